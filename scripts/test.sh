@@ -1,0 +1,18 @@
+#!/bin/sh
+# Installs what is missing, builds everything and runs every test.
+#   scripts/test.sh          RelWithDebInfo build in build/
+#   scripts/test.sh --asan   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+build="$root/build"
+flags=""
+if [ "${1:-}" = "--asan" ]; then
+  build="$root/build-asan"
+  flags="-DZEL_SANITIZE=ON -DZEL_BENCHMARKS=OFF"
+fi
+# shellcheck disable=SC2086
+cmake -S "$root" -B "$build" -G Ninja $flags
+cmake --build "$build"
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" --timeout 900
