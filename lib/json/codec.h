@@ -1,0 +1,323 @@
+#pragma once
+
+// How each kind of value is read and written. A codec is a class with three static functions:
+//
+//   static bool read(json::Reader& r, T& out);                            // from JSON text
+//   static bool read(json::ValueReader& c, const json::Value& v, T& out); // from a parsed value
+//   static void write(json::Writer& w, const T& v);
+//
+// The readers fill `out`, which arrives default-constructed, and return false with the failure left
+// in `r` or `c`. `json::Codec<T>` is the codec of T; a record field may name another class with the
+// same three functions to read its member differently (see json.h).
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "lib/json/reader.h"
+#include "lib/json/value.h"
+#include "lib/json/writer.h"
+
+namespace json {
+
+namespace detail {
+
+template <class I>
+constexpr std::string_view integer_name() {
+  if constexpr (std::is_same_v<I, unsigned char>) return "u8";
+  else if constexpr (std::is_same_v<I, signed char>) return "i8";
+  else if constexpr (std::is_same_v<I, unsigned short>) return "u16";
+  else if constexpr (std::is_same_v<I, short>) return "i16";
+  else if constexpr (std::is_same_v<I, unsigned int>) return "u32";
+  else if constexpr (std::is_same_v<I, int>) return "i32";
+  // std::uint64_t and std::size_t are both unsigned long here: the server's unsigned counts.
+  else if constexpr (std::is_same_v<I, unsigned long>) return "usize";
+  else if constexpr (std::is_same_v<I, unsigned long long>) return "u64";
+  else return "i64";
+}
+
+template <class I>
+bool integer_from(const Number& n, I& out, std::string& failure) {
+  constexpr auto kMin = std::numeric_limits<I>::min();
+  constexpr auto kMax = std::numeric_limits<I>::max();
+  switch (n.kind) {
+    case Number::Kind::Unsigned:
+      if (n.u > static_cast<std::uint64_t>(kMax)) break;
+      out = static_cast<I>(n.u);
+      return true;
+    case Number::Kind::Signed:
+      if constexpr (std::is_signed_v<I>) {
+        if (n.i >= static_cast<std::int64_t>(kMin) && n.i <= static_cast<std::int64_t>(kMax)) {
+          out = static_cast<I>(n.i);
+          return true;
+        }
+      }
+      break;
+    case Number::Kind::Float:
+      failure = fmt::format("invalid type: {}, expected {}", describe_number(n), integer_name<I>());
+      return false;
+  }
+  failure = fmt::format("invalid value: {}, expected {}", describe_number(n), integer_name<I>());
+  return false;
+}
+
+inline bool number_of(const Value& v, Number& n) {
+  switch (v.type()) {
+    case Value::Type::Uint: n.kind = Number::Kind::Unsigned; n.u = *v.as_u64(); return true;
+    case Value::Type::Int: n.kind = Number::Kind::Signed; n.i = *v.as_i64(); return true;
+    case Value::Type::Double: n.kind = Number::Kind::Float; n.f = *v.as_f64(); return true;
+    default: return false;
+  }
+}
+
+void write_value(Writer& w, const Value& v);
+
+}  // namespace detail
+
+// The primary template serves described types (records, enumerations, unions); see record.h.
+template <class T, class>
+struct Codec;
+
+template <class I>
+struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>>> {
+  static bool read(Reader& r, I& out) {
+    Number n;
+    if (!r.read_number(n, detail::integer_name<I>())) return false;
+    std::string failure;
+    if (detail::integer_from(n, out, failure)) return true;
+    return r.fail_here(std::move(failure));
+  }
+  static bool read(ValueReader& c, const Value& v, I& out) {
+    Number n;
+    if (!detail::number_of(v, n)) return c.invalid_type(v, detail::integer_name<I>());
+    std::string failure;
+    if (detail::integer_from(n, out, failure)) return true;
+    return c.fail(std::move(failure));
+  }
+  static void write(Writer& w, I v) {
+    if constexpr (std::is_signed_v<I>) w.integer(v);
+    else w.unsigned_integer(v);
+  }
+};
+
+template <class F>
+struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+  static constexpr std::string_view name() { return sizeof(F) == 4 ? "f32" : "f64"; }
+  static F of(const Number& n) {
+    switch (n.kind) {
+      case Number::Kind::Unsigned: return static_cast<F>(n.u);
+      case Number::Kind::Signed: return static_cast<F>(n.i);
+      case Number::Kind::Float: break;
+    }
+    return static_cast<F>(n.f);
+  }
+  static bool read(Reader& r, F& out) {
+    Number n;
+    if (!r.read_number(n, name())) return false;
+    out = of(n);
+    return true;
+  }
+  static bool read(ValueReader& c, const Value& v, F& out) {
+    Number n;
+    if (!detail::number_of(v, n)) return c.invalid_type(v, name());
+    out = of(n);
+    return true;
+  }
+  static void write(Writer& w, F v) { w.number(static_cast<double>(v)); }
+};
+
+template <>
+struct Codec<bool> {
+  static bool read(Reader& r, bool& out) { return r.read_bool(out); }
+  static bool read(ValueReader& c, const Value& v, bool& out) {
+    if (!v.is_bool()) return c.invalid_type(v, "a boolean");
+    out = *v.as_bool();
+    return true;
+  }
+  static void write(Writer& w, bool v) { w.boolean(v); }
+};
+
+template <>
+struct Codec<std::string> {
+  static bool read(Reader& r, std::string& out) { return r.read_string(out); }
+  static bool read(ValueReader& c, const Value& v, std::string& out) {
+    if (!v.is_string()) return c.invalid_type(v, "a string");
+    out = *v.as_string();
+    return true;
+  }
+  static void write(Writer& w, const std::string& v) { w.string(v); }
+};
+
+template <>
+struct Codec<Value> {
+  static bool read(Reader& r, Value& out) { return r.read_value(out); }
+  static bool read(ValueReader&, const Value& v, Value& out) {
+    out = v;
+    return true;
+  }
+  static void write(Writer& w, const Value& v) { detail::write_value(w, v); }
+};
+
+// Optional X: null reads as none. The codec of X may be replaced (`OptionalOf<K>`).
+template <class K, class X>
+struct OptionalOf {
+  static bool read(Reader& r, std::optional<X>& out) {
+    bool was_null = false;
+    if (!r.take_null(was_null)) return false;
+    if (was_null) {
+      out.reset();
+      return true;
+    }
+    return K::read(r, out.emplace());
+  }
+  static bool read(ValueReader& c, const Value& v, std::optional<X>& out) {
+    if (v.is_null()) {
+      out.reset();
+      return true;
+    }
+    return K::read(c, v, out.emplace());
+  }
+  static void write(Writer& w, const std::optional<X>& v) {
+    if (v) K::write(w, *v);
+    else w.null();
+  }
+};
+
+template <class X>
+struct Codec<std::optional<X>> : OptionalOf<Codec<X>, X> {};
+
+// List of X, read with the codec K of X.
+template <class K, class X>
+struct ListOf {
+  static bool read(Reader& r, std::vector<X>& out) {
+    if (r.peek_ws() != '[') return r.invalid_type("a sequence");
+    if (!r.enter()) return false;
+    r.bump();
+    out.clear();
+    bool first = true;
+    bool ok = true;
+    for (;;) {
+      const int k = r.next_element(first);
+      if (k <= 0) {
+        ok = k == 0;
+        break;
+      }
+      if (!K::read(r, out.emplace_back())) {
+        ok = false;
+        break;
+      }
+    }
+    return r.finish_array(ok);
+  }
+  static bool read(ValueReader& c, const Value& v, std::vector<X>& out) {
+    const auto* items = v.as_array();
+    if (!items) return c.invalid_type(v, "a sequence");
+    out.clear();
+    // Room for at most 1 MiB of elements up front; a longer list grows as it is read.
+    out.reserve(std::min(items->size(), std::size_t{1 << 20} / std::max<std::size_t>(sizeof(X), 1)));
+    for (const auto& item : *items) {
+      if (!K::read(c, item, out.emplace_back())) return false;
+    }
+    return true;
+  }
+  static void write(Writer& w, const std::vector<X>& v) {
+    w.begin_array();
+    for (const auto& item : v) K::write(w, item);
+    w.end_array();
+  }
+};
+
+template <class X>
+struct Codec<std::vector<X>> : ListOf<Codec<X>, X> {};
+
+// Map from text to X, ordered by key; a key given twice keeps the later value.
+template <class K, class X>
+struct MapOf {
+  static bool read(Reader& r, std::map<std::string, X>& out) {
+    if (r.peek_ws() != '{') return r.invalid_type("a map");
+    if (!r.enter()) return false;
+    r.bump();
+    out.clear();
+    bool first = true;
+    bool ok = true;
+    for (;;) {
+      std::string_view key;
+      const int k = r.next_key(first, key);
+      if (k <= 0) {
+        ok = k == 0;
+        break;
+      }
+      auto& slot = out[std::string(key)];
+      slot = X{};
+      if (!r.colon() || !K::read(r, slot)) {
+        ok = false;
+        break;
+      }
+    }
+    return r.finish_object(ok);
+  }
+  static bool read(ValueReader& c, const Value& v, std::map<std::string, X>& out) {
+    const auto* members = v.as_object();
+    if (!members) return c.invalid_type(v, "a map");
+    out.clear();
+    for (const auto& [key, item] : *members) {
+      auto& slot = out[key];
+      slot = X{};
+      if (!K::read(c, item, slot)) return false;
+    }
+    return true;
+  }
+  static void write(Writer& w, const std::map<std::string, X>& v) {
+    w.begin_object();
+    for (const auto& [key, item] : v) {
+      w.key(key);
+      K::write(w, item);
+    }
+    w.end_object();
+  }
+};
+
+template <class X>
+struct Codec<std::map<std::string, X>> : MapOf<Codec<X>, X> {};
+
+// A pair: an array of exactly two elements.
+template <class A, class B>
+struct Codec<std::pair<A, B>> {
+  static bool read(Reader& r, std::pair<A, B>& out) {
+    if (r.peek_ws() != '[') return r.invalid_type("a tuple of size 2");
+    if (!r.enter()) return false;
+    r.bump();
+    bool first = true;
+    const auto step = [&](auto& slot, std::size_t position) {
+      const int k = r.next_element(first);
+      if (k < 0) return false;
+      if (k == 0) return r.fail(fmt::format("invalid length {}, expected a tuple of size 2", position));
+      return Codec<std::remove_reference_t<decltype(slot)>>::read(r, slot);
+    };
+    const bool ok = step(out.first, 0) && step(out.second, 1);
+    return r.finish_array(ok);
+  }
+  static bool read(ValueReader& c, const Value& v, std::pair<A, B>& out) {
+    const auto* items = v.as_array();
+    if (!items) return c.invalid_type(v, "a tuple of size 2");
+    if (items->size() < 2) return c.fail(fmt::format("invalid length {}, expected a tuple of size 2", items->size()));
+    if (!Codec<A>::read(c, (*items)[0], out.first) || !Codec<B>::read(c, (*items)[1], out.second)) return false;
+    if (items->size() > 2) return c.too_long(items->size(), 2);
+    return true;
+  }
+  static void write(Writer& w, const std::pair<A, B>& v) {
+    w.begin_array();
+    Codec<A>::write(w, v.first);
+    Codec<B>::write(w, v.second);
+    w.end_array();
+  }
+};
+
+}  // namespace json

@@ -1,0 +1,131 @@
+#pragma once
+
+// JSON for the server's records, the live events, REST bodies and the engine's JSON form.
+//
+// A record declares its fields once; one generic reader takes it from JSON text in one pass,
+// straight into the struct, in the object form or the array form (fields in declared order), with
+// the failure texts and positions of every reader ("missing field `id` at line 1 column 2").
+//
+//   struct Who { std::int64_t id = 0; std::string name; };
+//   struct Poll {
+//     std::int64_t id = 0;
+//     bool closed = false;
+//     bool open = true;                          // a default of the record's own
+//     std::optional<Who> author;
+//     std::vector<Who> voters;
+//     std::map<std::string, std::int64_t> counts;
+//     Tone tone = Tone::Normal;
+//   };
+//   enum class Tone { Normal, Alarm };
+//
+//   template <> const json::Record<Who>& json::describe() {
+//     static const auto r = json::Record<Who>("Who")     // "struct Who" in failure texts
+//                               .required("id", &Who::id)
+//                               .required("name", &Who::name);
+//     return r;
+//   }
+//   template <> const json::Record<Poll>& json::describe() {
+//     static const auto r = json::Record<Poll>("Poll")
+//                               .required("id", &Poll::id)
+//                               .defaulted("closed", &Poll::closed)  // missing: value of Poll{}
+//                               .defaulted("open", &Poll::open)
+//                               .optional("author", &Poll::author)   // missing or null: none
+//                               .defaulted("voters", &Poll::voters)
+//                               .defaulted("counts", &Poll::counts)
+//                               .defaulted("tone", &Poll::tone, Tone::Alarm);  // explicit default
+//     return r;
+//   }
+//   template <> const json::Enum<Tone>& json::describe() {
+//     static const auto e = json::Enum<Tone>("Tone").value(Tone::Normal, "normal").value(Tone::Alarm, "alarm");
+//     return e;
+//   }
+//
+// Further record options: `.refuse_unknown()` (unknown keys fail with "unknown field"),
+// `.expecting("struct variant Live::Message")` (replaces "struct {name}" in failure texts).
+//
+// Internally tagged unions are std::variant of described records (a variant without fields is a
+// record without fields, named with `.expecting("unit variant Live::SpacesChanged")`):
+//
+//   using Live = std::variant<Message, SpacesChanged>;
+//   template <> const json::Union<Live>& json::describe() {
+//     static const auto u = json::Union<Live>("Live", "t")  // "internally tagged enum Live"
+//                                .variant<Message>("message")
+//                                .variant<SpacesChanged>("spaces-changed");
+//     return u;
+//   }
+//
+// A field whose member needs its own reading (a time, a value of another library) names a codec:
+// any class with the three static functions that codec.h describes.
+//
+//   struct Stamp { static bool read(json::Reader&, Time&); static bool read(json::ValueReader&,
+//                  const json::Value&, Time&); static void write(json::Writer&, const Time&); };
+//   .required<Stamp>("at", &Msg::at)
+//   .defaulted<json::ListOf<Stamp, Time>>("seen_at", &Msg::seen_at)
+//
+// Reading (every reading gives the value or one json::Error; error().text() is the full text):
+//
+//   auto who = json::read<Who>(text);                        // one record; only whitespace may follow
+//   auto list = json::read<std::vector<Who>>(text);          // a list
+//   auto maybe = json::read<std::optional<Who>>(text);       // null reads as none
+//   auto tree = json::parse(text);                           // a json::Value
+//   auto from = json::from_value<Who>(*tree);                // from a parsed value (no position)
+//   auto buf = json::from_buffered<Who>(copy);               // from a union's buffered copy
+//
+// Writing, through the same descriptions (object form, keys as declared, none as null):
+//
+//   std::string body = json::write(poll, json::Style::Pretty);
+//   json::Writer w; w.begin_object().member("id", 7).member("who", who).end_object();
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "lib/json/codec.h"
+#include "lib/json/error.h"
+#include "lib/json/reader.h"
+#include "lib/json/record.h"
+#include "lib/json/value.h"
+#include "lib/json/writer.h"
+
+namespace json {
+
+// One T from the whole text.
+template <class T>
+std::expected<T, Error> read(std::string_view text) {
+  Reader r(text);
+  T out{};
+  if (!Codec<T>::read(r, out) || !r.finish()) return std::unexpected(r.take_error());
+  return out;
+}
+
+// One T from an already parsed value, by the same rules; failures carry no position.
+template <class T>
+std::expected<T, Error> from_value(const Value& v) {
+  ValueReader c(ValueReader::Mode::Parsed);
+  T out{};
+  if (!Codec<T>::read(c, v, out)) return std::unexpected(c.take_error());
+  return out;
+}
+
+// One T from a buffered copy (repeated keys kept, as a tagged union buffers an object).
+template <class T>
+std::expected<T, Error> from_buffered(const Value& v) {
+  ValueReader c(ValueReader::Mode::Buffered);
+  T out{};
+  if (!Codec<T>::read(c, v, out)) return std::unexpected(c.take_error());
+  return out;
+}
+
+// The whole text as one value; a key repeated in an object keeps its first place and last value.
+std::expected<Value, Error> parse(std::string_view text);
+// The whole text as a buffered copy: repeated keys are all kept, in arrival order.
+std::expected<Value, Error> parse_buffered(std::string_view text);
+
+template <class T>
+std::string write(const T& v, Style style = Style::Compact) {
+  Writer w(style);
+  w.value(v);
+  return w.take();
+}
+
+}  // namespace json

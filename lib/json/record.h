@@ -1,0 +1,592 @@
+#pragma once
+
+// Records, enumerations and tagged unions, each declared once as data; one generic reader and
+// writer serves them all. See json.h for how they are declared.
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "lib/json/codec.h"
+
+namespace json {
+
+template <class T>
+class Record;
+template <class E>
+class Enum;
+template <class V>
+class Union;
+
+template <class T>
+concept VariantType = requires(T& t) { []<class... A>(std::variant<A...>&) {}(t); };
+template <class T>
+concept EnumType = std::is_enum_v<T>;
+template <class T>
+concept RecordType = std::is_class_v<T> && !VariantType<T>;
+
+// The one description of a type, written once per type (usually in its .cpp):
+//   template <> const json::Record<Who>& json::describe() { static const auto r = ...; return r; }
+template <class T>
+  requires RecordType<T>
+const Record<T>& describe();
+template <class T>
+  requires EnumType<T>
+const Enum<T>& describe();
+template <class T>
+  requires VariantType<T>
+const Union<T>& describe();
+
+enum class Presence : std::uint8_t {
+  Required,   // a missing key fails with "missing field"; needed in the array form
+  Optional,   // std::optional member: a missing key reads as none; needed in the array form
+  Defaulted,  // a missing key, or an array form that ends before it, keeps the default
+};
+
+namespace detail {
+
+// Joins names as the failure texts list them: "`a`", "`a` or `b`", "one of `a`, `b`, `c`".
+std::string one_of(const std::vector<std::string_view>& names);
+std::string unknown_field(std::string_view key, const std::vector<std::string_view>& keys);
+std::string unknown_variant(std::string_view name, const std::vector<std::string_view>& names);
+std::string length_text(std::string_view expecting, std::size_t fields);
+
+}  // namespace detail
+
+template <class T>
+class Record {
+ public:
+  // Named as failure texts name it: "struct {name}".
+  explicit Record(std::string_view name) : expecting_(fmt::format("struct {}", name)) {}
+
+  // Fields in declared order (the order of the array form). `K` replaces the member's codec.
+  template <class K = void, class M>
+  Record& required(std::string_view key, M T::*member) {
+    return add<K>(key, member, Presence::Required);
+  }
+  template <class K = void, class M>
+  Record& optional(std::string_view key, std::optional<M> T::*member) {
+    return add<K>(key, member, Presence::Optional);
+  }
+  // Missing, the member keeps the value it has in a default-constructed T.
+  template <class K = void, class M>
+  Record& defaulted(std::string_view key, M T::*member) {
+    return add<K>(key, member, Presence::Defaulted);
+  }
+  // Missing, the member takes `fallback`.
+  template <class K = void, class M>
+  Record& defaulted(std::string_view key, M T::*member, M fallback) {
+    add<K>(key, member, Presence::Defaulted);
+    auto& f = fields_.back();
+    f.fallback = std::make_shared<const M>(std::move(fallback));
+    f.reset = [](T& obj, const Field& self) { obj.*self.template member<M>() = *static_cast<const M*>(self.fallback.get()); };
+    return *this;
+  }
+  // Unknown keys fail with "unknown field" instead of being skipped.
+  Record& refuse_unknown() {
+    refuse_unknown_ = true;
+    return *this;
+  }
+  // Replaces "struct {name}" (for instance "struct variant Live::Message").
+  Record& expecting(std::string text) {
+    expecting_ = std::move(text);
+    return *this;
+  }
+
+  const std::string& expecting() const { return expecting_; }
+  std::size_t size() const { return fields_.size(); }
+
+  bool read(Reader& r, T& out) const;
+  bool read(ValueReader& c, const Value& v, T& out) const;
+  void write(Writer& w, const T& v) const;
+  // The members alone, for a union that writes its tag first.
+  void write_fields(Writer& w, const T& v) const;
+
+ private:
+  struct Field {
+    std::string key;
+    Presence presence = Presence::Required;
+    bool (*read_text)(Reader&, T&, const Field&) = nullptr;
+    bool (*read_value)(ValueReader&, const Value&, T&, const Field&) = nullptr;
+    void (*write)(Writer&, const T&, const Field&) = nullptr;
+    void (*reset)(T&, const Field&) = nullptr;
+    std::shared_ptr<const void> fallback;
+    alignas(16) unsigned char pointer[16] = {};
+
+    template <class M>
+    M T::*member() const {
+      M T::*m;
+      std::memcpy(&m, pointer, sizeof m);
+      return m;
+    }
+  };
+
+  template <class K, class M>
+  Record& add(std::string_view key, M T::*member, Presence presence) {
+    using Kind = std::conditional_t<std::is_void_v<K>, Codec<M>, K>;
+    static_assert(sizeof(member) <= sizeof(Field::pointer));
+    Field f;
+    f.key = std::string(key);
+    f.presence = presence;
+    std::memcpy(f.pointer, &member, sizeof member);
+    f.read_text = [](Reader& r, T& obj, const Field& self) { return Kind::read(r, obj.*self.template member<M>()); };
+    f.read_value = [](ValueReader& c, const Value& v, T& obj, const Field& self) {
+      return Kind::read(c, v, obj.*self.template member<M>());
+    };
+    f.write = [](Writer& w, const T& obj, const Field& self) { Kind::write(w, obj.*self.template member<M>()); };
+    if (fields_.size() >= kMaxFields) throw std::length_error("json::Record: too many fields");
+    fields_.push_back(std::move(f));
+    return *this;
+  }
+
+  static constexpr std::size_t kMaxFields = 256;
+  using Seen = std::array<std::uint64_t, kMaxFields / 64>;
+
+  int find(std::string_view key, std::size_t hint) const {
+    const std::size_t n = fields_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      std::size_t j = hint + i;
+      if (j >= n) j -= n;
+      if (fields_[j].key == key) return static_cast<int>(j);
+    }
+    return -1;
+  }
+  std::vector<std::string_view> keys() const {
+    std::vector<std::string_view> out;
+    for (const auto& f : fields_) out.push_back(f.key);
+    return out;
+  }
+  template <class Fail>
+  bool settle(const Seen& seen, T& out, Fail&& fail) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      if (seen[i / 64] >> (i % 64) & 1) continue;
+      const Field& f = fields_[i];
+      if (f.presence == Presence::Required) return fail(fmt::format("missing field `{}`", f.key));
+      if (f.reset) f.reset(out, f);
+    }
+    return true;
+  }
+  template <class Fail>
+  bool ended_early(std::size_t from, T& out, Fail&& fail) const {
+    for (std::size_t i = from; i < fields_.size(); ++i) {
+      const Field& f = fields_[i];
+      if (f.presence != Presence::Defaulted) {
+        return fail(fmt::format("invalid length {}, expected {}", i, detail::length_text(expecting_, fields_.size())));
+      }
+      if (f.reset) f.reset(out, f);
+    }
+    return true;
+  }
+  bool read_object(Reader& r, T& out) const;
+  bool read_array(Reader& r, T& out) const;
+
+  std::string expecting_;
+  std::vector<Field> fields_;
+  bool refuse_unknown_ = false;
+};
+
+template <class T>
+bool Record<T>::read(Reader& r, T& out) const {
+  const int c = r.peek_ws();
+  if (c == '{') {
+    if (!r.enter()) return false;
+    r.bump();
+    return r.finish_object(read_object(r, out));
+  }
+  if (c == '[') {
+    if (!r.enter()) return false;
+    r.bump();
+    return r.finish_array(read_array(r, out));
+  }
+  return r.invalid_type(expecting_);
+}
+
+template <class T>
+bool Record<T>::read_object(Reader& r, T& out) const {
+  Seen seen{};
+  std::size_t hint = 0;
+  bool first = true;
+  for (;;) {
+    std::string_view key;
+    const int k = r.next_key(first, key);
+    if (k < 0) return false;
+    if (k == 0) break;
+    const int i = find(key, hint);
+    if (i < 0) {
+      if (refuse_unknown_) return r.fail(detail::unknown_field(key, keys()));
+      if (!r.colon() || !r.skip_value()) return false;
+      continue;
+    }
+    const auto index = static_cast<std::size_t>(i);
+    auto& word = seen[index / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+    if (word & bit) return r.fail(fmt::format("duplicate field `{}`", fields_[index].key));
+    word |= bit;
+    hint = index + 1;
+    if (!r.colon()) return false;
+    const Field& f = fields_[index];
+    if (!f.read_text(r, out, f)) return false;
+  }
+  return settle(seen, out, [&](std::string m) { return r.fail(std::move(m)); });
+}
+
+template <class T>
+bool Record<T>::read_array(Reader& r, T& out) const {
+  bool first = true;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const int k = r.next_element(first);
+    if (k < 0) return false;
+    if (k == 0) return ended_early(i, out, [&](std::string m) { return r.fail(std::move(m)); });
+    const Field& f = fields_[i];
+    if (!f.read_text(r, out, f)) return false;
+  }
+  return true;
+}
+
+template <class T>
+bool Record<T>::read(ValueReader& c, const Value& v, T& out) const {
+  const std::string_view skip_key = std::exchange(c.skip_key, std::string_view());
+  const std::size_t skip_elements = std::exchange(c.skip_elements, 0);
+  if (const auto* members = v.as_object()) {
+    Seen seen{};
+    std::size_t hint = 0;
+    for (const auto& [key, item] : *members) {
+      if (skip_key.data() && key == skip_key) continue;
+      const int i = find(key, hint);
+      if (i < 0) {
+        if (refuse_unknown_) return c.fail(detail::unknown_field(key, keys()));
+        continue;
+      }
+      const auto index = static_cast<std::size_t>(i);
+      auto& word = seen[index / 64];
+      const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+      if (word & bit) return c.fail(fmt::format("duplicate field `{}`", fields_[index].key));
+      word |= bit;
+      hint = index + 1;
+      const Field& f = fields_[index];
+      if (!f.read_value(c, item, out, f)) return false;
+    }
+    return settle(seen, out, [&](std::string m) { return c.fail(std::move(m)); });
+  }
+  if (const auto* items = v.as_array()) {
+    const std::size_t skip = std::min(skip_elements, items->size());
+    const std::size_t length = items->size() - skip;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      if (i == length) return ended_early(i, out, [&](std::string m) { return c.fail(std::move(m)); });
+      const Field& f = fields_[i];
+      if (!f.read_value(c, (*items)[skip + i], out, f)) return false;
+    }
+    if (length > fields_.size()) return c.too_long(length, fields_.size());
+    return true;
+  }
+  return c.invalid_type(v, expecting_);
+}
+
+template <class T>
+void Record<T>::write_fields(Writer& w, const T& v) const {
+  for (const auto& f : fields_) {
+    w.key(f.key);
+    f.write(w, v, f);
+  }
+}
+
+template <class T>
+void Record<T>::write(Writer& w, const T& v) const {
+  w.begin_object();
+  write_fields(w, v);
+  w.end_object();
+}
+
+// An enumeration read from one of its spellings: a string, or an object whose only key is the
+// spelling with null as its value.
+template <class E>
+class Enum {
+ public:
+  explicit Enum(std::string_view name) : name_(name) {}
+
+  Enum& value(E v, std::string_view spelling) {
+    values_.emplace_back(v, std::string(spelling));
+    return *this;
+  }
+
+  const std::string& name() const { return name_; }
+  std::optional<E> find(std::string_view spelling) const {
+    for (const auto& [v, s] : values_)
+      if (s == spelling) return v;
+    return std::nullopt;
+  }
+  std::string_view spelling(E v) const {
+    for (const auto& [e, s] : values_)
+      if (e == v) return s;
+    return {};
+  }
+
+  bool read(Reader& r, E& out) const {
+    switch (r.peek_ws()) {
+      case '"':
+        return read_spelling(r, out);
+      case '{': {
+        if (!r.enter()) return false;
+        r.bump();
+        const bool ok = read_object(r, out);
+        r.leave();
+        return ok;
+      }
+      case -1:
+        return r.fail_eof_value();
+      default:
+        return r.fail_at_next("expected value");
+    }
+  }
+
+  bool read(ValueReader& c, const Value& v, E& out) const {
+    const Value* unit = nullptr;
+    const Value* name = &v;
+    if (const auto* members = v.as_object()) {
+      if (members->size() != 1) return c.invalid_value(v, "map with a single key");
+      name = nullptr;
+      unit = &members->front().second;
+      const auto found = find(members->front().first);
+      if (!found) return c.fail(detail::unknown_variant(members->front().first, spellings()));
+      out = *found;
+    } else if (const auto* s = v.as_string()) {
+      const auto found = find(*s);
+      if (!found) return c.fail(detail::unknown_variant(*s, spellings()));
+      out = *found;
+    } else {
+      return c.invalid_type(v, "string or map");
+    }
+    (void)name;
+    if (unit && !unit->is_null()) {
+      const auto* members = unit->as_object();
+      const bool empty_map = members && members->empty() && c.mode() == ValueReader::Mode::Buffered;
+      if (!empty_map) return c.invalid_type(*unit, "unit");
+    }
+    return true;
+  }
+
+  void write(Writer& w, E v) const { w.string(spelling(v)); }
+
+ private:
+  std::vector<std::string_view> spellings() const {
+    std::vector<std::string_view> out;
+    for (const auto& [v, s] : values_) out.push_back(s);
+    return out;
+  }
+  bool read_spelling(Reader& r, E& out) const {
+    std::string text;
+    if (!r.read_string(text, "variant identifier")) return false;
+    const auto found = find(text);
+    if (!found) return r.fail_here(detail::unknown_variant(text, spellings()));
+    out = *found;
+    return true;
+  }
+  bool read_object(Reader& r, E& out) const {
+    if (!read_spelling(r, out) || !r.colon()) return false;
+    bool was_null = false;
+    if (r.peek_ws() != 'n') return r.invalid_type("unit");
+    if (!r.take_null(was_null)) return false;
+    const int c = r.peek_ws();
+    if (c == '}') {
+      r.bump();
+      return true;
+    }
+    if (c < 0) return r.fail_here("EOF while parsing an object");
+    return r.fail_here("expected value");
+  }
+
+  std::string name_;
+  std::vector<std::pair<E, std::string>> values_;
+};
+
+// An internally tagged union: a std::variant of records told apart by the value under one tag
+// key, which may stand anywhere among the members (object form) or come first (array form). The
+// other members are buffered and then read as the chosen variant's record.
+template <class V>
+class Union {
+ public:
+  Union(std::string_view name, std::string_view tag)
+      : tag_(tag), expecting_(fmt::format("internally tagged enum {}", name)) {}
+
+  // The variant A (an alternative of V, itself a described record) under the tag value `value`.
+  template <class A>
+  Union& variant(std::string_view value) {
+    Alternative alt;
+    alt.value = std::string(value);
+    alt.index = V(std::in_place_type<A>).index();
+    alt.read = [](ValueReader& c, const Value& content, V& out) {
+      return Codec<A>::read(c, content, out.template emplace<A>());
+    };
+    alt.write_fields = [](Writer& w, const V& v) { describe<A>().write_fields(w, std::get<A>(v)); };
+    alternatives_.push_back(std::move(alt));
+    return *this;
+  }
+  Union& expecting(std::string text) {
+    expecting_ = std::move(text);
+    return *this;
+  }
+
+  const std::string& tag() const { return tag_; }
+
+  bool read(Reader& r, V& out) const {
+    const int c = r.peek_ws();
+    if (c != '{' && c != '[') return r.invalid_type(expecting_);
+    if (!r.enter()) return false;
+    r.bump();
+    std::size_t chosen = kNone;
+    Value content;
+    bool ok = true;
+    if (c == '{') {
+      Value::Object members;
+      bool first = true;
+      for (;;) {
+        std::string_view key;
+        const int k = r.next_key(first, key);
+        if (k <= 0) {
+          ok = k == 0;
+          break;
+        }
+        if (key == tag_) {
+          if (chosen != kNone) {
+            ok = r.fail(fmt::format("duplicate field `{}`", tag_));
+            break;
+          }
+          if (!r.colon() || !read_tag(r, chosen)) {
+            ok = false;
+            break;
+          }
+          continue;
+        }
+        std::string owned(key);
+        Value item;
+        if (!r.colon() || !r.read_value(item, true)) {
+          ok = false;
+          break;
+        }
+        members.emplace_back(std::move(owned), std::move(item));
+      }
+      if (ok && chosen == kNone) ok = r.fail(fmt::format("missing field `{}`", tag_));
+      if (!r.finish_object(ok)) return false;
+      content = Value(std::move(members));
+    } else {
+      Value::Array items;
+      bool first = true;
+      int k = r.next_element(first);
+      if (k == 0) ok = r.fail(fmt::format("missing field `{}`", tag_));
+      else if (k < 0 || !read_tag(r, chosen)) ok = false;
+      while (ok) {
+        k = r.next_element(first);
+        if (k <= 0) {
+          ok = k == 0;
+          break;
+        }
+        if (!r.read_value(items.emplace_back(), true)) ok = false;
+      }
+      if (!r.finish_array(ok)) return false;
+      content = Value(std::move(items));
+    }
+    ValueReader buffered(ValueReader::Mode::Buffered);
+    if (alternatives_[chosen].read(buffered, content, out)) return true;
+    return r.fail(buffered.error().message());
+  }
+
+  bool read(ValueReader& c, const Value& v, V& out) const {
+    std::size_t chosen = kNone;
+    if (const auto* members = v.as_object()) {
+      for (const auto& [key, item] : *members) {
+        if (key != tag_) continue;
+        if (chosen != kNone) return c.fail(fmt::format("duplicate field `{}`", tag_));
+        if (!read_tag(c, item, chosen)) return false;
+      }
+      if (chosen == kNone) return c.fail(fmt::format("missing field `{}`", tag_));
+      c.skip_key = tag_;
+    } else if (const auto* items = v.as_array()) {
+      if (items->empty()) return c.fail(fmt::format("missing field `{}`", tag_));
+      if (!read_tag(c, items->front(), chosen)) return false;
+      c.skip_elements = 1;
+    } else {
+      return c.invalid_type(v, expecting_);
+    }
+    const bool ok = alternatives_[chosen].read(c, v, out);
+    c.skip_key = {};
+    c.skip_elements = 0;
+    return ok;
+  }
+
+  void write(Writer& w, const V& v) const {
+    for (const auto& alt : alternatives_) {
+      if (alt.index != v.index()) continue;
+      w.begin_object();
+      w.key(tag_).string(alt.value);
+      alt.write_fields(w, v);
+      w.end_object();
+      return;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  struct Alternative {
+    std::string value;
+    std::size_t index = 0;
+    bool (*read)(ValueReader&, const Value&, V&) = nullptr;
+    void (*write_fields)(Writer&, const V&) = nullptr;
+  };
+
+  std::vector<std::string_view> values() const {
+    std::vector<std::string_view> out;
+    for (const auto& alt : alternatives_) out.push_back(alt.value);
+    return out;
+  }
+  std::size_t lookup(std::string_view value) const {
+    for (std::size_t i = 0; i < alternatives_.size(); ++i)
+      if (alternatives_[i].value == value) return i;
+    return kNone;
+  }
+  bool read_tag(Reader& r, std::size_t& chosen) const {
+    std::string value;
+    if (!r.read_string(value, "variant identifier")) return false;
+    chosen = lookup(value);
+    if (chosen == kNone) return r.fail_here(detail::unknown_variant(value, values()));
+    return true;
+  }
+  bool read_tag(ValueReader& c, const Value& v, std::size_t& chosen) const {
+    if (const auto* s = v.as_string()) {
+      chosen = lookup(*s);
+      if (chosen == kNone) return c.fail(detail::unknown_variant(*s, values()));
+      return true;
+    }
+    if (const auto index = v.as_u64(); index && v.type() == Value::Type::Uint) {
+      if (*index >= alternatives_.size()) {
+        return c.invalid_value(v, fmt::format("variant index 0 <= i < {}", alternatives_.size()));
+      }
+      chosen = static_cast<std::size_t>(*index);
+      return true;
+    }
+    return c.invalid_type(v, "variant identifier");
+  }
+
+  std::string tag_;
+  std::string expecting_;
+  std::vector<Alternative> alternatives_;
+};
+
+// Described types read and write through their description.
+template <class T, class>
+struct Codec {
+  static bool read(Reader& r, T& out) { return describe<T>().read(r, out); }
+  static bool read(ValueReader& c, const Value& v, T& out) { return describe<T>().read(c, v, out); }
+  static void write(Writer& w, const T& v) { describe<T>().write(w, v); }
+};
+
+}  // namespace json
