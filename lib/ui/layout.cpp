@@ -1,0 +1,639 @@
+#include "lib/ui/layout.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace ui {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+bool def(float v) { return std::isfinite(v); }
+
+// A length against the size it is a fraction of (NaN: indefinite). Rem was
+// resolved when the node was requested.
+float resolve(const Length& l, float basis) {
+  switch (l.kind) {
+    case Length::Kind::Px:
+    case Length::Kind::Rem:
+      return l.value;
+    case Length::Kind::Percent:
+      return def(basis) ? l.value * basis : kNaN;
+    case Length::Kind::Auto:
+      return kNaN;
+  }
+  return kNaN;
+}
+
+float resolve_or(const Length& l, float basis, float fallback) {
+  const float v = resolve(l, basis);
+  return def(v) ? v : fallback;
+}
+
+float clampf(float v, float lo, float hi) {
+  // max wins over min, as in CSS
+  if (def(hi) && v > hi) v = hi;
+  if (def(lo) && v < lo) v = lo;
+  return v;
+}
+
+struct Input {
+  float known_w = kNaN, known_h = kNaN;
+  AvailableSpace aw = AvailableSpace::max_content(), ah = AvailableSpace::max_content();
+  float parent_w = kNaN, parent_h = kNaN;
+  bool perform = false;
+  // The content's own size is wanted: the node's width/height are not applied.
+  bool ignore_w = false, ignore_h = false;
+
+  bool same(const Input& o) const {
+    auto eq = [](float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+    return eq(known_w, o.known_w) && eq(known_h, o.known_h) && aw == o.aw && ah == o.ah &&
+           eq(parent_w, o.parent_w) && eq(parent_h, o.parent_h) &&
+           ignore_w == o.ignore_w && ignore_h == o.ignore_h;
+  }
+};
+
+struct CacheEntry {
+  Input in;
+  Size out;
+  bool used = false;
+};
+
+AvailableSpace shrink(const AvailableSpace& a, float by) {
+  if (a.kind != AvailableSpace::Kind::Definite) return a;
+  return AvailableSpace::definite(std::max(0.f, a.value - by));
+}
+
+}  // namespace
+
+struct LayoutEngine::Impl {
+  struct Node {
+    LayoutStyle s;
+    std::uint32_t first_child = 0;
+    std::uint32_t child_count = 0;
+    MeasureFn measure;
+    Bounds result;
+    Size content;
+    std::array<CacheEntry, 4> cache{};
+    std::uint8_t cache_next = 0;
+  };
+  std::vector<Node> nodes;
+  std::vector<LayoutId> children;
+
+  struct Item {
+    LayoutId id;
+    float base = 0, hyp = 0, min_main = 0, max_main = kInf, target = 0;
+    float min_cross = 0, max_cross = kInf;
+    float def_cross = kNaN;
+    float cross = 0;
+    float m_main_start = 0, m_main_end = 0, m_cross_start = 0, m_cross_end = 0;
+    bool auto_main_start = false, auto_main_end = false, auto_cross_start = false, auto_cross_end = false;
+    Align align = Align::Stretch;
+    bool frozen = false;
+    float main_pos = 0, cross_pos = 0;
+    float outer_hyp() const { return hyp + m_main_start + m_main_end; }
+    float outer_target() const { return target + m_main_start + m_main_end; }
+    float outer_cross() const { return cross + m_cross_start + m_cross_end; }
+  };
+  struct Line {
+    std::size_t begin = 0, end = 0;
+    float cross = 0;
+    float cross_pos = 0;
+  };
+
+  Size compute(LayoutId id, const Input& in);
+  Size container(Node& n, const Input& in, float known_w, float known_h, const Edges<float>& pad);
+  void place_absolute(Node& n, Size size, const Edges<float>& pad);
+};
+
+LayoutEngine::LayoutEngine() : impl_(std::make_unique<Impl>()) {}
+LayoutEngine::~LayoutEngine() = default;
+
+void LayoutEngine::clear() {
+  impl_->nodes.clear();
+  impl_->children.clear();
+}
+
+std::size_t LayoutEngine::node_count() const { return impl_->nodes.size(); }
+
+namespace {
+void resolve_rem(Length& l, float rem) {
+  if (l.kind == Length::Kind::Rem) l = px(l.value * rem);
+}
+void resolve_rems(LayoutStyle& s, float rem) {
+  for (Length* l : {&s.flex_basis, &s.width, &s.height, &s.min_width, &s.min_height, &s.max_width, &s.max_height,
+                    &s.margin.top, &s.margin.right, &s.margin.bottom, &s.margin.left, &s.padding.top,
+                    &s.padding.right, &s.padding.bottom, &s.padding.left, &s.inset.top, &s.inset.right,
+                    &s.inset.bottom, &s.inset.left, &s.column_gap, &s.row_gap}) {
+    resolve_rem(*l, rem);
+  }
+}
+}  // namespace
+
+LayoutId LayoutEngine::request_layout(const LayoutStyle& style, const LayoutId* kids, std::size_t count) {
+  Impl::Node node;
+  node.s = style;
+  resolve_rems(node.s, rem_);
+  node.first_child = static_cast<std::uint32_t>(impl_->children.size());
+  node.child_count = static_cast<std::uint32_t>(count);
+  impl_->children.insert(impl_->children.end(), kids, kids + count);
+  impl_->nodes.push_back(std::move(node));
+  return static_cast<LayoutId>(impl_->nodes.size() - 1);
+}
+
+LayoutId LayoutEngine::request_measured_layout(const LayoutStyle& style, MeasureFn measure) {
+  Impl::Node node;
+  node.s = style;
+  resolve_rems(node.s, rem_);
+  node.measure = std::move(measure);
+  impl_->nodes.push_back(std::move(node));
+  return static_cast<LayoutId>(impl_->nodes.size() - 1);
+}
+
+void LayoutEngine::compute_layout(LayoutId root, Size available) {
+  Input in;
+  in.aw = AvailableSpace::definite(available.width);
+  in.ah = AvailableSpace::definite(available.height);
+  in.parent_w = available.width;
+  in.parent_h = available.height;
+  in.perform = true;
+  impl_->nodes[root].result.origin = {};
+  impl_->compute(root, in);
+}
+
+Bounds LayoutEngine::layout_bounds(LayoutId id) const { return impl_->nodes[id].result; }
+Size LayoutEngine::content_size(LayoutId id) const { return impl_->nodes[id].content; }
+
+Size LayoutEngine::Impl::compute(LayoutId id, const Input& in) {
+  Node& n = nodes[id];
+  const LayoutStyle& s = n.s;
+  if (!in.perform) {
+    for (const auto& c : n.cache)
+      if (c.used && c.in.same(in)) return c.out;
+  }
+  // Padding and margins take percentages of the containing block's width.
+  const Edges<float> pad{resolve_or(s.padding.top, in.parent_w, 0), resolve_or(s.padding.right, in.parent_w, 0),
+                         resolve_or(s.padding.bottom, in.parent_w, 0), resolve_or(s.padding.left, in.parent_w, 0)};
+  const float pb_w = pad.left + pad.right + s.border.left + s.border.right;
+  const float pb_h = pad.top + pad.bottom + s.border.top + s.border.bottom;
+  const float min_w = std::max(resolve_or(s.min_width, in.parent_w, 0), pb_w);
+  const float min_h = std::max(resolve_or(s.min_height, in.parent_h, 0), pb_h);
+  const float max_w = resolve_or(s.max_width, in.parent_w, kInf);
+  const float max_h = resolve_or(s.max_height, in.parent_h, kInf);
+  float known_w = in.known_w, known_h = in.known_h;
+  if (!def(known_w) && !in.ignore_w) {
+    const float w = resolve(s.width, in.parent_w);
+    if (def(w)) known_w = clampf(w, min_w, max_w);
+  }
+  if (!def(known_h) && !in.ignore_h) {
+    const float h = resolve(s.height, in.parent_h);
+    if (def(h)) known_h = clampf(h, min_h, max_h);
+  }
+  if (def(known_w)) known_w = std::max(known_w, pb_w);
+  if (def(known_h)) known_h = std::max(known_h, pb_h);
+
+  Size out;
+  if (!in.perform && def(known_w) && def(known_h)) {
+    out = {known_w, known_h};
+  } else if (n.child_count == 0) {
+    Size content;
+    if (n.measure) {
+      std::optional<float> kw, kh;
+      if (def(known_w)) kw = known_w - pb_w;
+      if (def(known_h)) kh = known_h - pb_h;
+      AvailableSpace aw = shrink(in.aw, pb_w), ah = shrink(in.ah, pb_h);
+      if (kw) aw = AvailableSpace::definite(*kw);
+      if (kh) ah = AvailableSpace::definite(*kh);
+      content = n.measure(kw, kh, aw, ah);
+    }
+    out.width = def(known_w) ? known_w : clampf(content.width + pb_w, min_w, max_w);
+    out.height = def(known_h) ? known_h : clampf(content.height + pb_h, min_h, max_h);
+    if (in.perform) n.content = out;
+  } else {
+    out = container(n, in, known_w, known_h, pad);
+    if (def(known_w)) out.width = known_w;
+    if (def(known_h)) out.height = known_h;
+    out.width = clampf(out.width, min_w, max_w);
+    out.height = clampf(out.height, min_h, max_h);
+  }
+
+  if (in.perform) {
+    nodes[id].result.size = out;
+    if (nodes[id].child_count) place_absolute(nodes[id], out, pad);
+  } else {
+    Node& m = nodes[id];
+    m.cache[m.cache_next] = CacheEntry{in, out, true};
+    m.cache_next = static_cast<std::uint8_t>((m.cache_next + 1) % m.cache.size());
+  }
+  return out;
+}
+
+Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, float known_h, const Edges<float>& pad) {
+  const LayoutId self = static_cast<LayoutId>(&node - nodes.data());
+  const LayoutStyle s = node.s;  // copy: recursion may grow `nodes`
+  const bool row = s.direction == FlexDirection::Row;
+  const float pb_w = pad.left + pad.right + s.border.left + s.border.right;
+  const float pb_h = pad.top + pad.bottom + s.border.top + s.border.bottom;
+  const float pb_main = row ? pb_w : pb_h, pb_cross = row ? pb_h : pb_w;
+
+  const float inner_w = def(known_w) ? known_w - pb_w : kNaN;
+  const float inner_h = def(known_h) ? known_h - pb_h : kNaN;
+  const float inner_main = row ? inner_w : inner_h;
+  const float inner_cross = row ? inner_h : inner_w;
+  const AvailableSpace& a_main_in = row ? in.aw : in.ah;
+  const AvailableSpace& a_cross_in = row ? in.ah : in.aw;
+  AvailableSpace a_main = def(inner_main) ? AvailableSpace::definite(inner_main) : shrink(a_main_in, pb_main);
+  AvailableSpace a_cross = def(inner_cross) ? AvailableSpace::definite(inner_cross) : shrink(a_cross_in, pb_cross);
+  const float main_gap = resolve_or(row ? s.column_gap : s.row_gap, inner_main, 0);
+  const float cross_gap = resolve_or(row ? s.row_gap : s.column_gap, inner_cross, 0);
+
+  auto main_of = [&](Size sz) { return row ? sz.width : sz.height; };
+  auto cross_of = [&](Size sz) { return row ? sz.height : sz.width; };
+
+  // Measures a child with the main and cross sizes given (NaN: free).
+  auto measure = [&](LayoutId c, float main, float cross, AvailableSpace am, AvailableSpace ac,
+                     bool content_only = false) {
+    Input ci;
+    (row ? ci.ignore_w : ci.ignore_h) = content_only;
+    ci.known_w = row ? main : cross;
+    ci.known_h = row ? cross : main;
+    ci.aw = row ? am : ac;
+    ci.ah = row ? ac : am;
+    ci.parent_w = inner_w;
+    ci.parent_h = inner_h;
+    return compute(c, ci);
+  };
+
+  std::vector<Item> items;
+  items.reserve(node.child_count);
+  const std::uint32_t first = node.first_child, count = node.child_count;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const LayoutId c = children[first + k];
+    const LayoutStyle& cs = nodes[c].s;
+    if (cs.display == Display::None || cs.position == Position::Absolute) continue;
+    Item it;
+    it.id = c;
+    const Length& ms = row ? cs.margin.left : cs.margin.top;
+    const Length& me = row ? cs.margin.right : cs.margin.bottom;
+    const Length& cs_ = row ? cs.margin.top : cs.margin.left;
+    const Length& ce = row ? cs.margin.bottom : cs.margin.right;
+    it.auto_main_start = ms.is_auto();
+    it.auto_main_end = me.is_auto();
+    it.auto_cross_start = cs_.is_auto();
+    it.auto_cross_end = ce.is_auto();
+    it.m_main_start = resolve_or(ms, inner_w, 0);
+    it.m_main_end = resolve_or(me, inner_w, 0);
+    it.m_cross_start = resolve_or(cs_, inner_w, 0);
+    it.m_cross_end = resolve_or(ce, inner_w, 0);
+    it.align = cs.align_self.value_or(s.align_items);
+
+    const float c_pb_main = row ? cs.border.left + cs.border.right + resolve_or(cs.padding.left, inner_w, 0) +
+                                      resolve_or(cs.padding.right, inner_w, 0)
+                                : cs.border.top + cs.border.bottom + resolve_or(cs.padding.top, inner_w, 0) +
+                                      resolve_or(cs.padding.bottom, inner_w, 0);
+    const float def_main = resolve(row ? cs.width : cs.height, inner_main);
+    it.def_cross = resolve(row ? cs.height : cs.width, inner_cross);
+    it.min_cross = resolve_or(row ? cs.min_height : cs.min_width, inner_cross, 0);
+    it.max_cross = resolve_or(row ? cs.max_height : cs.max_width, inner_cross, kInf);
+    if (def(it.def_cross)) it.def_cross = clampf(it.def_cross, it.min_cross, it.max_cross);
+    it.max_main = resolve_or(row ? cs.max_width : cs.max_height, inner_main, kInf);
+
+    // A stretched item of a single line with a definite cross size has that size while measured.
+    float measure_cross = it.def_cross;
+    if (!def(measure_cross) && !s.wrap && def(inner_cross) && it.align == Align::Stretch && !it.auto_cross_start &&
+        !it.auto_cross_end) {
+      measure_cross = clampf(inner_cross - it.m_cross_start - it.m_cross_end, it.min_cross, it.max_cross);
+    }
+    AvailableSpace item_a_cross = def(measure_cross) ? AvailableSpace::definite(measure_cross)
+                                                     : shrink(a_cross, it.m_cross_start + it.m_cross_end);
+    const AvailableSpace content_main = a_main.kind == AvailableSpace::Kind::MinContent
+                                            ? AvailableSpace::min_content()
+                                            : AvailableSpace::max_content();
+
+    // Flex base size: the basis, else the main size, else the content.
+    float basis = resolve(cs.flex_basis, inner_main);
+    if (cs.flex_basis.is_auto()) basis = def_main;
+    if (def(basis)) {
+      it.base = std::max(basis, c_pb_main);
+    } else {
+      it.base = main_of(measure(c, kNaN, measure_cross, content_main, item_a_cross));
+    }
+    // The automatic minimum: no smaller than the content's min-content size,
+    // unless the item clips its overflow.
+    const Length& min_len = row ? cs.min_width : cs.min_height;
+    const Overflow over = row ? cs.overflow_x : cs.overflow_y;
+    if (min_len.is_auto()) {
+      if (over == Overflow::Visible) {
+        float content_min =
+            main_of(measure(c, kNaN, measure_cross, AvailableSpace::min_content(), item_a_cross, true));
+        if (def(def_main)) content_min = std::min(content_min, def_main);
+        it.min_main = std::min(content_min, it.max_main);
+      } else {
+        it.min_main = c_pb_main;
+      }
+    } else {
+      it.min_main = std::max(resolve_or(min_len, inner_main, 0), c_pb_main);
+    }
+    it.hyp = clampf(it.base, it.min_main, it.max_main);
+    items.push_back(it);
+  }
+
+  // Lines.
+  std::vector<Line> lines;
+  float wrap_limit = kInf;
+  if (s.wrap) {
+    if (def(inner_main)) {
+      wrap_limit = inner_main;
+    } else if (a_main.kind == AvailableSpace::Kind::Definite) {
+      wrap_limit = a_main.value;
+    } else if (a_main.kind == AvailableSpace::Kind::MinContent) {
+      wrap_limit = 0;
+    }
+  }
+  {
+    Line line;
+    float used = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const float add = items[i].outer_hyp() + (i > line.begin ? main_gap : 0);
+      if (s.wrap && i > line.begin && used + add > wrap_limit + 0.001f) {
+        line.end = i;
+        lines.push_back(line);
+        line = Line{i, i};
+        used = items[i].outer_hyp();
+      } else {
+        used += add;
+      }
+    }
+    line.end = items.size();
+    lines.push_back(line);
+  }
+
+  // The container's inner main size: given, or from its content (limited by
+  // the room offered when the main axis is the inline one).
+  float main_size = inner_main;
+  if (!def(main_size)) {
+    float widest = 0;
+    for (const auto& l : lines) {
+      float sum = 0;
+      for (std::size_t i = l.begin; i < l.end; ++i) sum += items[i].outer_hyp() + (i > l.begin ? main_gap : 0);
+      widest = std::max(widest, sum);
+    }
+    main_size = widest;
+    if (row && a_main.kind == AvailableSpace::Kind::Definite) main_size = std::min(main_size, a_main.value);
+    const float min_m = resolve_or(row ? s.min_width : s.min_height, row ? in.parent_w : in.parent_h, 0) - pb_main;
+    const float max_m = resolve_or(row ? s.max_width : s.max_height, row ? in.parent_w : in.parent_h, kInf) - pb_main;
+    main_size = clampf(main_size, min_m, max_m);
+  }
+
+  // Resolving the flexible lengths, line by line.
+  for (auto& l : lines) {
+    float used = 0;
+    for (std::size_t i = l.begin; i < l.end; ++i) used += items[i].outer_hyp() + (i > l.begin ? main_gap : 0);
+    const bool growing = used < main_size;
+    for (std::size_t i = l.begin; i < l.end; ++i) {
+      auto& it = items[i];
+      const LayoutStyle& cs = nodes[it.id].s;
+      const float factor = growing ? cs.flex_grow : cs.flex_shrink;
+      it.target = it.hyp;
+      it.frozen = factor == 0 || (growing && it.base > it.hyp) || (!growing && it.base < it.hyp);
+    }
+    float initial_free = main_size;
+    for (std::size_t i = l.begin; i < l.end; ++i) {
+      const auto& it = items[i];
+      initial_free -= (it.frozen ? it.target : it.base) + it.m_main_start + it.m_main_end + (i > l.begin ? main_gap : 0);
+    }
+    std::vector<float> violation(l.end - l.begin, 0.f);
+    for (int round = 0; round < 64; ++round) {
+      float free = main_size;
+      float sum_factor = 0, sum_scaled = 0;
+      bool any = false;
+      for (std::size_t i = l.begin; i < l.end; ++i) {
+        auto& it = items[i];
+        const LayoutStyle& cs = nodes[it.id].s;
+        free -= (it.frozen ? it.target : it.base) + it.m_main_start + it.m_main_end + (i > l.begin ? main_gap : 0);
+        if (!it.frozen) {
+          any = true;
+          sum_factor += growing ? cs.flex_grow : cs.flex_shrink;
+          sum_scaled += cs.flex_shrink * it.base;
+        }
+      }
+      if (!any) break;
+      // Factors summing under 1 take only that share of the free space.
+      if (sum_factor < 1 && std::abs(initial_free * sum_factor) < std::abs(free)) free = initial_free * sum_factor;
+      float total_violation = 0;
+      for (std::size_t i = l.begin; i < l.end; ++i) {
+        auto& it = items[i];
+        if (it.frozen) continue;
+        const LayoutStyle& cs = nodes[it.id].s;
+        float t = it.base;
+        if (growing) {
+          if (sum_factor > 0) t += free * cs.flex_grow / sum_factor;
+        } else if (sum_scaled > 0) {
+          t += free * (cs.flex_shrink * it.base) / sum_scaled;
+        }
+        const float clamped = std::max(0.f, clampf(t, it.min_main, it.max_main));
+        violation[i - l.begin] = clamped - t;
+        total_violation += clamped - t;
+        it.target = clamped;
+      }
+      bool done = true;
+      for (std::size_t i = l.begin; i < l.end; ++i) {
+        auto& it = items[i];
+        if (it.frozen) continue;
+        const float v = violation[i - l.begin];
+        if (std::abs(total_violation) < 1e-4f || (total_violation > 0 && v > 0) || (total_violation < 0 && v < 0)) {
+          it.frozen = true;
+        } else {
+          done = false;
+        }
+      }
+      if (done) break;
+    }
+  }
+
+  // Cross sizes.
+  for (auto& it : items) {
+    if (def(it.def_cross)) {
+      it.cross = it.def_cross;
+    } else {
+      const AvailableSpace ac = shrink(a_cross, it.m_cross_start + it.m_cross_end);
+      float measured = cross_of(measure(it.id, it.target, kNaN, AvailableSpace::definite(it.target), ac));
+      it.cross = clampf(measured, it.min_cross, it.max_cross);
+    }
+  }
+  for (auto& l : lines) {
+    if (!s.wrap && def(inner_cross)) {
+      l.cross = inner_cross;
+    } else {
+      float c = 0;
+      for (std::size_t i = l.begin; i < l.end; ++i) c = std::max(c, items[i].outer_cross());
+      l.cross = c;
+    }
+  }
+  float cross_size = inner_cross;
+  float lines_cross = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) lines_cross += lines[i].cross + (i ? cross_gap : 0);
+  if (!def(cross_size)) {
+    cross_size = lines_cross;
+    if (!row && a_cross.kind == AvailableSpace::Kind::Definite) cross_size = std::min(cross_size, a_cross.value);
+    const float min_c = resolve_or(row ? s.min_height : s.min_width, row ? in.parent_h : in.parent_w, 0) - pb_cross;
+    const float max_c = resolve_or(row ? s.max_height : s.max_width, row ? in.parent_h : in.parent_w, kInf) - pb_cross;
+    cross_size = clampf(cross_size, min_c, max_c);
+    if (lines.size() == 1 && !s.wrap) lines[0].cross = cross_size;
+  }
+  if (s.wrap && s.align_content == Justify::Stretch && lines_cross < cross_size) {
+    const float extra = (cross_size - lines_cross) / static_cast<float>(lines.size());
+    for (auto& l : lines) l.cross += extra;
+    lines_cross = cross_size;
+  }
+  for (auto& l : lines) {
+    for (std::size_t i = l.begin; i < l.end; ++i) {
+      auto& it = items[i];
+      if (it.align == Align::Stretch && !def(it.def_cross) && !it.auto_cross_start && !it.auto_cross_end) {
+        it.cross = clampf(l.cross - it.m_cross_start - it.m_cross_end, it.min_cross, it.max_cross);
+      }
+    }
+  }
+
+  const Size size = row ? Size{main_size + pb_w, cross_size + pb_h} : Size{cross_size + pb_w, main_size + pb_h};
+  if (!in.perform) return size;
+
+  // Positions: lines across, then items along each line.
+  {
+    const float free = cross_size - lines_cross;
+    float start = 0, between = cross_gap;
+    const float n = static_cast<float>(lines.size());
+    switch (s.wrap ? s.align_content : Justify::Start) {
+      case Justify::End: start = free; break;
+      case Justify::Center: start = free / 2; break;
+      case Justify::SpaceBetween: if (n > 1 && free > 0) between += free / (n - 1); break;
+      case Justify::SpaceAround: if (free > 0) { start = free / n / 2; between += free / n; } else start = free / 2; break;
+      case Justify::SpaceEvenly: if (free > 0) { start = free / (n + 1); between += free / (n + 1); } else start = free / 2; break;
+      default: break;
+    }
+    float pos = start;
+    for (auto& l : lines) {
+      l.cross_pos = pos;
+      pos += l.cross + between;
+    }
+  }
+  const float main_origin = row ? s.border.left + pad.left : s.border.top + pad.top;
+  const float cross_origin = row ? s.border.top + pad.top : s.border.left + pad.left;
+  Size extent{};
+  for (auto& l : lines) {
+    float used = 0;
+    int auto_margins = 0;
+    for (std::size_t i = l.begin; i < l.end; ++i) {
+      used += items[i].outer_target() + (i > l.begin ? main_gap : 0);
+      auto_margins += items[i].auto_main_start + items[i].auto_main_end;
+    }
+    const float free = main_size - used;
+    const float n = static_cast<float>(l.end - l.begin);
+    float start = 0, between = main_gap, per_auto = 0;
+    if (auto_margins > 0) {
+      per_auto = free > 0 ? free / static_cast<float>(auto_margins) : 0;
+    } else {
+      switch (s.justify_content) {
+        case Justify::End: start = free; break;
+        case Justify::Center: start = free / 2; break;
+        case Justify::SpaceBetween: if (n > 1 && free > 0) between += free / (n - 1); break;
+        case Justify::SpaceAround: if (free > 0) { start = free / n / 2; between += free / n; } else start = free / 2; break;
+        case Justify::SpaceEvenly: if (free > 0) { start = free / (n + 1); between += free / (n + 1); } else start = free / 2; break;
+        default: break;
+      }
+    }
+    float pos = start;
+    for (std::size_t i = l.begin; i < l.end; ++i) {
+      auto& it = items[i];
+      if (it.auto_main_start) pos += per_auto;
+      it.main_pos = pos + it.m_main_start;
+      pos = it.main_pos + it.target + it.m_main_end + (it.auto_main_end ? per_auto : 0) + between;
+      const float free_cross = l.cross - it.outer_cross();
+      float c = it.m_cross_start;
+      if (it.auto_cross_start && it.auto_cross_end) {
+        c += std::max(0.f, free_cross) / 2;
+      } else if (it.auto_cross_start) {
+        c += std::max(0.f, free_cross);
+      } else if (!it.auto_cross_end) {
+        if (it.align == Align::End) c += free_cross;
+        if (it.align == Align::Center) c += free_cross / 2;
+      }
+      it.cross_pos = l.cross_pos + c;
+
+      Node& child = nodes[it.id];
+      child.result.origin = row ? Point{main_origin + it.main_pos, cross_origin + it.cross_pos}
+                                : Point{cross_origin + it.cross_pos, main_origin + it.main_pos};
+      Input ci;
+      ci.known_w = row ? it.target : it.cross;
+      ci.known_h = row ? it.cross : it.target;
+      ci.aw = AvailableSpace::definite(ci.known_w);
+      ci.ah = AvailableSpace::definite(ci.known_h);
+      ci.parent_w = inner_w;
+      ci.parent_h = inner_h;
+      ci.perform = true;
+      const Point o = nodes[it.id].result.origin;
+      compute(it.id, ci);
+      const Bounds& r = nodes[it.id].result;
+      extent.width = std::max(extent.width, o.x + r.size.width + (row ? it.m_main_end : it.m_cross_end));
+      extent.height = std::max(extent.height, o.y + r.size.height + (row ? it.m_cross_end : it.m_main_end));
+    }
+  }
+  Node& me = nodes[self];
+  me.content = {std::max(size.width, extent.width + pad.right + s.border.right),
+                std::max(size.height, extent.height + pad.bottom + s.border.bottom)};
+  return size;
+}
+
+// Absolutely positioned children sit in the padding box; percentage insets
+// and sizes are fractions of it.
+void LayoutEngine::Impl::place_absolute(Node& node, Size size, const Edges<float>& pad) {
+  const LayoutId self = static_cast<LayoutId>(&node - nodes.data());
+  const LayoutStyle s = node.s;
+  const float cb_w = size.width - s.border.left - s.border.right;
+  const float cb_h = size.height - s.border.top - s.border.bottom;
+  for (std::uint32_t k = 0; k < nodes[self].child_count; ++k) {
+    const LayoutId c = children[nodes[self].first_child + k];
+    const LayoutStyle cs = nodes[c].s;
+    if (cs.position != Position::Absolute || cs.display == Display::None) continue;
+    const float l = resolve(cs.inset.left, cb_w), r = resolve(cs.inset.right, cb_w);
+    const float t = resolve(cs.inset.top, cb_h), b = resolve(cs.inset.bottom, cb_h);
+    const float ml = resolve_or(cs.margin.left, cb_w, 0), mr = resolve_or(cs.margin.right, cb_w, 0);
+    const float mt = resolve_or(cs.margin.top, cb_w, 0), mb = resolve_or(cs.margin.bottom, cb_w, 0);
+    float w = resolve(cs.width, cb_w), h = resolve(cs.height, cb_h);
+    if (!def(w) && def(l) && def(r)) w = std::max(0.f, cb_w - l - r - ml - mr);
+    if (!def(h) && def(t) && def(b)) h = std::max(0.f, cb_h - t - b - mt - mb);
+    Input measure_in;
+    measure_in.known_w = w;
+    measure_in.known_h = h;
+    const float room_w = cb_w - (def(l) ? l : 0) - (def(r) ? r : 0) - ml - mr;
+    measure_in.aw = AvailableSpace::definite(std::max(0.f, room_w));
+    measure_in.ah = AvailableSpace::max_content();
+    measure_in.parent_w = cb_w;
+    measure_in.parent_h = cb_h;
+    const Size sz = compute(c, measure_in);
+    float x = s.border.left + pad.left + ml;
+    float y = s.border.top + pad.top + mt;
+    if (def(l)) {
+      x = s.border.left + l + ml;
+    } else if (def(r)) {
+      x = s.border.left + cb_w - r - mr - sz.width;
+    }
+    if (def(t)) {
+      y = s.border.top + t + mt;
+    } else if (def(b)) {
+      y = s.border.top + cb_h - b - mb - sz.height;
+    }
+    nodes[c].result.origin = {x, y};
+    Input in = measure_in;
+    in.known_w = sz.width;
+    in.known_h = sz.height;
+    in.aw = AvailableSpace::definite(sz.width);
+    in.ah = AvailableSpace::definite(sz.height);
+    in.perform = true;
+    compute(c, in);
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+#include <string>
+
+#include "lib/ui/layout.h"
+
+// The expected boxes come from Chromium (tests/flex/record.py regenerates them).
+namespace {
+
+ui::Length css_length(const QString& v) {
+  if (v == "auto") return ui::auto_size();
+  if (v.endsWith("%")) return ui::relative(v.chopped(1).toFloat() / 100.f);
+  if (v.endsWith("px")) return ui::px(v.chopped(2).toFloat());
+  return ui::px(v.toFloat());
+}
+
+ui::Align css_align(const QString& v) {
+  if (v == "flex-start" || v == "start") return ui::Align::Start;
+  if (v == "flex-end" || v == "end") return ui::Align::End;
+  if (v == "center") return ui::Align::Center;
+  return ui::Align::Stretch;
+}
+
+ui::Justify css_justify(const QString& v) {
+  if (v == "flex-end" || v == "end") return ui::Justify::End;
+  if (v == "center") return ui::Justify::Center;
+  if (v == "space-between") return ui::Justify::SpaceBetween;
+  if (v == "space-around") return ui::Justify::SpaceAround;
+  if (v == "space-evenly") return ui::Justify::SpaceEvenly;
+  if (v == "stretch" || v == "normal") return ui::Justify::Stretch;
+  return ui::Justify::Start;
+}
+
+ui::LayoutStyle css_style(const QJsonObject& css) {
+  ui::LayoutStyle s;
+  for (auto it = css.begin(); it != css.end(); ++it) {
+    const QString k = it.key(), v = it.value().toString();
+    if (k == "width") s.width = css_length(v);
+    else if (k == "height") s.height = css_length(v);
+    else if (k == "min-width") s.min_width = css_length(v);
+    else if (k == "min-height") s.min_height = css_length(v);
+    else if (k == "max-width") s.max_width = css_length(v);
+    else if (k == "max-height") s.max_height = css_length(v);
+    else if (k == "flex-direction") s.direction = v == "column" ? ui::FlexDirection::Column : ui::FlexDirection::Row;
+    else if (k == "flex-wrap") s.wrap = v == "wrap";
+    else if (k == "flex-grow") s.flex_grow = v.toFloat();
+    else if (k == "flex-shrink") s.flex_shrink = v.toFloat();
+    else if (k == "flex-basis") s.flex_basis = css_length(v);
+    else if (k == "gap") s.row_gap = s.column_gap = css_length(v);
+    else if (k == "row-gap") s.row_gap = css_length(v);
+    else if (k == "column-gap") s.column_gap = css_length(v);
+    else if (k == "padding") s.padding = ui::Edges<ui::Length>::all(css_length(v));
+    else if (k == "margin") s.margin = ui::Edges<ui::Length>::all(css_length(v));
+    else if (k == "margin-left") s.margin.left = css_length(v);
+    else if (k == "margin-right") s.margin.right = css_length(v);
+    else if (k == "margin-top") s.margin.top = css_length(v);
+    else if (k == "margin-bottom") s.margin.bottom = css_length(v);
+    else if (k == "border-width") s.border = ui::Edges<float>::all(css_length(v).value);
+    else if (k == "position") s.position = v == "absolute" ? ui::Position::Absolute : ui::Position::Relative;
+    else if (k == "left") s.inset.left = css_length(v);
+    else if (k == "right") s.inset.right = css_length(v);
+    else if (k == "top") s.inset.top = css_length(v);
+    else if (k == "bottom") s.inset.bottom = css_length(v);
+    else if (k == "justify-content") s.justify_content = css_justify(v);
+    else if (k == "align-items") s.align_items = css_align(v);
+    else if (k == "align-self") s.align_self = css_align(v);
+    else if (k == "align-content") s.align_content = css_justify(v);
+    else if (k == "overflow") s.overflow_x = s.overflow_y = ui::Overflow::Hidden;
+    else if (k == "display") s.display = v == "none" ? ui::Display::None : ui::Display::Flex;
+    else ADD_FAILURE() << "unknown property " << k.toStdString();
+  }
+  return s;
+}
+
+// Words of fixed width that wrap like text; the browser draws them as a wrapping row.
+ui::MeasureFn glyph_run(int words, float w, float h) {
+  return [=](std::optional<float> kw, std::optional<float>, ui::AvailableSpace aw, ui::AvailableSpace) {
+    const float natural = static_cast<float>(words) * w;
+    float width = natural;
+    if (kw) {
+      width = *kw;
+    } else if (aw.kind == ui::AvailableSpace::Kind::MinContent) {
+      width = w;
+    } else if (aw.kind == ui::AvailableSpace::Kind::Definite) {
+      width = std::min(natural, std::max(aw.value, w));
+    }
+    const int per_line = std::max(1, static_cast<int>(std::floor(width / w + 1e-3f)));
+    const int lines = (words + per_line - 1) / per_line;
+    return ui::Size{width, static_cast<float>(lines) * h};
+  };
+}
+
+ui::LayoutId build(ui::LayoutEngine& engine, const QJsonObject& node, std::vector<ui::LayoutId>& order) {
+  const auto style = css_style(node["style"].toObject());
+  if (node.contains("text")) {
+    const auto t = node["text"].toObject();
+    auto id = engine.request_measured_layout(style, glyph_run(t["words"].toInt(), t["w"].toDouble(), t["h"].toDouble()));
+    order.push_back(id);
+    return id;
+  }
+  const std::size_t slot = order.size();
+  order.push_back(0);
+  std::vector<ui::LayoutId> kids;
+  for (const auto& c : node["children"].toArray()) kids.push_back(build(engine, c.toObject(), order));
+  auto id = engine.request_layout(style, kids);
+  order[slot] = id;
+  return id;
+}
+
+void collect(const ui::LayoutEngine& engine, const QJsonObject& node, ui::Point origin,
+             std::vector<ui::LayoutId>::const_iterator& next, std::vector<ui::Bounds>& out) {
+  const auto id = *next++;
+  auto b = engine.layout_bounds(id);
+  b.origin = b.origin + origin;
+  out.push_back(b);
+  for (const auto& c : node["children"].toArray()) collect(engine, c.toObject(), b.origin, next, out);
+}
+
+TEST(FlexLayout, MatchesChromium) {
+  QFile file("tests/flex/cases.json");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "run from lib/ui";
+  const auto doc = QJsonDocument::fromJson(file.readAll());
+  const auto cases = doc["cases"].toArray();
+  ASSERT_GT(cases.size(), 20);
+  for (const auto& cv : cases) {
+    const auto c = cv.toObject();
+    SCOPED_TRACE(c["name"].toString().toStdString());
+    ui::LayoutEngine engine;
+    std::vector<ui::LayoutId> order;
+    const auto tree = c["tree"].toObject();
+    auto root = build(engine, tree, order);
+    engine.compute_layout(root, {2000, 2000});
+    std::vector<ui::Bounds> got;
+    auto next = std::cbegin(order);
+    collect(engine, tree, {}, next, got);
+    const auto expected = c["boxes"].toArray();
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(expected.size()));
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+      if (expected[i].isNull()) continue;  // display: none
+      const auto e = expected[i].toArray();
+      SCOPED_TRACE("box " + std::to_string(i));
+      EXPECT_NEAR(got[i].origin.x, e[0].toDouble(), 0.5);
+      EXPECT_NEAR(got[i].origin.y, e[1].toDouble(), 0.5);
+      EXPECT_NEAR(got[i].size.width, e[2].toDouble(), 0.5);
+      EXPECT_NEAR(got[i].size.height, e[3].toDouble(), 0.5);
+    }
+  }
+}
+
+TEST(FlexLayout, RemLengthsFollowTheRootTextSize) {
+  ui::LayoutEngine engine;
+  engine.set_rem(14);
+  ui::LayoutStyle s;
+  s.width = ui::rems(2);
+  s.height = ui::rems(0.5f);
+  auto leaf = engine.request_layout(s, {});
+  ui::LayoutStyle root;
+  root.align_items = ui::Align::Start;
+  auto r = engine.request_layout(root, std::vector<ui::LayoutId>{leaf});
+  engine.compute_layout(r, {100, 100});
+  EXPECT_EQ(engine.layout_bounds(leaf).size, (ui::Size{28, 7}));
+}
+
+}  // namespace
