@@ -1,0 +1,163 @@
+#include "scrivlane/doc/doc.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "scrivlane/doc/utf8.h"
+
+namespace scrivlane_doc {
+namespace {
+
+bool iequals_ascii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+// Splits at line feeds, dropping carriage returns at the end of each line.
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t nl = text.find('\n', start);
+    std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+bool needs_paragraph(const BlockList& list) { return list.empty() || list.back()->is_table(); }
+
+}  // namespace
+
+std::string_view story_kind_name(StoryKind k) {
+  static constexpr std::string_view names[] = {"header", "footer", "footnote", "endnote", "comment", "textBox"};
+  return names[static_cast<int>(k)];
+}
+
+Document::Document() : styles(StyleSheet::builtin()) { body.push_back(make_block(Paragraph())); }
+
+Document Document::from_text(std::string_view text) {
+  Document doc;
+  std::vector<BlockRef> blocks;
+  for (std::string_view line : split_lines(text)) blocks.push_back(make_block(Paragraph::with_text(line, CharProps{})));
+  doc.body = BlockList(std::move(blocks));
+  doc.ensure_paragraphs();
+  return doc;
+}
+
+Document Document::from_blocks(const std::vector<Block>& blocks) {
+  Document doc;
+  std::vector<BlockRef> handles;
+  for (const Block& b : blocks) handles.push_back(BlockRef::make(b));
+  doc.body = BlockList(std::move(handles));
+  return doc;
+}
+
+EditResult<std::uint32_t> Document::insert_story(StoryKind kind, BlockList blocks) {
+  const auto& map = *parts;
+  std::uint32_t id = 1;
+  if (!map.empty()) {
+    const std::uint32_t m = map.rbegin()->first;
+    if (m != std::numeric_limits<std::uint32_t>::max()) {
+      id = m + 1;
+    } else {
+      // The map is ordered, so its keys are the sorted ids.
+      std::uint32_t c = 1;
+      bool found = false;
+      for (const auto& [taken, part] : map) {
+        if (taken == 0) continue;
+        if (c < taken) {
+          found = true;
+          break;
+        }
+        c = taken + 1;
+        if (c == std::numeric_limits<std::uint32_t>::max()) break;
+      }
+      if (!found) return std::unexpected(EditError::message("no free part id"));
+      id = c;
+    }
+  }
+  if (blocks.empty()) blocks.push_back(make_block(Paragraph()));
+  parts.mut().emplace(id, Part{kind, std::move(blocks), TextBody{}});
+  return id;
+}
+
+std::uint32_t Document::add_story(StoryKind kind, BlockList blocks) {
+  return insert_story(kind, std::move(blocks)).value_or(0);
+}
+
+std::string Document::add_media(std::vector<std::uint8_t> bytes, std::string_view ext) {
+  for (const auto& [name, stored] : *media)
+    if (stored && *stored == bytes) return name;
+  std::size_t n = media->size() + 1;
+  auto name_for = [&](std::size_t k) { return "image" + std::to_string(k) + "." + std::string(ext); };
+  while (media->contains(name_for(n))) ++n;
+  std::string name = name_for(n);
+  media.mut().emplace(name, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
+  return name;
+}
+
+void Document::set_custom_prop(std::string_view name, std::string_view value) {
+  auto& props = customProps.mut();
+  for (CustomProp& p : props)
+    if (iequals_ascii(p.name, name)) {
+      p.kind = "lpwstr";
+      p.value = std::string(value);
+      return;
+    }
+  props.push_back(CustomProp{std::string(name), "lpwstr", std::string(value)});
+}
+
+void Document::remove_custom_prop(std::string_view name) {
+  std::erase_if(customProps.mut(), [&](const CustomProp& p) { return iequals_ascii(p.name, name); });
+}
+
+void Document::ensure_paragraphs() {
+  if (needs_paragraph(body)) body.push_back(make_block(Paragraph()));
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    const Table* t = body[i]->table();
+    if (!t) continue;
+    bool broken = false;
+    for (const Row& row : t->rows)
+      for (const Cell& cell : row.cells) broken = broken || needs_paragraph(cell.blocks);
+    if (!broken) continue;
+    Table& table = *body.block_mut(i).table();
+    for (Row& row : table.rows)
+      for (Cell& cell : row.cells)
+        if (needs_paragraph(cell.blocks)) cell.blocks.push_back(make_block(Paragraph()));
+  }
+  bool parts_broken = false;
+  for (const auto& [id, part] : *parts) parts_broken = parts_broken || part.blocks.empty();
+  if (parts_broken)
+    for (auto& [id, part] : parts.mut())
+      if (part.blocks.empty()) part.blocks.push_back(make_block(Paragraph()));
+}
+
+void Document::normalize_all_runs() {
+  auto normalize = [](BlockList& list) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+      list.block_mut(i).for_each_paragraph_mut([](Paragraph& p) { p.normalize_runs(); });
+  };
+  normalize(body);
+  for (auto& [id, part] : parts.mut()) normalize(part.blocks);
+}
+
+const BlockList* Document::story_blocks(StoryRef story) const {
+  if (story.is_body()) return &body;
+  auto it = parts->find(story.id);
+  return it == parts->end() ? nullptr : &it->second.blocks;
+}
+
+EditResult<BlockList*> Document::story_blocks_mut(StoryRef story) {
+  if (story.is_body()) return &body;
+  if (!parts->contains(story.id)) return std::unexpected(EditError::missing_story(story));
+  return &parts.mut().find(story.id)->second.blocks;
+}
+
+}  // namespace scrivlane_doc

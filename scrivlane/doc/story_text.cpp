@@ -1,0 +1,49 @@
+#include "scrivlane/doc/doc.h"
+
+namespace scrivlane_doc {
+
+void Blocks::plain_text(const BlockList& list, std::string& out, std::size_t depth, TextMode mode) {
+  if (depth > 16) return;
+  for (const BlockRef& b : list) {
+    if (const Paragraph* p = b->para()) {
+      if (mode == TextMode::WithoutDeletions) {
+        std::vector<ByteRange> deleted;
+        std::uint64_t s = 0;
+        for (const Run& r : p->runs) {
+          if (r.props.del) deleted.emplace_back(s, s + r.len);
+          s += r.len;
+        }
+        out += p->plain_text_without_ranges(std::move(deleted));
+      } else {
+        out += p->plain_text();
+      }
+      out += '\n';
+      continue;
+    }
+    for (const Row& row : b->table()->rows) {
+      bool first = true;
+      for (const Cell& cell : row.cells) {
+        std::string text;
+        plain_text(cell.blocks, text, depth + 1, mode);
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        for (char& c : text)
+          if (c == '\n') c = ' ';
+        if (!first) out += '\t';
+        out += text;
+        first = false;
+      }
+      out += '\n';
+    }
+  }
+}
+
+std::string Document::story_text(StoryRef story, TextMode mode) const {
+  std::string out;
+  const BlockList* list = story_blocks(story);
+  if (!list) return out;
+  Blocks::plain_text(*list, out, 0, mode);
+  if (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+}  // namespace scrivlane_doc

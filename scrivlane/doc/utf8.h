@@ -1,0 +1,136 @@
+#pragma once
+// UTF-8 helpers of the document model: paragraph offsets are byte offsets on character boundaries.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace scrivlane_doc::utf8 {
+
+inline constexpr std::string_view kObjectChar = "\xEF\xBF\xBC";  // U+FFFC, one per inline object
+inline constexpr char32_t kNoChar = 0xFFFFFFFF;
+
+inline bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// True at 0, at the end, and before any byte that is not a continuation byte.
+inline bool is_boundary(std::string_view s, std::uint64_t off) {
+  if (off > s.size()) return false;
+  return off == 0 || off == s.size() || !is_continuation(static_cast<unsigned char>(s[off]));
+}
+
+// The offset moved back to the start of the character it lies in, after clamping to the text.
+inline std::uint64_t floor_boundary(std::string_view s, std::uint64_t off) {
+  if (off > s.size()) off = s.size();
+  while (off > 0 && off < s.size() && is_continuation(static_cast<unsigned char>(s[off]))) --off;
+  return off;
+}
+
+// Decodes the character at `off` (a boundary); sets `len` to its byte length. Broken sequences
+// read as U+FFFD one byte long, so walks always advance.
+inline char32_t decode(std::string_view s, std::size_t off, std::size_t& len) {
+  auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char c = b(off);
+  if (c < 0x80) {
+    len = 1;
+    return c;
+  }
+  std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+  if (n == 0 || off + n > s.size()) {
+    len = 1;
+    return 0xFFFD;
+  }
+  char32_t cp = c & (0x7F >> n);
+  for (std::size_t i = 1; i < n; ++i) {
+    if (!is_continuation(b(off + i))) {
+      len = 1;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (b(off + i) & 0x3F);
+  }
+  len = n;
+  return cp;
+}
+
+inline char32_t decode_at(std::string_view s, std::size_t off) {
+  std::size_t len = 0;
+  return decode(s, off, len);
+}
+
+// Start of the character before `off` (a boundary > 0).
+inline std::size_t prev_boundary(std::string_view s, std::size_t off) {
+  if (off == 0) return 0;
+  --off;
+  while (off > 0 && is_continuation(static_cast<unsigned char>(s[off]))) --off;
+  return off;
+}
+
+inline void append(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+inline bool is_object_at(std::string_view s, std::uint64_t off) {
+  return off + 3 <= s.size() && s.substr(off, 3) == kObjectChar;
+}
+
+// Number of U+FFFC characters in s[0, end).
+inline std::size_t count_objects(std::string_view s, std::uint64_t end) {
+  std::size_t n = 0;
+  if (end > s.size()) end = s.size();
+  for (std::size_t i = 0; i + 3 <= end; ++i)
+    if (s[i] == '\xEF' && s.substr(i, 3) == kObjectChar) ++n, i += 2;
+  return n;
+}
+
+// Text from outside with every U+FFFC removed, so placeholders and objects never drift apart.
+inline std::string strip_object_chars(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    if (is_object_at(s, i)) {
+      i += 3;
+      continue;
+    }
+    out += s[i++];
+  }
+  return out;
+}
+
+// Unicode White_Space.
+inline bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+inline std::string_view trim_white_space(std::string_view s) {
+  std::size_t a = 0;
+  while (a < s.size()) {
+    std::size_t len = 0;
+    if (!is_white_space(decode(s, a, len))) break;
+    a += len;
+  }
+  std::size_t b = s.size();
+  while (b > a) {
+    std::size_t p = prev_boundary(s, b);
+    if (!is_white_space(decode_at(s, p))) break;
+    b = p;
+  }
+  return s.substr(a, b - a);
+}
+
+}  // namespace scrivlane_doc::utf8
