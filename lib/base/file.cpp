@@ -54,6 +54,12 @@ std::expected<void, std::string> write_file_atomic(const std::filesystem::path& 
                                                    unsigned mode) {
   std::filesystem::path temp = path;
   temp += ".new";
+  return write_file_atomic_via(path, temp, data, mode);
+}
+
+std::expected<void, std::string> write_file_atomic_via(const std::filesystem::path& path,
+                                                       const std::filesystem::path& temp, std::string_view data,
+                                                       unsigned mode) {
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return std::unexpected(describe_errno("cannot create", temp));
   ::fchmod(fd, mode);

@@ -15,6 +15,11 @@ std::expected<std::string, std::string> read_file(const std::filesystem::path& p
 // rename. `mode` applies to the new file (0600 for secrets).
 std::expected<void, std::string> write_file_atomic(const std::filesystem::path& path, std::string_view data,
                                                    unsigned mode = 0644);
+// The same through a temporary file the caller names (it must lie in the same folder); the
+// temporary is removed when the write or the rename fails.
+std::expected<void, std::string> write_file_atomic_via(const std::filesystem::path& path,
+                                                       const std::filesystem::path& temp, std::string_view data,
+                                                       unsigned mode = 0644);
 
 // An exclusive advisory lock on a file (flock), held while the object lives.
 class FileLock {

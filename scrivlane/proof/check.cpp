@@ -1,0 +1,233 @@
+#include "scrivlane/proof/check.h"
+
+#include <algorithm>
+
+#include "scrivlane/proof/en/variants.h"
+#include "scrivlane/proof/en/word_list.h"
+#include "scrivlane/proof/grammar/grammar.h"
+#include "scrivlane/proof/modules.h"
+#include "scrivlane/proof/text.h"
+#include "scrivlane/proof/unicode.h"
+#include "scrivlane/proof/user_dictionary.h"
+
+namespace scrivlane_proof {
+namespace {
+
+bool is_trim_char(char32_t c) {
+  if (c < 0x80) return !((c | 0x20) - 'a' < 26u || (c >= '0' && c <= '9') || c == '\'');
+  return !((c >= 0xAA && uni::is_alphabetic(c)) || (c >= 0xB2 && uni::is_numeric_gc(c)));
+}
+
+// Non-word characters off both ends, then apostrophes off both ends.
+std::string_view trim_check_word(std::string_view w) {
+  std::size_t start = 0, end = w.size();
+  while (start < end) {
+    std::size_t at = start;
+    if (!is_trim_char(uni::next(w, at))) break;
+    start = at;
+  }
+  while (end > start) {
+    std::size_t at = end;
+    if (!is_trim_char(uni::prev(w, at))) break;
+    end = at;
+  }
+  while (start < end && w[start] == '\'') ++start;
+  while (end > start && w[end - 1] == '\'') --end;
+  return w.substr(start, end - start);
+}
+
+std::string_view without_possessive(std::string_view part) {
+  if (part.size() > 2 && part.ends_with("'s")) return part.substr(0, part.size() - 2);
+  return part;
+}
+
+std::vector<std::string_view> hyphen_parts(std::string_view k) {
+  std::vector<std::string_view> parts;
+  std::size_t at = 0;
+  while (true) {
+    std::size_t end = k.find('-', at);
+    parts.push_back(k.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    if (end == std::string_view::npos) return parts;
+    at = end + 1;
+  }
+}
+
+bool check_english(std::string_view w, ProofLanguage language, const ProofOptions& options) {
+  std::string_view t = trim_check_word(w);
+  if (skips_word(t, options.ignoreUppercase, options.ignoreNumbers)) return true;
+  std::string k = normalize_apostrophes(uni::to_lower(t));
+  if (is_user_word(k)) return true;
+  const auto& tables = en::variant_tables(en::variant_column(language));
+  auto parts = hyphen_parts(k);
+  for (auto part : parts)
+    if (tables.flagged.contains(without_possessive(part))) return false;
+  if (en::accepts_word(w, options)) return true;
+  for (auto part : parts) {
+    if (en::recognizes_word(part)) continue;
+    auto other = tables.accepted.find(without_possessive(part));
+    if (other != tables.accepted.end() && en::recognizes_word(other->second)) continue;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool skips_word(std::string_view word, bool ignore_uppercase, bool ignore_numbers) {
+  std::string_view t = trim_check_word(word);
+  if (uni::count(t) < 2) return true;
+  bool letter = false, digit = false, lower = false;
+  std::size_t at = 0;
+  while (at < t.size()) {
+    char32_t c = uni::next(t, at);
+    letter = letter || uni::is_letter(c);
+    digit = digit || (c >= '0' && c <= '9');
+    lower = lower || uni::is_small_letter(c);
+  }
+  if (!letter) return true;
+  if (ignore_numbers && digit) return true;
+  if (ignore_uppercase && !lower) return true;
+  return is_user_word(uni::to_lower(t));
+}
+
+namespace en {
+bool accepts_word(std::string_view word, const ProofOptions& options) {
+  std::string_view t = trim_check_word(word);
+  if (skips_word(t, options.ignoreUppercase, options.ignoreNumbers)) return true;
+  bool ascii_letter = false;
+  for (char c : t) ascii_letter = ascii_letter || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+  if (!uni::is_ascii(t) && !ascii_letter) return true;
+  std::string k = normalize_apostrophes(uni::to_lower(t));
+  if (recognizes_word(k)) return true;
+  if (k.find('-') == std::string::npos) return false;
+  for (auto part : hyphen_parts(k)) {
+    if (part.empty()) continue;
+    if (!recognizes_word(part)) return false;
+  }
+  return true;
+}
+}  // namespace en
+
+bool check_word(std::string_view word, ProofLanguage language, const ProofOptions& options) {
+  std::string w = uni::nfc(word);
+  switch (language) {
+    case ProofLanguage::EnglishUs:
+    case ProofLanguage::EnglishGb:
+    case ProofLanguage::EnglishCa: return check_english(w, language, options);
+    case ProofLanguage::Bulgarian:
+    case ProofLanguage::German:
+    case ProofLanguage::Other: return true;
+    default: break;
+  }
+  if (skips_word(w, options.ignoreUppercase, options.ignoreNumbers)) return true;
+  SharedDict dict = language_dictionary(language);
+  switch (language) {
+    case ProofLanguage::Polish: return pl::check_word(*dict, w, options.ignoreUppercase, options.ignoreNumbers);
+    case ProofLanguage::Portuguese:
+    case ProofLanguage::Croatian:
+    case ProofLanguage::Czech: return cs::check_word(*dict, w, options.ignoreUppercase, options.ignoreNumbers);
+    case ProofLanguage::Italian: return it::check_word(*dict, w, options.ignoreUppercase, options.ignoreNumbers);
+    case ProofLanguage::Turkish: return tr::check_word(w);
+    case ProofLanguage::Russian: return ru::check_word(*dict, w);
+    case ProofLanguage::Indonesian: return id::check_word(*dict, w, options);
+    default: return es::check_word(*dict, w, language, options.ignoreUppercase, options.ignoreNumbers);
+  }
+}
+
+namespace {
+
+struct Run {
+  std::size_t start, end;
+  ProofLanguage language;
+};
+
+ProofLanguage language_at(const std::vector<Run>& runs, ProofLanguage fallback, std::size_t position) {
+  auto it = std::upper_bound(runs.begin(), runs.end(), position,
+                             [](std::size_t p, const Run& r) { return p < r.end; });
+  if (it != runs.end() && it->start <= position) return it->language;
+  return fallback;
+}
+
+std::vector<ProofIssue> grammar_of(ProofLanguage code, std::string_view text, bool check_first_word) {
+  switch (code) {
+    case ProofLanguage::EnglishUs:
+    case ProofLanguage::EnglishGb:
+    case ProofLanguage::EnglishCa: {
+      auto issues = en::check_grammar(text, check_first_word);
+      for (auto& issue : issues) issue.language = code;
+      return issues;
+    }
+    case ProofLanguage::Polish: return pl::check_grammar(text, check_first_word);
+    case ProofLanguage::Portuguese: return pt::check_grammar(text, check_first_word);
+    case ProofLanguage::Italian: return it::check_grammar(text, check_first_word);
+    case ProofLanguage::Croatian: return hr::check_grammar(text, check_first_word);
+    case ProofLanguage::Turkish: return tr::check_grammar(text, check_first_word);
+    case ProofLanguage::Russian: return ru::check_grammar(text, check_first_word);
+    case ProofLanguage::Czech: return cs::check_grammar(text);
+    case ProofLanguage::Indonesian: return id::check_grammar(text);
+    case ProofLanguage::SpanishEs:
+    case ProofLanguage::SpanishMx:
+    case ProofLanguage::SpanishLatam:
+    case ProofLanguage::SpanishUy: return es::check_grammar(text, code);
+    default: return {};
+  }
+}
+
+}  // namespace
+
+std::vector<ProofIssue> check_paragraph(std::string_view text, const std::vector<LanguageSpan>& spans,
+                                        const ProofOptions& options, bool check_grammar, bool first_word_exempt) {
+  std::vector<LanguageSpan> kept;
+  for (const auto& span : spans)
+    if (span.start < span.end) kept.push_back(span);
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const LanguageSpan& a, const LanguageSpan& b) { return a.start < b.start; });
+  std::vector<Run> runs;
+  for (const auto& span : kept) {
+    if (!runs.empty() && runs.back().language == span.language && runs.back().end == span.start) {
+      runs.back().end = static_cast<std::size_t>(span.end);
+    } else {
+      runs.push_back({static_cast<std::size_t>(span.start), static_cast<std::size_t>(span.end), span.language});
+    }
+  }
+  ProofLanguage fallback = ProofLanguage::EnglishUs;
+  if (looks_vietnamese_text(text)) {
+    for (auto& run : runs)
+      if (is_english(run.language)) run.language = ProofLanguage::Other;
+    fallback = ProofLanguage::Other;
+  }
+
+  std::vector<ProofIssue> issues;
+  AddressToken memo;
+  for (const auto& word : split_words(text)) {
+    if (word.start < memo.start || word.start >= memo.end) memo = address_token_at(text, word.start, word.end);
+    ProofLanguage language = language_at(runs, fallback, word.start);
+    if (auto issue = spelling_issue_at(text, word.start, word.end, language, options, memo.is_address))
+      issues.push_back(std::move(*issue));
+  }
+
+  if (check_grammar) {
+    std::vector<ProofLanguage> codes;
+    for (const auto& run : runs) codes.push_back(run.language);
+    std::size_t covered = 0;
+    for (const auto& run : runs) {
+      if (run.start > covered) break;
+      covered = std::max(covered, run.end);
+    }
+    if (runs.empty() || covered < text.size()) codes.push_back(fallback);
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    for (ProofLanguage code : codes) {
+      for (auto& issue : grammar_of(code, text, !first_word_exempt))
+        if (language_at(runs, fallback, static_cast<std::size_t>(issue.start)) == code)
+          issues.push_back(std::move(issue));
+    }
+  }
+  std::stable_sort(issues.begin(), issues.end(), [](const ProofIssue& a, const ProofIssue& b) {
+    if (a.start != b.start) return a.start < b.start;
+    return a.end < b.end;
+  });
+  return issues;
+}
+
+}  // namespace scrivlane_proof

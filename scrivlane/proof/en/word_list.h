@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The built-in English word list: about 166,000 lower-case words with their hyphenation points,
+// carried as a front-coded "VLHYPH1" text compressed with raw DEFLATE.
+namespace scrivlane_proof {
+
+struct EnglishWordList {
+  std::string text;                   // all words back to back
+  std::vector<std::uint32_t> bounds;  // word i is text[bounds[i], bounds[i + 1])
+  std::vector<std::uint64_t> masks;   // bit k: a break before character k (1 to 63)
+
+  std::size_t size() const { return masks.size(); }
+  bool contains(std::string_view word) const { return find(word).has_value(); }
+  std::optional<std::size_t> find(std::string_view word) const;
+
+  // Decodes the inflated form; the error is the text the loader logs.
+  static std::expected<EnglishWordList, std::string> decode(std::string_view inflated);
+  // Inflates and decodes raw DEFLATE data.
+  static std::expected<EnglishWordList, std::string> from_deflated(std::string_view deflated);
+};
+
+std::string_view word_at(const EnglishWordList& list, std::size_t index);
+// A marked line ("hy-phen-ation") to its word and break mask.
+std::pair<std::string, std::uint64_t> strip_hyphen_marks(std::string_view line);
+std::vector<std::uint64_t> mask_points(std::uint64_t mask, std::uint64_t first, std::uint64_t limit);
+
+// The built-in list, built once at first use (empty when the data cannot be read).
+const EnglishWordList& english_word_list();
+
+namespace en {
+// The English spelling supplement: modern base forms the main list lacks.
+bool in_supplement(std::string_view word);
+// In the main list or the supplement, byte for byte.
+bool is_known_word(std::string_view word);
+// Whether the (lower-cased) word is taken as correctly spelled English.
+bool recognizes_word(std::string_view word);
+// Suggestions from the built-in lists, best first, in the capitalisation of `word`.
+std::vector<std::string> suggest_from_lists(std::string_view word, std::uint64_t max_count);
+}  // namespace en
+
+}  // namespace scrivlane_proof

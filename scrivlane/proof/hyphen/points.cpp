@@ -1,0 +1,329 @@
+#include <algorithm>
+#include <array>
+
+#include "scrivlane/proof/en/word_list.h"
+#include "scrivlane/proof/hyphen/hyphen.h"
+#include "scrivlane/proof/unicode.h"
+
+namespace scrivlane_proof {
+namespace {
+
+bool is_apostrophe(char32_t c) { return c == '\'' || c == 0x02BC || c == 0x2019; }
+bool in(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
+
+char32_t lower_for_hyphenation(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c == 0x02BC || c == 0x2019) return '\'';
+  if (c >= 0xC0) {
+    std::u32string l = uni::lower_full(c);
+    if (l.size() == 1) return l[0];
+  }
+  return c;
+}
+
+Positions mask_word_points(std::uint64_t mask, std::size_t chars) {
+  return mask_points(mask, 1, std::min<std::uint64_t>(chars, 64));
+}
+
+Positions english_points(const Chars& word) {
+  const EnglishWordList& list = english_word_list();
+  std::string text = uni::encode(word);
+  if (auto found = list.find(text)) return mask_word_points(list.masks[*found], word.size());
+  for (std::string_view ending : {"'s", "s", "es", "ed", "d"}) {
+    if (!std::string_view(text).ends_with(ending)) continue;
+    std::string stem = text.substr(0, text.size() - ending.size());
+    std::size_t stem_chars = uni::count(stem);
+    if (stem_chars < 2) continue;
+    if (auto found = list.find(stem)) return mask_word_points(list.masks[*found], stem_chars);
+  }
+  const HyphenPatterns& patterns = pattern_set(PatternSet::EnglishUs);
+  if (patterns.available())
+    if (auto points = patterns.hyphenate(word)) return *points;
+  return en::hyphenate_by_rules(word);
+}
+
+Positions pattern_points(PatternSet set, const Chars& word) {
+  const HyphenPatterns& patterns = pattern_set(set);
+  auto found = patterns.exceptions().find(uni::encode(word));
+  if (found != patterns.exceptions().end()) return found->second;
+  if (patterns.available())
+    if (auto points = patterns.hyphenate(word)) return *points;
+  return en::hyphenate_by_rules(word);
+}
+
+Positions polish_points(const Chars& word) {
+  const HyphenPatterns& patterns = pattern_set(PatternSet::Polish);
+  auto found = patterns.exceptions().find(uni::encode(word));
+  if (found != patterns.exceptions().end()) return found->second;
+  if (patterns.available())
+    if (auto points = patterns.hyphenate(word)) return *points;
+  bool letters = std::all_of(word.begin(), word.end(), [](char32_t c) { return uni::is_letter(c); });
+  if (word.size() >= 4 && letters) return pl::hyphenate_by_syllables(word);
+  return {};
+}
+
+bool all_in_range(const Chars& word, char32_t lo, char32_t hi, char32_t also = 0) {
+  return std::all_of(word.begin(), word.end(), [&](char32_t c) { return (c >= lo && c <= hi) || c == also; });
+}
+
+struct TextWord {
+  std::size_t first, end;  // character positions, apostrophes trimmed
+};
+
+std::vector<TextWord> words_of(const Chars& chars) {
+  std::vector<TextWord> words;
+  std::size_t i = 0;
+  while (i < chars.size()) {
+    if (!uni::is_alphabetic(chars[i]) && !is_apostrophe(chars[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t start = i;
+    while (i < chars.size() && (uni::is_alphabetic(chars[i]) || is_apostrophe(chars[i]))) ++i;
+    std::size_t end = i;
+    while (start < end && is_apostrophe(chars[start])) ++start;
+    while (end > start && is_apostrophe(chars[end - 1])) --end;
+    if (start < end) words.push_back({start, end});
+  }
+  return words;
+}
+
+}  // namespace
+
+bool is_hyphenation_vowel(char32_t c) {
+  if (c < 0x80) {
+    c = (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y';
+  }
+  if (c <= 0xA9) return false;
+  if (c >= 0xC0) {
+    std::u32string l = uni::lower_full(c);
+    if (l.size() == 1) c = l[0];
+  }
+  return uni::is_alphabetic(c) && !in(U"łńśćźżçčďđğģķļľĺňñņřŕšşșťţțžßŋðþ", c);
+}
+
+Positions hyphenate_by_vowel_rules(const Chars& word) { return en::hyphenate_by_rules(word); }
+
+namespace en {
+Positions hyphenate_by_rules(const Chars& c) {
+  std::size_t n = c.size();
+  if (n <= 3) return {};
+  for (char32_t ch : c)
+    if (!uni::is_alphabetic(ch)) return {};
+  std::vector<bool> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = is_hyphenation_vowel(c[i]);
+  auto next_vowel = [&](std::size_t i) {
+    while (i < n && !v[i]) ++i;
+    return i;
+  };
+  bool ends_ed_es = n >= 2 && c[n - 2] == 'e' && (c[n - 1] == 'd' || c[n - 1] == 's');
+  auto word_end = [&](std::size_t g) -> std::size_t {
+    if (ends_ed_es && g <= n - 2) return n - 2;
+    if (c[n - 1] == 'e') return n - 1;
+    return n;
+  };
+  static constexpr std::array<std::u32string_view, 25> kPairs = {
+      U"ch", U"gh", U"ph", U"sh", U"th", U"wh", U"bl", U"cl", U"fl", U"gl", U"kl", U"pl", U"sl",
+      U"br", U"cr", U"dr", U"fr", U"gr", U"kr", U"pr", U"tr", U"sc", U"sk", U"sp", U"st"};
+  auto pair = [&](std::size_t i) {
+    for (auto p : kPairs)
+      if (c[i] == p[0] && c[i + 1] == p[1]) return true;
+    return false;
+  };
+  Positions out;
+  bool seen = false;
+  for (std::size_t g = 1; g < n; ++g) {
+    seen = seen || v[g - 1];
+    bool candidate = false;
+    if (v[g - 1] && !v[g] && g + 1 < n && v[g + 1]) candidate = true;
+    else if (v[g - 1] && !v[g] && g + 1 < n && !v[g + 1] && g + 2 < n && pair(g) && v[g + 2]) candidate = true;
+    else if (!v[g - 1] && !v[g] && g >= 2 && g + 1 < n && v[g - 2] && v[g + 1] && !pair(g - 1)) candidate = true;
+    else if (c[g - 1] == c[g] && !v[g] && g >= 2 && v[g - 2]) candidate = true;
+    if (!candidate || !seen) continue;
+    std::size_t end = word_end(g);
+    std::size_t nv = next_vowel(g);
+    if (nv >= end) continue;
+    std::size_t bytes = 0;
+    for (std::size_t k = g; k < end; ++k) bytes += c[k] < 0x80 ? 1 : c[k] < 0x800 ? 2 : c[k] < 0x10000 ? 3 : 4;
+    if (bytes <= 1) continue;
+    out.push_back(g);
+  }
+  return out;
+}
+}  // namespace en
+
+namespace bg {
+Positions hyphenate(const Chars& w) {
+  if (w.size() < 2 || !all_in_range(w, 0x430, 0x44F, 0x45D)) return {};
+  std::vector<std::size_t> vowels;
+  for (std::size_t i = 0; i < w.size(); ++i)
+    if (in(U"аеиоуъюяѝ", w[i])) vowels.push_back(i);
+  Positions out;
+  for (std::size_t k = 0; k + 1 < vowels.size(); ++k) {
+    std::size_t b = vowels[k], v = vowels[k + 1];
+    std::size_t consonants = v - b - 1;
+    std::size_t a = consonants <= 1 ? b + 1 : b + 2;
+    if (consonants >= 2 && (w[v - 1] == U'л' || w[v - 1] == U'р') && in(U"бвгдзкпстфх", w[v - 2])) a = v - 2;
+    if (a > b + 1 && w[a - 1] == U'д' && (w[a] == U'ж' || w[a] == U'з')) a = a - 1;
+    if (b + 1 < a && a < v && w[a] == U'ь') a = a - 1;
+    if (w[a - 1] != U'ь') out.push_back(a);
+  }
+  return out;
+}
+}  // namespace bg
+
+namespace ru {
+Positions hyphenate(const Chars& w) {
+  if (w.size() < 4) return {};
+  for (char32_t c : w)
+    if (c < 0x400 || c > 0x52F || !uni::is_alphabetic(c)) return {};
+  std::vector<std::size_t> vowels;
+  for (std::size_t i = 0; i < w.size(); ++i)
+    if (in(U"аеиоуыэюяё", w[i])) vowels.push_back(i);
+  Positions out;
+  for (std::size_t k = 0; k + 1 < vowels.size(); ++k) {
+    std::size_t a = vowels[k], b = vowels[k + 1], c = b;
+    if (b != a + 1 && w[b - 1] != U'ъ') {
+      std::vector<std::size_t> consonants;
+      for (std::size_t i = a + 1; i < b; ++i)
+        if (!in(U"йъь", w[i])) consonants.push_back(i);
+      if (consonants.size() == 1) c = consonants[0];
+      else if (consonants.size() >= 2) c = consonants[1];
+    }
+    if (c >= 2 && w.size() - c >= 2 && (out.empty() || out.back() < c)) out.push_back(c);
+  }
+  return out;
+}
+}  // namespace ru
+
+namespace tr {
+Positions hyphenate(const Chars& w) {
+  if (w.size() < 2) return {};
+  for (char32_t c : w)
+    if (!uni::is_letter(c)) return {};
+  std::vector<std::size_t> vowels;
+  for (std::size_t i = 0; i < w.size(); ++i)
+    if (in(U"aeıioöuüAEIİOÖUÜ", w[i])) vowels.push_back(i);
+  Positions out;
+  for (std::size_t k = 0; k + 1 < vowels.size(); ++k) {
+    std::size_t a = vowels[k], b = vowels[k + 1], g = b - a - 1;
+    out.push_back(g == 0 ? a + 1 : g == 1 ? b - 1 : g == 2 ? a + 2 : b - 1);
+  }
+  return out;
+}
+}  // namespace tr
+
+namespace pl {
+std::vector<bool> nucleus_flags(const Chars& w) {
+  std::vector<bool> vowel(w.size()), nucleus(w.size());
+  for (std::size_t i = 0; i < w.size(); ++i) vowel[i] = is_hyphenation_vowel(w[i]);
+  for (std::size_t p = 0; p < w.size(); ++p)
+    nucleus[p] = vowel[p] && !(w[p] == 'i' && p > 0 && !vowel[p - 1] && p + 1 < w.size() && vowel[p + 1]);
+  return nucleus;
+}
+
+Positions hyphenate_by_syllables(const Chars& w) {
+  auto nucleus = nucleus_flags(w);
+  std::vector<std::size_t> nuclei;
+  for (std::size_t i = 0; i < w.size(); ++i)
+    if (nucleus[i]) nuclei.push_back(i);
+  static constexpr std::array<std::u32string_view, 7> kUnits = {U"cz", U"ch", U"dz", U"dź", U"dż", U"rz", U"sz"};
+  Positions out;
+  for (std::size_t k = 0; k + 1 < nuclei.size(); ++k) {
+    std::size_t v = nuclei[k], h = nuclei[k + 1];
+    if (h == v + 1) continue;
+    std::vector<std::pair<std::size_t, std::size_t>> units;  // [start, end)
+    std::size_t i = v + 1;
+    while (i < h) {
+      std::size_t len = 1;
+      if (i + 1 < h)
+        for (auto u : kUnits)
+          if (w[i] == u[0] && w[i + 1] == u[1]) len = 2;
+      std::size_t end = i + len;
+      if (end < h && w[end] == 'i') ++end;
+      units.emplace_back(i, end);
+      i = end;
+    }
+    std::size_t brk = v + 1;
+    if (units.size() >= 2 && units[0].second - units[0].first == 1) {
+      char32_t c = w[v + 1];
+      if (in(U"jlłmnńr", c) || (v + 2 < w.size() && w[v + 2] == c)) brk = v + 2;
+    }
+    out.push_back(brk);
+  }
+  return out;
+}
+}  // namespace pl
+
+void shift_word_points(Positions& text_points, const Positions& word_points, const Chars& word,
+                       std::uint64_t word_start) {
+  for (std::uint64_t p : word_points) {
+    if (p == 0 || p >= word.size()) continue;
+    if (word[p - 1] == '\'' || word[p] == '\'') continue;
+    text_points.push_back(word_start + p);
+  }
+}
+
+Positions hyphenate_words(std::string_view text, ProofLanguage language) {
+  Chars chars = uni::decode(text);
+  Positions out;
+  for (const auto& tw : words_of(chars)) {
+    if (tw.end - tw.first < 2) continue;
+    Chars word;
+    word.reserve(tw.end - tw.first);
+    for (std::size_t i = tw.first; i < tw.end; ++i) word.push_back(lower_for_hyphenation(chars[i]));
+    Positions points;
+    switch (language) {
+      case ProofLanguage::Polish: points = polish_points(word); break;
+      case ProofLanguage::Bulgarian:
+        points = all_in_range(word, 0x430, 0x44F, 0x45D) ? bg::hyphenate(word) : english_points(word);
+        break;
+      case ProofLanguage::Portuguese: points = pattern_points(PatternSet::Portuguese, word); break;
+      case ProofLanguage::Italian: points = pattern_points(PatternSet::Italian, word); break;
+      case ProofLanguage::German: points = pattern_points(PatternSet::German, word); break;
+      case ProofLanguage::Turkish:
+        points = std::all_of(word.begin(), word.end(), [](char32_t c) { return uni::is_letter(c); })
+                     ? tr::hyphenate(word)
+                     : english_points(word);
+        break;
+      case ProofLanguage::Russian:
+        points = all_in_range(word, 0x400, 0x52F) ? ru::hyphenate(word) : english_points(word);
+        break;
+      default: points = english_points(word);
+    }
+    shift_word_points(out, points, word, tw.first);
+  }
+  return out;
+}
+
+Positions hyphenation_points(std::string_view text, const HyphenationOptions& options, ProofLanguage language) {
+  Positions candidates = hyphenate_words(text, language);
+  if (candidates.empty()) return {};
+  Chars chars = uni::decode(text);
+  std::vector<std::uint64_t> letters(chars.size() + 1, 0), capitals(chars.size() + 1, 0);
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    bool letter = uni::is_alphabetic(chars[i]);
+    letters[i + 1] = letters[i] + letter;
+    capitals[i + 1] = capitals[i] + (letter && uni::is_capital(chars[i]));
+  }
+  std::vector<TextWord> words = words_of(chars);
+  std::uint64_t min_word = std::max<std::uint64_t>(options.min_word, 2);
+  std::uint64_t min_before = std::max<std::uint64_t>(options.min_before, 1);
+  std::uint64_t min_after = std::max<std::uint64_t>(options.min_after, 1);
+  Positions out;
+  for (std::uint64_t p : candidates) {
+    auto word = std::upper_bound(words.begin(), words.end(), p, [](std::uint64_t x, const TextWord& w) { return x < w.end; });
+    if (word == words.end() || word->first > p) continue;
+    std::uint64_t n = letters[word->end] - letters[word->first];
+    if (n < min_word) continue;
+    if (capitals[word->end] - capitals[word->first] == n) continue;
+    if (!options.allow_capitalized && uni::is_capital(chars[word->first])) continue;
+    if (letters[p] - letters[word->first] < min_before) continue;
+    if (letters[word->end] - letters[p] < min_after) continue;
+    out.push_back(p);
+  }
+  return out;
+}
+
+}  // namespace scrivlane_proof

@@ -1,0 +1,319 @@
+#include "scrivlane/proof/unicode.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/bytestream.h>
+#include <unicode/uchar.h>
+#include <unicode/ucasemap.h>
+#include <unicode/ustring.h>
+
+namespace scrivlane_proof::uni {
+namespace {
+
+const UCaseMap* case_map(const char* locale) {
+  UErrorCode error = U_ZERO_ERROR;
+  return ucasemap_open(locale, 0, &error);
+}
+
+const UCaseMap* root_map() {
+  static const UCaseMap* map = case_map("");
+  return map;
+}
+
+const UCaseMap* turkish_map() {
+  static const UCaseMap* map = case_map("tr");
+  return map;
+}
+
+using Mapper = int32_t (*)(const UCaseMap*, char*, int32_t, const char*, int32_t, UErrorCode*);
+
+std::string map_text(const UCaseMap* map, Mapper mapper, std::string_view text) {
+  std::string out(text.size() + 8, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode error = U_ZERO_ERROR;
+    int32_t n = mapper(map, out.data(), static_cast<int32_t>(out.size()), text.data(),
+                       static_cast<int32_t>(text.size()), &error);
+    if (error == U_BUFFER_OVERFLOW_ERROR) {
+      out.assign(static_cast<std::size_t>(n) + 1, '\0');
+      continue;
+    }
+    if (U_FAILURE(error)) return std::string(text);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+  }
+  return std::string(text);
+}
+
+std::u32string map_char(char32_t c, bool upper) {
+  std::string s;
+  append(s, c);
+  std::string mapped = upper ? to_upper(s) : to_lower(s);
+  std::u32string out;
+  std::size_t at = 0;
+  while (at < mapped.size()) out.push_back(next(mapped, at));
+  return out;
+}
+
+}  // namespace
+
+char32_t next(std::string_view text, std::size_t& at) {
+  auto b0 = static_cast<unsigned char>(text[at]);
+  if (b0 < 0x80) {
+    ++at;
+    return b0;
+  }
+  int len = 0;
+  char32_t c = 0;
+  char32_t min = 0;
+  if ((b0 & 0xE0) == 0xC0) {
+    len = 2, c = b0 & 0x1F, min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3, c = b0 & 0x0F, min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4, c = b0 & 0x07, min = 0x10000;
+  } else {
+    ++at;
+    return 0xFFFD;
+  }
+  if (at + static_cast<std::size_t>(len) > text.size()) {
+    ++at;
+    return 0xFFFD;
+  }
+  for (int i = 1; i < len; ++i) {
+    auto b = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
+    if ((b & 0xC0) != 0x80) {
+      ++at;
+      return 0xFFFD;
+    }
+    c = (c << 6) | (b & 0x3F);
+  }
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    ++at;
+    return 0xFFFD;
+  }
+  at += static_cast<std::size_t>(len);
+  return c;
+}
+
+char32_t prev(std::string_view text, std::size_t& at) {
+  std::size_t start = at - 1;
+  while (start > 0 && at - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  std::size_t probe = start;
+  char32_t c = next(text, probe);
+  if (probe != at) {
+    at = at - 1;
+    return 0xFFFD;
+  }
+  at = start;
+  return c;
+}
+
+void append(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+std::string encode(const std::u32string& chars) {
+  std::string out;
+  out.reserve(chars.size());
+  for (char32_t c : chars) append(out, c);
+  return out;
+}
+
+std::string encode(const std::vector<char32_t>& chars) {
+  std::string out;
+  out.reserve(chars.size());
+  for (char32_t c : chars) append(out, c);
+  return out;
+}
+
+std::vector<char32_t> decode(std::string_view text) {
+  std::vector<char32_t> out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) out.push_back(next(text, at));
+  return out;
+}
+
+std::size_t count(std::string_view text) {
+  std::size_t n = 0;
+  for (char b : text) n += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+  return n;
+}
+
+bool is_boundary(std::string_view text, std::size_t at) {
+  if (at == text.size()) return true;
+  if (at > text.size()) return false;
+  return (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+}
+
+bool is_ascii(std::string_view text) {
+  for (char b : text)
+    if (static_cast<unsigned char>(b) >= 0x80) return false;
+  return true;
+}
+
+bool validate_utf8(std::string_view bytes, std::size_t& bad_at, std::size_t& bad_len) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    auto b0 = static_cast<unsigned char>(bytes[at]);
+    if (b0 < 0x80) {
+      ++at;
+      continue;
+    }
+    std::size_t len = (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+    if (len == 0 || b0 == 0xC0 || b0 == 0xC1 || b0 > 0xF4) {
+      bad_at = at, bad_len = 1;
+      return false;
+    }
+    // Count the valid continuation bytes the way the standard library decoders report them.
+    std::size_t good = 1;
+    for (; good < len && at + good < bytes.size(); ++good) {
+      auto b = static_cast<unsigned char>(bytes[at + good]);
+      bool ok = (b & 0xC0) == 0x80;
+      if (good == 1) {
+        if (b0 == 0xE0) ok = b >= 0xA0 && b <= 0xBF;
+        if (b0 == 0xED) ok = b >= 0x80 && b <= 0x9F;
+        if (b0 == 0xF0) ok = b >= 0x90 && b <= 0xBF;
+        if (b0 == 0xF4) ok = b >= 0x80 && b <= 0x8F;
+      }
+      if (!ok) {
+        bad_at = at, bad_len = good;
+        return false;
+      }
+    }
+    if (good < len) {
+      bad_at = at, bad_len = 0;
+      return false;
+    }
+    at += len;
+  }
+  return true;
+}
+
+std::string repair_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t bad_at = 0, bad_len = 0;
+    std::string_view rest = bytes.substr(at);
+    if (validate_utf8(rest, bad_at, bad_len)) {
+      out.append(rest);
+      break;
+    }
+    out.append(rest.substr(0, bad_at));
+    out.append("\xEF\xBF\xBD");
+    at += bad_at + (bad_len == 0 ? rest.size() - bad_at : bad_len);
+  }
+  return out;
+}
+
+bool is_white(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
+bool is_upper(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE); }
+bool is_lower(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE); }
+
+bool is_numeric_gc(char32_t c) {
+  auto gc = u_charType(static_cast<UChar32>(c));
+  return gc == U_DECIMAL_DIGIT_NUMBER || gc == U_LETTER_NUMBER || gc == U_OTHER_NUMBER;
+}
+
+bool is_mark(char32_t c) {
+  auto gc = u_charType(static_cast<UChar32>(c));
+  return gc == U_NON_SPACING_MARK || gc == U_COMBINING_SPACING_MARK || gc == U_ENCLOSING_MARK;
+}
+
+std::string to_lower(std::string_view text) {
+  bool plain = true;
+  for (char b : text)
+    if (static_cast<unsigned char>(b) >= 0x80) plain = false;
+  if (plain) {
+    std::string out(text);
+    for (char& b : out)
+      if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
+    return out;
+  }
+  return map_text(root_map(), ucasemap_utf8ToLower, text);
+}
+
+std::string to_upper(std::string_view text) {
+  if (is_ascii(text)) {
+    std::string out(text);
+    for (char& b : out)
+      if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 32);
+    return out;
+  }
+  return map_text(root_map(), ucasemap_utf8ToUpper, text);
+}
+
+std::string to_lower_turkish(std::string_view text) {
+  return map_text(turkish_map(), ucasemap_utf8ToLower, text);
+}
+
+std::u32string lower_full(char32_t c) {
+  if (c < 0x80) return std::u32string(1, (c >= 'A' && c <= 'Z') ? c + 32 : c);
+  return map_char(c, false);
+}
+
+std::u32string upper_full(char32_t c) {
+  if (c < 0x80) return std::u32string(1, (c >= 'a' && c <= 'z') ? c - 32 : c);
+  return map_char(c, true);
+}
+
+char32_t lower_simple(char32_t c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+}
+
+char32_t upper_simple(char32_t c) {
+  if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 32 : c;
+  return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
+}
+
+std::string nfc(std::string_view text, bool* changed) {
+  if (changed) *changed = false;
+  if (is_ascii(text)) return std::string(text);
+  UErrorCode error = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(error);
+  if (U_FAILURE(error)) return std::string(text);
+  icu::StringPiece piece(text.data(), static_cast<int32_t>(text.size()));
+  if (normalizer->isNormalizedUTF8(piece, error) && U_SUCCESS(error)) return std::string(text);
+  error = U_ZERO_ERROR;
+  std::string out;
+  icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(text.size()));
+  normalizer->normalizeUTF8(0, piece, sink, nullptr, error);
+  if (U_FAILURE(error)) return std::string(text);
+  if (changed) *changed = out != text;
+  return out;
+}
+
+std::string_view trim_white(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t at = start;
+    if (!is_white(next(text, at))) break;
+    start = at;
+  }
+  std::size_t end = text.size();
+  while (end > start) {
+    std::size_t at = end;
+    if (!is_white(prev(text, at))) break;
+    end = at;
+  }
+  return text.substr(start, end - start);
+}
+
+}  // namespace scrivlane_proof::uni

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// UTF-8 walking and the Unicode character classes proofing relies on. Properties and
+// case mappings come from ICU; the walking is ours so that the hot paths allocate nothing.
+namespace scrivlane_proof::uni {
+
+// Decodes the character at `at`, advancing it. Invalid or truncated sequences yield
+// U+FFFD and advance by one byte.
+char32_t next(std::string_view text, std::size_t& at);
+// Decodes the character that ends at `at` (exclusive), moving `at` to its start.
+char32_t prev(std::string_view text, std::size_t& at);
+void append(std::string& out, char32_t c);
+std::string encode(const std::u32string& chars);
+std::string encode(const std::vector<char32_t>& chars);
+std::vector<char32_t> decode(std::string_view text);
+std::size_t count(std::string_view text);
+bool is_boundary(std::string_view text, std::size_t at);
+bool is_ascii(std::string_view text);
+
+// Validates UTF-8; on failure fills `bad_len` (0 for an incomplete sequence) and `bad_at`.
+bool validate_utf8(std::string_view bytes, std::size_t& bad_at, std::size_t& bad_len);
+// Lenient decoding: every invalid sequence becomes U+FFFD.
+std::string repair_utf8(std::string_view bytes);
+
+bool is_white(char32_t c);       // White_Space
+bool is_alphabetic(char32_t c);  // Alphabetic
+bool is_upper(char32_t c);       // Uppercase
+bool is_lower(char32_t c);       // Lowercase
+bool is_numeric_gc(char32_t c);  // General categories Nd, Nl, No
+bool is_mark(char32_t c);        // General categories Mn, Mc, Me
+
+// "A letter": an ASCII letter, or from U+00AA up a character with the Alphabetic property.
+inline bool is_letter(char32_t c) {
+  if (c < 0x80) return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+  return c >= 0xAA && is_alphabetic(c);
+}
+// ASCII a-z or the Lowercase property (from U+00AA up).
+inline bool is_small_letter(char32_t c) {
+  if (c < 0x80) return c >= 'a' && c <= 'z';
+  return c >= 0xAA && is_lower(c);
+}
+inline bool is_capital(char32_t c) {
+  if (c < 0x80) return c >= 'A' && c <= 'Z';
+  return is_upper(c);
+}
+
+// Full case mappings of a whole text (root locale; the final sigma rule applies).
+std::string to_lower(std::string_view text);
+std::string to_upper(std::string_view text);
+// Turkish lower-casing: I to ı, İ to i, the rest as the full mapping.
+std::string to_lower_turkish(std::string_view text);
+// Full mapping of one character (one to three characters).
+std::u32string lower_full(char32_t c);
+std::u32string upper_full(char32_t c);
+// Simple one-to-one mappings.
+char32_t lower_simple(char32_t c);
+char32_t upper_simple(char32_t c);
+
+// Normalization Form C; returns false in `changed` when the text already is NFC.
+std::string nfc(std::string_view text, bool* changed = nullptr);
+
+std::string_view trim_white(std::string_view text);
+
+}  // namespace scrivlane_proof::uni
