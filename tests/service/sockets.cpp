@@ -42,7 +42,7 @@ struct Sockets::Impl {
   };
 
   mutable std::mutex mutex;
-  std::condition_variable changed;
+  mutable std::condition_variable changed;
   std::map<std::string, PathState, std::less<>> paths;
   std::list<Open> opens;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
 
 #include "core/client/json_text.h"
@@ -268,6 +269,66 @@ TEST_F(SignedIn, UntrustedCertificateIsUntrusted) {
   ASSERT_FALSE(token);
   EXPECT_EQ(token.error().kind, Kind::Untrusted);
   EXPECT_EQ(core_client::native::sign_in_options(*device).error().kind, Kind::Untrusted);
+}
+
+}  // namespace
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+TEST_F(SignedIn, TwoProcessesRefreshingAtOnceRotateOnce) {
+  auto held = *store->load(service.base());
+  held.rotated = core_client::unix_now() - 90000;
+  store->save(service.base(), held);
+  std::vector<pid_t> children;
+  for (int i = 0; i < 2; ++i) {
+    std::string program = REFRESH_CHILD;
+    std::string server = service.base();
+    std::string ca = service.ca().ca_file.string();
+    std::string where = folder.string();
+    char* argv[] = {program.data(), server.data(), ca.data(), where.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  EXPECT_EQ(service.identity().rotations(), 1);
+  EXPECT_EQ(service.identity().refresh_requests(), 1);
+  EXPECT_EQ(store->load(service.base())->refresh, service.identity().refresh_of(session));
+  EXPECT_FALSE(std::filesystem::exists(folder / "suite" / "refresh.lock"));
+}
+
+TEST_F(SignedIn, LeftoverLockFilesDoNotBlockTheRotation) {
+  auto held = *store->load(service.base());
+  std::filesystem::create_directories(device->lock_path.parent_path());
+  // A file left by a holder that died more than a minute ago is taken over.
+  held.rotated = 0;
+  store->save(service.base(), held);
+  { std::ofstream(device->lock_path).put('x'); }
+  std::filesystem::last_write_time(device->lock_path,
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::seconds(61));
+  ASSERT_TRUE(core_client::device::request_device_token(*device, "zel", false));
+  EXPECT_EQ(service.identity().rotations(), 1);
+  EXPECT_FALSE(std::filesystem::exists(device->lock_path));
+
+  // A file that stays fresh is waited for, then ignored; it is removed at the end.
+  device->timings.lock_attempts = 3;
+  device->timings.lock_poll = std::chrono::milliseconds(1);
+  held = *store->load(service.base());
+  held.rotated = 0;
+  store->save(service.base(), held);
+  { std::ofstream(device->lock_path).put('x'); }
+  ASSERT_TRUE(core_client::device::request_device_token(*device, "files", false));
+  EXPECT_EQ(service.identity().rotations(), 2);
+  EXPECT_FALSE(std::filesystem::exists(device->lock_path));
 }
 
 }  // namespace
