@@ -280,14 +280,10 @@ bool Reader::decode_hex(std::uint16_t& out) {
   }
   int v = 0;
   for (int i = 0; i < 4; ++i) {
-    const int d = hex_digit(p_[i]);
-    if (d < 0) {
-      p_ += 4;
-      return fail_here("invalid escape");
-    }
+    const int d = hex_digit(*p_++);
+    if (d < 0) return fail_here("invalid escape");
     v = v * 16 + d;
   }
-  p_ += 4;
   out = static_cast<std::uint16_t>(v);
   return true;
 }
@@ -721,20 +717,19 @@ bool Reader::read_value_at(Value& out, bool keep_duplicates) {
           continue;
         }
         std::size_t found = members.size();
-        if (members.size() <= 16) {
+        if (members.size() < 16) {
           for (std::size_t i = 0; i < members.size(); ++i) {
             if (members[i].first == owned) {
               found = i;
               break;
             }
           }
-          if (members.size() == 16 && found == members.size()) {
+        } else {
+          if (index.empty()) {
             for (std::size_t i = 0; i < members.size(); ++i) index.emplace(members[i].first, i);
           }
-        } else if (auto it = index.find(owned); it != index.end()) {
-          found = it->second;
-        } else {
-          index.emplace(owned, members.size());
+          const auto [it, inserted] = index.emplace(owned, members.size());
+          if (!inserted) found = it->second;
         }
         if (found < members.size()) {
           members[found].second = std::move(v);
@@ -788,16 +783,35 @@ bool Reader::ignore_string() {
       }
       continue;
     }
-    ++p_;
+    // Unlike a string that is read, a skipped one stops before the control character.
     return fail_here("control character (\\u0000-\\u001F) found while parsing a string");
   }
 }
 
+// Checks the number's syntax only; the value is never needed.
 bool Reader::ignore_number() {
-  Number n;
-  const bool positive = *p_ != '-';
-  if (!positive) ++p_;
-  return parse_number_body(n, positive);
+  if (*p_ == '-') ++p_;
+  const int first = p_ < end_ ? static_cast<unsigned char>(*p_++) : 0;
+  if (first == '0') {
+    if (is_digit(peek())) return fail_at_next("invalid number");
+  } else if (first >= '1' && first <= '9') {
+    while (is_digit(peek())) ++p_;
+  } else {
+    return fail_here("invalid number");
+  }
+  if (peek() == '.') {
+    ++p_;
+    if (!is_digit(peek())) return fail_at_next("invalid number");
+    while (is_digit(peek())) ++p_;
+  }
+  if (peek() == 'e' || peek() == 'E') {
+    ++p_;
+    if (peek() == '+' || peek() == '-') ++p_;
+    const int d = p_ < end_ ? static_cast<unsigned char>(*p_++) : 0;
+    if (!is_digit(d)) return fail_here("invalid number");
+    while (is_digit(peek())) ++p_;
+  }
+  return true;
 }
 
 bool Reader::skip_value() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,6 +107,12 @@ class Record {
   const std::string& expecting() const { return expecting_; }
   std::size_t size() const { return fields_.size(); }
 
+  // Gives every defaulted field the value a record without that key would read.
+  void fill_defaults(T& v) const {
+    for (const auto& f : fields_)
+      if (f.presence == Presence::Defaulted && f.reset) f.reset(v, f);
+  }
+
   bool read(Reader& r, T& out) const;
   bool read(ValueReader& c, const Value& v, T& out) const;
   void write(Writer& w, const T& v) const;
@@ -144,6 +151,12 @@ class Record {
       return Kind::read(c, v, obj.*self.template member<M>());
     };
     f.write = [](Writer& w, const T& obj, const Field& self) { Kind::write(w, obj.*self.template member<M>()); };
+    if constexpr (std::is_void_v<K> && RecordType<M> && requires { Codec<M>::described; }) {
+      // A nested record left out takes the defaults its own description gives.
+      if (presence == Presence::Defaulted) {
+        f.reset = [](T& obj, const Field& self) { describe<M>().fill_defaults(obj.*self.template member<M>()); };
+      }
+    }
     if (fields_.size() >= kMaxFields) throw std::length_error("json::Record: too many fields");
     fields_.push_back(std::move(f));
     return *this;
@@ -584,9 +597,18 @@ class Union {
 // Described types read and write through their description.
 template <class T, class>
 struct Codec {
+  static constexpr bool described = true;
   static bool read(Reader& r, T& out) { return describe<T>().read(r, out); }
   static bool read(ValueReader& c, const Value& v, T& out) { return describe<T>().read(c, v, out); }
   static void write(Writer& w, const T& v) { describe<T>().write(w, v); }
 };
+
+// A record as it reads when every defaulted field is left out.
+template <class T>
+T defaults() {
+  T v{};
+  describe<T>().fill_defaults(v);
+  return v;
+}
 
 }  // namespace json

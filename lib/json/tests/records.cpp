@@ -145,3 +145,52 @@ const json::Union<Live>& json::describe() {
                             .variant<SpacesChanged>("spaces-changed");
   return u;
 }
+
+template <>
+const json::Record<Envelope>& json::describe() {
+  static const auto r =
+      json::Record<Envelope>("Envelope").required("n", &Envelope::n).required("event", &Envelope::event);
+  return r;
+}
+
+namespace fixture {
+
+bool Stamp::read(json::Reader& r, Time& out) { return json::Codec<std::int64_t>::read(r, out.seconds); }
+bool Stamp::read(json::ValueReader& c, const json::Value& v, Time& out) {
+  return json::Codec<std::int64_t>::read(c, v, out.seconds);
+}
+void Stamp::write(json::Writer& w, const Time& v) { w.integer(v.seconds); }
+
+namespace {
+bool has_object(const json::Value& v) {
+  if (v.is_object()) return true;
+  if (const auto* items = v.as_array()) {
+    for (const auto& item : *items)
+      if (has_object(item)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool Literal::read(json::Reader& r, json::Value& out) {
+  if (!r.read_value(out)) return false;
+  if (has_object(out)) return r.fail("a value is a literal or a binding, not an object");
+  return true;
+}
+bool Literal::read(json::ValueReader& c, const json::Value& v, json::Value& out) {
+  if (has_object(v)) return c.fail("a value is a literal or a binding, not an object");
+  out = v;
+  return true;
+}
+void Literal::write(json::Writer& w, const json::Value& v) { w.value(v); }
+
+}  // namespace fixture
+
+template <>
+const json::Record<Stamped>& json::describe() {
+  static const auto r = json::Record<Stamped>("Stamped")
+                            .required<Stamp>("at", &Stamped::at)
+                            .defaulted<json::ListOf<Stamp, Time>>("seen", &Stamped::seen)
+                            .defaulted<Literal>("value", &Stamped::value);
+  return r;
+}

@@ -90,3 +90,34 @@ struct SpacesChanged {};
 using Live = std::variant<Message, Deleted, Pinned, SpacesChanged>;
 
 }  // namespace fixture
+
+namespace fixture {
+
+// An event inside a record, to see where a union's failure is placed.
+struct Envelope {
+  std::int64_t n = 0;
+  Live event;
+};
+
+// A member read by a codec of its own: a time stored as seconds, and a value that refuses objects.
+struct Time {
+  std::int64_t seconds = 0;
+  friend bool operator==(const Time&, const Time&) = default;
+};
+struct Stamp {
+  static bool read(json::Reader& r, Time& out);
+  static bool read(json::ValueReader& c, const json::Value& v, Time& out);
+  static void write(json::Writer& w, const Time& v);
+};
+struct Literal {
+  static bool read(json::Reader& r, json::Value& out);
+  static bool read(json::ValueReader& c, const json::Value& v, json::Value& out);
+  static void write(json::Writer& w, const json::Value& v);
+};
+struct Stamped {
+  Time at;
+  std::vector<Time> seen;
+  json::Value value;
+};
+
+}  // namespace fixture

@@ -1,0 +1,235 @@
+// Values of each kind, as record fields read from JSON text and from parsed values.
+
+#include <gtest/gtest.h>
+
+#include "lib/json/json.h"
+#include "lib/json/tests/records.h"
+#include "lib/json/tests/test_util.h"
+
+using namespace fixture;
+
+TEST(ReadKinds, Integers) {
+  expect_text_cases<Kinds>({
+      {R"({"i":-9223372036854775808,"count":18446744073709551615,"small":255,"minutes":4294967295})", ""},
+      {R"({"i":-0})", ""},
+      {R"({"i":12.0})", "invalid type: floating point `12.0`, expected i64 at line 1 column 9"},
+      {R"({"i":1e2})", "invalid type: floating point `100.0`, expected i64 at line 1 column 8"},
+      {R"({"i":9223372036854775808})", "invalid value: integer `9223372036854775808`, expected i64 at line 1 column 24"},
+      {R"({"i":-9223372036854775809})",
+       "invalid type: floating point `-9.223372036854776e18`, expected i64 at line 1 column 25"},
+      {R"({"count":-1})", "invalid value: integer `-1`, expected usize at line 1 column 11"},
+      {R"({"count":18446744073709551616})",
+       "invalid type: floating point `1.8446744073709552e19`, expected usize at line 1 column 29"},
+      {R"({"small":256})", "invalid value: integer `256`, expected u8 at line 1 column 12"},
+      {R"({"small":-5})", "invalid value: integer `-5`, expected u8 at line 1 column 11"},
+      {R"({"minutes":4294967296})", "invalid value: integer `4294967296`, expected u32 at line 1 column 21"},
+      {R"({"i":"7"})", "invalid type: string \"7\", expected i64 at line 1 column 8"},
+      {R"({"i":true})", "invalid type: boolean `true`, expected i64 at line 1 column 9"},
+      {R"({"i":[1]})", "invalid type: sequence, expected i64 at line 1 column 5"},
+      {R"({"i":{}})", "invalid type: map, expected i64 at line 1 column 5"},
+      {R"({"i":null})", "invalid type: null, expected i64 at line 1 column 9"},
+      {R"({"i":x})", "expected value at line 1 column 6"},
+      {R"({"i":01})", "invalid number at line 1 column 7"},
+      {R"({"i":-})", "invalid number at line 1 column 7"},
+      {R"({"i":-)", "EOF while parsing a value at line 1 column 6"},
+      {R"({"i":1.})", "invalid number at line 1 column 8"},
+      {R"({"i":1.)", "EOF while parsing a value at line 1 column 7"},
+      {R"({"i":1e})", "invalid number at line 1 column 8"},
+      {R"({"i":1e+})", "invalid number at line 1 column 9"},
+      {R"({"i":+1})", "expected value at line 1 column 6"},
+      {R"({"i":1x})", "expected `,` or `}` at line 1 column 7"},
+  });
+  auto k = json::read<Kinds>(R"({"i":-0,"count":18446744073709551615,"small":255})");
+  ASSERT_TRUE(k);
+  EXPECT_EQ(k->i, 0);
+  EXPECT_EQ(k->count, UINT64_MAX);
+  EXPECT_EQ(k->small, 255);
+}
+
+TEST(ReadKinds, NumbersFlagsAndTexts) {
+  expect_text_cases<Kinds>({
+      {R"({"number":1,"flag":false,"text":""})", ""},
+      {R"({"number":"1"})", "invalid type: string \"1\", expected f64 at line 1 column 13"},
+      {R"({"number":1e400})", "number out of range at line 1 column 15"},
+      {R"({"number":-1e400})", "number out of range at line 1 column 16"},
+      {R"({"number":1e-400})", ""},
+      {R"({"flag":"true"})", "invalid type: string \"true\", expected a boolean at line 1 column 14"},
+      {R"({"flag":null})", "invalid type: null, expected a boolean at line 1 column 12"},
+      {R"({"flag":tru})", "expected ident at line 1 column 12"},
+      {R"({"flag":1})", "invalid type: integer `1`, expected a boolean at line 1 column 9"},
+      {R"({"text":5})", "invalid type: integer `5`, expected a string at line 1 column 9"},
+      {R"({"i":"a\"b\\c\n\u0001é"})", "invalid type: string \"a\\\"b\\\\c\\n\\u{1}é\", expected i64 at line 1 column 24"},
+  });
+  auto k = json::read<Kinds>(R"({"number":-1.5e-3,"text":"a\u00e9\ud83d\ude00\/\b\f\n\r\t\"\\"})");
+  ASSERT_TRUE(k) << k.error().text();
+  EXPECT_DOUBLE_EQ(k->number, -1.5e-3);
+  EXPECT_EQ(k->text, "a\xC3\xA9\xF0\x9F\x98\x80/\b\f\n\r\t\"\\");
+  auto exact = json::read<Kinds>(R"({"number":0.1,"i":1})");
+  ASSERT_TRUE(exact);
+  EXPECT_EQ(exact->number, 0.1);
+  auto tiny = json::read<Kinds>(R"({"number":-1e-400})");
+  ASSERT_TRUE(tiny);
+  EXPECT_EQ(tiny->number, 0.0);
+  auto whole = json::read<Kinds>(R"({"number":9007199254740993})");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->number, 9007199254740992.0);
+}
+
+TEST(ReadKinds, BrokenStrings) {
+  expect_text_cases<Kinds>({
+      {R"({"text":"\q"})", "invalid escape at line 1 column 11"},
+      {R"({"text":"\u00zz"})", "invalid escape at line 1 column 14"},
+      {R"({"text":"\u00)", "EOF while parsing a string at line 1 column 13"},
+      {R"({"text":"\ud800"})", "unexpected end of hex escape at line 1 column 16"},
+      {R"({"text":"\ud800\n"})", "unexpected end of hex escape at line 1 column 17"},
+      {R"({"text":"\udc00"})", "lone leading surrogate in hex escape at line 1 column 15"},
+      {R"({"text":"\ud800\u0041"})", "lone leading surrogate in hex escape at line 1 column 21"},
+      {R"({"text":"\uDBFF\uDFFF"})", ""},
+      {R"({"text":"abc)", "EOF while parsing a string at line 1 column 12"},
+      {R"({"text":"a\)", "EOF while parsing a string at line 1 column 11"},
+      {"{\"text\":\"a\tb\"}", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 11"},
+      {"{\"text\":\"a\nb\"}", "control character (\\u0000-\\u001F) found while parsing a string at line 2 column 0"},
+      {"{\"text\":\"\xFF\"}", "invalid unicode code point at line 1 column 11"},
+      {"{\"text\":\"\xC0\x80\"}", "invalid unicode code point at line 1 column 12"},
+      {"{\"text\":\"\xED\xA0\x80\"}", "invalid unicode code point at line 1 column 13"},
+      {"{\"text\":\"\xE2\x82\"}", "invalid unicode code point at line 1 column 12"},
+      {"{\"text\":\"\xF4\x90\x80\x80\"}", "invalid unicode code point at line 1 column 14"},
+      {"{\"text\":\"\xE2\x82\xAC \xF0\x9F\x98\x80\"}", ""},
+      {"{\"te\xFFxt\":1}", "invalid unicode code point at line 1 column 8"},
+  });
+}
+
+TEST(ReadKinds, OptionalsListsAndMaps) {
+  expect_text_cases<Kinds>({
+      {R"({"maybe":null,"list":[],"map":{}})", ""},
+      {R"({"maybe":nul})", "expected ident at line 1 column 13"},
+      {R"({"maybe":nu)", "EOF while parsing a value at line 1 column 11"},
+      {R"({"maybe":5.5})", "invalid type: floating point `5.5`, expected i64 at line 1 column 12"},
+      {R"({"list":{}})", "invalid type: map, expected a sequence at line 1 column 8"},
+      {R"({"list":null})", "invalid type: null, expected a sequence at line 1 column 12"},
+      {R"({"list":[1,]})", "trailing comma at line 1 column 12"},
+      {R"({"list":[1,"a"]})", "invalid type: string \"a\", expected i64 at line 1 column 14"},
+      {R"({"map":[]})", "invalid type: sequence, expected a map at line 1 column 7"},
+      {R"({"map":{"a":1,}})", "trailing comma at line 1 column 15"},
+      {R"({"map":{"a":"x"}})", "invalid type: string \"x\", expected i64 at line 1 column 15"},
+      {R"({"who":[1]})", "invalid length 1, expected struct Who with 2 elements at line 1 column 10"},
+      {R"({"who":null})", ""},
+  });
+  auto k = json::read<Kinds>(R"({"map":{"b":1,"ab":2,"a":3,"b":4},"list":[3,1,2]})");
+  ASSERT_TRUE(k);
+  // Ordered by key, byte by byte; the later of two equal keys wins.
+  std::vector<std::pair<std::string, std::int64_t>> entries(k->map.begin(), k->map.end());
+  EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::int64_t>>{{"a", 3}, {"ab", 2}, {"b", 4}}));
+  EXPECT_EQ(k->list, (std::vector<std::int64_t>{3, 1, 2}));
+}
+
+TEST(ReadKinds, Enumerations) {
+  expect_text_cases<Kinds>({
+      {R"({"delivery":"feed"})", ""},
+      {R"({"delivery":{"feed":null}})", ""},
+      {R"({"delivery" : { "feed" : null } })", ""},
+      {R"({"delivery":"Banner"})", "unknown variant `Banner`, expected one of `banner`, `feed`, `off` at line 1 column 20"},
+      {R"({"delivery":{"fed":null}})", "unknown variant `fed`, expected one of `banner`, `feed`, `off` at line 1 column 18"},
+      {R"({"delivery":{"feed":1}})", "invalid type: integer `1`, expected unit at line 1 column 21"},
+      {R"({"delivery":{"feed":{}}})", "invalid type: map, expected unit at line 1 column 20"},
+      {R"({"delivery":{"feed":null,"off":null}})", "expected value at line 1 column 24"},
+      {R"({"delivery":{"feed" null}})", "expected `:` at line 1 column 21"},
+      {R"({"delivery":{"feed":null)", "EOF while parsing an object at line 1 column 24"},
+      {R"({"delivery":{}})", "expected value at line 1 column 14"},
+      {R"({"delivery":{1:null}})", "invalid type: integer `1`, expected variant identifier at line 1 column 14"},
+      {R"({"delivery":1})", "expected value at line 1 column 13"},
+      {R"({"delivery":null})", "expected value at line 1 column 13"},
+      {R"({"delivery":true})", "expected value at line 1 column 13"},
+      {R"({"delivery":[]})", "expected value at line 1 column 13"},
+  });
+  auto k = json::read<Kinds>(R"({"delivery":{"off":null}})");
+  ASSERT_TRUE(k);
+  EXPECT_EQ(k->delivery, Delivery::Off);
+  expect_text_cases<Pair>({{R"("x")", "unknown variant `x`, expected `left` or `right` at line 1 column 3"}});
+  expect_text_cases<Single>({{R"("x")", "unknown variant `x`, expected `only` at line 1 column 3"}});
+  expect_text_cases<std::optional<Tone>>({
+      {"null", ""},
+      {R"("busy")", ""},
+      {"5", "expected value at line 1 column 1"},
+  });
+}
+
+TEST(ReadKinds, Pairs) {
+  using P = std::pair<std::string, std::vector<std::string>>;
+  auto p = json::read<P>(R"(["a",["b","c"]])");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->second.size(), 2u);
+  expect_text_cases<P>({
+      {"[]", "invalid length 0, expected a tuple of size 2 at line 1 column 2"},
+      {R"(["a"])", "invalid length 1, expected a tuple of size 2 at line 1 column 5"},
+      {R"(["a",[],"c"])", "trailing characters at line 1 column 9"},
+      {R"({})", "invalid type: map, expected a tuple of size 2 at line 1 column 0"},
+  });
+  expect_value_cases<P>({
+      {R"(["a"])", "invalid length 1, expected a tuple of size 2"},
+      {R"(["a",[],"c"])", "invalid length 3, expected fewer elements in array"},
+  });
+  expect_value_cases<P>({{R"(["a",[],"c"])", "invalid length 3, expected 2 elements in sequence"}}, true);
+}
+
+TEST(ReadFromValue, RecordRules) {
+  expect_value_cases<Who>({
+      {R"({"id":1,"name":"x","extra":{"a":[]}})", ""},
+      {R"([1,"x"])", ""},
+      {"{}", "missing field `id`"},
+      {"[]", "invalid length 0, expected struct Who with 2 elements"},
+      {"[1]", "invalid length 1, expected struct Who with 2 elements"},
+      {R"([1,"x",3])", "invalid length 3, expected fewer elements in array"},
+      {"null", "invalid type: null, expected struct Who"},
+      {R"("x")", "invalid type: string \"x\", expected struct Who"},
+      {R"({"id":7.0,"name":"x"})", "invalid type: floating point `7.0`, expected i64"},
+      {R"({"id":9223372036854775808,"name":"x"})",
+       "invalid value: integer `9223372036854775808`, expected i64"},
+      {R"({"id":-9223372036854775808,"name":"x"})", ""},
+      // A parsed value has merged the repeated key: the last value counts.
+      {R"({"id":1,"name":"x","id":2})", ""},
+  });
+  auto merged = json::from_value<Who>(*json::parse(R"({"id":1,"name":"x","id":2})"));
+  ASSERT_TRUE(merged);
+  EXPECT_EQ(merged->id, 2);
+  expect_value_cases<Who>(
+      {
+          {R"({"id":1,"name":"x","id":2})", "duplicate field `id`"},
+          {R"([1,"x",3])", "invalid length 3, expected 2 elements in sequence"},
+          {R"({"id":1,"name":"x"})", ""},
+      },
+      true);
+  expect_value_cases<Deleted>({{"[1,2]", "invalid length 2, expected 1 element in sequence"}}, true);
+  expect_value_cases<Fact>({{R"({"read_at":"x","x":1})", "unknown field `x`, expected `read_at` or `tone`"}});
+  expect_value_cases<Poll>({{R"([1,"q"])", "invalid length 4, expected struct PollCard with 9 elements"}});
+  expect_value_cases<Settings>({{"[]", ""}, {"{}", ""}, {"3", "invalid type: integer `3`, expected struct Settings"}});
+}
+
+TEST(ReadFromValue, Kinds) {
+  const std::vector<Case> both = {
+      {R"({"small":300})", "invalid value: integer `300`, expected u8"},
+      {R"({"count":-1})", "invalid value: integer `-1`, expected usize"},
+      {R"({"minutes":-5})", "invalid value: integer `-5`, expected u32"},
+      {R"({"i":5.5})", "invalid type: floating point `5.5`, expected i64"},
+      {R"({"number":"x"})", "invalid type: string \"x\", expected f64"},
+      {R"({"flag":0})", "invalid type: integer `0`, expected a boolean"},
+      {R"({"text":null})", "invalid type: null, expected a string"},
+      {R"({"list":{}})", "invalid type: map, expected a sequence"},
+      {R"({"map":[]})", "invalid type: sequence, expected a map"},
+      {R"({"maybe":null,"who":null,"number":3})", ""},
+      {R"({"delivery":"feed"})", ""},
+      {R"({"delivery":{"feed":null}})", ""},
+      {R"({"delivery":{}})", "invalid value: map, expected map with a single key"},
+      {R"({"delivery":{"feed":null,"off":null}})", "invalid value: map, expected map with a single key"},
+      {R"({"delivery":1})", "invalid type: integer `1`, expected string or map"},
+      {R"({"delivery":null})", "invalid type: null, expected string or map"},
+      {R"({"delivery":{"feed":1}})", "invalid type: integer `1`, expected unit"},
+      {R"({"delivery":"x"})", "unknown variant `x`, expected one of `banner`, `feed`, `off`"},
+      {R"({"delivery":{"x":null}})", "unknown variant `x`, expected one of `banner`, `feed`, `off`"},
+  };
+  expect_value_cases<Kinds>(both);
+  expect_value_cases<Kinds>(both, true);
+  // A buffered copy also takes an empty object as the unit value.
+  expect_value_cases<Kinds>({{R"({"delivery":{"feed":{}}})", "invalid type: map, expected unit"}});
+  expect_value_cases<Kinds>({{R"({"delivery":{"feed":{}}})", ""}}, true);
+}
