@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include "scrivlane/proof/check.h"
+#include "scrivlane/proof/en/variants.h"
+#include "scrivlane/proof/en/word_list.h"
+#include "scrivlane/proof/modules.h"
+#include "scrivlane/proof/user_dictionary.h"
+
+namespace scrivlane_proof {
+namespace {
+
+std::vector<std::string> words_of(std::string_view text) {
+  std::vector<std::string> out;
+  for (auto r : split_words(text)) out.emplace_back(text.substr(r.start, r.end - r.start));
+  return out;
+}
+
+TEST(SplitWords, CutsWordsAsProofingSeesThem) {
+  struct Case {
+    std::string_view text;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"'quoted'", {"quoted"}},
+      {"a - b -- ' c", {"a", "b", "c"}},
+      {"e-mail rock'n'roll", {"e-mail", "rock'n'roll"}},
+      {"in 2024.", {"in", "2024"}},
+      {"cafe\xCC\x81 ok", {"cafe\xCC\x81", "ok"}},
+      {"one,two!three\xE2\x80\x98" "four", {"one", "two", "three", "four"}},
+      {"don\xE2\x80\x99t", {"don\xE2\x80\x99t"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(words_of(c.text), c.words);
+  }
+  auto ranges = split_words("\xC3\xA9t\xC3\xA9 ok");
+  ASSERT_EQ(ranges.size(), 2u);
+  EXPECT_EQ(ranges[1].start, 6u);
+}
+
+TEST(SpellingFindings, AddressesAndVietnamese) {
+  EXPECT_TRUE(address_token_at("see www.exmple.com now", 8, 15).is_address);
+  EXPECT_TRUE(address_token_at("mail jan@exmple.cz", 9, 16).is_address);
+  EXPECT_TRUE(address_token_at("go https://exmple.org", 11, 18).is_address);
+  EXPECT_FALSE(address_token_at("see thewww.exmple", 4, 10).is_address);
+  auto token = address_token_at("ab cd-ef gh", 6, 8);
+  EXPECT_EQ(token.start, 3u);
+  EXPECT_EQ(token.end, 8u);
+  EXPECT_TRUE(looks_vietnamese_word("Vi\xE1\xBB\x87t"));
+  EXPECT_FALSE(looks_vietnamese_word("caf\xC3\xA9"));
+  EXPECT_TRUE(looks_vietnamese_text("xin ch\xC3\xA0o Vi\xE1\xBB\x87t"));
+  EXPECT_FALSE(looks_vietnamese_text("one two three four five six seven eight nine Vi\xE1\xBB\x87t"));
+
+  ProofOptions ignore_internet{false, false, true};
+  std::string text = "visit www.exmple.com";
+  EXPECT_FALSE(spelling_issue_at(text, 10, 16, ProofLanguage::EnglishUs, ignore_internet, true));
+  EXPECT_TRUE(spelling_issue_at(text, 10, 16, ProofLanguage::EnglishUs, {}, true));
+  EXPECT_FALSE(spelling_issue_at("\xC3\xA9t\xC3\xA9", 0, 1, ProofLanguage::EnglishUs, {}, false));
+  auto issue = spelling_issue_at("zzxq", 0, 4, ProofLanguage::EnglishUs, {}, false);
+  ASSERT_TRUE(issue);
+  EXPECT_EQ(issue->message, "Possible spelling mistake");
+  EXPECT_TRUE(issue->suggestions.empty());
+  EXPECT_EQ(issue->end, 4u);
+}
+
+TEST(EnglishWordCheck, AcceptsAndFlags) {
+  UserDictionary::clear();
+  struct Case {
+    std::string_view word;
+    ProofLanguage language;
+    ProofOptions options;
+    bool accepted;
+  };
+  const ProofOptions none{};
+  const Case cases[] = {
+      {"x", ProofLanguage::EnglishUs, none, true},
+      {"2024", ProofLanguage::EnglishUs, none, true},
+      {"--", ProofLanguage::EnglishUs, none, true},
+      {"zq3x", ProofLanguage::EnglishUs, none, false},
+      {"zq3x", ProofLanguage::EnglishUs, {false, true, false}, true},
+      {"ZQXW", ProofLanguage::EnglishUs, {true, false, false}, true},
+      {"ZQXw", ProofLanguage::EnglishUs, {true, false, false}, false},
+      {"color", ProofLanguage::EnglishUs, none, true},
+      {"colour", ProofLanguage::EnglishUs, none, false},
+      {"colour", ProofLanguage::EnglishGb, none, true},
+      {"color", ProofLanguage::EnglishGb, none, false},
+      {"colour's", ProofLanguage::EnglishUs, none, false},
+      {"colours", ProofLanguage::EnglishCa, none, true},
+      {"well-known", ProofLanguage::EnglishUs, none, true},
+      {"well-knwon", ProofLanguage::EnglishUs, none, false},
+      {"\xD0\xBC\xD0\xB8\xD1\x80", ProofLanguage::EnglishUs, none, true},
+      {"don\xE2\x80\x99t", ProofLanguage::EnglishUs, none, true},
+      {"dogs", ProofLanguage::EnglishUs, none, true},
+      {"qwrtzp", ProofLanguage::German, none, true},
+      {"qwrtzp", ProofLanguage::Bulgarian, none, true},
+      {"qwrtzp", ProofLanguage::Other, none, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.word) + " " + std::to_string(int(c.language)));
+    EXPECT_EQ(check_word(c.word, c.language, c.options), c.accepted);
+  }
+  UserDictionary::add("qwrtzp");
+  EXPECT_TRUE(check_word("Qwrtzp", ProofLanguage::EnglishUs, none));
+  EXPECT_TRUE(check_word("QWRTZP", ProofLanguage::Czech, none));
+  UserDictionary::clear();
+}
+
+TEST(EnglishWordCheck, RecognisesInflectionsAndPrefixes) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"the", true},       {"vs", true},        {"yeah", true},       {"dogs", true},    {"dog's", true},
+      {"cities", true},    {"carried", true},   {"happily", true},    {"basically", true}, {"humbly", true},
+      {"making", true},    {"stopped", true},   {"running", true},    {"bigger", true},  {"biggest", true},
+      {"added", true},     {"unhappy", true},   {"misread", true},    {"blogs", true},   {"emojis", true},
+      {"Dog", false},      {"", false},         {"qz", false},
+  };
+  for (const auto& [word, known] : cases) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(en::recognizes_word(word), known);
+  }
+  EXPECT_TRUE(en::is_known_word("honour"));
+  EXPECT_TRUE(en::is_known_word("aaron's"));
+  EXPECT_FALSE(en::is_known_word("Dog"));
+}
+
+TEST(EnglishVariants, FlagAndAcceptByColumn) {
+  EXPECT_EQ(en::inflect("carry", "ed"), "carried");
+  EXPECT_EQ(en::inflect("play", "ed"), "played");
+  EXPECT_EQ(en::inflect("carry", "ing"), "carrying");
+  EXPECT_EQ(en::inflect("make", "ing"), "making");
+  EXPECT_EQ(en::inflect("box", "s"), "boxes");
+  EXPECT_EQ(en::inflect("church", "s"), "churches");
+  EXPECT_EQ(en::inflect("city", "s"), "cities");
+  EXPECT_EQ(en::inflect("day", "s"), "days");
+  EXPECT_EQ(en::inflect("happy", "ness"), "happiness");
+
+  std::vector<en::VariantEntry> entries = {
+      *en::parse_variant_line("ubb color colour"), *en::parse_variant_line("ubb center centre"),
+      *en::parse_variant_line("uu* organize organise"), *en::parse_variant_line("u*b analyze analyse"),
+      *en::parse_variant_line("uuu cozy cosy"), *en::parse_variant_line("*bb traveled travelled")};
+  auto us = en::build_variant_tables(0, entries);
+  for (auto form : {"colour", "colours", "coloured", "colouring", "colourful", "colourless", "centres", "centred",
+                    "cosier", "cosily", "cosiness", "cosies", "analysed"})
+    EXPECT_TRUE(us.flagged.contains(form)) << form;
+  EXPECT_EQ(us.flagged.at("colourful"), "colorful");
+  EXPECT_FALSE(us.flagged.contains("analyses"));
+  EXPECT_FALSE(us.flagged.contains("travelled"));
+  EXPECT_TRUE(us.accepted.contains("travelled"));
+  auto gb = en::build_variant_tables(2, entries);
+  EXPECT_TRUE(gb.flagged.contains("color"));
+  EXPECT_TRUE(gb.accepted.contains("organization"));
+  EXPECT_TRUE(gb.accepted.contains("organisational"));
+
+  for (auto bad : {"ub color colour", "ubbb color colour", "uxb color colour", "ubb Color colour",
+                   "ubb co-lor colour", "ubb color color", "ubb color", "ubb a b c"})
+    EXPECT_FALSE(en::parse_variant_line(bad)) << bad;
+  EXPECT_TRUE(en::parse_variant_line("  ubb color colour  "));
+  EXPECT_EQ(en::variant_spelling("colour's", ProofLanguage::EnglishUs), "color's");
+  EXPECT_EQ(en::variant_spelling("color", ProofLanguage::EnglishGb), "colour");
+  EXPECT_FALSE(en::variant_spelling("colour", ProofLanguage::EnglishCa));
+  EXPECT_FALSE(en::variant_spelling("colour", ProofLanguage::Polish));
+  EXPECT_FALSE(is_ascii_lowercase_word("na\xC3\xAFve"));
+}
+
+TEST(DictionaryWordCheck, ScreensThenLooksUp) {
+  SharedDict cs = cs::dictionary();
+  if (cs->word_count() == 0) GTEST_SKIP() << "no Czech dictionary";
+  struct Case {
+    std::string_view word;
+    bool ignore_upper;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"kočka", false, true},         {"kocka", false, false},        {"NATO", true, true},
+      {"\xC4\x8CSSD", true, true},    {"NEZNÁMÉXY", true, false},     {"NATOx", true, false},
+      {"---", false, true},           {"123", false, true},           {"e-mail", false, true},
+      {"a-b", false, true},           {"Rakousko-Uhersko", false, true}, {"Rakousko-Uhxrsko", false, false},
+      {"\xD0\xBC\xD0\xB8\xD1\x80", false, true}, {"'a'", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(cs::check_word(*cs, c.word, c.ignore_upper, false), c.accepted);
+  }
+}
+
+TEST(DictionaryWordCheck, PolishItalianSpanishAndRussianRules) {
+  SharedDict pl = language_dictionary(ProofLanguage::Polish);
+  if (pl->word_count() > 0) {
+    EXPECT_TRUE(pl::check_word(*pl, "Kennedy\xE2\x80\x99" "ego", false, false));
+    EXPECT_TRUE(pl::check_word(*pl, "Dumas'em", false, false));
+    EXPECT_FALSE(pl::check_word(*pl, "kennedy'ego", false, false));
+    EXPECT_FALSE(pl::check_word(*pl, "Chopin'OWI", false, false));
+    EXPECT_FALSE(pl::check_word(*pl, "O'Neill'a", false, false));
+  }
+  SharedDict it = language_dictionary(ProofLanguage::Italian);
+  if (it->word_count() > 0) {
+    EXPECT_TRUE(it::check_word(*it, "po'", false, false));
+    EXPECT_TRUE(it::check_word(*it, "Qual'\xC3\xA8", false, false));
+    EXPECT_TRUE(it::check_word(*it, "dell'anno", false, false));
+    EXPECT_TRUE(it::check_word(*it, "nell\xE2\x80\x99" "epoca", false, false));
+    EXPECT_FALSE(it::check_word(*it, "dell'xyzq", false, false));
+  }
+  SharedDict es = es::dictionary(ProofLanguage::SpanishUy);
+  if (es->word_count() > 0) {
+    EXPECT_TRUE(es::check_word(*es, "comprámelo", ProofLanguage::SpanishUy, false, false));
+    EXPECT_FALSE(es::check_word(*es, "comprámelo", ProofLanguage::SpanishEs, false, false));
+    EXPECT_EQ(es::voseo_suggestion("compras", *es), "comprás");
+    EXPECT_FALSE(es::voseo_suggestion("tienes", *es));
+    EXPECT_FALSE(es::voseo_suggestion("sol", *es));
+  }
+  SharedDict ru = language_dictionary(ProofLanguage::Russian);
+  if (ru->word_count() > 0) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"(мир)", true},         {"«мир»", true},         {"-мир-", true},          {"СССР", true},
+        {"ТрансНефть", true},    {"ВКонтакте", true},     {"МГУшный", true},        {"Wi-Fi-роутер", true},
+        {"3-й", true},           {"ёлка", true},          {"елка", true},           {"маркетплейсами", true},
+        {"Яндексе", true},       {"яндексе", false},      {"кто-нибудь", true},     {"по-русски", true},
+        {"неважный", true},      {"суперзвезда", true},   {"переписать", true},     {"а--б", false},
+        {"малако", false},
+    };
+    for (const auto& [word, accepted] : cases) {
+      SCOPED_TRACE(word);
+      EXPECT_EQ(ru::check_word(*ru, word), accepted);
+    }
+  }
+}
+
+TEST(ParagraphPass, MergesRunsAndOrdersFindings) {
+  UserDictionary::clear();
+  auto issues = check_paragraph("the the speling", {}, {}, true, false);
+  ASSERT_EQ(issues.size(), 3u);
+  EXPECT_EQ(issues[0].kind, IssueKind::Grammar);  // repeated word, 0..7
+  EXPECT_EQ(issues[0].start, 0u);
+  EXPECT_EQ(issues[1].kind, IssueKind::Grammar);  // capital at the start
+  EXPECT_EQ(issues[2].kind, IssueKind::Spelling);
+  EXPECT_EQ(issues[2].start, 8u);
+
+  auto spelling_only = check_paragraph("the the speling", {}, {}, false, false);
+  ASSERT_EQ(spelling_only.size(), 1u);
+
+  // A British run relabels English grammar findings; a Czech run keeps English rules out.
+  std::string text = "Hello world , ahoj  svete";
+  std::vector<LanguageSpan> spans = {{0, 14, ProofLanguage::EnglishGb, false},
+                                     {14, text.size(), ProofLanguage::Czech, false}};
+  auto mixed = check_paragraph(text, spans, {}, true, true);
+  ASSERT_FALSE(mixed.empty());
+  for (const auto& issue : mixed) {
+    if (issue.kind == IssueKind::Grammar) {
+      EXPECT_EQ(issue.language, ProofLanguage::EnglishGb);
+      EXPECT_LT(issue.start, 14u);  // the double space lies in the Czech run
+    }
+  }
+
+  // Vietnamese text marked English is not checked.
+  EXPECT_TRUE(check_paragraph("xin ch\xC3\xA0o Vi\xE1\xBB\x87t", {}, {}, true, false).empty());
+}
+
+TEST(EnglishGrammar, FiveRules) {
+  struct Case {
+    std::string_view text;
+    bool first;
+    std::vector<std::tuple<std::size_t, std::size_t, std::string>> expected;  // start, end, suggestion
+  };
+  const Case cases[] = {
+      {"", true, {}},
+      {"the the", false, {{0, 7, "the"}}},
+      {"The the", false, {{0, 7, "The"}}},
+      {"had had that that So so bye bye", false, {}},
+      {"dog, dog", false, {}},
+      {"the the the", false, {{0, 7, "the"}, {4, 11, "the"}}},
+      {"a apple", false, {{0, 1, "an"}}},
+      {"A apple", false, {{0, 1, "An"}}},
+      {"a unicorn a user a European a house", false, {}},
+      {"an car", false, {{0, 2, "a"}}},
+      {"an hour an FBI an 8", false, {}},
+      {"an \xC3\xA9lan", false, {{0, 2, "a"}}},
+      {"a  apple", false, {{1, 3, " "}}},
+      {"word , next", false, {{4, 6, ","}}},
+      {"wait ...", false, {}},
+      {"a    b", false, {{1, 3, " "}}},
+      {"hello world", true, {{0, 5, "Hello"}}},
+      {"Done. next", false, {{6, 10, "Next"}}},
+      {"Done.next Done... next", false, {}},
+      {"(see below). then", false, {{13, 17, "Then"}}},
+      {"He said 'hi.' then", false, {}},
+      {"e-mail", true, {}},
+      {"iPhone", true, {{0, 6, "IPhone"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto issues = en::check_grammar(c.text, c.first);
+    ASSERT_EQ(issues.size(), c.expected.size());
+    for (std::size_t i = 0; i < issues.size(); ++i) {
+      EXPECT_EQ(issues[i].start, std::get<0>(c.expected[i]));
+      EXPECT_EQ(issues[i].end, std::get<1>(c.expected[i]));
+      EXPECT_EQ(issues[i].suggestions, std::vector<std::string>{std::get<2>(c.expected[i])});
+    }
+  }
+  auto repeated = en::check_grammar("the the", false);
+  EXPECT_EQ(repeated[0].message, "Repeated word: \"the\"");
+}
+
+}  // namespace
+}  // namespace scrivlane_proof
