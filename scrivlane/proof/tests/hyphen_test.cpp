@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include "scrivlane/proof/en/word_list.h"
+#include "scrivlane/proof/hyphen/hyphen.h"
+#include "scrivlane/proof/unicode.h"
+
+namespace scrivlane_proof {
+namespace {
+
+Chars chars(std::string_view s) { return uni::decode(s); }
+
+TEST(HyphenPatterns, ParsesTexNotation) {
+  auto set = HyphenPatterns::parse(
+      "% comment\n\\message{nine tokens that are skipped here}\n\\patterns{ % inline comment\n"
+      "a1b 1- 123 abcdefghijklmnopqrstu\n}\n\\hyphenation{hy-phen-ation -ab ab- a--b\nSoft-ware}\n\\endinput\n");
+  EXPECT_EQ(set.pattern_count(), 1u);
+  auto values = set.letter_values(chars("ab"));
+  ASSERT_TRUE(values);
+  EXPECT_EQ(*values, (std::vector<std::uint8_t>{0, 1, 0}));
+  const auto& ex = set.exceptions();
+  EXPECT_EQ(ex.at("hyphenation"), (Positions{2, 6}));
+  EXPECT_EQ(ex.at("ab"), (Positions{1}));  // a--b replaced the earlier entries of ab
+  EXPECT_EQ(ex.at("software"), (Positions{4}));
+  EXPECT_EQ(ex.at("1"), Positions{});
+  EXPECT_FALSE(set.hyphenate(chars("a\xC5\x82")));  // a letter the set never uses
+  EXPECT_EQ(set.hyphenate_word(chars("software")), (Positions{4}));
+}
+
+TEST(HyphenPatterns, BuiltInSets) {
+  EXPECT_TRUE(pattern_set(PatternSet::German).available());
+  EXPECT_EQ(pattern_set(PatternSet::Italian).hyphenate_word(chars("ragazzo")), (Positions{2, 5}));
+  EXPECT_EQ(pattern_set(PatternSet::Portuguese).hyphenate_word(chars("computador")), (Positions{3, 5, 7}));
+  auto german = pattern_set(PatternSet::German).hyphenate(chars("silbentrennung"));
+  ASSERT_TRUE(german);
+  EXPECT_EQ(*german, (Positions{3, 6, 10}));
+  EXPECT_FALSE(pattern_set(PatternSet::German).hyphenate(chars("wo\xC5\x82")));
+}
+
+std::string deflate_raw(std::string_view body) {
+  std::string out(compressBound(static_cast<uLong>(body.size())) + 32, '\0');
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+  z.avail_in = static_cast<uInt>(body.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+TEST(EnglishWordList, DecodesTheStoredForm) {
+  struct Case {
+    std::string body;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"VLHYPH1\n", ""},
+      {"VLHYPH2\n", "hyphenation dictionary: bad header"},
+      {std::string("VLHYPH1\n\x01" "ab\n", 12), "hyphenation dictionary: bad prefix"},
+      {std::string("VLHYPH1\n\x00", 9), "hyphenation dictionary: truncated"},
+      {std::string("VLHYPH1\n\x00" "ab", 11), "hyphenation dictionary: truncated"},
+      {std::string("VLHYPH1\n\x00" "a\xFF\n", 12), "hyphenation dictionary: bad utf-8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    auto list = EnglishWordList::from_deflated(deflate_raw(c.body));
+    ASSERT_EQ(bool(list), c.error.empty());
+    if (!list) {
+      EXPECT_EQ(list.error(), c.error);
+    }
+  }
+  EXPECT_TRUE(EnglishWordList::from_deflated("\xFF\xFF").error().starts_with(
+      "hyphenation dictionary: inflate failed: "));
+  auto list = EnglishWordList::from_deflated(deflate_raw(std::string("VLHYPH1\n\x00hy-phen-ation\n\x02" "po\n", 27)));
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), 2u);
+  EXPECT_EQ(word_at(*list, 0), "hyphenation");
+  EXPECT_EQ(list->masks[0], (1u << 2) | (1u << 6));
+  EXPECT_EQ(word_at(*list, 1), "hypo");
+  EXPECT_FALSE(list->contains("Hyphenation"));
+  EXPECT_FALSE(list->contains("hyph"));
+  EXPECT_TRUE(mask_points(0b110, 1, 1).empty());
+  EXPECT_EQ(strip_hyphen_marks(std::string(64, 'a') + "-b").second, 0u);
+  EXPECT_GT(english_word_list().size(), 150'000u);
+}
+
+TEST(RuleHyphenators, SyllableRules) {
+  EXPECT_EQ(ru::hyphenate(chars("молоко")), (Positions{2, 4}));
+  EXPECT_EQ(ru::hyphenate(chars("сестра")), (Positions{3}));
+  EXPECT_EQ(ru::hyphenate(chars("большой")), (Positions{4}));
+  EXPECT_EQ(ru::hyphenate(chars("подъезд")), (Positions{4}));
+  EXPECT_EQ(ru::hyphenate(chars("война")), (Positions{3}));
+  EXPECT_TRUE(ru::hyphenate(chars("дом")).empty());
+  EXPECT_TRUE(ru::hyphenate(chars("мoлоко")).empty());  // Latin o
+  auto aorta = ru::hyphenate(chars("аорта"));
+  EXPECT_EQ(std::count(aorta.begin(), aorta.end(), 1u), 0);
+  EXPECT_EQ(tr::hyphenate(chars("kitaplık")), (Positions{2, 5}));
+  EXPECT_EQ(tr::hyphenate(chars("saat")), (Positions{2}));
+  EXPECT_EQ(tr::hyphenate(chars("elektrik")), (Positions{1, 5}));
+  EXPECT_TRUE(tr::hyphenate(chars("kral")).empty());
+  EXPECT_TRUE(tr::hyphenate(chars("a1b")).empty());
+  EXPECT_EQ(bg::hyphenate(chars("шофьор")), (Positions{2}));
+  EXPECT_EQ(en::hyphenate_by_rules(chars("computer")), (Positions{3, 5}));
+  EXPECT_EQ(en::hyphenate_by_rules(chars("butter")), (Positions{3}));
+  EXPECT_TRUE(en::hyphenate_by_rules(chars("table")).empty());
+  EXPECT_TRUE(en::hyphenate_by_rules(chars("cat")).empty());
+  auto nie = pl::nucleus_flags(chars("nie"));
+  EXPECT_EQ(nie, (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(pl::nucleus_flags(chars("pił")), (std::vector<bool>{false, true, false}));
+  EXPECT_TRUE(is_hyphenation_vowel(U'ą'));
+  EXPECT_TRUE(is_hyphenation_vowel(U'Ö'));
+  EXPECT_FALSE(is_hyphenation_vowel(U'ł'));
+}
+
+TEST(HyphenationPoints, SelectsByTheOptions) {
+  HyphenationOptions standard;  // 5, 2, 2, capitalised allowed
+  struct Case {
+    std::string_view text;
+    ProofLanguage language;
+    HyphenationOptions options;
+    Positions expected;
+  };
+  HyphenationOptions no_capitals = standard;
+  no_capitals.allow_capitalized = false;
+  HyphenationOptions loose{0, 0, 0, true};
+  const Case cases[] = {
+      {"", ProofLanguage::EnglishUs, standard, {}},
+      {"a b c", ProofLanguage::EnglishUs, standard, {}},
+      {"hyphenation", ProofLanguage::EnglishUs, standard, {2, 6}},
+      {"Hyphenation", ProofLanguage::EnglishUs, standard, {2, 6}},
+      {"Hyphenation", ProofLanguage::EnglishUs, no_capitals, {}},
+      {"HYPHENATION", ProofLanguage::EnglishUs, standard, {}},
+      {"\xC3\xA9t\xC3\xA9 hyphenation", ProofLanguage::EnglishUs, standard, {6, 10}},
+      {"hyphenations", ProofLanguage::EnglishUs, standard, {2, 6}},
+      {"silbentrennung", ProofLanguage::German, standard, {3, 6, 10}},
+      {"\xC3\x84rgernisse", ProofLanguage::German, no_capitals, {}},
+      {"молоко", ProofLanguage::Russian, standard, {2, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(hyphenation_points(c.text, c.options, c.language), c.expected);
+  }
+  for (auto p : hyphenation_points("don't l'amore", loose, ProofLanguage::Italian)) {
+    EXPECT_NE(p, 3u);
+    EXPECT_NE(p, 4u);
+    EXPECT_NE(p, 7u);
+    EXPECT_NE(p, 8u);
+  }
+  for (auto p : hyphenation_points("words", standard, ProofLanguage::EnglishUs)) ADD_FAILURE() << p;
+}
+
+}  // namespace
+}  // namespace scrivlane_proof
