@@ -98,7 +98,7 @@ EditResult<Pos> Document::delete_range(const Pos& a, const Pos& b) {
     head.section.reset();
     head.append(std::move(tail));
     head.section = std::move(tail_section);
-    if (s.story.is_body() && s.path.size() == 1) {
+    if (s.story.is_body() && s.path.size() == 1 && (!removed_sections.empty() || former)) {
       SectionProps& governing = section_props_for(ia);
       for (auto it = removed_sections.rbegin(); it != removed_sections.rend(); ++it)
         governing.inherit_header_footer_refs(*it);

@@ -199,7 +199,11 @@ namespace {
 void collect_between(const BlockList& list, std::vector<std::uint32_t>& stack, std::size_t depth,
                      const BlockPath& from, const BlockPath& to, std::vector<BlockPath>& out) {
   if (depth > kListDepthLimit) return;
-  for (std::uint32_t i = 0; i < list.size(); ++i) {
+  // Blocks before the start bound's own entry at this level lie before the range.
+  std::uint32_t first = 0;
+  if (stack.size() < from.entries.size() && std::equal(stack.begin(), stack.end(), from.entries.begin()))
+    first = from.entries[stack.size()];
+  for (std::uint32_t i = first; i < list.size(); ++i) {
     stack.push_back(i);
     BlockPath here(stack);
     // Past the end bound: every later block of this list is too.

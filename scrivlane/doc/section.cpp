@@ -49,8 +49,12 @@ namespace {
 
 // Closing block index of the section holding block i; none for the last section.
 std::optional<std::size_t> closing_index(const BlockList& body, std::size_t i) {
-  for (std::size_t k = i; k < body.size(); ++k)
-    if (const Paragraph* p = body[k]->para(); p && p->section) return k;
+  std::size_t k = 0;
+  for (const BlockRef& b : body) {
+    if (k >= i)
+      if (const Paragraph* p = b->para(); p && p->section) return k;
+    ++k;
+  }
   return std::nullopt;
 }
 
@@ -66,9 +70,11 @@ SectionProps& Document::section_props_for(std::size_t i) {
 
 std::size_t Document::section_index_for(std::size_t i) const {
   if (i >= body.size()) return 0;
-  std::size_t index = 0;
-  for (std::size_t k = 0; k < i; ++k)
-    if (const Paragraph* p = body[k]->para(); p && p->section) ++index;
+  std::size_t index = 0, k = 0;
+  for (const BlockRef& b : body) {
+    if (k++ >= i) break;
+    if (const Paragraph* p = b->para(); p && p->section) ++index;
+  }
   return index;
 }
 
