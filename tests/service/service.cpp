@@ -18,6 +18,7 @@
 
 #include "tests/service/identity.h"
 #include "tests/service/files.h"
+#include "tests/service/sockets_serve.h"
 
 namespace test_service {
 
@@ -148,6 +149,8 @@ struct Service::Impl {
   std::mutex state_mutex;
   std::unique_ptr<IdentityState> identity;
   std::unique_ptr<FilesState> files;
+  // Last, so that its I/O pump stops before the context goes.
+  std::unique_ptr<Sockets> sockets = std::make_unique<Sockets>();
 
   bool remove_temp_folder = false;
 };
@@ -173,6 +176,10 @@ static void serve_stream(Service& service, Stream& stream, const std::string& or
     request.url = origin + request.target;
     auto response = service.handle(request);
     if (!response) return;
+    if (response->status == 101 && beast::websocket::is_upgrade(message)) {
+      serve_socket(service.sockets(), stream, parser.release(), request);
+      return;
+    }
     http::response<http::string_body> reply{static_cast<http::status>(response->status), message.version()};
     for (const auto& [name, value] : response->headers) reply.insert(name, value);
     reply.body() = std::move(response->body);
@@ -240,6 +247,7 @@ Service::Service(Options options) : impl_(std::make_unique<Impl>()) {
     register_identity_routes(*this);
     register_files_routes(*this);
     register_rest_routes(*this);
+    register_socket_routes(*this);
   }
 
   d.accept_thread = std::thread([this] {
@@ -331,6 +339,7 @@ std::int64_t Service::now() const {
 void Service::set_clock_offset(std::int64_t seconds) { impl_->clock_offset = seconds; }
 IdentityState& Service::identity() { return *impl_->identity; }
 FilesState& Service::files() { return *impl_->files; }
+Sockets& Service::sockets() { return *impl_->sockets; }
 std::mutex& Service::state_mutex() { return impl_->state_mutex; }
 
 std::optional<Response> Service::handle(Request& request) {

@@ -99,6 +99,7 @@ struct Options {
 
 class IdentityState;
 class FilesState;
+class Sockets;
 
 class Service {
  public:
@@ -136,6 +137,8 @@ class Service {
 
   IdentityState& identity();
   FilesState& files();
+  // The two WebSockets: frames pushed and received, connections dropped.
+  Sockets& sockets();
 
   // For routes that keep state of their own.
   std::mutex& state_mutex();
