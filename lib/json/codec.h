@@ -31,16 +31,25 @@ namespace detail {
 
 template <class I>
 constexpr std::string_view integer_name() {
-  if constexpr (std::is_same_v<I, unsigned char>) return "u8";
-  else if constexpr (std::is_same_v<I, signed char>) return "i8";
-  else if constexpr (std::is_same_v<I, unsigned short>) return "u16";
-  else if constexpr (std::is_same_v<I, short>) return "i16";
-  else if constexpr (std::is_same_v<I, unsigned int>) return "u32";
-  else if constexpr (std::is_same_v<I, int>) return "i32";
+  if constexpr (std::is_same_v<I, unsigned char>)
+    return "u8";
+  else if constexpr (std::is_same_v<I, signed char>)
+    return "i8";
+  else if constexpr (std::is_same_v<I, unsigned short>)
+    return "u16";
+  else if constexpr (std::is_same_v<I, short>)
+    return "i16";
+  else if constexpr (std::is_same_v<I, unsigned int>)
+    return "u32";
+  else if constexpr (std::is_same_v<I, int>)
+    return "i32";
   // std::uint64_t and std::size_t are both unsigned long here: the server's unsigned counts.
-  else if constexpr (std::is_same_v<I, unsigned long>) return "usize";
-  else if constexpr (std::is_same_v<I, unsigned long long>) return "u64";
-  else return "i64";
+  else if constexpr (std::is_same_v<I, unsigned long>)
+    return "usize";
+  else if constexpr (std::is_same_v<I, unsigned long long>)
+    return "u64";
+  else
+    return "i64";
 }
 
 template <class I>
@@ -49,7 +58,8 @@ bool integer_from(const Number& n, I& out, std::string& failure) {
   constexpr auto kMax = std::numeric_limits<I>::max();
   switch (n.kind) {
     case Number::Kind::Unsigned:
-      if (n.u > static_cast<std::uint64_t>(kMax)) break;
+      if (n.u > static_cast<std::uint64_t>(kMax))
+        break;
       out = static_cast<I>(n.u);
       return true;
     case Number::Kind::Signed:
@@ -70,10 +80,20 @@ bool integer_from(const Number& n, I& out, std::string& failure) {
 
 inline bool number_of(const Value& v, Number& n) {
   switch (v.type()) {
-    case Value::Type::Uint: n.kind = Number::Kind::Unsigned; n.u = *v.as_u64(); return true;
-    case Value::Type::Int: n.kind = Number::Kind::Signed; n.i = *v.as_i64(); return true;
-    case Value::Type::Double: n.kind = Number::Kind::Float; n.f = *v.as_f64(); return true;
-    default: return false;
+    case Value::Type::Uint:
+      n.kind = Number::Kind::Unsigned;
+      n.u = *v.as_u64();
+      return true;
+    case Value::Type::Int:
+      n.kind = Number::Kind::Signed;
+      n.i = *v.as_i64();
+      return true;
+    case Value::Type::Double:
+      n.kind = Number::Kind::Float;
+      n.f = *v.as_f64();
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -86,24 +106,32 @@ template <class T, class>
 struct Codec;
 
 template <class I>
-struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>>> {
+struct Codec<
+    I,
+    std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>>> {
   static bool read(Reader& r, I& out) {
     Number n;
-    if (!r.read_number(n, detail::integer_name<I>())) return false;
+    if (!r.read_number(n, detail::integer_name<I>()))
+      return false;
     std::string failure;
-    if (detail::integer_from(n, out, failure)) return true;
+    if (detail::integer_from(n, out, failure))
+      return true;
     return r.fail_here(std::move(failure));
   }
   static bool read(ValueReader& c, const Value& v, I& out) {
     Number n;
-    if (!detail::number_of(v, n)) return c.invalid_type(v, detail::integer_name<I>());
+    if (!detail::number_of(v, n))
+      return c.invalid_type(v, detail::integer_name<I>());
     std::string failure;
-    if (detail::integer_from(n, out, failure)) return true;
+    if (detail::integer_from(n, out, failure))
+      return true;
     return c.fail(std::move(failure));
   }
   static void write(Writer& w, I v) {
-    if constexpr (std::is_signed_v<I>) w.integer(v);
-    else w.unsigned_integer(v);
+    if constexpr (std::is_signed_v<I>)
+      w.integer(v);
+    else
+      w.unsigned_integer(v);
   }
 };
 
@@ -112,21 +140,26 @@ struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static constexpr std::string_view name() { return sizeof(F) == 4 ? "f32" : "f64"; }
   static F of(const Number& n) {
     switch (n.kind) {
-      case Number::Kind::Unsigned: return static_cast<F>(n.u);
-      case Number::Kind::Signed: return static_cast<F>(n.i);
-      case Number::Kind::Float: break;
+      case Number::Kind::Unsigned:
+        return static_cast<F>(n.u);
+      case Number::Kind::Signed:
+        return static_cast<F>(n.i);
+      case Number::Kind::Float:
+        break;
     }
     return static_cast<F>(n.f);
   }
   static bool read(Reader& r, F& out) {
     Number n;
-    if (!r.read_number(n, name())) return false;
+    if (!r.read_number(n, name()))
+      return false;
     out = of(n);
     return true;
   }
   static bool read(ValueReader& c, const Value& v, F& out) {
     Number n;
-    if (!detail::number_of(v, n)) return c.invalid_type(v, name());
+    if (!detail::number_of(v, n))
+      return c.invalid_type(v, name());
     out = of(n);
     return true;
   }
@@ -137,7 +170,8 @@ template <>
 struct Codec<bool> {
   static bool read(Reader& r, bool& out) { return r.read_bool(out); }
   static bool read(ValueReader& c, const Value& v, bool& out) {
-    if (!v.is_bool()) return c.invalid_type(v, "a boolean");
+    if (!v.is_bool())
+      return c.invalid_type(v, "a boolean");
     out = *v.as_bool();
     return true;
   }
@@ -148,7 +182,8 @@ template <>
 struct Codec<std::string> {
   static bool read(Reader& r, std::string& out) { return r.read_string(out); }
   static bool read(ValueReader& c, const Value& v, std::string& out) {
-    if (!v.is_string()) return c.invalid_type(v, "a string");
+    if (!v.is_string())
+      return c.invalid_type(v, "a string");
     out = *v.as_string();
     return true;
   }
@@ -170,7 +205,8 @@ template <class K, class X>
 struct OptionalOf {
   static bool read(Reader& r, std::optional<X>& out) {
     bool was_null = false;
-    if (!r.take_null(was_null)) return false;
+    if (!r.take_null(was_null))
+      return false;
     if (was_null) {
       out.reset();
       return true;
@@ -185,8 +221,10 @@ struct OptionalOf {
     return K::read(c, v, out.emplace());
   }
   static void write(Writer& w, const std::optional<X>& v) {
-    if (v) K::write(w, *v);
-    else w.null();
+    if (v)
+      K::write(w, *v);
+    else
+      w.null();
   }
 };
 
@@ -197,39 +235,28 @@ struct Codec<std::optional<X>> : OptionalOf<Codec<X>, X> {};
 template <class K, class X>
 struct ListOf {
   static bool read(Reader& r, std::vector<X>& out) {
-    if (r.peek_ws() != '[') return r.invalid_type("a sequence");
-    if (!r.enter()) return false;
-    r.bump();
+    if (r.peek_ws() != '[')
+      return r.invalid_type("a sequence");
     out.clear();
-    bool first = true;
-    bool ok = true;
-    for (;;) {
-      const int k = r.next_element(first);
-      if (k <= 0) {
-        ok = k == 0;
-        break;
-      }
-      if (!K::read(r, out.emplace_back())) {
-        ok = false;
-        break;
-      }
-    }
-    return r.finish_array(ok);
+    return r.in_array([&] { return r.elements([&] { return K::read(r, out.emplace_back()); }); });
   }
   static bool read(ValueReader& c, const Value& v, std::vector<X>& out) {
     const auto* items = v.as_array();
-    if (!items) return c.invalid_type(v, "a sequence");
+    if (!items)
+      return c.invalid_type(v, "a sequence");
     out.clear();
     // Room for at most 1 MiB of elements up front; a longer list grows as it is read.
     out.reserve(std::min(items->size(), std::size_t{1 << 20} / std::max<std::size_t>(sizeof(X), 1)));
     for (const auto& item : *items) {
-      if (!K::read(c, item, out.emplace_back())) return false;
+      if (!K::read(c, item, out.emplace_back()))
+        return false;
     }
     return true;
   }
   static void write(Writer& w, const std::vector<X>& v) {
     w.begin_array();
-    for (const auto& item : v) K::write(w, item);
+    for (const auto& item : v)
+      K::write(w, item);
     w.end_array();
   }
 };
@@ -241,36 +268,27 @@ struct Codec<std::vector<X>> : ListOf<Codec<X>, X> {};
 template <class K, class X>
 struct MapOf {
   static bool read(Reader& r, std::map<std::string, X>& out) {
-    if (r.peek_ws() != '{') return r.invalid_type("a map");
-    if (!r.enter()) return false;
-    r.bump();
+    if (r.peek_ws() != '{')
+      return r.invalid_type("a map");
     out.clear();
-    bool first = true;
-    bool ok = true;
-    for (;;) {
-      std::string_view key;
-      const int k = r.next_key(first, key);
-      if (k <= 0) {
-        ok = k == 0;
-        break;
-      }
-      auto& slot = out[std::string(key)];
-      slot = X{};
-      if (!r.colon() || !K::read(r, slot)) {
-        ok = false;
-        break;
-      }
-    }
-    return r.finish_object(ok);
+    return r.in_object([&] {
+      return r.members([&](std::string_view key) {
+        auto& slot = out[std::string(key)];
+        slot = X{};
+        return r.colon() && K::read(r, slot);
+      });
+    });
   }
   static bool read(ValueReader& c, const Value& v, std::map<std::string, X>& out) {
     const auto* members = v.as_object();
-    if (!members) return c.invalid_type(v, "a map");
+    if (!members)
+      return c.invalid_type(v, "a map");
     out.clear();
     for (const auto& [key, item] : *members) {
       auto& slot = out[key];
       slot = X{};
-      if (!K::read(c, item, slot)) return false;
+      if (!K::read(c, item, slot))
+        return false;
     }
     return true;
   }
@@ -291,25 +309,31 @@ struct Codec<std::map<std::string, X>> : MapOf<Codec<X>, X> {};
 template <class A, class B>
 struct Codec<std::pair<A, B>> {
   static bool read(Reader& r, std::pair<A, B>& out) {
-    if (r.peek_ws() != '[') return r.invalid_type("a tuple of size 2");
-    if (!r.enter()) return false;
-    r.bump();
-    bool first = true;
-    const auto step = [&](auto& slot, std::size_t position) {
-      const int k = r.next_element(first);
-      if (k < 0) return false;
-      if (k == 0) return r.fail(fmt::format("invalid length {}, expected a tuple of size 2", position));
-      return Codec<std::remove_reference_t<decltype(slot)>>::read(r, slot);
-    };
-    const bool ok = step(out.first, 0) && step(out.second, 1);
-    return r.finish_array(ok);
+    if (r.peek_ws() != '[')
+      return r.invalid_type("a tuple of size 2");
+    return r.in_array([&] {
+      bool first = true;
+      const auto step = [&](auto& slot, std::size_t position) {
+        const int k = r.next_element(first);
+        if (k < 0)
+          return false;
+        if (k == 0)
+          return r.fail(fmt::format("invalid length {}, expected a tuple of size 2", position));
+        return Codec<std::remove_reference_t<decltype(slot)>>::read(r, slot);
+      };
+      return step(out.first, 0) && step(out.second, 1);
+    });
   }
   static bool read(ValueReader& c, const Value& v, std::pair<A, B>& out) {
     const auto* items = v.as_array();
-    if (!items) return c.invalid_type(v, "a tuple of size 2");
-    if (items->size() < 2) return c.fail(fmt::format("invalid length {}, expected a tuple of size 2", items->size()));
-    if (!Codec<A>::read(c, (*items)[0], out.first) || !Codec<B>::read(c, (*items)[1], out.second)) return false;
-    if (items->size() > 2) return c.too_long(items->size(), 2);
+    if (!items)
+      return c.invalid_type(v, "a tuple of size 2");
+    if (items->size() < 2)
+      return c.fail(fmt::format("invalid length {}, expected a tuple of size 2", items->size()));
+    if (!Codec<A>::read(c, (*items)[0], out.first) || !Codec<B>::read(c, (*items)[1], out.second))
+      return false;
+    if (items->size() > 2)
+      return c.too_long(items->size(), 2);
     return true;
   }
   static void write(Writer& w, const std::pair<A, B>& v) {

@@ -13,7 +13,8 @@ Value::Value(long long i) {
 }
 
 std::optional<std::int64_t> Value::as_i64() const {
-  if (const auto* i = std::get_if<std::int64_t>(&data_)) return *i;
+  if (const auto* i = std::get_if<std::int64_t>(&data_))
+    return *i;
   if (const auto* u = std::get_if<std::uint64_t>(&data_); u && *u <= static_cast<std::uint64_t>(INT64_MAX)) {
     return static_cast<std::int64_t>(*u);
   }
@@ -21,36 +22,45 @@ std::optional<std::int64_t> Value::as_i64() const {
 }
 
 std::optional<std::uint64_t> Value::as_u64() const {
-  if (const auto* u = std::get_if<std::uint64_t>(&data_)) return *u;
-  if (const auto* i = std::get_if<std::int64_t>(&data_); i && *i >= 0) return static_cast<std::uint64_t>(*i);
+  if (const auto* u = std::get_if<std::uint64_t>(&data_))
+    return *u;
+  if (const auto* i = std::get_if<std::int64_t>(&data_); i && *i >= 0)
+    return static_cast<std::uint64_t>(*i);
   return std::nullopt;
 }
 
 std::optional<double> Value::as_f64() const {
-  if (const auto* d = std::get_if<double>(&data_)) return *d;
-  if (const auto* u = std::get_if<std::uint64_t>(&data_)) return static_cast<double>(*u);
-  if (const auto* i = std::get_if<std::int64_t>(&data_)) return static_cast<double>(*i);
+  if (const auto* d = std::get_if<double>(&data_))
+    return *d;
+  if (const auto* u = std::get_if<std::uint64_t>(&data_))
+    return static_cast<double>(*u);
+  if (const auto* i = std::get_if<std::int64_t>(&data_))
+    return static_cast<double>(*i);
   return std::nullopt;
 }
 
 const Value* Value::find(std::string_view key) const {
   if (const auto* members = as_object()) {
     for (const auto& [k, v] : *members)
-      if (k == key) return &v;
+      if (k == key)
+        return &v;
   }
   return nullptr;
 }
 
 Value& Value::operator[](std::string_view key) {
-  if (!is_object()) data_ = Object{};
+  if (!is_object())
+    data_ = Object{};
   auto& members = std::get<Object>(data_);
   for (auto& [k, v] : members)
-    if (k == key) return v;
+    if (k == key)
+      return v;
   return members.emplace_back(std::string(key), Value()).second;
 }
 
 Value& Value::push_back(Value v) {
-  if (!is_array()) data_ = Array{};
+  if (!is_array())
+    data_ = Array{};
   return std::get<Array>(data_).emplace_back(std::move(v));
 }
 
@@ -59,28 +69,46 @@ namespace {
 std::expected<Value, Error> parse_with(std::string_view text, bool keep_duplicates) {
   Reader r(text);
   Value out;
-  if (!r.read_value(out, keep_duplicates) || !r.finish()) return std::unexpected(r.take_error());
+  if (!r.read_value(out, keep_duplicates) || !r.finish())
+    return std::unexpected(r.take_error());
   return out;
 }
 
 }  // namespace
 
-std::expected<Value, Error> parse(std::string_view text) { return parse_with(text, false); }
-std::expected<Value, Error> parse_buffered(std::string_view text) { return parse_with(text, true); }
+std::expected<Value, Error> parse(std::string_view text) {
+  return parse_with(text, false);
+}
+std::expected<Value, Error> parse_buffered(std::string_view text) {
+  return parse_with(text, true);
+}
 
 namespace detail {
 
 void write_value(Writer& w, const Value& v) {
   switch (v.type()) {
-    case Value::Type::Null: w.null(); return;
-    case Value::Type::Bool: w.boolean(*v.as_bool()); return;
-    case Value::Type::Int: w.integer(*v.as_i64()); return;
-    case Value::Type::Uint: w.unsigned_integer(*v.as_u64()); return;
-    case Value::Type::Double: w.number(*v.as_f64()); return;
-    case Value::Type::String: w.string(*v.as_string()); return;
+    case Value::Type::Null:
+      w.null();
+      return;
+    case Value::Type::Bool:
+      w.boolean(*v.as_bool());
+      return;
+    case Value::Type::Int:
+      w.integer(*v.as_i64());
+      return;
+    case Value::Type::Uint:
+      w.unsigned_integer(*v.as_u64());
+      return;
+    case Value::Type::Double:
+      w.number(*v.as_f64());
+      return;
+    case Value::Type::String:
+      w.string(*v.as_string());
+      return;
     case Value::Type::Array:
       w.begin_array();
-      for (const auto& item : *v.as_array()) write_value(w, item);
+      for (const auto& item : *v.as_array())
+        write_value(w, item);
       w.end_array();
       return;
     case Value::Type::Object:
@@ -95,23 +123,28 @@ void write_value(Writer& w, const Value& v) {
 }
 
 std::string one_of(const std::vector<std::string_view>& names) {
-  if (names.size() == 1) return fmt::format("`{}`", names[0]);
-  if (names.size() == 2) return fmt::format("`{}` or `{}`", names[0], names[1]);
+  if (names.size() == 1)
+    return fmt::format("`{}`", names[0]);
+  if (names.size() == 2)
+    return fmt::format("`{}` or `{}`", names[0], names[1]);
   std::string out = "one of ";
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += ", ";
+    if (i > 0)
+      out += ", ";
     out += fmt::format("`{}`", names[i]);
   }
   return out;
 }
 
 std::string unknown_field(std::string_view key, const std::vector<std::string_view>& keys) {
-  if (keys.empty()) return fmt::format("unknown field `{}`, there are no fields", key);
+  if (keys.empty())
+    return fmt::format("unknown field `{}`, there are no fields", key);
   return fmt::format("unknown field `{}`, expected {}", key, one_of(keys));
 }
 
 std::string unknown_variant(std::string_view name, const std::vector<std::string_view>& names) {
-  if (names.empty()) return fmt::format("unknown variant `{}`, there are no variants", name);
+  if (names.empty())
+    return fmt::format("unknown variant `{}`, there are no variants", name);
   return fmt::format("unknown variant `{}`, expected {}", name, one_of(names));
 }
 

@@ -36,8 +36,8 @@
 //     return r;
 //   }
 //   template <> const json::Enum<Tone>& json::describe() {
-//     static const auto e = json::Enum<Tone>("Tone").value(Tone::Normal, "normal").value(Tone::Alarm, "alarm");
-//     return e;
+//     static const auto e = json::Enum<Tone>("Tone").value(Tone::Normal, "normal").value(Tone::Alarm,
+//     "alarm"); return e;
 //   }
 //
 // Further record options: `.refuse_unknown()` (unknown keys fail with "unknown field"),
@@ -94,26 +94,32 @@ template <class T>
 std::expected<T, Error> read(std::string_view text) {
   Reader r(text);
   T out{};
-  if (!Codec<T>::read(r, out) || !r.finish()) return std::unexpected(r.take_error());
+  if (!Codec<T>::read(r, out) || !r.finish())
+    return std::unexpected(r.take_error());
   return out;
 }
+
+namespace detail {
+template <class T>
+std::expected<T, Error> read_tree(const Value& v, ValueReader::Mode mode) {
+  ValueReader c(mode);
+  T out{};
+  if (!Codec<T>::read(c, v, out))
+    return std::unexpected(c.take_error());
+  return out;
+}
+}  // namespace detail
 
 // One T from an already parsed value, by the same rules; failures carry no position.
 template <class T>
 std::expected<T, Error> from_value(const Value& v) {
-  ValueReader c(ValueReader::Mode::Parsed);
-  T out{};
-  if (!Codec<T>::read(c, v, out)) return std::unexpected(c.take_error());
-  return out;
+  return detail::read_tree<T>(v, ValueReader::Mode::Parsed);
 }
 
 // One T from a buffered copy (repeated keys kept, as a tagged union buffers an object).
 template <class T>
 std::expected<T, Error> from_buffered(const Value& v) {
-  ValueReader c(ValueReader::Mode::Buffered);
-  T out{};
-  if (!Codec<T>::read(c, v, out)) return std::unexpected(c.take_error());
-  return out;
+  return detail::read_tree<T>(v, ValueReader::Mode::Buffered);
 }
 
 // The whole text as one value; a key repeated in an object keeps its first place and last value.

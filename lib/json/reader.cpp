@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <limits>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -14,29 +14,63 @@
 namespace json {
 namespace {
 
-// Bytes that a string can hold as they are: printable ASCII other than the quote and backslash.
-constexpr auto kPlain = [] {
-  std::array<bool, 256> t{};
-  for (int c = 0x20; c < 0x80; ++c) t[c] = c != '"' && c != '\\';
-  return t;
-}();
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+
+// Marks (in the high bit of each byte) the bytes of `w` that are below 0x20, a quote or a backslash;
+// the lowest mark is exact, which is all the scanners need.
+inline std::uint64_t special_bytes(std::uint64_t w) {
+  const auto zero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  return ((w - kOnes * 0x20) & ~w & kHigh) | zero(w ^ (kOnes * '"')) | zero(w ^ (kOnes * '\\'));
+}
+
+// Skips the bytes a string holds as they are: printable ASCII other than the quote and backslash,
+// and also bytes from 0x80 when `ascii_only` is false.
+template <bool ascii_only>
+inline const char* skip_plain(const char* p, const char* end) {
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    std::uint64_t mask = special_bytes(w);
+    if constexpr (ascii_only)
+      mask |= w & kHigh;
+    if (mask)
+      return p + (__builtin_ctzll(mask) >> 3);
+    p += 8;
+  }
+  while (p < end) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 0x20 || c == '"' || c == '\\' || (ascii_only && c >= 0x80))
+      break;
+    ++p;
+  }
+  return p;
+}
 
 // Length of the valid UTF-8 sequence at `p`, or 0 when it is not one.
 std::size_t utf8_length(const unsigned char* p, const unsigned char* end) {
   const unsigned char c = p[0];
   auto cont = [&](std::size_t i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+  if (c < 0x80)
+    return 1;
+  if (c >= 0xC2 && c <= 0xDF)
+    return cont(1) ? 2 : 0;
   if (c >= 0xE0 && c <= 0xEF) {
-    if (!cont(1) || !cont(2)) return 0;
-    if (c == 0xE0 && p[1] < 0xA0) return 0;   // overlong
-    if (c == 0xED && p[1] >= 0xA0) return 0;  // surrogates
+    if (!cont(1) || !cont(2))
+      return 0;
+    if (c == 0xE0 && p[1] < 0xA0)
+      return 0;  // overlong
+    if (c == 0xED && p[1] >= 0xA0)
+      return 0;  // surrogates
     return 3;
   }
   if (c >= 0xF0 && c <= 0xF4) {
-    if (!cont(1) || !cont(2) || !cont(3)) return 0;
-    if (c == 0xF0 && p[1] < 0x90) return 0;
-    if (c == 0xF4 && p[1] >= 0x90) return 0;
+    if (!cont(1) || !cont(2) || !cont(3))
+      return 0;
+    if (c == 0xF0 && p[1] < 0x90)
+      return 0;
+    if (c == 0xF4 && p[1] >= 0x90)
+      return 0;
     return 4;
   }
   return 0;
@@ -61,31 +95,65 @@ void append_utf8(std::string& out, std::uint32_t cp) {
 }
 
 int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
   return -1;
 }
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_digit(int c) {
+  return c >= '0' && c <= '9';
+}
+
+// The byte a one-letter escape stands for, or 0 for `u` and letters that are no escape.
+char simple_escape(char c) {
+  switch (c) {
+    case '"':
+      return '"';
+    case '\\':
+      return '\\';
+    case '/':
+      return '/';
+    case 'b':
+      return '\b';
+    case 'f':
+      return '\f';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    default:
+      return 0;
+  }
+}
 
 }  // namespace
 
 std::string Error::text() const {
-  if (!has_position()) return message_;
+  if (!has_position())
+    return message_;
   return fmt::format("{} at line {} column {}", message_, line_, column_);
 }
 
 std::string format_double(double d) {
-  if (d != d) return "NaN";
-  if (d == std::numeric_limits<double>::infinity()) return "inf";
-  if (d == -std::numeric_limits<double>::infinity()) return "-inf";
+  if (d != d)
+    return "NaN";
+  if (d == std::numeric_limits<double>::infinity())
+    return "inf";
+  if (d == -std::numeric_limits<double>::infinity())
+    return "-inf";
   std::string out;
   if (std::signbit(d)) {
     out.push_back('-');
     d = -d;
   }
-  if (d == 0) return out + "0.0";
+  if (d == 0)
+    return out + "0.0";
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
   std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
@@ -93,7 +161,8 @@ std::string format_double(double d) {
   const std::size_t e = sci.find('e');
   std::string digits;
   for (char c : sci.substr(0, e))
-    if (c != '.') digits.push_back(c);
+    if (c != '.')
+      digits.push_back(c);
   int exp10 = 0;
   std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+'), sci.data() + sci.size(), exp10);
   const int length = static_cast<int>(digits.size());
@@ -141,13 +210,32 @@ std::string describe_string(std::string_view s) {
   while (p < end) {
     const unsigned char c = *p;
     switch (c) {
-      case '"': out += "\\\""; ++p; continue;
-      case '\\': out += "\\\\"; ++p; continue;
-      case '\n': out += "\\n"; ++p; continue;
-      case '\r': out += "\\r"; ++p; continue;
-      case '\t': out += "\\t"; ++p; continue;
-      case '\0': out += "\\0"; ++p; continue;
-      default: break;
+      case '"':
+        out += "\\\"";
+        ++p;
+        continue;
+      case '\\':
+        out += "\\\\";
+        ++p;
+        continue;
+      case '\n':
+        out += "\\n";
+        ++p;
+        continue;
+      case '\r':
+        out += "\\r";
+        ++p;
+        continue;
+      case '\t':
+        out += "\\t";
+        ++p;
+        continue;
+      case '\0':
+        out += "\\0";
+        ++p;
+        continue;
+      default:
+        break;
     }
     if (c < 0x20 || c == 0x7F) {
       out += fmt::format("\\u{{{:x}}}", c);
@@ -155,7 +243,8 @@ std::string describe_string(std::string_view s) {
       continue;
     }
     std::size_t n = utf8_length(p, end);
-    if (n == 0) n = 1;
+    if (n == 0)
+      n = 1;
     if (n == 2 && c == 0xC2 && p[1] < 0xA0) {  // C1 controls
       out += fmt::format("\\u{{{:x}}}", p[1]);
     } else {
@@ -169,14 +258,22 @@ std::string describe_string(std::string_view s) {
 
 std::string describe_value(const Value& v) {
   switch (v.type()) {
-    case Value::Type::Null: return "null";
-    case Value::Type::Bool: return *v.as_bool() ? "boolean `true`" : "boolean `false`";
-    case Value::Type::Int: return fmt::format("integer `{}`", *v.as_i64());
-    case Value::Type::Uint: return fmt::format("integer `{}`", *v.as_u64());
-    case Value::Type::Double: return fmt::format("floating point `{}`", format_double(*v.as_f64()));
-    case Value::Type::String: return describe_string(*v.as_string());
-    case Value::Type::Array: return "sequence";
-    case Value::Type::Object: return "map";
+    case Value::Type::Null:
+      return "null";
+    case Value::Type::Bool:
+      return *v.as_bool() ? "boolean `true`" : "boolean `false`";
+    case Value::Type::Int:
+      return fmt::format("integer `{}`", *v.as_i64());
+    case Value::Type::Uint:
+      return fmt::format("integer `{}`", *v.as_u64());
+    case Value::Type::Double:
+      return fmt::format("floating point `{}`", format_double(*v.as_f64()));
+    case Value::Type::String:
+      return describe_string(*v.as_string());
+    case Value::Type::Array:
+      return "sequence";
+    case Value::Type::Object:
+      return "map";
   }
   return "value";
 }
@@ -204,7 +301,9 @@ bool Reader::fail(std::string message) {
   return false;
 }
 
-bool Reader::fail_here(std::string message) { return fail_at(p_, std::move(message)); }
+bool Reader::fail_here(std::string message) {
+  return fail_at(p_, std::move(message));
+}
 
 bool Reader::fail_at_next(std::string message) {
   return fail_at(std::min(p_ + 1, end_), std::move(message));
@@ -219,8 +318,10 @@ void Reader::fix_position() {
 
 bool Reader::parse_ident(const char* rest) {
   for (; *rest; ++rest) {
-    if (p_ == end_) return fail_here("EOF while parsing a value");
-    if (*p_++ != *rest) return fail_here("expected ident");
+    if (p_ == end_)
+      return fail_here("EOF while parsing a value");
+    if (*p_++ != *rest)
+      return fail_here("expected ident");
   }
   return true;
 }
@@ -230,32 +331,46 @@ bool Reader::invalid_type(std::string_view expected) {
   switch (peek()) {
     case 'n':
       ++p_;
-      if (!parse_ident("ull")) return false;
+      if (!parse_ident("ull"))
+        return false;
       found = "null";
       break;
     case 't':
       ++p_;
-      if (!parse_ident("rue")) return false;
+      if (!parse_ident("rue"))
+        return false;
       found = "boolean `true`";
       break;
     case 'f':
       ++p_;
-      if (!parse_ident("alse")) return false;
+      if (!parse_ident("alse"))
+        return false;
       found = "boolean `false`";
       break;
     case '-':
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9': {
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9': {
       Number n;
       const bool positive = *p_ != '-';
-      if (!positive) ++p_;
-      if (!parse_number_body(n, positive)) return false;
+      if (!positive)
+        ++p_;
+      if (!parse_number_body(n, positive))
+        return false;
       found = describe_number(n);
       break;
     }
     case '"': {
       ++p_;
-      if (!parse_string_body(scratch_)) return false;
+      if (!parse_string_body(scratch_))
+        return false;
       found = describe_string(scratch_);
       break;
     }
@@ -281,7 +396,8 @@ bool Reader::decode_hex(std::uint16_t& out) {
   int v = 0;
   for (int i = 0; i < 4; ++i) {
     const int d = hex_digit(*p_++);
-    if (d < 0) return fail_here("invalid escape");
+    if (d < 0)
+      return fail_here("invalid escape");
     v = v * 16 + d;
   }
   out = static_cast<std::uint16_t>(v);
@@ -290,41 +406,43 @@ bool Reader::decode_hex(std::uint16_t& out) {
 
 // After the backslash.
 bool Reader::parse_escape(std::string& out) {
-  if (p_ == end_) return fail_here("EOF while parsing a string");
-  switch (*p_++) {
-    case '"': out.push_back('"'); return true;
-    case '\\': out.push_back('\\'); return true;
-    case '/': out.push_back('/'); return true;
-    case 'b': out.push_back('\b'); return true;
-    case 'f': out.push_back('\f'); return true;
-    case 'n': out.push_back('\n'); return true;
-    case 'r': out.push_back('\r'); return true;
-    case 't': out.push_back('\t'); return true;
-    case 'u': break;
-    default: return fail_here("invalid escape");
+  if (p_ == end_)
+    return fail_here("EOF while parsing a string");
+  const char c = *p_++;
+  if (const char plain = simple_escape(c)) {
+    out.push_back(plain);
+    return true;
   }
+  if (c != 'u')
+    return fail_here("invalid escape");
   std::uint16_t n1 = 0;
-  if (!decode_hex(n1)) return false;
-  if (n1 >= 0xDC00 && n1 <= 0xDFFF) return fail_here("lone leading surrogate in hex escape");
+  if (!decode_hex(n1))
+    return false;
+  if (n1 >= 0xDC00 && n1 <= 0xDFFF)
+    return fail_here("lone leading surrogate in hex escape");
   if (n1 < 0xD800 || n1 > 0xDBFF) {
     append_utf8(out, n1);
     return true;
   }
-  if (p_ == end_) return fail_here("EOF while parsing a string");
+  if (p_ == end_)
+    return fail_here("EOF while parsing a string");
   if (*p_ != '\\') {
     ++p_;
     return fail_here("unexpected end of hex escape");
   }
   ++p_;
-  if (p_ == end_) return fail_here("EOF while parsing a string");
+  if (p_ == end_)
+    return fail_here("EOF while parsing a string");
   if (*p_ != 'u') {
     ++p_;
     return fail_here("unexpected end of hex escape");
   }
   ++p_;
   std::uint16_t n2 = 0;
-  if (!decode_hex(n2)) return false;
-  if (n2 < 0xDC00 || n2 > 0xDFFF) return fail_here("lone leading surrogate in hex escape");
+  if (!decode_hex(n2))
+    return false;
+  if (n2 < 0xDC00 || n2 > 0xDFFF)
+    return fail_here("lone leading surrogate in hex escape");
   append_utf8(out, ((static_cast<std::uint32_t>(n1) - 0xD800) << 10 | (n2 - 0xDC00u)) + 0x10000);
   return true;
 }
@@ -335,19 +453,22 @@ bool Reader::parse_string_body(std::string& out) {
   const char* start = p_;
   bool bad_utf8 = false;
   for (;;) {
-    while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
-    if (p_ == end_) return fail_here("EOF while parsing a string");
+    p_ = skip_plain<true>(p_, end_);
+    if (p_ == end_)
+      return fail_here("EOF while parsing a string");
     const unsigned char c = static_cast<unsigned char>(*p_);
     if (c == '"') {
       out.append(start, p_);
       ++p_;
-      if (bad_utf8) return fail_here("invalid unicode code point");
+      if (bad_utf8)
+        return fail_here("invalid unicode code point");
       return true;
     }
     if (c == '\\') {
       out.append(start, p_);
       ++p_;
-      if (!parse_escape(out)) return false;
+      if (!parse_escape(out))
+        return false;
       start = p_;
       continue;
     }
@@ -355,8 +476,8 @@ bool Reader::parse_string_body(std::string& out) {
       ++p_;
       return fail_here("control character (\\u0000-\\u001F) found while parsing a string");
     }
-    const std::size_t n = utf8_length(reinterpret_cast<const unsigned char*>(p_),
-                                      reinterpret_cast<const unsigned char*>(end_));
+    const std::size_t n =
+        utf8_length(reinterpret_cast<const unsigned char*>(p_), reinterpret_cast<const unsigned char*>(end_));
     if (n == 0) {
       bad_utf8 = true;
       ++p_;
@@ -369,14 +490,15 @@ bool Reader::parse_string_body(std::string& out) {
 // After the opening quote; the key points into the text when it has no escapes.
 bool Reader::parse_key(std::string_view& key) {
   const char* start = p_;
-  while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+  p_ = skip_plain<true>(p_, end_);
   if (p_ < end_ && *p_ == '"') {
     key = std::string_view(start, static_cast<std::size_t>(p_ - start));
     ++p_;
     return true;
   }
   p_ = start;
-  if (!parse_string_body(scratch_)) return false;
+  if (!parse_string_body(scratch_))
+    return false;
   key = scratch_;
   return true;
 }
@@ -407,7 +529,8 @@ bool Reader::read_bool(bool& out) {
 
 bool Reader::take_null(bool& was_null) {
   was_null = peek_ws() == 'n';
-  if (!was_null) return true;
+  if (!was_null)
+    return true;
   ++p_;
   return parse_ident("ull");
 }
@@ -443,12 +566,15 @@ bool Reader::parse_float(Number& out, const char* start, bool positive) {
     if (q < p_ && (*q == 'e' || *q == 'E')) {
       ++q;
       bool neg = false;
-      if (*q == '+' || *q == '-') neg = *q++ == '-';
+      if (*q == '+' || *q == '-')
+        neg = *q++ == '-';
       long e = 0;
-      for (; q < p_ && is_digit(*q); ++q) e = std::min(e * 10 + (*q - '0'), 100000000L);
+      for (; q < p_ && is_digit(*q); ++q)
+        e = std::min(e * 10 + (*q - '0'), 100000000L);
       exp10 += neg ? -e : e;
     }
-    if (nonzero && exp10 >= 0) return fail_here("number out of range");
+    if (nonzero && exp10 >= 0)
+      return fail_here("number out of range");
     v = 0;
   } else if (res.ec != std::errc() || res.ptr != p_) {
     return fail_here("invalid number");
@@ -461,18 +587,22 @@ bool Reader::parse_float(Number& out, const char* start, bool positive) {
 // At the first digit (after any minus sign).
 bool Reader::parse_number_body(Number& out, bool positive) {
   const char* start = p_;
-  if (p_ == end_) return fail_here("EOF while parsing a value");
+  if (p_ == end_)
+    return fail_here("EOF while parsing a value");
   const char first = *p_++;
   std::uint64_t significand = 0;
   bool overflow = false;
   if (first == '0') {
-    if (p_ < end_ && is_digit(*p_)) return fail_at_next("invalid number");
+    if (p_ < end_ && is_digit(*p_))
+      return fail_at_next("invalid number");
   } else if (first >= '1' && first <= '9') {
     significand = static_cast<std::uint64_t>(first - '0');
     while (p_ < end_ && is_digit(*p_)) {
       const auto digit = static_cast<std::uint64_t>(*p_ - '0');
-      if (!overflow && significand > (UINT64_MAX - digit) / 10) overflow = true;
-      if (!overflow) significand = significand * 10 + digit;
+      if (!overflow && significand > (UINT64_MAX - digit) / 10)
+        overflow = true;
+      if (!overflow)
+        significand = significand * 10 + digit;
       ++p_;
     }
   } else {
@@ -481,20 +611,28 @@ bool Reader::parse_number_body(Number& out, bool positive) {
   bool is_float = overflow;
   if (p_ < end_ && *p_ == '.') {
     ++p_;
-    if (p_ == end_) return fail_at_next("EOF while parsing a value");
-    if (!is_digit(*p_)) return fail_at_next("invalid number");
-    while (p_ < end_ && is_digit(*p_)) ++p_;
+    if (p_ == end_)
+      return fail_at_next("EOF while parsing a value");
+    if (!is_digit(*p_))
+      return fail_at_next("invalid number");
+    while (p_ < end_ && is_digit(*p_))
+      ++p_;
     is_float = true;
   }
   if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
     ++p_;
-    if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-    if (p_ == end_) return fail_here("EOF while parsing a value");
-    if (!is_digit(*p_++)) return fail_here("invalid number");
-    while (p_ < end_ && is_digit(*p_)) ++p_;
+    if (p_ < end_ && (*p_ == '+' || *p_ == '-'))
+      ++p_;
+    if (p_ == end_)
+      return fail_here("EOF while parsing a value");
+    if (!is_digit(*p_++))
+      return fail_here("invalid number");
+    while (p_ < end_ && is_digit(*p_))
+      ++p_;
     is_float = true;
   }
-  if (is_float) return parse_float(out, start, positive);
+  if (is_float)
+    return parse_float(out, start, positive);
   if (positive) {
     out.kind = Number::Kind::Unsigned;
     out.u = significand;
@@ -517,7 +655,8 @@ bool Reader::read_number(Number& out, std::string_view expected) {
     ++p_;
     return parse_number_body(out, false);
   }
-  if (is_digit(c)) return parse_number_body(out, true);
+  if (is_digit(c))
+    return parse_number_body(out, true);
   return invalid_type(expected);
 }
 
@@ -529,29 +668,41 @@ bool Reader::enter() {
   return true;
 }
 
-int Reader::next_key(bool& first, std::string_view& key) {
+// Before the next member or element: 0 at the closing bracket (not taken in), -1 on failure, else 1
+// with the cursor on the item's first byte, past its comma.
+int Reader::next_item(bool& first, char close, const char* eof, const char* separator) {
   int c = peek_ws();
-  if (c == '}') return 0;
+  if (c == close)
+    return 0;
+  if (c < 0)
+    return fail_at_next(eof) ? 1 : -1;
   if (first) {
     first = false;
-    if (c < 0) return fail_at_next("EOF while parsing an object") ? 1 : -1;
-  } else {
-    if (c == ',') {
-      ++p_;
-      c = peek_ws();
-    } else if (c < 0) {
-      return fail_at_next("EOF while parsing an object") ? 1 : -1;
-    } else {
-      return fail_at_next("expected `,` or `}`") ? 1 : -1;
-    }
+    return 1;
   }
-  if (c == '"') {
-    ++p_;
-    return parse_key(key) ? 1 : -1;
-  }
-  if (c == '}') return fail_at_next("trailing comma") ? 1 : -1;
-  if (c < 0) return fail_eof_value() ? 1 : -1;
-  return fail_at_next("key must be a string") ? 1 : -1;
+  if (c != ',')
+    return fail_at_next(separator) ? 1 : -1;
+  ++p_;
+  c = peek_ws();
+  if (c == close)
+    return fail_at_next("trailing comma") ? 1 : -1;
+  if (c < 0)
+    return fail_eof_value() ? 1 : -1;
+  return 1;
+}
+
+int Reader::next_key(bool& first, std::string_view& key) {
+  const int k = next_item(first, '}', "EOF while parsing an object", "expected `,` or `}`");
+  if (k <= 0)
+    return k;
+  if (peek() != '"')
+    return fail_at_next("key must be a string") ? 1 : -1;
+  ++p_;
+  return parse_key(key) ? 1 : -1;
+}
+
+int Reader::next_element(bool& first) {
+  return next_item(first, ']', "EOF while parsing a list", "expected `,` or `]`");
 }
 
 bool Reader::colon() {
@@ -560,29 +711,9 @@ bool Reader::colon() {
     ++p_;
     return true;
   }
-  if (c < 0) return fail_at_next("EOF while parsing an object");
+  if (c < 0)
+    return fail_at_next("EOF while parsing an object");
   return fail_at_next("expected `:`");
-}
-
-int Reader::next_element(bool& first) {
-  int c = peek_ws();
-  if (c == ']') return 0;
-  if (first) {
-    first = false;
-    if (c < 0) return fail_at_next("EOF while parsing a list") ? 1 : -1;
-  } else {
-    if (c == ',') {
-      ++p_;
-      c = peek_ws();
-    } else if (c < 0) {
-      return fail_at_next("EOF while parsing a list") ? 1 : -1;
-    } else {
-      return fail_at_next("expected `,` or `]`") ? 1 : -1;
-    }
-  }
-  if (c == ']') return fail_at_next("trailing comma") ? 1 : -1;
-  if (c < 0) return fail_eof_value() ? 1 : -1;
-  return 1;
 }
 
 bool Reader::finish_object(bool ok) {
@@ -592,7 +723,8 @@ bool Reader::finish_object(bool ok) {
     return true;
   }
   if (!error_.has_position()) {
-    if (peek_ws() == '}') ++p_;
+    if (peek_ws() == '}')
+      ++p_;
     fix_position();
   }
   return false;
@@ -606,16 +738,19 @@ bool Reader::end_seq_strict() {
   }
   if (c == ',') {
     ++p_;
-    if (peek_ws() == ']') return fail_at_next("trailing comma");
+    if (peek_ws() == ']')
+      return fail_at_next("trailing comma");
     return fail_at_next("trailing characters");
   }
-  if (c < 0) return fail_at_next("EOF while parsing a list");
+  if (c < 0)
+    return fail_at_next("EOF while parsing a list");
   return fail_at_next("trailing characters");
 }
 
 bool Reader::finish_array(bool ok) {
   leave();
-  if (ok) return end_seq_strict();
+  if (ok)
+    return end_seq_strict();
   if (!error_.has_position()) {
     const int c = peek_ws();
     if (c == ']') {
@@ -630,17 +765,12 @@ bool Reader::finish_array(bool ok) {
 }
 
 bool Reader::finish() {
-  if (peek_ws() >= 0) return fail_at_next("trailing characters");
+  if (peek_ws() >= 0)
+    return fail_at_next("trailing characters");
   return true;
 }
 
 bool Reader::read_value(Value& out, bool keep_duplicates) {
-  const int c = peek_ws();
-  if (c < 0) return fail_eof_value();
-  return read_value_at(out, keep_duplicates);
-}
-
-bool Reader::read_value_at(Value& out, bool keep_duplicates) {
   switch (peek_ws()) {
     case -1:
       return fail_eof_value();
@@ -659,99 +789,70 @@ bool Reader::read_value_at(Value& out, bool keep_duplicates) {
     case '"': {
       ++p_;
       std::string s;
-      if (!parse_string_body(s)) return false;
+      if (!parse_string_body(s))
+        return false;
       out = Value(std::move(s));
       return true;
     }
     case '[': {
-      if (!enter()) return false;
-      ++p_;
       Value::Array items;
-      bool first = true;
-      bool ok = true;
-      for (;;) {
-        const int k = next_element(first);
-        if (k < 0) {
-          ok = false;
-          break;
-        }
-        if (k == 0) break;
-        items.emplace_back();
-        if (!read_value_at(items.back(), keep_duplicates)) {
-          ok = false;
-          break;
-        }
-      }
-      if (!finish_array(ok)) return false;
+      if (!in_array(
+              [&] { return elements([&] { return read_value(items.emplace_back(), keep_duplicates); }); }))
+        return false;
       out = Value(std::move(items));
       return true;
     }
     case '{': {
-      if (!enter()) return false;
-      ++p_;
       Value::Object members;
       // Index of keys once an object grows, so merging repeated keys stays linear.
       std::unordered_map<std::string, std::size_t> index;
-      bool first = true;
-      bool ok = true;
-      for (;;) {
-        std::string_view key;
-        const int k = next_key(first, key);
-        if (k < 0) {
-          ok = false;
-          break;
-        }
-        if (k == 0) break;
+      const auto member = [&](std::string_view key) {
         std::string owned(key);
-        if (!colon()) {
-          ok = false;
-          break;
-        }
         Value v;
-        if (!read_value_at(v, keep_duplicates)) {
-          ok = false;
-          break;
-        }
-        if (keep_duplicates) {
-          members.emplace_back(std::move(owned), std::move(v));
-          continue;
-        }
+        if (!colon() || !read_value(v, keep_duplicates))
+          return false;
         std::size_t found = members.size();
-        if (members.size() < 16) {
+        if (!keep_duplicates && members.size() < 16) {
           for (std::size_t i = 0; i < members.size(); ++i) {
             if (members[i].first == owned) {
               found = i;
               break;
             }
           }
-        } else {
+        } else if (!keep_duplicates) {
           if (index.empty()) {
-            for (std::size_t i = 0; i < members.size(); ++i) index.emplace(members[i].first, i);
+            for (std::size_t i = 0; i < members.size(); ++i)
+              index.emplace(members[i].first, i);
           }
           const auto [it, inserted] = index.emplace(owned, members.size());
-          if (!inserted) found = it->second;
+          if (!inserted)
+            found = it->second;
         }
-        if (found < members.size()) {
+        if (found < members.size())
           members[found].second = std::move(v);
-        } else {
+        else
           members.emplace_back(std::move(owned), std::move(v));
-        }
-      }
-      if (!finish_object(ok)) return false;
+        return true;
+      };
+      if (!in_object([&] { return this->members(member); }))
+        return false;
       out = Value(std::move(members));
       return true;
     }
     case '-': {
       ++p_;
       Number n;
-      if (!parse_number_body(n, false)) return false;
+      if (!parse_number_body(n, false))
+        return false;
       out = n.kind == Number::Kind::Float ? Value(n.f) : Value(static_cast<long long>(n.i));
       return true;
     }
     default: {
-      if (!is_digit(peek())) return fail_at_next("expected value");
+      if (!is_digit(peek()))
+        return fail_at_next("expected value");
       Number n;
-      if (!parse_number_body(n, true)) return false;
+      if (!parse_number_body(n, true))
+        return false;
       out = n.kind == Number::Kind::Float ? Value(n.f) : Value(static_cast<unsigned long long>(n.u));
       return true;
     }
@@ -760,8 +861,9 @@ bool Reader::read_value_at(Value& out, bool keep_duplicates) {
 
 bool Reader::ignore_string() {
   for (;;) {
-    while (p_ < end_ && static_cast<unsigned char>(*p_) >= 0x20 && *p_ != '"' && *p_ != '\\') ++p_;
-    if (p_ == end_) return fail_here("EOF while parsing a string");
+    p_ = skip_plain<false>(p_, end_);
+    if (p_ == end_)
+      return fail_here("EOF while parsing a string");
     const char c = *p_;
     if (c == '"') {
       ++p_;
@@ -769,17 +871,15 @@ bool Reader::ignore_string() {
     }
     if (c == '\\') {
       ++p_;
-      if (p_ == end_) return fail_here("EOF while parsing a string");
-      switch (*p_++) {
-        case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
-          break;
-        case 'u': {
-          std::uint16_t ignored = 0;
-          if (!decode_hex(ignored)) return false;
-          break;
-        }
-        default:
+      if (p_ == end_)
+        return fail_here("EOF while parsing a string");
+      const char e = *p_++;
+      std::uint16_t ignored = 0;
+      if (simple_escape(e) == 0) {
+        if (e != 'u')
           return fail_here("invalid escape");
+        if (!decode_hex(ignored))
+          return false;
       }
       continue;
     }
@@ -790,26 +890,34 @@ bool Reader::ignore_string() {
 
 // Checks the number's syntax only; the value is never needed.
 bool Reader::ignore_number() {
-  if (*p_ == '-') ++p_;
+  if (*p_ == '-')
+    ++p_;
   const int first = p_ < end_ ? static_cast<unsigned char>(*p_++) : 0;
   if (first == '0') {
-    if (is_digit(peek())) return fail_at_next("invalid number");
+    if (is_digit(peek()))
+      return fail_at_next("invalid number");
   } else if (first >= '1' && first <= '9') {
-    while (is_digit(peek())) ++p_;
+    while (is_digit(peek()))
+      ++p_;
   } else {
     return fail_here("invalid number");
   }
   if (peek() == '.') {
     ++p_;
-    if (!is_digit(peek())) return fail_at_next("invalid number");
-    while (is_digit(peek())) ++p_;
+    if (!is_digit(peek()))
+      return fail_at_next("invalid number");
+    while (is_digit(peek()))
+      ++p_;
   }
   if (peek() == 'e' || peek() == 'E') {
     ++p_;
-    if (peek() == '+' || peek() == '-') ++p_;
+    if (peek() == '+' || peek() == '-')
+      ++p_;
     const int d = p_ < end_ ? static_cast<unsigned char>(*p_++) : 0;
-    if (!is_digit(d)) return fail_here("invalid number");
-    while (is_digit(peek())) ++p_;
+    if (!is_digit(d))
+      return fail_here("invalid number");
+    while (is_digit(peek()))
+      ++p_;
   }
   return true;
 }
@@ -826,30 +934,36 @@ bool Reader::skip_value() {
         return fail_eof_value();
       case 'n':
         ++p_;
-        if (!parse_ident("ull")) return false;
+        if (!parse_ident("ull"))
+          return false;
         break;
       case 't':
         ++p_;
-        if (!parse_ident("rue")) return false;
+        if (!parse_ident("rue"))
+          return false;
         break;
       case 'f':
         ++p_;
-        if (!parse_ident("alse")) return false;
+        if (!parse_ident("alse"))
+          return false;
         break;
       case '"':
         ++p_;
-        if (!ignore_string()) return false;
+        if (!ignore_string())
+          return false;
         break;
       case '[':
       case '{':
-        if (enclosing) stack.push_back(enclosing);
+        if (enclosing)
+          stack.push_back(enclosing);
         enclosing = 0;
         ++p_;
         frame = static_cast<char>(c);
         break;
       default:
         if (c == '-' || is_digit(c)) {
-          if (!ignore_number()) return false;
+          if (!ignore_number())
+            return false;
           break;
         }
         return fail_at_next("expected value");
@@ -876,14 +990,17 @@ bool Reader::skip_value() {
       }
       if ((n == ']' && frame == '[') || (n == '}' && frame == '{')) {
         ++p_;
-        if (stack.empty()) return true;
+        if (stack.empty())
+          return true;
         frame = stack.back();
         stack.pop_back();
         accept_comma = true;
         continue;
       }
-      if (n < 0) return fail_at_next(frame == '[' ? "EOF while parsing a list" : "EOF while parsing an object");
-      if (accept_comma) return fail_at_next(frame == '[' ? "expected `,` or `]`" : "expected `,` or `}`");
+      if (n < 0)
+        return fail_at_next(frame == '[' ? "EOF while parsing a list" : "EOF while parsing an object");
+      if (accept_comma)
+        return fail_at_next(frame == '[' ? "expected `,` or `]`" : "expected `,` or `}`");
       break;
     }
     if (frame == '{') {
@@ -895,8 +1012,10 @@ bool Reader::skip_value() {
       } else {
         return fail_at_next("key must be a string");
       }
-      if (!ignore_string()) return false;
-      if (!colon()) return false;
+      if (!ignore_string())
+        return false;
+      if (!colon())
+        return false;
     }
     enclosing = frame;
   }
@@ -911,7 +1030,8 @@ bool ValueReader::invalid_value(const Value& found, std::string_view expected) {
 }
 
 bool ValueReader::too_long(std::size_t length, std::size_t wanted) {
-  if (mode_ == Mode::Parsed) return fail(fmt::format("invalid length {}, expected fewer elements in array", length));
+  if (mode_ == Mode::Parsed)
+    return fail(fmt::format("invalid length {}, expected fewer elements in array", length));
   return fail(fmt::format("invalid length {}, expected {} element{} in sequence", length, wanted,
                           wanted == 1 ? "" : "s"));
 }

@@ -42,7 +42,8 @@ class Reader {
 
   // The next byte after whitespace, not taken in; -1 at the end of the text.
   int peek_ws() {
-    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\t' || *p_ == '\r')) ++p_;
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\t' || *p_ == '\r'))
+      ++p_;
     return p_ < end_ ? static_cast<unsigned char>(*p_) : -1;
   }
   int peek() const { return p_ < end_ ? static_cast<unsigned char>(*p_) : -1; }
@@ -92,12 +93,56 @@ class Reader {
   bool finish_object(bool ok);
   bool finish_array(bool ok);
 
+  // Enters the object or array whose opening bracket is next, runs `body` on its contents and closes
+  // it as finish_object / finish_array do.
+  template <class F>
+  bool in_object(F&& body) {
+    if (!enter())
+      return false;
+    bump();
+    return finish_object(body());
+  }
+  template <class F>
+  bool in_array(F&& body) {
+    if (!enter())
+      return false;
+    bump();
+    return finish_array(body());
+  }
+  // Inside an object: calls `member(key)` for each key until the closing brace (not taken in); the
+  // member takes in the colon and the value.
+  template <class F>
+  bool members(F&& member) {
+    bool first = true;
+    for (;;) {
+      std::string_view key;
+      const int k = next_key(first, key);
+      if (k <= 0)
+        return k == 0;
+      if (!member(key))
+        return false;
+    }
+  }
+  // Inside an array: calls `element()` for each element until the closing bracket (not taken in).
+  // `first` is false when the caller has taken elements already.
+  template <class F>
+  bool elements(F&& element, bool first = true) {
+    for (;;) {
+      const int k = next_element(first);
+      if (k <= 0)
+        return k == 0;
+      if (!element())
+        return false;
+    }
+  }
+
   // After the top-level value: only whitespace may follow.
   bool finish();
 
  private:
   friend class ReaderAccess;
   bool fail_at(const char* at, std::string message);
+  int next_item(bool& first, char close, const char* eof, const char* separator);
   bool parse_string_body(std::string& out);
   bool parse_key(std::string_view& key);
   bool parse_escape(std::string& out);
@@ -107,7 +152,6 @@ class Reader {
   bool parse_float(Number& out, const char* start, bool positive);
   bool ignore_string();
   bool ignore_number();
-  bool read_value_at(Value& out, bool keep_duplicates);
   bool end_seq_strict();
 
   const char* begin_;

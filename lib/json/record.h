@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -30,7 +30,9 @@ template <class V>
 class Union;
 
 template <class T>
-concept VariantType = requires(T& t) { []<class... A>(std::variant<A...>&) {}(t); };
+concept VariantType = requires(T& t) {
+  []<class... A>(std::variant<A...>&) {}(t);
+};
 template <class T>
 concept EnumType = std::is_enum_v<T>;
 template <class T>
@@ -39,13 +41,13 @@ concept RecordType = std::is_class_v<T> && !VariantType<T>;
 // The one description of a type, written once per type (usually in its .cpp):
 //   template <> const json::Record<Who>& json::describe() { static const auto r = ...; return r; }
 template <class T>
-  requires RecordType<T>
+requires RecordType<T>
 const Record<T>& describe();
 template <class T>
-  requires EnumType<T>
+requires EnumType<T>
 const Enum<T>& describe();
 template <class T>
-  requires VariantType<T>
+requires VariantType<T>
 const Union<T>& describe();
 
 enum class Presence : std::uint8_t {
@@ -90,7 +92,9 @@ class Record {
     add<K>(key, member, Presence::Defaulted);
     auto& f = fields_.back();
     f.fallback = std::make_shared<const M>(std::move(fallback));
-    f.reset = [](T& obj, const Field& self) { obj.*self.template member<M>() = *static_cast<const M*>(self.fallback.get()); };
+    f.reset = [](T& obj, const Field& self) {
+      obj.*self.template member<M>() = *static_cast<const M*>(self.fallback.get());
+    };
     return *this;
   }
   // Unknown keys fail with "unknown field" instead of being skipped.
@@ -110,7 +114,8 @@ class Record {
   // Gives every defaulted field the value a record without that key would read.
   void fill_defaults(T& v) const {
     for (const auto& f : fields_)
-      if (f.presence == Presence::Defaulted && f.reset) f.reset(v, f);
+      if (f.presence == Presence::Defaulted && f.reset)
+        f.reset(v, f);
   }
 
   bool read(Reader& r, T& out) const;
@@ -146,18 +151,25 @@ class Record {
     f.key = std::string(key);
     f.presence = presence;
     std::memcpy(f.pointer, &member, sizeof member);
-    f.read_text = [](Reader& r, T& obj, const Field& self) { return Kind::read(r, obj.*self.template member<M>()); };
+    f.read_text = [](Reader& r, T& obj, const Field& self) {
+      return Kind::read(r, obj.*self.template member<M>());
+    };
     f.read_value = [](ValueReader& c, const Value& v, T& obj, const Field& self) {
       return Kind::read(c, v, obj.*self.template member<M>());
     };
-    f.write = [](Writer& w, const T& obj, const Field& self) { Kind::write(w, obj.*self.template member<M>()); };
+    f.write = [](Writer& w, const T& obj, const Field& self) {
+      Kind::write(w, obj.*self.template member<M>());
+    };
     if constexpr (std::is_void_v<K> && RecordType<M> && requires { Codec<M>::described; }) {
       // A nested record left out takes the defaults its own description gives.
       if (presence == Presence::Defaulted) {
-        f.reset = [](T& obj, const Field& self) { describe<M>().fill_defaults(obj.*self.template member<M>()); };
+        f.reset = [](T& obj, const Field& self) {
+          describe<M>().fill_defaults(obj.*self.template member<M>());
+        };
       }
     }
-    if (fields_.size() >= kMaxFields) throw std::length_error("json::Record: too many fields");
+    if (fields_.size() >= kMaxFields)
+      throw std::length_error("json::Record: too many fields");
     fields_.push_back(std::move(f));
     return *this;
   }
@@ -169,23 +181,41 @@ class Record {
     const std::size_t n = fields_.size();
     for (std::size_t i = 0; i < n; ++i) {
       std::size_t j = hint + i;
-      if (j >= n) j -= n;
-      if (fields_[j].key == key) return static_cast<int>(j);
+      if (j >= n)
+        j -= n;
+      const std::string& k = fields_[j].key;
+      if (k.size() == key.size() && std::memcmp(k.data(), key.data(), key.size()) == 0)
+        return static_cast<int>(j);
     }
     return -1;
   }
   std::vector<std::string_view> keys() const {
     std::vector<std::string_view> out;
-    for (const auto& f : fields_) out.push_back(f.key);
+    for (const auto& f : fields_)
+      out.push_back(f.key);
     return out;
+  }
+  // Marks a field as met, failing when it was met before in this object.
+  template <class Fail>
+  bool take(Seen& seen, std::size_t index, std::size_t& hint, Fail&& fail) const {
+    auto& word = seen[index / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+    if (word & bit)
+      return fail(fmt::format("duplicate field `{}`", fields_[index].key));
+    word |= bit;
+    hint = index + 1;
+    return true;
   }
   template <class Fail>
   bool settle(const Seen& seen, T& out, Fail&& fail) const {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-      if (seen[i / 64] >> (i % 64) & 1) continue;
+      if (seen[i / 64] >> (i % 64) & 1)
+        continue;
       const Field& f = fields_[i];
-      if (f.presence == Presence::Required) return fail(fmt::format("missing field `{}`", f.key));
-      if (f.reset) f.reset(out, f);
+      if (f.presence == Presence::Required)
+        return fail(fmt::format("missing field `{}`", f.key));
+      if (f.reset)
+        f.reset(out, f);
     }
     return true;
   }
@@ -194,9 +224,11 @@ class Record {
     for (std::size_t i = from; i < fields_.size(); ++i) {
       const Field& f = fields_[i];
       if (f.presence != Presence::Defaulted) {
-        return fail(fmt::format("invalid length {}, expected {}", i, detail::length_text(expecting_, fields_.size())));
+        return fail(fmt::format("invalid length {}, expected {}", i,
+                                detail::length_text(expecting_, fields_.size())));
       }
-      if (f.reset) f.reset(out, f);
+      if (f.reset)
+        f.reset(out, f);
     }
     return true;
   }
@@ -211,16 +243,10 @@ class Record {
 template <class T>
 bool Record<T>::read(Reader& r, T& out) const {
   const int c = r.peek_ws();
-  if (c == '{') {
-    if (!r.enter()) return false;
-    r.bump();
-    return r.finish_object(read_object(r, out));
-  }
-  if (c == '[') {
-    if (!r.enter()) return false;
-    r.bump();
-    return r.finish_array(read_array(r, out));
-  }
+  if (c == '{')
+    return r.in_object([&] { return read_object(r, out); });
+  if (c == '[')
+    return r.in_array([&] { return read_array(r, out); });
   return r.invalid_type(expecting_);
 }
 
@@ -228,29 +254,18 @@ template <class T>
 bool Record<T>::read_object(Reader& r, T& out) const {
   Seen seen{};
   std::size_t hint = 0;
-  bool first = true;
-  for (;;) {
-    std::string_view key;
-    const int k = r.next_key(first, key);
-    if (k < 0) return false;
-    if (k == 0) break;
+  const auto fail = [&](std::string m) { return r.fail(std::move(m)); };
+  const bool ok = r.members([&](std::string_view key) {
     const int i = find(key, hint);
     if (i < 0) {
-      if (refuse_unknown_) return r.fail(detail::unknown_field(key, keys()));
-      if (!r.colon() || !r.skip_value()) return false;
-      continue;
+      if (refuse_unknown_)
+        return r.fail(detail::unknown_field(key, keys()));
+      return r.colon() && r.skip_value();
     }
-    const auto index = static_cast<std::size_t>(i);
-    auto& word = seen[index / 64];
-    const std::uint64_t bit = std::uint64_t{1} << (index % 64);
-    if (word & bit) return r.fail(fmt::format("duplicate field `{}`", fields_[index].key));
-    word |= bit;
-    hint = index + 1;
-    if (!r.colon()) return false;
-    const Field& f = fields_[index];
-    if (!f.read_text(r, out, f)) return false;
-  }
-  return settle(seen, out, [&](std::string m) { return r.fail(std::move(m)); });
+    const Field& f = fields_[static_cast<std::size_t>(i)];
+    return take(seen, static_cast<std::size_t>(i), hint, fail) && r.colon() && f.read_text(r, out, f);
+  });
+  return ok && settle(seen, out, fail);
 }
 
 template <class T>
@@ -258,10 +273,13 @@ bool Record<T>::read_array(Reader& r, T& out) const {
   bool first = true;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const int k = r.next_element(first);
-    if (k < 0) return false;
-    if (k == 0) return ended_early(i, out, [&](std::string m) { return r.fail(std::move(m)); });
+    if (k < 0)
+      return false;
+    if (k == 0)
+      return ended_early(i, out, [&](std::string m) { return r.fail(std::move(m)); });
     const Field& f = fields_[i];
-    if (!f.read_text(r, out, f)) return false;
+    if (!f.read_text(r, out, f))
+      return false;
   }
   return true;
 }
@@ -273,33 +291,34 @@ bool Record<T>::read(ValueReader& c, const Value& v, T& out) const {
   if (const auto* members = v.as_object()) {
     Seen seen{};
     std::size_t hint = 0;
+    const auto fail = [&](std::string m) { return c.fail(std::move(m)); };
     for (const auto& [key, item] : *members) {
-      if (skip_key.data() && key == skip_key) continue;
+      if (skip_key.data() && key == skip_key)
+        continue;
       const int i = find(key, hint);
       if (i < 0) {
-        if (refuse_unknown_) return c.fail(detail::unknown_field(key, keys()));
+        if (refuse_unknown_)
+          return c.fail(detail::unknown_field(key, keys()));
         continue;
       }
-      const auto index = static_cast<std::size_t>(i);
-      auto& word = seen[index / 64];
-      const std::uint64_t bit = std::uint64_t{1} << (index % 64);
-      if (word & bit) return c.fail(fmt::format("duplicate field `{}`", fields_[index].key));
-      word |= bit;
-      hint = index + 1;
-      const Field& f = fields_[index];
-      if (!f.read_value(c, item, out, f)) return false;
+      const Field& f = fields_[static_cast<std::size_t>(i)];
+      if (!take(seen, static_cast<std::size_t>(i), hint, fail) || !f.read_value(c, item, out, f))
+        return false;
     }
-    return settle(seen, out, [&](std::string m) { return c.fail(std::move(m)); });
+    return settle(seen, out, fail);
   }
   if (const auto* items = v.as_array()) {
     const std::size_t skip = std::min(skip_elements, items->size());
     const std::size_t length = items->size() - skip;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-      if (i == length) return ended_early(i, out, [&](std::string m) { return c.fail(std::move(m)); });
+      if (i == length)
+        return ended_early(i, out, [&](std::string m) { return c.fail(std::move(m)); });
       const Field& f = fields_[i];
-      if (!f.read_value(c, (*items)[skip + i], out, f)) return false;
+      if (!f.read_value(c, (*items)[skip + i], out, f))
+        return false;
     }
-    if (length > fields_.size()) return c.too_long(length, fields_.size());
+    if (length > fields_.size())
+      return c.too_long(length, fields_.size());
     return true;
   }
   return c.invalid_type(v, expecting_);
@@ -335,12 +354,14 @@ class Enum {
   const std::string& name() const { return name_; }
   std::optional<E> find(std::string_view spelling) const {
     for (const auto& [v, s] : values_)
-      if (s == spelling) return v;
+      if (s == spelling)
+        return v;
     return std::nullopt;
   }
   std::string_view spelling(E v) const {
     for (const auto& [e, s] : values_)
-      if (e == v) return s;
+      if (e == v)
+        return s;
     return {};
   }
 
@@ -349,7 +370,8 @@ class Enum {
       case '"':
         return read_spelling(r, out);
       case '{': {
-        if (!r.enter()) return false;
+        if (!r.enter())
+          return false;
         r.bump();
         const bool ok = read_object(r, out);
         r.leave();
@@ -366,15 +388,18 @@ class Enum {
     const Value* unit = nullptr;
     const Value* name = &v;
     if (const auto* members = v.as_object()) {
-      if (members->size() != 1) return c.invalid_value(v, "map with a single key");
+      if (members->size() != 1)
+        return c.invalid_value(v, "map with a single key");
       name = nullptr;
       unit = &members->front().second;
       const auto found = find(members->front().first);
-      if (!found) return c.fail(detail::unknown_variant(members->front().first, spellings()));
+      if (!found)
+        return c.fail(detail::unknown_variant(members->front().first, spellings()));
       out = *found;
     } else if (const auto* s = v.as_string()) {
       const auto found = find(*s);
-      if (!found) return c.fail(detail::unknown_variant(*s, spellings()));
+      if (!found)
+        return c.fail(detail::unknown_variant(*s, spellings()));
       out = *found;
     } else {
       return c.invalid_type(v, "string or map");
@@ -383,7 +408,8 @@ class Enum {
     if (unit && !unit->is_null()) {
       const auto* members = unit->as_object();
       const bool empty_map = members && members->empty() && c.mode() == ValueReader::Mode::Buffered;
-      if (!empty_map) return c.invalid_type(*unit, "unit");
+      if (!empty_map)
+        return c.invalid_type(*unit, "unit");
     }
     return true;
   }
@@ -393,28 +419,35 @@ class Enum {
  private:
   std::vector<std::string_view> spellings() const {
     std::vector<std::string_view> out;
-    for (const auto& [v, s] : values_) out.push_back(s);
+    for (const auto& [v, s] : values_)
+      out.push_back(s);
     return out;
   }
   bool read_spelling(Reader& r, E& out) const {
     std::string text;
-    if (!r.read_string(text, "variant identifier")) return false;
+    if (!r.read_string(text, "variant identifier"))
+      return false;
     const auto found = find(text);
-    if (!found) return r.fail_here(detail::unknown_variant(text, spellings()));
+    if (!found)
+      return r.fail_here(detail::unknown_variant(text, spellings()));
     out = *found;
     return true;
   }
   bool read_object(Reader& r, E& out) const {
-    if (!read_spelling(r, out) || !r.colon()) return false;
+    if (!read_spelling(r, out) || !r.colon())
+      return false;
     bool was_null = false;
-    if (r.peek_ws() != 'n') return r.invalid_type("unit");
-    if (!r.take_null(was_null)) return false;
+    if (r.peek_ws() != 'n')
+      return r.invalid_type("unit");
+    if (!r.take_null(was_null))
+      return false;
     const int c = r.peek_ws();
     if (c == '}') {
       r.bump();
       return true;
     }
-    if (c < 0) return r.fail_here("EOF while parsing an object");
+    if (c < 0)
+      return r.fail_here("EOF while parsing an object");
     return r.fail_here("expected value");
   }
 
@@ -453,63 +486,45 @@ class Union {
 
   bool read(Reader& r, V& out) const {
     const int c = r.peek_ws();
-    if (c != '{' && c != '[') return r.invalid_type(expecting_);
-    if (!r.enter()) return false;
-    r.bump();
+    if (c != '{' && c != '[')
+      return r.invalid_type(expecting_);
     std::size_t chosen = kNone;
     Value content;
-    bool ok = true;
+    const auto missing = [&] { return r.fail(fmt::format("missing field `{}`", tag_)); };
     if (c == '{') {
       Value::Object members;
-      bool first = true;
-      for (;;) {
-        std::string_view key;
-        const int k = r.next_key(first, key);
-        if (k <= 0) {
-          ok = k == 0;
-          break;
-        }
-        if (key == tag_) {
-          if (chosen != kNone) {
-            ok = r.fail(fmt::format("duplicate field `{}`", tag_));
-            break;
+      const bool ok = r.in_object([&] {
+        return r.members([&](std::string_view key) {
+          if (key != tag_) {
+            std::string owned(key);
+            return r.colon() && r.read_value(members.emplace_back(std::move(owned), Value()).second, true);
           }
-          if (!r.colon() || !read_tag(r, chosen)) {
-            ok = false;
-            break;
-          }
-          continue;
-        }
-        std::string owned(key);
-        Value item;
-        if (!r.colon() || !r.read_value(item, true)) {
-          ok = false;
-          break;
-        }
-        members.emplace_back(std::move(owned), std::move(item));
-      }
-      if (ok && chosen == kNone) ok = r.fail(fmt::format("missing field `{}`", tag_));
-      if (!r.finish_object(ok)) return false;
+          if (chosen != kNone)
+            return r.fail(fmt::format("duplicate field `{}`", tag_));
+          return r.colon() && read_tag(r, chosen);
+        }) && (chosen != kNone || missing());
+      });
+      if (!ok)
+        return false;
       content = Value(std::move(members));
     } else {
       Value::Array items;
-      bool first = true;
-      int k = r.next_element(first);
-      if (k == 0) ok = r.fail(fmt::format("missing field `{}`", tag_));
-      else if (k < 0 || !read_tag(r, chosen)) ok = false;
-      while (ok) {
-        k = r.next_element(first);
-        if (k <= 0) {
-          ok = k == 0;
-          break;
-        }
-        if (!r.read_value(items.emplace_back(), true)) ok = false;
-      }
-      if (!r.finish_array(ok)) return false;
+      const bool ok = r.in_array([&] {
+        bool first = true;
+        const int k = r.next_element(first);
+        if (k == 0)
+          return missing();
+        if (k < 0 || !read_tag(r, chosen))
+          return false;
+        return r.elements([&] { return r.read_value(items.emplace_back(), true); }, first);
+      });
+      if (!ok)
+        return false;
       content = Value(std::move(items));
     }
     ValueReader buffered(ValueReader::Mode::Buffered);
-    if (alternatives_[chosen].read(buffered, content, out)) return true;
+    if (alternatives_[chosen].read(buffered, content, out))
+      return true;
     return r.fail(buffered.error().message());
   }
 
@@ -517,15 +532,21 @@ class Union {
     std::size_t chosen = kNone;
     if (const auto* members = v.as_object()) {
       for (const auto& [key, item] : *members) {
-        if (key != tag_) continue;
-        if (chosen != kNone) return c.fail(fmt::format("duplicate field `{}`", tag_));
-        if (!read_tag(c, item, chosen)) return false;
+        if (key != tag_)
+          continue;
+        if (chosen != kNone)
+          return c.fail(fmt::format("duplicate field `{}`", tag_));
+        if (!read_tag(c, item, chosen))
+          return false;
       }
-      if (chosen == kNone) return c.fail(fmt::format("missing field `{}`", tag_));
+      if (chosen == kNone)
+        return c.fail(fmt::format("missing field `{}`", tag_));
       c.skip_key = tag_;
     } else if (const auto* items = v.as_array()) {
-      if (items->empty()) return c.fail(fmt::format("missing field `{}`", tag_));
-      if (!read_tag(c, items->front(), chosen)) return false;
+      if (items->empty())
+        return c.fail(fmt::format("missing field `{}`", tag_));
+      if (!read_tag(c, items->front(), chosen))
+        return false;
       c.skip_elements = 1;
     } else {
       return c.invalid_type(v, expecting_);
@@ -538,7 +559,8 @@ class Union {
 
   void write(Writer& w, const V& v) const {
     for (const auto& alt : alternatives_) {
-      if (alt.index != v.index()) continue;
+      if (alt.index != v.index())
+        continue;
       w.begin_object();
       w.key(tag_).string(alt.value);
       alt.write_fields(w, v);
@@ -558,25 +580,30 @@ class Union {
 
   std::vector<std::string_view> values() const {
     std::vector<std::string_view> out;
-    for (const auto& alt : alternatives_) out.push_back(alt.value);
+    for (const auto& alt : alternatives_)
+      out.push_back(alt.value);
     return out;
   }
   std::size_t lookup(std::string_view value) const {
     for (std::size_t i = 0; i < alternatives_.size(); ++i)
-      if (alternatives_[i].value == value) return i;
+      if (alternatives_[i].value == value)
+        return i;
     return kNone;
   }
   bool read_tag(Reader& r, std::size_t& chosen) const {
     std::string value;
-    if (!r.read_string(value, "variant identifier")) return false;
+    if (!r.read_string(value, "variant identifier"))
+      return false;
     chosen = lookup(value);
-    if (chosen == kNone) return r.fail_here(detail::unknown_variant(value, values()));
+    if (chosen == kNone)
+      return r.fail_here(detail::unknown_variant(value, values()));
     return true;
   }
   bool read_tag(ValueReader& c, const Value& v, std::size_t& chosen) const {
     if (const auto* s = v.as_string()) {
       chosen = lookup(*s);
-      if (chosen == kNone) return c.fail(detail::unknown_variant(*s, values()));
+      if (chosen == kNone)
+        return c.fail(detail::unknown_variant(*s, values()));
       return true;
     }
     if (const auto index = v.as_u64(); index && v.type() == Value::Type::Uint) {

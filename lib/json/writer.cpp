@@ -16,16 +16,31 @@ void write_string(std::string& out, std::string_view s) {
   const char* end = s.data() + s.size();
   for (const char* p = start; p < end; ++p) {
     const auto c = static_cast<unsigned char>(*p);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    if (c >= 0x20 && c != '"' && c != '\\')
+      continue;
     out.append(start, p);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         out += "\\u00";
         out.push_back(kHex[c >> 4]);
@@ -47,10 +62,13 @@ void Writer::before_value() {
     after_key_ = false;
     return;
   }
-  if (nonempty_.empty()) return;
-  if (nonempty_.back()) out_.push_back(',');
+  if (nonempty_.empty())
+    return;
+  if (nonempty_.back())
+    out_.push_back(',');
   nonempty_.back() = true;
-  if (style_ == Style::Pretty) newline();
+  if (style_ == Style::Pretty)
+    newline();
 }
 
 Writer& Writer::begin_object() {
@@ -63,12 +81,15 @@ Writer& Writer::begin_object() {
 Writer& Writer::close(char bracket) {
   const bool had = nonempty_.back();
   nonempty_.pop_back();
-  if (had && style_ == Style::Pretty) newline();
+  if (had && style_ == Style::Pretty)
+    newline();
   out_.push_back(bracket);
   return *this;
 }
 
-Writer& Writer::end_object() { return close('}'); }
+Writer& Writer::end_object() {
+  return close('}');
+}
 
 Writer& Writer::begin_array() {
   before_value();
@@ -77,7 +98,9 @@ Writer& Writer::begin_array() {
   return *this;
 }
 
-Writer& Writer::end_array() { return close(']'); }
+Writer& Writer::end_array() {
+  return close(']');
+}
 
 Writer& Writer::key(std::string_view key) {
   before_value();
@@ -112,7 +135,8 @@ Writer& Writer::unsigned_integer(std::uint64_t u) {
 }
 
 Writer& Writer::number(double d) {
-  if (!std::isfinite(d)) return null();
+  if (!std::isfinite(d))
+    return null();
   before_value();
   out_ += format_double(d);
   return *this;

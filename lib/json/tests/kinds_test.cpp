@@ -14,7 +14,8 @@ TEST(ReadKinds, Integers) {
       {R"({"i":-0})", ""},
       {R"({"i":12.0})", "invalid type: floating point `12.0`, expected i64 at line 1 column 9"},
       {R"({"i":1e2})", "invalid type: floating point `100.0`, expected i64 at line 1 column 8"},
-      {R"({"i":9223372036854775808})", "invalid value: integer `9223372036854775808`, expected i64 at line 1 column 24"},
+      {R"({"i":9223372036854775808})",
+       "invalid value: integer `9223372036854775808`, expected i64 at line 1 column 24"},
       {R"({"i":-9223372036854775809})",
        "invalid type: floating point `-9.223372036854776e18`, expected i64 at line 1 column 25"},
       {R"({"count":-1})", "invalid value: integer `-1`, expected usize at line 1 column 11"},
@@ -58,7 +59,8 @@ TEST(ReadKinds, NumbersFlagsAndTexts) {
       {R"({"flag":tru})", "expected ident at line 1 column 12"},
       {R"({"flag":1})", "invalid type: integer `1`, expected a boolean at line 1 column 9"},
       {R"({"text":5})", "invalid type: integer `5`, expected a string at line 1 column 9"},
-      {R"({"i":"a\"b\\c\n\u0001é"})", "invalid type: string \"a\\\"b\\\\c\\n\\u{1}é\", expected i64 at line 1 column 24"},
+      {R"({"i":"a\"b\\c\n\u0001é"})",
+       "invalid type: string \"a\\\"b\\\\c\\n\\u{1}é\", expected i64 at line 1 column 24"},
   });
   auto k = json::read<Kinds>(R"({"number":-1.5e-3,"text":"a\u00e9\ud83d\ude00\/\b\f\n\r\t\"\\"})");
   ASSERT_TRUE(k) << k.error().text();
@@ -87,8 +89,10 @@ TEST(ReadKinds, BrokenStrings) {
       {R"({"text":"\uDBFF\uDFFF"})", ""},
       {R"({"text":"abc)", "EOF while parsing a string at line 1 column 12"},
       {R"({"text":"a\)", "EOF while parsing a string at line 1 column 11"},
-      {"{\"text\":\"a\tb\"}", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 11"},
-      {"{\"text\":\"a\nb\"}", "control character (\\u0000-\\u001F) found while parsing a string at line 2 column 0"},
+      {"{\"text\":\"a\tb\"}",
+       "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 11"},
+      {"{\"text\":\"a\nb\"}",
+       "control character (\\u0000-\\u001F) found while parsing a string at line 2 column 0"},
       {"{\"text\":\"\xFF\"}", "invalid unicode code point at line 1 column 11"},
       {"{\"text\":\"\xC0\x80\"}", "invalid unicode code point at line 1 column 12"},
       {"{\"text\":\"\xED\xA0\x80\"}", "invalid unicode code point at line 1 column 13"},
@@ -128,15 +132,18 @@ TEST(ReadKinds, Enumerations) {
       {R"({"delivery":"feed"})", ""},
       {R"({"delivery":{"feed":null}})", ""},
       {R"({"delivery" : { "feed" : null } })", ""},
-      {R"({"delivery":"Banner"})", "unknown variant `Banner`, expected one of `banner`, `feed`, `off` at line 1 column 20"},
-      {R"({"delivery":{"fed":null}})", "unknown variant `fed`, expected one of `banner`, `feed`, `off` at line 1 column 18"},
+      {R"({"delivery":"Banner"})",
+       "unknown variant `Banner`, expected one of `banner`, `feed`, `off` at line 1 column 20"},
+      {R"({"delivery":{"fed":null}})",
+       "unknown variant `fed`, expected one of `banner`, `feed`, `off` at line 1 column 18"},
       {R"({"delivery":{"feed":1}})", "invalid type: integer `1`, expected unit at line 1 column 21"},
       {R"({"delivery":{"feed":{}}})", "invalid type: map, expected unit at line 1 column 20"},
       {R"({"delivery":{"feed":null,"off":null}})", "expected value at line 1 column 24"},
       {R"({"delivery":{"feed" null}})", "expected `:` at line 1 column 21"},
       {R"({"delivery":{"feed":null)", "EOF while parsing an object at line 1 column 24"},
       {R"({"delivery":{}})", "expected value at line 1 column 14"},
-      {R"({"delivery":{1:null}})", "invalid type: integer `1`, expected variant identifier at line 1 column 14"},
+      {R"({"delivery":{1:null}})",
+       "invalid type: integer `1`, expected variant identifier at line 1 column 14"},
       {R"({"delivery":1})", "expected value at line 1 column 13"},
       {R"({"delivery":null})", "expected value at line 1 column 13"},
       {R"({"delivery":true})", "expected value at line 1 column 13"},
@@ -202,7 +209,8 @@ TEST(ReadFromValue, RecordRules) {
   expect_value_cases<Deleted>({{"[1,2]", "invalid length 2, expected 1 element in sequence"}}, true);
   expect_value_cases<Fact>({{R"({"read_at":"x","x":1})", "unknown field `x`, expected `read_at` or `tone`"}});
   expect_value_cases<Poll>({{R"([1,"q"])", "invalid length 4, expected struct PollCard with 9 elements"}});
-  expect_value_cases<Settings>({{"[]", ""}, {"{}", ""}, {"3", "invalid type: integer `3`, expected struct Settings"}});
+  expect_value_cases<Settings>(
+      {{"[]", ""}, {"{}", ""}, {"3", "invalid type: integer `3`, expected struct Settings"}});
 }
 
 TEST(ReadFromValue, Kinds) {

@@ -67,7 +67,8 @@ TEST(ReadRecord, UnknownKeysAreSkippedWhole) {
       {R"({"x":1.})", "invalid number at line 1 column 8"},
       {R"({"x":-})", "invalid number at line 1 column 7"},
       {R"({"x":"\q"})", "invalid escape at line 1 column 8"},
-      {"{\"x\":\"a\x01\"}", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 7"},
+      {"{\"x\":\"a\x01\"}",
+       "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 7"},
       {R"({"x":[1,{"y":)", "EOF while parsing a value at line 1 column 13"},
       {R"({"x":[1)", "EOF while parsing a list at line 1 column 7"},
       {R"({"x":nul})", "expected ident at line 1 column 9"},
@@ -106,7 +107,8 @@ TEST(ReadRecord, PollArrayFormTakesDefaultsUntilTheFirstFieldWithout) {
       {R"([1])", "invalid length 1, expected struct PollCard with 9 elements at line 1 column 3"},
       {R"([1,"q",true,false,[2,"a"]])", ""},
       {R"([1,"q",true,false,[2,"a"],true,["o"],[[3,"b"]],[0,1]])", ""},
-      {R"([1,"q",true,false,[2,"a"],true,["o"],[[3,"b"]],[0,1],5])", "trailing characters at line 1 column 54"},
+      {R"([1,"q",true,false,[2,"a"],true,["o"],[[3,"b"]],[0,1],5])",
+       "trailing characters at line 1 column 54"},
       {R"({"id":1,"question":"q","author":{"id":2,"name":"a"}})", ""},
       {R"({"id":1,"question":"q","author":{"id":2}})", "missing field `name` at line 1 column 40"},
       // The first missing required field in declared order is reported.
@@ -142,9 +144,12 @@ TEST(ReadRecord, OptionalFieldAbsentOrNullReadsNone) {
 
 TEST(ReadRecord, RecordsThatRefuseUnknownKeys) {
   expect_text_cases<Fact>({
-      {R"({"read_at":"x","extra":1})", "unknown field `extra`, expected `read_at` or `tone` at line 1 column 22"},
-      {R"({"read_at":"x","extra" : 1})", "unknown field `extra`, expected `read_at` or `tone` at line 1 column 23"},
-      {R"({"Tone":null,"read_at":"x"})", "unknown field `Tone`, expected `read_at` or `tone` at line 1 column 7"},
+      {R"({"read_at":"x","extra":1})",
+       "unknown field `extra`, expected `read_at` or `tone` at line 1 column 22"},
+      {R"({"read_at":"x","extra" : 1})",
+       "unknown field `extra`, expected `read_at` or `tone` at line 1 column 23"},
+      {R"({"Tone":null,"read_at":"x"})",
+       "unknown field `Tone`, expected `read_at` or `tone` at line 1 column 7"},
   });
   expect_text_cases<Empty>({
       {R"({})", ""},
@@ -172,7 +177,8 @@ TEST(ReadRecord, RecordsWithTheirOwnDefaults) {
       {R"({"id":1})", ""},
       {R"([1])", ""},
       {R"({"id":1,"settings":null})", "invalid type: null, expected struct Settings at line 1 column 23"},
-      {R"({"id":1,"settings":[true]})", "invalid type: boolean `true`, expected a string at line 1 column 24"},
+      {R"({"id":1,"settings":[true]})",
+       "invalid type: boolean `true`, expected a string at line 1 column 24"},
   });
   auto me = json::read<Me>(R"({"id":1})");
   ASSERT_TRUE(me);
@@ -206,7 +212,9 @@ TEST(ReadRecord, CustomFieldCodecs) {
   expect_text_cases<Stamped>({
       {R"({"at":"5"})", "invalid type: string \"5\", expected i64 at line 1 column 9"},
       // A failure of the codec without a position takes that of the record around it.
-      {R"({"at":5,"value":[{"a":1}]})", "a value is a literal or a binding, not an object at line 1 column 26"},
-      {R"({"value":[{"a":1}] ,"at":5})", "a value is a literal or a binding, not an object at line 1 column 19"},
+      {R"({"at":5,"value":[{"a":1}]})",
+       "a value is a literal or a binding, not an object at line 1 column 26"},
+      {R"({"value":[{"a":1}] ,"at":5})",
+       "a value is a literal or a binding, not an object at line 1 column 19"},
   });
 }

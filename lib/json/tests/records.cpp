@@ -22,8 +22,10 @@ const json::Enum<Tone>& json::describe() {
 
 template <>
 const json::Enum<Delivery>& json::describe() {
-  static const auto e =
-      json::Enum<Delivery>("Delivery").value(Delivery::Banner, "banner").value(Delivery::Feed, "feed").value(Delivery::Off, "off");
+  static const auto e = json::Enum<Delivery>("Delivery")
+                            .value(Delivery::Banner, "banner")
+                            .value(Delivery::Feed, "feed")
+                            .value(Delivery::Off, "off");
   return e;
 }
 
@@ -56,8 +58,10 @@ const json::Record<Poll>& json::describe() {
 
 template <>
 const json::Record<Fact>& json::describe() {
-  static const auto r =
-      json::Record<Fact>("Fact").required("read_at", &Fact::read_at).optional("tone", &Fact::tone).refuse_unknown();
+  static const auto r = json::Record<Fact>("Fact")
+                            .required("read_at", &Fact::read_at)
+                            .optional("tone", &Fact::tone)
+                            .refuse_unknown();
   return r;
 }
 
@@ -116,8 +120,9 @@ const json::Record<Message>& json::describe() {
 
 template <>
 const json::Record<Deleted>& json::describe() {
-  static const auto r =
-      json::Record<Deleted>("Deleted").expecting("struct variant Live::MessageDeleted").required("id", &Deleted::id);
+  static const auto r = json::Record<Deleted>("Deleted")
+                            .expecting("struct variant Live::MessageDeleted")
+                            .required("id", &Deleted::id);
   return r;
 }
 
@@ -132,7 +137,8 @@ const json::Record<Pinned>& json::describe() {
 
 template <>
 const json::Record<SpacesChanged>& json::describe() {
-  static const auto r = json::Record<SpacesChanged>("SpacesChanged").expecting("unit variant Live::SpacesChanged");
+  static const auto r =
+      json::Record<SpacesChanged>("SpacesChanged").expecting("unit variant Live::SpacesChanged");
   return r;
 }
 
@@ -155,34 +161,45 @@ const json::Record<Envelope>& json::describe() {
 
 namespace fixture {
 
-bool Stamp::read(json::Reader& r, Time& out) { return json::Codec<std::int64_t>::read(r, out.seconds); }
+bool Stamp::read(json::Reader& r, Time& out) {
+  return json::Codec<std::int64_t>::read(r, out.seconds);
+}
 bool Stamp::read(json::ValueReader& c, const json::Value& v, Time& out) {
   return json::Codec<std::int64_t>::read(c, v, out.seconds);
 }
-void Stamp::write(json::Writer& w, const Time& v) { w.integer(v.seconds); }
+void Stamp::write(json::Writer& w, const Time& v) {
+  w.integer(v.seconds);
+}
 
 namespace {
 bool has_object(const json::Value& v) {
-  if (v.is_object()) return true;
+  if (v.is_object())
+    return true;
   if (const auto* items = v.as_array()) {
     for (const auto& item : *items)
-      if (has_object(item)) return true;
+      if (has_object(item))
+        return true;
   }
   return false;
 }
 }  // namespace
 
 bool Literal::read(json::Reader& r, json::Value& out) {
-  if (!r.read_value(out)) return false;
-  if (has_object(out)) return r.fail("a value is a literal or a binding, not an object");
+  if (!r.read_value(out))
+    return false;
+  if (has_object(out))
+    return r.fail("a value is a literal or a binding, not an object");
   return true;
 }
 bool Literal::read(json::ValueReader& c, const json::Value& v, json::Value& out) {
-  if (has_object(v)) return c.fail("a value is a literal or a binding, not an object");
+  if (has_object(v))
+    return c.fail("a value is a literal or a binding, not an object");
   out = v;
   return true;
 }
-void Literal::write(json::Writer& w, const json::Value& v) { w.value(v); }
+void Literal::write(json::Writer& w, const json::Value& v) {
+  w.value(v);
+}
 
 }  // namespace fixture
 

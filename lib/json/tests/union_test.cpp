@@ -9,8 +9,9 @@
 using namespace fixture;
 
 TEST(ReadUnion, TagAnywhereAndBothForms) {
-  for (const auto* text : {R"({"t":"pinned","message":9})", R"({"message":9,"t":"pinned"})", R"(["pinned",9,null])",
-                           R"({"t":"pinned","message":9,"who":null,"x":[{"t":1}]})"}) {
+  for (const auto* text :
+       {R"({"t":"pinned","message":9})", R"({"message":9,"t":"pinned"})", R"(["pinned",9,null])",
+        R"({"t":"pinned","message":9,"who":null,"x":[{"t":1}]})"}) {
     SCOPED_TRACE(text);
     auto live = json::read<Live>(text);
     ASSERT_TRUE(live) << live.error().text();
@@ -38,19 +39,26 @@ TEST(ReadUnion, Failures) {
       {"x", "expected value at line 1 column 1"},
       {R"({"t":"pinned","t":"pinned"})", "duplicate field `t` at line 1 column 17"},
       {R"({"t":"Typing"})",
-       "unknown variant `Typing`, expected one of `message`, `message-deleted`, `pinned`, `spaces-changed` at line 1 "
+       "unknown variant `Typing`, expected one of `message`, `message-deleted`, `pinned`, `spaces-changed` "
+       "at line 1 "
        "column 13"},
       {R"({"t":"pinned ","message":9})",
-       "unknown variant `pinned `, expected one of `message`, `message-deleted`, `pinned`, `spaces-changed` at line 1 "
+       "unknown variant `pinned `, expected one of `message`, `message-deleted`, `pinned`, `spaces-changed` "
+       "at line 1 "
        "column 14"},
       {R"({"t":"pinned","message":9,})", "trailing comma at line 1 column 27"},
+      {R"({"t":"pinned" "message":9})", "expected `,` or `}` at line 1 column 15"},
+      {R"(["pinned" 9])", "expected `,` or `]` at line 1 column 11"},
+      {R"(["pinned",9 null])", "expected `,` or `]` at line 1 column 13"},
       {R"({"t":"pinned","message":9} 1)", "trailing characters at line 1 column 28"},
       // The variant is read from the buffered members: its failures carry no position here.
-      {R"(["message-deleted"])", "invalid length 0, expected struct variant Live::MessageDeleted with 1 element"},
+      {R"(["message-deleted"])",
+       "invalid length 0, expected struct variant Live::MessageDeleted with 1 element"},
       {R"(["message-deleted",42,43])", "invalid length 2, expected 1 element in sequence"},
       {R"(["spaces-changed",1])", "invalid length 1, expected 0 elements in sequence"},
       {R"(["pinned",9])", "invalid length 1, expected struct variant Live::Pinned with 2 elements"},
-      {R"(["message",1,2,[3,"x"]])", "invalid length 4, expected struct variant Live::Message with 6 elements"},
+      {R"(["message",1,2,[3,"x"]])",
+       "invalid length 4, expected struct variant Live::Message with 6 elements"},
       {R"({"t":"pinned"})", "missing field `message`"},
       {R"({"t":"pinned","message":9,"message":9})", "duplicate field `message`"},
       {R"({"t":"pinned","message":"9"})", "invalid type: string \"9\", expected i64"},
@@ -67,10 +75,12 @@ TEST(ReadUnion, FailureInsideARecordTakesTheRecordsPosition) {
       {R"({"n":1,"event":{"t":"pinned"}})", "missing field `message` at line 1 column 30"},
       {R"({"event":{"t":"pinned"},"n":1})", "missing field `message` at line 1 column 23"},
       {R"({"event":{"t":"pinned"}  ,"n":1})", "missing field `message` at line 1 column 25"},
-      {R"({"event":{"t":"x"},"n":1})", "unknown variant `x`, expected one of `message`, `message-deleted`, `pinned`, "
-                                       "`spaces-changed` at line 1 column 17"},
+      {R"({"event":{"t":"x"},"n":1})",
+       "unknown variant `x`, expected one of `message`, `message-deleted`, `pinned`, "
+       "`spaces-changed` at line 1 column 17"},
       {R"([1,["pinned",1,null]])", ""},
-      {R"([1,["pinned"]])", "invalid length 0, expected struct variant Live::Pinned with 2 elements at line 1 column 14"},
+      {R"([1,["pinned"]])",
+       "invalid length 0, expected struct variant Live::Pinned with 2 elements at line 1 column 14"},
   });
 }
 
@@ -80,7 +90,8 @@ TEST(ReadUnion, BufferedMembersCountTowardTheNestingLimit) {
   EXPECT_TRUE(json::read<Live>(head + nested(126) + "}"));
   auto deep = json::read<Live>(head + nested(127) + "}");
   ASSERT_FALSE(deep);
-  EXPECT_EQ(deep.error().text(), "recursion limit exceeded at line 1 column " + std::to_string(head.size() + 127));
+  EXPECT_EQ(deep.error().text(),
+            "recursion limit exceeded at line 1 column " + std::to_string(head.size() + 127));
 }
 
 TEST(ReadUnion, FromParsedAndBufferedValues) {
@@ -107,7 +118,8 @@ TEST(ReadUnion, FromParsedAndBufferedValues) {
   ASSERT_TRUE(by_index) << by_index.error().text();
   EXPECT_EQ(std::get<Deleted>(*by_index).id, 42);
   // The tag member is not a member of the variant's record.
-  auto refusing = json::from_value<std::vector<Live>>(*json::parse(R"([{"t":"spaces-changed"},["pinned",1,[2,"b"]]])"));
+  auto refusing =
+      json::from_value<std::vector<Live>>(*json::parse(R"([{"t":"spaces-changed"},["pinned",1,[2,"b"]]])"));
   ASSERT_TRUE(refusing) << refusing.error().text();
   EXPECT_EQ(std::get<Pinned>((*refusing)[1]).who->name, "b");
 }

@@ -12,12 +12,14 @@
 using namespace fixture;
 
 TEST(Value, ParseKeepsKindsAndOrder) {
-  auto v = json::parse(R"({"z":1,"a":-2,"m":1.5,"s":"x","n":null,"b":true,"l":[1,{}],"big":18446744073709551615})");
+  auto v = json::parse(
+      R"({"z":1,"a":-2,"m":1.5,"s":"x","n":null,"b":true,"l":[1,{}],"big":18446744073709551615})");
   ASSERT_TRUE(v) << v.error().text();
   const auto* members = v->as_object();
   ASSERT_TRUE(members);
   std::vector<std::string> keys;
-  for (const auto& [k, item] : *members) keys.push_back(k);
+  for (const auto& [k, item] : *members)
+    keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"z", "a", "m", "s", "n", "b", "l", "big"}));
   EXPECT_EQ(v->find("z")->type(), json::Value::Type::Uint);
   EXPECT_EQ(v->find("a")->type(), json::Value::Type::Int);
@@ -38,7 +40,8 @@ TEST(Value, RepeatedKeysMergeUnlessBuffered) {
   EXPECT_EQ(json::write(*buffered), R"({"a":1,"b":2,"a":3})");
   // Many keys: merging stays correct past the small-object scan.
   std::string text = "{";
-  for (int i = 0; i < 100; ++i) text += "\"k" + std::to_string(i % 40) + "\":" + std::to_string(i) + ",";
+  for (int i = 0; i < 100; ++i)
+    text += "\"k" + std::to_string(i % 40) + "\":" + std::to_string(i) + ",";
   text.back() = '}';
   auto many = json::parse(text);
   ASSERT_TRUE(many);
@@ -137,8 +140,9 @@ TEST(Writer, CompactAndPretty) {
   EXPECT_EQ(compact.text(), R"({"a":1,"b":[true,null,"x"],"c":{},"d":[]})");
   auto v = json::parse(compact.text());
   ASSERT_TRUE(v);
-  EXPECT_EQ(json::write(*v, json::Style::Pretty),
-            "{\n  \"a\": 1,\n  \"b\": [\n    true,\n    null,\n    \"x\"\n  ],\n  \"c\": {},\n  \"d\": []\n}");
+  EXPECT_EQ(
+      json::write(*v, json::Style::Pretty),
+      "{\n  \"a\": 1,\n  \"b\": [\n    true,\n    null,\n    \"x\"\n  ],\n  \"c\": {},\n  \"d\": []\n}");
 }
 
 TEST(Writer, EscapesAndNumbers) {
@@ -151,7 +155,9 @@ TEST(Writer, EscapesAndNumbers) {
       .integer(-3)
       .unsigned_integer(UINT64_MAX)
       .end_array();
-  EXPECT_EQ(w.text(), "[\"q\\\"b\\\\s/\\b\\f\\n\\r\\t\\u0001\\u001f\x7f \xC3\xA9\",null,null,2.0,-3,18446744073709551615]");
+  EXPECT_EQ(
+      w.text(),
+      "[\"q\\\"b\\\\s/\\b\\f\\n\\r\\t\\u0001\\u001f\x7f \xC3\xA9\",null,null,2.0,-3,18446744073709551615]");
   auto back = json::parse(w.text());
   ASSERT_TRUE(back);
   EXPECT_EQ(*back->as_array()->at(0).as_string(), "q\"b\\s/\b\f\n\r\t\x01\x1f\x7f \xC3\xA9");
@@ -205,9 +211,17 @@ TEST(Hostile, MangledInputsFailCleanly) {
     for (int e = 0; e < edits; ++e) {
       const std::size_t at = rng() % (text.size() + 1);
       switch (rng() % 3) {
-        case 0: text.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]); break;
-        case 1: if (at < text.size()) text.erase(at, 1); break;
-        default: if (at < text.size()) text[at] = alphabet[rng() % (sizeof alphabet - 1)]; break;
+        case 0:
+          text.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]);
+          break;
+        case 1:
+          if (at < text.size())
+            text.erase(at, 1);
+          break;
+        default:
+          if (at < text.size())
+            text[at] = alphabet[rng() % (sizeof alphabet - 1)];
+          break;
       }
     }
     (void)json::read<Poll>(text);
