@@ -163,7 +163,7 @@ struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     out = of(n);
     return true;
   }
-  static void write(Writer& w, F v) { w.number(static_cast<double>(v)); }
+  static void write(Writer& w, F v) { w.number(v); }
 };
 
 template <>

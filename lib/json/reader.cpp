@@ -140,12 +140,16 @@ std::string Error::text() const {
   return fmt::format("{} at line {} column {}", message_, line_, column_);
 }
 
-std::string format_double(double d) {
+namespace {
+
+// Shortest round-trip digits of `d` in its own precision, laid out as the failure texts write them.
+template <class F>
+std::string format_shortest(F d) {
   if (d != d)
     return "NaN";
-  if (d == std::numeric_limits<double>::infinity())
+  if (d == std::numeric_limits<F>::infinity())
     return "inf";
-  if (d == -std::numeric_limits<double>::infinity())
+  if (d == -std::numeric_limits<F>::infinity())
     return "-inf";
   std::string out;
   if (std::signbit(d)) {
@@ -189,6 +193,16 @@ std::string format_double(double d) {
     out += fmt::format("e{}", kk - 1);
   }
   return out;
+}
+
+}  // namespace
+
+std::string format_double(double d) {
+  return format_shortest(d);
+}
+
+std::string format_float(float f) {
+  return format_shortest(f);
 }
 
 std::string describe_number(const Number& n) {

@@ -26,6 +26,8 @@ std::string describe_string(std::string_view s);
 std::string describe_value(const Value& v);
 // The shortest text that reads back to the same double; whole numbers end in ".0".
 std::string format_double(double d);
+// The same for a 32-bit float, in its own precision (0.1f gives "0.1").
+std::string format_float(float f);
 
 // A cursor over JSON text. Every reader of a kind takes one; all reading functions return false on
 // failure with the error kept here, so a kind's reader can `return r.fail(...)`.

@@ -88,7 +88,7 @@ class Record {
   }
   // Missing, the member takes `fallback`.
   template <class K = void, class M>
-  Record& defaulted(std::string_view key, M T::*member, M fallback) {
+  Record& defaulted(std::string_view key, M T::*member, std::type_identity_t<M> fallback) {
     add<K>(key, member, Presence::Defaulted);
     auto& f = fields_.back();
     f.fallback = std::make_shared<const M>(std::move(fallback));

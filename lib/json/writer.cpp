@@ -142,6 +142,14 @@ Writer& Writer::number(double d) {
   return *this;
 }
 
+Writer& Writer::number(float f) {
+  if (!std::isfinite(f))
+    return null();
+  before_value();
+  out_ += format_float(f);
+  return *this;
+}
+
 Writer& Writer::string(std::string_view s) {
   before_value();
   write_string(out_, s);

@@ -39,6 +39,7 @@ class Writer {
   Writer& integer(std::int64_t i);
   Writer& unsigned_integer(std::uint64_t u);
   Writer& number(double d);
+  Writer& number(float f);
   Writer& string(std::string_view s);
 
   // Any value that has a codec: records, enumerations, unions, containers, Value, scalars.

@@ -89,7 +89,7 @@ const json::Record<Settings>& json::describe() {
                             .defaulted("status", &Settings::status)
                             .defaulted("receipts", &Settings::receipts)
                             .defaulted("work_days", &Settings::work_days)
-                            .defaulted("posting", &Settings::posting, std::string("anyone"));
+                            .defaulted("posting", &Settings::posting, "anyone");
   return r;
 }
 

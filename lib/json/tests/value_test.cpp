@@ -114,6 +114,14 @@ TEST(Format, ShortestDoubleAsTheFailureTextsWriteIt) {
   }
 }
 
+TEST(Format, FloatsInTheirOwnPrecision) {
+  EXPECT_EQ(json::format_float(0.1f), "0.1");
+  EXPECT_EQ(json::format_double(0.1f), "0.10000000149011612");
+  json::Writer w;
+  w.begin_array().value(0.1f).value(2.0f).value(std::numeric_limits<float>::quiet_NaN()).end_array();
+  EXPECT_EQ(w.text(), "[0.1,2.0,null]");
+}
+
 TEST(Format, DescribedStrings) {
   EXPECT_EQ(json::describe_string("a\"b\\c"), R"(string "a\"b\\c")");
   EXPECT_EQ(json::describe_string(std::string("\n\t\r\0\x1b", 5)), R"(string "\n\t\r\0\u{1b}")");
