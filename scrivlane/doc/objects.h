@@ -211,6 +211,9 @@ struct ShapeEffects {
   std::optional<Shadow> shadow;
   std::optional<Glow> glow;
   std::optional<float> softEdge;
+  ShapeEffects normalize() const;
+  // How far the effects reach outside the box: left, top, right, bottom.
+  std::array<float, 4> effect_extent() const;
   bool operator==(const ShapeEffects&) const = default;
 };
 
@@ -226,6 +229,7 @@ struct Freeform {
   float alpha = 1;
   std::optional<PenKind> ink;
   std::optional<std::uint32_t> order;
+  Freeform normalize() &&;
   bool operator==(const Freeform&) const = default;
 };
 
@@ -274,6 +278,8 @@ struct Watermark {
   Rgb color;
   bool diagonal = false, semitransparent = false;
   std::optional<std::array<float, 2>> size;
+  // (width, text height) of the watermark's box on a page of the given size.
+  std::pair<float, float> text_size(float page_w, float page_h) const;
   bool operator==(const Watermark&) const = default;
 };
 

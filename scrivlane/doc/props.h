@@ -120,6 +120,9 @@ struct Shadow {
   Rgb color;
   float transparency = 0, blur = 0, distance = 0, angle = 0;
   bool rotWithShape = false;
+  // Where the shadow is drawn relative to its object: (dx, dy) in points.
+  std::array<float, 2> offset_vector() const;
+  static std::optional<Shadow> preset(std::string_view name);
   bool operator==(const Shadow&) const = default;
 };
 
@@ -168,6 +171,7 @@ struct TextEffects {
   std::optional<Shadow> shadow;
   std::optional<Glow> glow;
   std::optional<Reflection> reflection;
+  TextEffects normalize() const;
   bool operator==(const TextEffects&) const = default;
 };
 
