@@ -6,20 +6,20 @@
 // straight into the struct, in the object form or the array form (fields in declared order), with
 // the failure texts and positions of every reader ("missing field `id` at line 1 column 2").
 //
+//   enum class Tone { Normal, Alarm };
 //   struct Who { std::int64_t id = 0; std::string name; };
 //   struct Poll {
 //     std::int64_t id = 0;
 //     bool closed = false;
-//     bool open = true;                          // a default of the record's own
+//     bool open = true;  // a default of the record's own
 //     std::optional<Who> author;
 //     std::vector<Who> voters;
 //     std::map<std::string, std::int64_t> counts;
 //     Tone tone = Tone::Normal;
 //   };
-//   enum class Tone { Normal, Alarm };
 //
 //   template <> const json::Record<Who>& json::describe() {
-//     static const auto r = json::Record<Who>("Who")     // "struct Who" in failure texts
+//     static const auto r = json::Record<Who>("Who")  // "struct Who" in failure texts
 //                               .required("id", &Who::id)
 //                               .required("name", &Who::name);
 //     return r;
@@ -27,24 +27,38 @@
 //   template <> const json::Record<Poll>& json::describe() {
 //     static const auto r = json::Record<Poll>("Poll")
 //                               .required("id", &Poll::id)
-//                               .defaulted("closed", &Poll::closed)  // missing: value of Poll{}
+//                               .defaulted("closed", &Poll::closed)  // missing: as in Poll{}
 //                               .defaulted("open", &Poll::open)
-//                               .optional("author", &Poll::author)   // missing or null: none
+//                               .optional("author", &Poll::author)  // missing or null: none
 //                               .defaulted("voters", &Poll::voters)
 //                               .defaulted("counts", &Poll::counts)
 //                               .defaulted("tone", &Poll::tone, Tone::Alarm);  // explicit default
 //     return r;
 //   }
 //   template <> const json::Enum<Tone>& json::describe() {
-//     static const auto e = json::Enum<Tone>("Tone").value(Tone::Normal, "normal").value(Tone::Alarm,
-//     "alarm"); return e;
+//     static const auto e = json::Enum<Tone>("Tone")
+//                               .value(Tone::Normal, "normal")
+//                               .value(Tone::Alarm, "alarm");
+//     return e;
 //   }
+//
+// The kinds: signed and unsigned integers of every width (std::int64_t reads as "i64",
+// std::uint64_t and std::size_t as "usize", unsigned long long as "u64", std::uint32_t as "u32",
+// std::uint8_t as "u8"), double ("f64") and float, bool, std::string, std::optional, std::vector,
+// std::map<std::string, X>, std::pair (a two-element array), json::Value (any value, kept whole),
+// and every described record, enumeration and union.
+//
+// Defaults: a defaulted field left out keeps its value in a default-constructed record, or the
+// explicit default; a defaulted nested record takes the defaults of its own description
+// (`json::defaults<Settings>()` gives that record by itself).
 //
 // Further record options: `.refuse_unknown()` (unknown keys fail with "unknown field"),
 // `.expecting("struct variant Live::Message")` (replaces "struct {name}" in failure texts).
 //
 // Internally tagged unions are std::variant of described records (a variant without fields is a
-// record without fields, named with `.expecting("unit variant Live::SpacesChanged")`):
+// record without fields, named with `.expecting("unit variant Live::SpacesChanged")`). The tag may
+// stand anywhere in the object form and first in the array form; the other members are buffered
+// and read as the chosen record, whose failures then carry the position of the record around them.
 //
 //   using Live = std::variant<Message, SpacesChanged>;
 //   template <> const json::Union<Live>& json::describe() {
@@ -55,26 +69,32 @@
 //   }
 //
 // A field whose member needs its own reading (a time, a value of another library) names a codec:
-// any class with the three static functions that codec.h describes.
+// any class with the three static functions that codec.h describes. A codec may read a json::Value
+// with `r.read_value(v)` and convert it, failing with its own text through `r.fail(text)`.
 //
-//   struct Stamp { static bool read(json::Reader&, Time&); static bool read(json::ValueReader&,
-//                  const json::Value&, Time&); static void write(json::Writer&, const Time&); };
+//   struct Stamp {
+//     static bool read(json::Reader& r, Time& out);
+//     static bool read(json::ValueReader& c, const json::Value& v, Time& out);
+//     static void write(json::Writer& w, const Time& v);
+//   };
 //   .required<Stamp>("at", &Msg::at)
-//   .defaulted<json::ListOf<Stamp, Time>>("seen_at", &Msg::seen_at)
+//   .defaulted<json::ListOf<Stamp, Time>>("seen_at", &Msg::seen_at)  // also OptionalOf, MapOf
 //
 // Reading (every reading gives the value or one json::Error; error().text() is the full text):
 //
-//   auto who = json::read<Who>(text);                        // one record; only whitespace may follow
-//   auto list = json::read<std::vector<Who>>(text);          // a list
-//   auto maybe = json::read<std::optional<Who>>(text);       // null reads as none
-//   auto tree = json::parse(text);                           // a json::Value
-//   auto from = json::from_value<Who>(*tree);                // from a parsed value (no position)
-//   auto buf = json::from_buffered<Who>(copy);               // from a union's buffered copy
+//   auto who = json::read<Who>(text);                   // one record; only whitespace may follow
+//   auto list = json::read<std::vector<Who>>(text);     // a list
+//   auto maybe = json::read<std::optional<Who>>(text);  // null reads as none
+//   auto tree = json::parse(text);                      // a json::Value
+//   auto from = json::from_value<Who>(*tree);           // from a parsed value (no position)
+//   auto buf = json::from_buffered<Who>(copy);          // from a union's buffered copy
 //
 // Writing, through the same descriptions (object form, keys as declared, none as null):
 //
 //   std::string body = json::write(poll, json::Style::Pretty);
-//   json::Writer w; w.begin_object().member("id", 7).member("who", who).end_object();
+//   json::Writer w;
+//   w.begin_object().member("id", 7).member("who", who).end_object();
+//   send(w.take());
 
 #include <expected>
 #include <string>

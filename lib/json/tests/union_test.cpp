@@ -132,3 +132,56 @@ TEST(WriteUnion, TagFirstThenTheVariantsFields) {
   EXPECT_EQ(std::get<Pinned>(*back).who->id, 2);
   EXPECT_EQ(json::write(Live{SpacesChanged{}}), R"({"t":"spaces-changed"})");
 }
+
+namespace {
+
+// A union that holds itself, through a type derived from the variant.
+struct Tree;
+struct Leaf {
+  std::string text;
+};
+struct Branch {
+  std::vector<Tree> children;
+};
+struct Tree : std::variant<Leaf, Branch> {
+  using variant::variant;
+};
+
+}  // namespace
+
+template <>
+const json::Record<Leaf>& json::describe() {
+  static const auto r = json::Record<Leaf>("Leaf").required("text", &Leaf::text).refuse_unknown();
+  return r;
+}
+template <>
+const json::Record<Branch>& json::describe() {
+  static const auto r = json::Record<Branch>("Branch").defaulted("children", &Branch::children);
+  return r;
+}
+template <>
+const json::Union<Tree>& json::describe() {
+  static const auto u = json::Union<Tree>("Tree", "shown").variant<Leaf>("leaf").variant<Branch>("branch");
+  return u;
+}
+
+TEST(ReadUnion, RecursiveUnionThroughADerivedVariant) {
+  const std::string text =
+      R"({"shown":"branch","children":[{"text":"a","shown":"leaf"},["branch",[["leaf","b"]]]]})";
+  auto tree = json::read<Tree>(text);
+  ASSERT_TRUE(tree) << tree.error().text();
+  const auto& top = std::get<Branch>(*tree);
+  ASSERT_EQ(top.children.size(), 2u);
+  EXPECT_EQ(std::get<Leaf>(top.children[0]).text, "a");
+  EXPECT_EQ(std::get<Leaf>(std::get<Branch>(top.children[1]).children[0]).text, "b");
+  EXPECT_EQ(json::write(*tree),
+            R"({"shown":"branch","children":[{"shown":"leaf","text":"a"},{"shown":"branch","children":[)"
+            R"({"shown":"leaf","text":"b"}]}]})");
+  // The tag is no unknown key of a record that refuses them; another key is.
+  auto refused = json::read<Tree>(R"({"shown":"leaf","text":"a","x":1})");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().text(), "unknown field `x`, expected `text`");
+  auto nested = json::read<Tree>(R"(["branch",[{"shown":"leaf"}]])");
+  ASSERT_FALSE(nested);
+  EXPECT_EQ(nested.error().text(), "missing field `text`");
+}

@@ -73,6 +73,7 @@ TEST(Value, SyntaxErrors) {
       {"1 2", "trailing characters at line 1 column 3"},
       {"\n\n  ]", "expected value at line 3 column 3"},
       {"1e309", "number out of range at line 1 column 5"},
+      {"-1e99999999999999999999", "number out of range at line 1 column 23"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.json);
@@ -80,6 +81,16 @@ TEST(Value, SyntaxErrors) {
     ASSERT_FALSE(v);
     EXPECT_EQ(v.error().text(), row.error);
   }
+}
+
+TEST(Value, ExtremeNumbers) {
+  EXPECT_EQ(json::write(*json::parse("0e99999999999999999999")), "0.0");
+  EXPECT_EQ(json::write(*json::parse("1e-99999999999999999999")), "0.0");
+  EXPECT_EQ(json::write(*json::parse("0.000000000000000000000000000001e-400")), "0.0");
+  EXPECT_EQ(json::write(*json::parse("1" + std::string(300, '0'))), "1e300");
+  auto huge = json::parse(std::string(400, '9'));
+  ASSERT_FALSE(huge);
+  EXPECT_EQ(huge.error().text(), "number out of range at line 1 column 400");
 }
 
 TEST(Value, NumbersRoundTrip) {
