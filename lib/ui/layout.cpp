@@ -152,8 +152,11 @@ LayoutId LayoutEngine::request_measured_layout(const LayoutStyle& style, Measure
   return static_cast<LayoutId>(impl_->nodes.size() - 1);
 }
 
-void LayoutEngine::compute_layout(LayoutId root, Size available) {
+void LayoutEngine::compute_layout(LayoutId root, Size available, std::optional<float> known_width,
+                                  std::optional<float> known_height) {
   Input in;
+  if (known_width) in.known_w = *known_width;
+  if (known_height) in.known_h = *known_height;
   in.aw = AvailableSpace::definite(available.width);
   in.ah = AvailableSpace::definite(available.height);
   in.parent_w = available.width;

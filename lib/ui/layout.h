@@ -99,7 +99,9 @@ class LayoutEngine {
   }
   LayoutId request_measured_layout(const LayoutStyle& style, MeasureFn measure);
 
-  void compute_layout(LayoutId root, Size available);
+  // The root takes the known sizes when given, else its own style's.
+  void compute_layout(LayoutId root, Size available, std::optional<float> known_width = {},
+                      std::optional<float> known_height = {});
   // Border box relative to the parent's border box (the root: to the available space).
   Bounds layout_bounds(LayoutId id) const;
   // The extent of the children (for scrolling), relative to the border box.

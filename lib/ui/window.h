@@ -1,20 +1,458 @@
 #pragma once
 
+// A window draws its whole element tree every frame: render the root, request
+// layout, compute it, prepaint (bounds, hitboxes), paint (display list,
+// listeners, dispatch tree). Element state lives under global element ids and is
+// dropped when an element is not drawn in a frame. Mouse listeners run in
+// capture phase in paint order, then in bubble phase in reverse. Key
+// bindings and actions follow the focus path.
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "lib/ui/animation.h"
 #include "lib/ui/app.h"
+#include "lib/ui/element_id.h"
+#include "lib/ui/input.h"
+#include "lib/ui/keymap.h"
+#include "lib/ui/layout.h"
+#include "lib/ui/scene.h"
+#include "lib/ui/style.h"
+#include "lib/ui/text.h"
 
 namespace ui {
 
-class Window {
+class AnyElement;
+class Window;
+class PlatformWindow;
+class Image;
+class Assets;
+
+enum class HitboxBehavior : std::uint8_t {
+  Normal,      // what is beneath stays reachable
+  BlockMouse,  // hides what is beneath from the pointer
+};
+
+struct Hitbox {
+  std::uint32_t index = 0;
+  Bounds bounds;
+  bool valid = false;
+  bool is_hovered(const Window& window) const;
+};
+
+class FocusHandle {
  public:
-  virtual ~Window() = default;
-  WindowHandle handle() const { return handle_; }
-  void set_handle(WindowHandle h) { handle_ = h; }
-  void refresh() { dirty_ = true; }
-  bool dirty() const { return dirty_; }
+  FocusHandle();
+  std::uint64_t id() const { return state_->id; }
+  FocusHandle& tab_stop(bool stop = true) {
+    state_->tab_stop = stop;
+    return *this;
+  }
+  FocusHandle& tab_index(int index) {
+    state_->tab_index = index;
+    return *this;
+  }
+  bool is_tab_stop() const { return state_->tab_stop; }
+  int get_tab_index() const { return state_->tab_index; }
+  void focus(Window& window) const;
+  bool is_focused(const Window& window) const;
+  // Focus is on this handle's element or inside it.
+  bool contains_focused(const Window& window) const;
+  bool operator==(const FocusHandle& o) const { return id() == o.id(); }
 
  private:
-  WindowHandle handle_;
-  bool dirty_ = true;
+  struct State {
+    std::uint64_t id = 0;
+    bool tab_stop = false;
+    int tab_index = 0;
+  };
+  std::shared_ptr<State> state_;
 };
+
+// The scroll position of a scrollable element, shared with its owner.
+class ScrollHandle {
+ public:
+  ScrollHandle();
+  Point offset() const { return state_->offset; }
+  void set_offset(Point p) const { state_->offset = p; }
+  Point max_offset() const { return state_->max_offset; }
+  Bounds bounds() const { return state_->bounds; }
+  void scroll_to_bottom() const { state_->offset.y = -state_->max_offset.y; state_->pending_bottom = true; }
+  // Scrolls just enough for child `index` to be in view.
+  void scroll_to_item(std::size_t index) const { state_->pending_item = index; }
+  std::size_t child_count() const { return state_->child_bounds.size(); }
+  Bounds child_bounds(std::size_t i) const { return state_->child_bounds.at(i); }
+
+  struct State {
+    Point offset;  // negative: content moved up/left
+    Point max_offset;
+    Bounds bounds;
+    std::vector<Bounds> child_bounds;
+    std::optional<std::size_t> pending_item;
+    bool pending_bottom = false;
+  };
+  const std::shared_ptr<State>& state() const { return state_; }
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+// The platform's text input bridge; offsets are UTF-16 code units.
+struct Utf16Range {
+  std::size_t start = 0, end = 0;
+  bool operator==(const Utf16Range&) const = default;
+};
+class InputHandler {
+ public:
+  virtual ~InputHandler() = default;
+  virtual std::optional<Utf16Range> selected_text_range() = 0;
+  virtual std::optional<Utf16Range> marked_text_range() = 0;
+  virtual std::string text_for_range(Utf16Range range) = 0;
+  virtual void replace_text_in_range(std::optional<Utf16Range> range, std::string_view text) = 0;
+  virtual void replace_and_mark_text_in_range(std::optional<Utf16Range> range, std::string_view text,
+                                              std::optional<Utf16Range> new_selected) = 0;
+  virtual void unmark_text() = 0;
+  virtual std::optional<Bounds> bounds_for_range(Utf16Range range) = 0;
+  virtual std::optional<std::size_t> character_index_for_point(Point p) = 0;
+};
+
+enum class WindowBackground : std::uint8_t { Opaque = 0, Blurred = 2, Transparent = 3 };
+
+struct WindowOptions {
+  std::string title;
+  Size size{800, 600};
+  std::optional<Size> min_size;
+  std::optional<Point> position;  // none: centred on the primary display
+  bool frameless = true;          // our own title bar; we provide the resize edges
+  bool show = true;
+  bool focus = true;
+  // Drawn offscreen only (tests, screenshots); no platform window.
+  bool headless = false;
+  float scale_factor = 1;  // headless only
+  WindowBackground background = WindowBackground::Opaque;
+};
+
+struct DisplayInfo {
+  std::uint32_t id = 0;
+  Bounds bounds;
+  Bounds work_area;
+  bool primary = false;
+};
+std::vector<DisplayInfo> displays();
+
+// A root builder is called every frame.
+using RootBuilder = std::function<AnyElement(Window&, App&)>;
+
+// Frame timings for the profiler.
+struct FrameSample {
+  Clock::time_point start;
+  Duration layout{}, prepaint{}, paint{}, draw{};
+};
+
+class Window {
+ public:
+  Window(App& app, WindowOptions options, RootBuilder root);
+  virtual ~Window();
+  Window(const Window&) = delete;
+
+  WindowHandle handle() const { return handle_; }
+  void set_handle(WindowHandle h) { handle_ = h; }
+  App& app() { return app_; }
+
+  // --- frames
+  void refresh();
+  bool dirty() const { return dirty_; }
+  bool is_drawing() const { return drawing_; }
+  // Draws a frame now if anything asked for one (or always when `force`).
+  void draw(bool force = false);
+  void request_animation_frame();
+  bool animation_requested() const { return animation_requested_; }
+  const DisplayList& display_list() const { return scene_; }
+  const std::vector<FrameSample>& frame_samples() const { return samples_; }
+  void set_profiling(bool on) { profiling_ = on; }
+  // The last frame rendered to PNG bytes.
+  std::vector<std::uint8_t> screenshot_png();
+
+  // --- geometry and settings
+  Size viewport_size() const { return viewport_; }
+  float scale_factor() const { return scale_; }
+  float rem() const { return rem_; }
+  void set_rem(float rem) {
+    rem_ = rem;
+    refresh();
+  }
+  Clock::time_point now() const { return app_.now(); }
+  Point mouse_position() const { return mouse_; }
+  bool is_window_active() const { return active_; }
+  const WindowOptions& options() const { return options_; }
+
+  // --- layout, used by elements
+  LayoutEngine& layout_engine() { return layout_; }
+  Bounds layout_bounds(LayoutId id) const { return layout_.layout_bounds(id); }
+  TextSystem& text_system() { return *text_system_; }
+  const TextStyle& text_style() const { return text_styles_.back(); }
+  void push_text_style(const TextStyleRefinement& r);
+  void pop_text_style() { text_styles_.pop_back(); }
+
+  // --- element ids and state
+  void push_id(const ElementId& id);
+  void pop_id() { id_stack_.pop_back(); }
+  // The global id of the innermost id in scope (0: none).
+  std::uint64_t global_id() const { return id_stack_.empty() ? 0 : id_stack_.back(); }
+  std::uint64_t global_id_of(const ElementId& id) const;
+  template <class S, class Init>
+  S& element_state(std::uint64_t global_id, Init&& init) {
+    return *static_cast<S*>(element_state_slot(global_id, typeid(S), [&] {
+      return std::shared_ptr<void>(std::make_shared<S>(init()));
+    }));
+  }
+  // An entity under `key` (within the current id scope), kept while drawn.
+  template <class T, class Init>
+  Entity<T> use_keyed_state(const ElementId& key, Init&& init) {
+    struct Slot {
+      Entity<T> entity;
+    };
+    auto& slot = element_state<Slot>(global_id_of(key), [&] { return Slot{app_.new_entity<T>(init)}; });
+    return slot.entity;
+  }
+
+  // --- hitboxes (prepaint)
+  Hitbox insert_hitbox(Bounds bounds, HitboxBehavior behavior = HitboxBehavior::Normal);
+  bool is_hovered(const Hitbox& h) const;
+  void register_group(const std::string& name, const Hitbox& hitbox);
+  bool group_hovered(const std::string& name) const;
+  std::optional<Bounds> group_bounds(const std::string& name) const;
+
+  // --- content mask (clip), for prepaint and paint
+  Bounds content_mask() const { return masks_.back(); }
+  void push_content_mask(Bounds b) { masks_.push_back(masks_.back().intersect(b)); }
+  void pop_content_mask() { masks_.pop_back(); }
+
+  // --- painting (paint)
+  void paint_quad(const QuadCmd& q);
+  void paint_shadows(Bounds bounds, Corners<float> radii, const std::vector<BoxShadow>& shadows);
+  void paint_text(std::shared_ptr<const ShapedText> text, Point origin);
+  void paint_image(Bounds bounds, Corners<float> radii, std::shared_ptr<const Image> image, bool grayscale = false);
+  // An SVG asset tinted with `color`, rasterised at the window's scale.
+  void paint_svg(Bounds bounds, const std::string& path, Rgba color);
+  void paint_path(PathCmd path);
+  void push_clip(Bounds b, Corners<float> radii = {});
+  void pop_clip();
+  void push_layer(float opacity);
+  void pop_layer();
+  float opacity() const { return opacity_; }
+  void set_cursor_style(CursorStyle style, const Hitbox& hitbox);
+  CursorStyle cursor_style() const { return cursor_; }
+  void set_assets(std::shared_ptr<Assets> assets) { assets_ = std::move(assets); }
+  Assets* assets() const { return assets_.get(); }
+
+  // --- deferred drawing (prepaint): after normal content, by priority
+  void defer_draw(AnyElement element, Point parent_origin, int priority);
+
+  // --- mouse listeners (paint)
+  template <class E>
+  void on_mouse_event(std::function<void(const E&, DispatchPhase, Window&, App&)> f) {
+    mouse_listeners_.push_back(MouseListener{typeid(E), [f = std::move(f)](const void* e, DispatchPhase p, Window& w, App& a) {
+      f(*static_cast<const E*>(e), p, w, a);
+    }});
+  }
+  void stop_propagation() { propagate_ = false; }
+  void prevent_default() { default_prevented_ = true; }
+  bool default_prevented() const { return default_prevented_; }
+
+  // --- dispatching platform input (or synthetic input in tests)
+  void dispatch_mouse_down(MouseDownEvent e);
+  void dispatch_mouse_up(MouseUpEvent e);
+  void dispatch_mouse_move(MouseMoveEvent e);
+  void dispatch_scroll_wheel(ScrollWheelEvent e);
+  void dispatch_pinch(PinchEvent e);
+  void dispatch_file_drop(FileDropEvent e);
+  // True when a binding, listener or input handler took the key.
+  bool dispatch_key_down(KeyDownEvent e);
+  void dispatch_key_up(KeyUpEvent e);
+  void set_active(bool active);
+  void set_viewport(Size size, float scale);
+  // Clicks in quick succession at one place count up (double, triple click).
+  int click_count_for(Point p, MouseButton b);
+
+  // --- key dispatch tree (paint)
+  struct ActionListener {
+    std::type_index type;
+    std::function<void(const Action&, DispatchPhase, Window&, App&)> fn;
+  };
+  struct KeyListener {
+    std::function<void(const KeyDownEvent&, DispatchPhase, Window&, App&)> fn;
+  };
+  void begin_dispatch_node();
+  void set_key_context(KeyContext context);
+  void set_focus(const FocusHandle& handle);
+  void on_action(std::type_index type, std::function<void(const Action&, DispatchPhase, Window&, App&)> f);
+  void on_key_down(std::function<void(const KeyDownEvent&, DispatchPhase, Window&, App&)> f);
+  void end_dispatch_node();
+  // A handler that declines lets the keystroke go on to the next binding.
+  void propagate() { propagate_ = true; }
+
+  // --- focus
+  std::optional<std::uint64_t> focused() const { return focused_; }
+  void focus(const FocusHandle& handle);
+  void blur();
+  bool focus_contains(std::uint64_t ancestor) const;
+  void focus_next();
+  void focus_prev();
+  void set_accepts_focus(bool accepts) { accepts_focus_ = accepts; }
+  bool last_input_was_keyboard() const { return keyboard_modality_; }
+
+  // --- actions and keys
+  Keymap& keymap();
+  bool dispatch_action(const Action& action);
+  // Whether some element on the focus path listens for `action`.
+  bool is_action_available(const Action& action) const;
+  std::vector<const KeyBinding*> bindings_for_action(const Action& action) const;
+  const std::vector<Keystroke>& pending_keystrokes() const { return pending_; }
+  void handle_input(const FocusHandle& handle, std::shared_ptr<InputHandler> handler);
+  InputHandler* focused_input_handler() const;
+
+  // --- drag and drop
+  struct ActiveDrag {
+    std::type_index type = typeid(void);
+    std::shared_ptr<void> payload;
+    std::function<AnyElement(Window&, App&)> preview;
+    Point cursor_offset;
+  };
+  void start_drag(ActiveDrag drag);
+  const ActiveDrag* active_drag() const { return drag_ ? &*drag_ : nullptr; }
+  template <class T>
+  const T* drag_payload() const {
+    return drag_ && drag_->type == typeid(T) ? static_cast<const T*>(drag_->payload.get()) : nullptr;
+  }
+
+  // --- animation state (kept under element ids)
+  // Progress of `animation` started when `key` first appeared; asks for frames while it runs.
+  float animation_progress(std::uint64_t key, const Animation& animation, bool restart = false);
+  // A value that moves toward `target` along `transition` whenever the target changes.
+  float animated_value(const ElementId& key, float target, const Animation& transition);
+
+  // --- window operations
+  void set_title(const std::string& title);
+  std::string title() const { return options_.title; }
+  void minimize();
+  void zoom();  // toggle maximised
+  bool is_maximized() const;
+  void toggle_fullscreen();
+  bool is_fullscreen() const;
+  void activate();
+  Bounds bounds() const;
+  void set_background(WindowBackground bg);
+  WindowBackground background() const { return options_.background; }
+  void start_window_move();
+  // `edge`: bit 1 top, 2 right, 4 bottom, 8 left.
+  void start_window_resize(int edges);
+  PlatformWindow* platform() const { return platform_.get(); }
+
+  // Runs `f` with the hitbox check of the window frame (resize edges) first.
+  void paint_window_frame_controls();
+
+ private:
+  friend struct Hitbox;
+  friend class FocusHandle;
+  void* element_state_slot(std::uint64_t global, std::type_index type,
+                           const std::function<std::shared_ptr<void>()>& make);
+  void dispatch_mouse(std::type_index type, const void* event);
+  void update_hover(Point p);
+  bool dispatch_action_on_path(const Action& action, const std::vector<std::size_t>& path);
+  std::vector<std::size_t> focus_path() const;
+  std::vector<KeyContext> contexts_of(const std::vector<std::size_t>& path, std::vector<std::size_t>* owners) const;
+
+  App& app_;
+  WindowOptions options_;
+  RootBuilder root_;
+  WindowHandle handle_;
+  std::unique_ptr<PlatformWindow> platform_;
+  std::unique_ptr<TextSystem> text_system_;
+  std::shared_ptr<Assets> assets_;
+  LayoutEngine layout_;
+  DisplayList scene_;
+  Size viewport_;
+  float scale_ = 1;
+  float rem_ = 14;
+  bool dirty_ = true;
+  bool drawing_ = false;
+  bool animation_requested_ = false;
+  bool active_ = true;
+  bool profiling_ = false;
+  std::vector<FrameSample> samples_;
+
+  std::vector<TextStyle> text_styles_;
+  std::vector<std::uint64_t> id_stack_;
+  struct StateKey {
+    std::uint64_t global;
+    std::type_index type;
+    bool operator==(const StateKey&) const = default;
+  };
+  struct StateKeyHash {
+    std::size_t operator()(const StateKey& k) const { return k.global ^ (k.type.hash_code() * 31); }
+  };
+  std::unordered_map<StateKey, std::shared_ptr<void>, StateKeyHash> state_, prev_state_;
+
+  struct HitboxRec {
+    Bounds bounds;
+    HitboxBehavior behavior;
+  };
+  std::vector<HitboxRec> hitboxes_;
+  std::vector<bool> hovered_;  // by hitbox index, for the last hit test
+  std::unordered_map<std::string, Hitbox> groups_;
+  std::vector<Bounds> masks_;
+  float opacity_ = 1;
+  std::vector<float> layer_stack_;
+  CursorStyle cursor_ = CursorStyle::Arrow;
+
+  struct Deferred;
+  std::vector<std::unique_ptr<Deferred>> deferred_;
+
+  struct MouseListener {
+    std::type_index type;
+    std::function<void(const void*, DispatchPhase, Window&, App&)> fn;
+  };
+  std::vector<MouseListener> mouse_listeners_;
+  bool propagate_ = true;
+  bool default_prevented_ = false;
+  Point mouse_;
+
+  struct DispatchNode {
+    std::optional<std::size_t> parent;
+    std::optional<KeyContext> context;
+    std::optional<std::uint64_t> focus;
+    std::vector<ActionListener> actions;
+    std::vector<KeyListener> keys;
+  };
+  std::vector<DispatchNode> nodes_;
+  std::vector<std::size_t> node_stack_;
+  std::optional<std::uint64_t> focused_;
+  bool accepts_focus_ = true;
+  bool keyboard_modality_ = false;
+  std::vector<std::pair<std::uint64_t, int>> tab_stops_;  // handle id, tab index, in paint order
+  std::vector<Keystroke> pending_;
+  std::unordered_map<std::uint64_t, std::shared_ptr<InputHandler>> input_handlers_;
+  std::optional<ActiveDrag> drag_;
+
+  struct LastClick {
+    Point position;
+    MouseButton button = MouseButton::Left;
+    Clock::time_point at;
+    int count = 0;
+  } last_click_;
+
+  // Own maximise when no window manager does it for us.
+  std::optional<Bounds> restore_bounds_;
+};
+
+// Opens a window with `root` drawn in it; the handle's updates fail once it is closed.
+WindowHandle open_window(App& app, WindowOptions options, RootBuilder root);
 
 }  // namespace ui

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "lib/ui/app.h"
-#include "lib/ui/window.h"
+#include "lib/ui/element.h"
 
 namespace {
 
@@ -171,12 +171,14 @@ TEST_F(Entities, WindowUpdatesFailQuietly) {
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "window not found");
 
-  auto handle = app.add_window(std::make_unique<ui::Window>());
+  ui::WindowOptions headless;
+  headless.headless = true;
+  auto handle = ui::open_window(app, headless, [](ui::Window&, ui::App&) { return ui::AnyElement(); });
   EXPECT_EQ(*app.update_window(handle, [](ui::Window& w, ui::App&) { return w.handle().id; }), handle.id);
   app.remove_window(handle);
   EXPECT_EQ(app.update_window(handle, [](ui::Window&, ui::App&) {}).error(), "window not found");
 
-  auto again = app.add_window(std::make_unique<ui::Window>());
+  auto again = ui::open_window(app, headless, [](ui::Window&, ui::App&) { return ui::AnyElement(); });
   app.quit();
   EXPECT_EQ(app.update_window(again, [](ui::Window&, ui::App&) {}).error(), "app is quitting");
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+// What a window needs of the platform; the Qt implementation is the only one.
+
+#include <memory>
+#include <string>
+
+#include "lib/ui/window.h"
+
+namespace ui {
+
+class PlatformWindow {
+ public:
+  virtual ~PlatformWindow() = default;
+  virtual void request_frame() = 0;
+  virtual void present() = 0;
+  virtual void set_title(const std::string& title) = 0;
+  virtual void minimize() = 0;
+  virtual void zoom() = 0;
+  virtual bool is_maximized() const = 0;
+  virtual void toggle_fullscreen() = 0;
+  virtual bool is_fullscreen() const = 0;
+  virtual void activate() = 0;
+  virtual Bounds bounds() const = 0;
+  virtual void set_background(WindowBackground bg) = 0;
+  virtual void start_move() = 0;
+  virtual void start_resize(int edges) = 0;
+  virtual void set_cursor(CursorStyle style) = 0;
+  virtual void close() = 0;
+};
+
+std::unique_ptr<PlatformWindow> make_platform_window(Window& window, const WindowOptions& options);
+
+}  // namespace ui

@@ -1,0 +1,671 @@
+#include "lib/ui/element.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+// ---- AnyElement
+
+AnyElement::AnyElement(std::string s) : e_(std::make_unique<Text>(std::move(s))) {}
+AnyElement::AnyElement(const char* s) : e_(std::make_unique<Text>(s)) {}
+
+LayoutId AnyElement::request_layout(Window& window, App& app) {
+  if (phase_ != Phase::Built) fatal("an element was laid out twice");
+  phase_ = Phase::LaidOut;
+  layout_ = e_->request_layout(window, app);
+  return layout_;
+}
+
+void AnyElement::prepaint(Point parent_origin, Window& window, App& app) {
+  if (phase_ != Phase::LaidOut) return;
+  phase_ = Phase::Prepainted;
+  bounds_ = window.layout_bounds(layout_).offset(parent_origin);
+  e_->prepaint(bounds_, window, app);
+}
+
+void AnyElement::layout_as_root(Size available, Window& window, App& app, std::optional<float> known_width,
+                                std::optional<float> known_height) {
+  const LayoutId id = request_layout(window, app);
+  window.layout_engine().compute_layout(id, available, known_width, known_height);
+}
+
+void AnyElement::paint(Window& window, App& app) {
+  if (phase_ != Phase::Prepainted) return;
+  phase_ = Phase::Painted;
+  // Elements wholly outside the clip draw nothing (lists and scrolled content).
+  if (!bounds_.empty() && !bounds_.intersects(window.content_mask())) return;
+  e_->paint(bounds_, window, app);
+}
+
+// ---- Div
+
+namespace {
+
+Corners<float> resolve_radii(const Corners<Length>& r, const Bounds& b, float rem) {
+  const float limit = std::min(b.size.width, b.size.height) / 2;
+  auto one = [&](const Length& l) {
+    float v = 0;
+    switch (l.kind) {
+      case Length::Kind::Px: v = l.value; break;
+      case Length::Kind::Rem: v = l.value * rem; break;
+      case Length::Kind::Percent: v = l.value * std::min(b.size.width, b.size.height); break;
+      case Length::Kind::Auto: v = 0; break;
+    }
+    return std::clamp(v, 0.f, limit);
+  };
+  return {one(r.top_left), one(r.top_right), one(r.bottom_right), one(r.bottom_left)};
+}
+
+struct InteractState {
+  std::optional<MouseDownEvent> pending;  // a press that may become a click
+  std::optional<MouseDownEvent> armed;
+  bool pressed = false;
+  bool hovered = false;
+  std::optional<Point> drag_start;
+};
+
+}  // namespace
+
+Div& Div::on_mouse_down(MouseButton b, MouseDownFn f) {
+  mouse_down_.emplace_back(b, std::move(f));
+  return *this;
+}
+Div& Div::on_mouse_up(MouseButton b, MouseUpFn f) {
+  mouse_up_.emplace_back(b, std::move(f));
+  return *this;
+}
+Div& Div::capture_any_mouse_down(MouseDownFn f) {
+  capture_down_.push_back(std::move(f));
+  return *this;
+}
+Div& Div::capture_any_mouse_up(MouseUpFn f) {
+  capture_up_.push_back(std::move(f));
+  return *this;
+}
+Div& Div::on_mouse_down_out(MouseDownFn f) {
+  down_out_.push_back(std::move(f));
+  return *this;
+}
+Div& Div::on_click(std::function<void(const ClickEvent&, Window&, App&)> f) {
+  click_.push_back(std::move(f));
+  return *this;
+}
+Div& Div::on_hover(std::function<void(bool, Window&, App&)> f) {
+  hover_fns_.push_back(std::move(f));
+  return *this;
+}
+Div& Div::on_mouse_move(std::function<void(const MouseMoveEvent&, Window&, App&)> f) {
+  move_.push_back(std::move(f));
+  return *this;
+}
+Div& Div::on_scroll_wheel(std::function<void(const ScrollWheelEvent&, Window&, App&)> f) {
+  wheel_.push_back(std::move(f));
+  return *this;
+}
+Div& Div::on_pinch(std::function<void(const PinchEvent&, Window&, App&)> f) {
+  pinch_.push_back(std::move(f));
+  return *this;
+}
+Div& Div::on_file_drop(std::function<void(const FileDropEvent&, Window&, App&)> f) {
+  file_drop_.push_back(std::move(f));
+  return *this;
+}
+Div& Div::key_context(std::string_view context) {
+  std::string error;
+  key_context_ = KeyContext::parse(context, &error);
+  if (!key_context_) fatal(error);
+  return *this;
+}
+Div& Div::on_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f) {
+  keys_.push_back(Window::KeyListener{[f = std::move(f)](const KeyDownEvent& e, DispatchPhase p, Window& w, App& a) {
+    if (p == DispatchPhase::Bubble) f(e, w, a);
+  }});
+  return *this;
+}
+Div& Div::capture_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f) {
+  keys_.push_back(Window::KeyListener{[f = std::move(f)](const KeyDownEvent& e, DispatchPhase p, Window& w, App& a) {
+    if (p == DispatchPhase::Capture) f(e, w, a);
+  }});
+  return *this;
+}
+
+bool Div::needs_hitbox() const {
+  return !mouse_down_.empty() || !mouse_up_.empty() || !down_out_.empty() || !click_.empty() ||
+         !hover_fns_.empty() || !move_.empty() || !wheel_.empty() || !pinch_.empty() || !file_drop_.empty() ||
+         !hover_.empty() || !active_.empty() || !group_.empty() || !drag_over_.empty() || drag_ || !drops_.empty() ||
+         block_mouse_ || style_.cursor || style_.layout.overflow_x == Overflow::Scroll ||
+         style_.layout.overflow_y == Overflow::Scroll;
+}
+
+LayoutId Div::request_layout(Window& window, App& app) {
+  push_id(window);
+  const bool text = style_.has_text();
+  if (text) window.push_text_style(style_.text);
+  std::vector<LayoutId> kids;
+  kids.reserve(children_.size());
+  for (auto& c : children_) kids.push_back(c.request_layout(window, app));
+  layout_ = window.layout_engine().request_layout(style_.layout, kids);
+  if (text) window.pop_text_style();
+  pop_id(window);
+  return layout_;
+}
+
+void Div::prepaint(const Bounds& bounds, Window& window, App& app) {
+  hidden_ = style_.visibility == Visibility::Hidden || style_.layout.display == Display::None;
+  if (hidden_) return;
+  push_id(window);
+  if (needs_hitbox()) {
+    hitbox_ = window.insert_hitbox(bounds, block_mouse_ ? HitboxBehavior::BlockMouse : HitboxBehavior::Normal);
+  }
+  if (!group_.empty()) window.register_group(group_, hitbox_);
+  const bool scrolls = style_.layout.overflow_x == Overflow::Scroll || style_.layout.overflow_y == Overflow::Scroll;
+  if (scrolls || scroll_) {
+    if (scroll_) {
+      scroll_state_ = scroll_->state();
+    } else if (id_) {
+      scroll_state_ = window.element_state<std::shared_ptr<ScrollHandle::State>>(
+          window.global_id(), [] { return std::make_shared<ScrollHandle::State>(); });
+    } else {
+      scroll_state_ = std::make_shared<ScrollHandle::State>();
+    }
+    auto& st = *scroll_state_;
+    const Size content = window.layout_engine().content_size(layout_);
+    st.max_offset = {std::max(0.f, content.width - bounds.size.width), std::max(0.f, content.height - bounds.size.height)};
+    st.bounds = bounds;
+    if (st.pending_bottom) st.offset.y = -st.max_offset.y, st.pending_bottom = false;
+    if (st.pending_item && *st.pending_item < st.child_bounds.size()) {
+      const Bounds cb = st.child_bounds[*st.pending_item];  // relative to the content's top
+      const float top = cb.top(), bottom = cb.bottom();
+      if (top + st.offset.y < 0) st.offset.y = -top;
+      if (bottom + st.offset.y > bounds.size.height) st.offset.y = bounds.size.height - bottom;
+      st.pending_item.reset();
+    }
+    if (style_.layout.overflow_x != Overflow::Scroll && !scroll_) st.offset.x = 0;
+    st.offset.x = std::clamp(st.offset.x, -st.max_offset.x, 0.f);
+    st.offset.y = std::clamp(st.offset.y, -st.max_offset.y, 0.f);
+    scroll_offset_ = st.offset;
+  }
+  const bool clips = style_.layout.overflow_x != Overflow::Visible || style_.layout.overflow_y != Overflow::Visible;
+  if (clips) window.push_content_mask(bounds);
+  const bool text = style_.has_text();
+  if (text) window.push_text_style(style_.text);
+  const Point origin = bounds.origin + scroll_offset_;
+  for (auto& c : children_) c.prepaint(origin, window, app);
+  if (scroll_state_) {
+    scroll_state_->child_bounds.clear();
+    for (auto& c : children_) scroll_state_->child_bounds.push_back(c.bounds().offset(Point{} - origin));
+  }
+  if (text) window.pop_text_style();
+  if (clips) window.pop_content_mask();
+  pop_id(window);
+}
+
+Style Div::painted_style(Window& window) {
+  const bool hovered = hitbox_.valid && hitbox_.is_hovered(window);
+  if (hover_.empty() && active_.empty() && group_hover_.empty() && drag_over_.empty()) return style_;
+  Style s = style_;
+  for (auto& [group, r] : group_hover_)
+    if (window.group_hovered(group)) r.apply_to(s);
+  if (hovered) hover_.apply_to(s);
+  if (!active_.empty() && id_) {
+    auto& st = window.element_state<InteractState>(window.global_id(), [] { return InteractState{}; });
+    if (st.pressed) active_.apply_to(s);
+  }
+  if (const auto* drag = window.active_drag(); drag && hovered) {
+    for (auto& [type, r] : drag_over_)
+      if (type == drag->type) r.apply_to(s);
+  }
+  return s;
+}
+
+void Div::register_listeners(Window& window) {
+  const Hitbox hb = hitbox_;
+  using P = DispatchPhase;
+  for (auto& [button, f] : mouse_down_) {
+    window.on_mouse_event<MouseDownEvent>([hb, button, f = std::move(f)](const MouseDownEvent& e, P p, Window& w, App& a) {
+      if (p == P::Bubble && e.button == button && hb.is_hovered(w)) f(e, w, a);
+    });
+  }
+  for (auto& [button, f] : mouse_up_) {
+    window.on_mouse_event<MouseUpEvent>([hb, button, f = std::move(f)](const MouseUpEvent& e, P p, Window& w, App& a) {
+      if (p == P::Bubble && e.button == button && hb.is_hovered(w)) f(e, w, a);
+    });
+  }
+  for (auto& f : capture_down_) {
+    window.on_mouse_event<MouseDownEvent>([f = std::move(f)](const MouseDownEvent& e, P p, Window& w, App& a) {
+      if (p == P::Capture) f(e, w, a);
+    });
+  }
+  for (auto& f : capture_up_) {
+    window.on_mouse_event<MouseUpEvent>([f = std::move(f)](const MouseUpEvent& e, P p, Window& w, App& a) {
+      if (p == P::Capture) f(e, w, a);
+    });
+  }
+  for (auto& f : down_out_) {
+    window.on_mouse_event<MouseDownEvent>([hb, f = std::move(f)](const MouseDownEvent& e, P p, Window& w, App& a) {
+      if (p == P::Capture && !hb.is_hovered(w)) f(e, w, a);
+    });
+  }
+  for (auto& f : move_) {
+    window.on_mouse_event<MouseMoveEvent>([hb, f = std::move(f)](const MouseMoveEvent& e, P p, Window& w, App& a) {
+      if (p == P::Bubble && hb.is_hovered(w)) f(e, w, a);
+    });
+  }
+  for (auto& f : wheel_) {
+    window.on_mouse_event<ScrollWheelEvent>([hb, f = std::move(f)](const ScrollWheelEvent& e, P p, Window& w, App& a) {
+      if (p == P::Bubble && hb.is_hovered(w)) f(e, w, a);
+    });
+  }
+  for (auto& f : pinch_) {
+    window.on_mouse_event<PinchEvent>([hb, f = std::move(f)](const PinchEvent& e, P p, Window& w, App& a) {
+      if (p == P::Bubble && hb.is_hovered(w)) f(e, w, a);
+    });
+  }
+  for (auto& f : file_drop_) {
+    window.on_mouse_event<FileDropEvent>([hb, f = std::move(f)](const FileDropEvent& e, P p, Window& w, App& a) {
+      if (p == P::Bubble && hb.is_hovered(w)) f(e, w, a);
+    });
+  }
+  if (scroll_state_ && hb.valid) {
+    auto st = scroll_state_;
+    const bool scroll_x = style_.layout.overflow_x == Overflow::Scroll;
+    window.on_mouse_event<ScrollWheelEvent>([hb, st, scroll_x](const ScrollWheelEvent& e, P p, Window& w, App&) {
+      if (p != P::Bubble || !hb.is_hovered(w)) return;
+      Point d = e.pixel_delta(w.rem() * 1.4f);
+      if (e.modifiers.shift && d.x == 0) std::swap(d.x, d.y);
+      const Point before = st->offset;
+      if (scroll_x) st->offset.x = std::clamp(st->offset.x + d.x, -st->max_offset.x, 0.f);
+      st->offset.y = std::clamp(st->offset.y + d.y, -st->max_offset.y, 0.f);
+      if (!(before == st->offset)) {
+        w.stop_propagation();
+        w.refresh();
+      }
+    });
+  }
+  const bool stateful = !click_.empty() || !active_.empty() || !hover_fns_.empty() || drag_;
+  if (!stateful) {
+    for (auto& d : drops_) {
+      window.on_mouse_event<MouseUpEvent>([hb, d](const MouseUpEvent&, P p, Window& w, App& a) {
+        const auto* drag = w.active_drag();
+        if (p == P::Bubble && drag && drag->type == d.type && hb.is_hovered(w)) d.fn(drag->payload.get(), w, a);
+      });
+    }
+    return;
+  }
+  if (!id_) fatal("an interactive element (click, active, hover or drag) needs an element id");
+  auto* st = &window.element_state<InteractState>(window.global_id(), [] { return InteractState{}; });
+  // Element state lives until the next frame ends, longer than these listeners.
+  window.on_mouse_event<MouseDownEvent>([hb, st, drag = drag_.has_value()](const MouseDownEvent& e, P p, Window& w, App&) {
+    if (p != P::Bubble || !hb.is_hovered(w) || e.button != MouseButton::Left) return;
+    st->pending = e;
+    st->pressed = true;
+    if (drag) st->drag_start = e.position;
+    w.refresh();
+  });
+  if (drag_) {
+    auto drag = *drag_;
+    const Point origin = hb.bounds.origin;
+    window.on_mouse_event<MouseMoveEvent>([st, drag, origin](const MouseMoveEvent& e, P p, Window& w, App&) {
+      if (p != P::Capture || !st->drag_start || e.pressed_button != MouseButton::Left) return;
+      const Point d = e.position - *st->drag_start;
+      if (std::hypot(d.x, d.y) < 3) return;
+      auto started = drag;
+      started.cursor_offset = *st->drag_start - origin;
+      st->drag_start.reset();
+      st->pending.reset();
+      w.start_drag(std::move(started));
+    });
+  }
+  window.on_mouse_event<MouseUpEvent>([st](const MouseUpEvent&, P p, Window& w, App&) {
+    if (p != P::Capture) return;
+    st->armed = std::exchange(st->pending, std::nullopt);
+    st->drag_start.reset();
+    if (st->pressed) {
+      st->pressed = false;
+      w.refresh();
+    }
+  });
+  for (auto& d : drops_) {
+    window.on_mouse_event<MouseUpEvent>([hb, d](const MouseUpEvent&, P p, Window& w, App& a) {
+      const auto* drag = w.active_drag();
+      if (p == P::Bubble && drag && drag->type == d.type && hb.is_hovered(w)) d.fn(drag->payload.get(), w, a);
+    });
+  }
+  if (!click_.empty()) {
+    auto fns = click_;
+    window.on_mouse_event<MouseUpEvent>([hb, st, fns](const MouseUpEvent& e, P p, Window& w, App& a) {
+      if (p != P::Bubble) return;
+      auto down = std::exchange(st->armed, std::nullopt);
+      if (!down || down->button != e.button || !hb.is_hovered(w)) return;
+      const ClickEvent click{*down, e};
+      for (auto& f : fns) f(click, w, a);
+    });
+  }
+  if (!hover_fns_.empty()) {
+    auto fns = hover_fns_;
+    window.on_mouse_event<MouseMoveEvent>([hb, st, fns](const MouseMoveEvent&, P p, Window& w, App& a) {
+      if (p != P::Capture) return;
+      const bool now = hb.is_hovered(w);
+      if (now == st->hovered) return;
+      st->hovered = now;
+      for (auto& f : fns) f(now, w, a);
+    });
+  }
+}
+
+void Div::paint(const Bounds& bounds, Window& window, App& app) {
+  if (hidden_) return;
+  push_id(window);
+  const Style s = painted_style(window);
+  const bool layer = s.opacity < 1;
+  if (layer) window.push_layer(s.opacity);
+  const auto radii = resolve_radii(s.radius, bounds, window.rem());
+  if (!s.shadows.empty()) window.paint_shadows(bounds, radii, s.shadows);
+  const auto& b = s.layout.border;
+  const bool has_border = (b.top > 0 || b.right > 0 || b.bottom > 0 || b.left > 0) && !s.border_color.transparent();
+  if ((s.background && !s.background->transparent()) || has_border) {
+    window.paint_quad(QuadCmd{bounds, radii, s.background.value_or(transparent_black()),
+                              has_border ? b : Edges<float>{}, s.border_color});
+  }
+  if (s.cursor && hitbox_.valid) window.set_cursor_style(*s.cursor, hitbox_);
+  register_listeners(window);
+  const bool node = key_context_ || focus_ || !actions_.empty() || !keys_.empty();
+  if (node) {
+    window.begin_dispatch_node();
+    if (key_context_) window.set_key_context(*key_context_);
+    if (focus_) window.set_focus(*focus_);
+    for (auto& a : actions_) window.on_action(a.type, std::move(a.fn));
+    for (auto& k : keys_) window.on_key_down(std::move(k.fn));
+  }
+  const bool text = s.has_text();
+  if (text) window.push_text_style(s.text);
+  const bool clips = s.layout.overflow_x != Overflow::Visible || s.layout.overflow_y != Overflow::Visible;
+  if (clips) {
+    window.push_clip(bounds, radii);
+    window.push_content_mask(bounds);
+  }
+  for (auto& c : children_) c.paint(window, app);
+  if (clips) {
+    window.pop_content_mask();
+    window.pop_clip();
+  }
+  if (text) window.pop_text_style();
+  if (node) window.end_dispatch_node();
+  if (layer) window.pop_layer();
+  pop_id(window);
+}
+
+// ---- Text
+
+TextLayoutRequest Text::request_for(std::optional<float> width) const {
+  TextLayoutRequest r;
+  r.text = text_;
+  r.line_height = resolved_.line_height_px();
+  r.nowrap = resolved_.nowrap;
+  r.ellipsis = resolved_.ellipsis;
+  r.wrap_width = width;
+  auto run_of = [&](const TextStyle& ts, std::size_t len, float fade) {
+    TextRun run;
+    run.len = len;
+    run.font = Font{ts.family, ts.size, ts.weight, ts.italic};
+    run.color = ts.color;
+    run.background = ts.background;
+    run.underline = ts.underline;
+    run.strikethrough = ts.strikethrough;
+    run.fade = fade;
+    return run;
+  };
+  if (highlights_.empty()) {
+    r.runs.push_back(run_of(resolved_, text_.size(), 1));
+    return r;
+  }
+  std::size_t at = 0;
+  for (const auto& h : highlights_) {
+    const std::size_t start = std::clamp(h.start, at, text_.size());
+    const std::size_t end = std::clamp(h.end, start, text_.size());
+    if (start > at) r.runs.push_back(run_of(resolved_, start - at, 1));
+    if (end > start) {
+      TextStyle merged = resolved_;
+      merged.apply(h.style, 14);
+      r.runs.push_back(run_of(merged, end - start, h.fade));
+    }
+    at = end;
+  }
+  if (at < text_.size()) r.runs.push_back(run_of(resolved_, text_.size() - at, 1));
+  return r;
+}
+
+LayoutId Text::request_layout(Window& window, App&) {
+  resolved_ = window.text_style();
+  if (style_.has_text()) resolved_.apply(style_.text, window.rem());
+  system_ = &window.text_system();
+  layout_ = window.layout_engine().request_measured_layout(
+      style_.layout, [this](std::optional<float> kw, std::optional<float>, AvailableSpace aw, AvailableSpace) {
+        std::optional<float> width;
+        if (kw) {
+          width = *kw;
+        } else if (aw.kind == AvailableSpace::Kind::Definite) {
+          width = aw.value;
+        } else if (aw.kind == AvailableSpace::Kind::MinContent) {
+          width = 0.f;
+        }
+        const bool breaks = !resolved_.nowrap;
+        auto shaped = system_->layout(request_for(breaks || resolved_.ellipsis ? width : std::nullopt));
+        float w = shaped->size().width;
+        if (kw) {
+          w = *kw;
+        } else if (breaks && aw.kind == AvailableSpace::Kind::Definite) {
+          w = std::min(system_->layout(request_for(std::nullopt))->size().width, aw.value);
+        } else if (resolved_.nowrap && resolved_.ellipsis && aw.kind == AvailableSpace::Kind::MinContent) {
+          w = 0;
+        }
+        return Size{w, shaped->size().height};
+      });
+  return layout_;
+}
+
+void Text::paint(const Bounds& bounds, Window& window, App&) {
+  const auto& pad = style_.layout.padding;
+  const float pl = pad.left.kind == Length::Kind::Px ? pad.left.value : 0;
+  const float pt = pad.top.kind == Length::Kind::Px ? pad.top.value : 0;
+  const float pr = pad.right.kind == Length::Kind::Px ? pad.right.value : 0;
+  const float inner = bounds.size.width - pl - pr;
+  const bool cut = resolved_.nowrap && resolved_.ellipsis;
+  shaped_ = system_->layout(request_for(!resolved_.nowrap || cut ? std::optional<float>(inner) : std::nullopt));
+  window.paint_text(shaped_, bounds.origin + Point{pl, pt});
+}
+
+// ---- Svg, Img, Canvas
+
+LayoutId Svg::request_layout(Window& window, App&) {
+  color_ = style_.text.color.value_or(window.text_style().color);
+  return window.layout_engine().request_layout(style_.layout, {});
+}
+
+void Svg::paint(const Bounds& bounds, Window& window, App&) { window.paint_svg(bounds, path_, color_); }
+
+LayoutId Img::request_layout(Window& window, App&) { return window.layout_engine().request_layout(style_.layout, {}); }
+
+void Img::paint(const Bounds& bounds, Window& window, App&) {
+  window.paint_image(bounds, resolve_radii(style_.radius, bounds, window.rem()), image_, grayscale_);
+}
+
+LayoutId Canvas::request_layout(Window& window, App&) {
+  return window.layout_engine().request_layout(style_.layout, {});
+}
+void Canvas::prepaint(const Bounds& bounds, Window& window, App& app) {
+  if (prepaint_) prepaint_(bounds, window, app);
+}
+void Canvas::paint(const Bounds& bounds, Window& window, App& app) {
+  if (paint_) paint_(bounds, window, app);
+}
+
+// ---- Deferred, Anchored
+
+LayoutId Deferred::request_layout(Window& window, App& app) { return child_.request_layout(window, app); }
+
+void Deferred::prepaint(const Bounds& bounds, Window& window, App&) {
+  const Point parent = bounds.origin - window.layout_bounds(child_.layout_id()).origin;
+  window.defer_draw(std::move(child_), parent, priority_);
+}
+
+LayoutId Anchored::request_layout(Window& window, App& app) {
+  std::vector<LayoutId> kids;
+  for (auto& c : children_) kids.push_back(c.request_layout(window, app));
+  LayoutStyle s;
+  s.position = Position::Absolute;
+  s.align_items = Align::Start;
+  return window.layout_engine().request_layout(s, kids);
+}
+
+void Anchored::prepaint(const Bounds& bounds, Window& window, App& app) {
+  Size size;
+  for (auto& c : children_) {
+    const Bounds b = window.layout_bounds(c.layout_id());
+    size.width = std::max(size.width, b.right());
+    size.height = std::max(size.height, b.bottom());
+  }
+  const Point at = position_.value_or(bounds.origin);
+  auto place = [&](Corner corner) {
+    Point o = at;
+    if (corner == Corner::TopRight || corner == Corner::BottomRight) o.x -= size.width;
+    if (corner == Corner::BottomLeft || corner == Corner::BottomRight) o.y -= size.height;
+    return o;
+  };
+  Point origin = place(corner_);
+  const Size vp = window.viewport_size();
+  if (snap_margin_) {
+    const float m = *snap_margin_;
+    origin.x = std::max(m, std::min(origin.x, vp.width - m - size.width));
+    origin.y = std::max(m, std::min(origin.y, vp.height - m - size.height));
+  } else {
+    // Flip to the other side of the point when it does not fit.
+    auto flip_x = [](Corner c) {
+      switch (c) {
+        case Corner::TopLeft: return Corner::TopRight;
+        case Corner::TopRight: return Corner::TopLeft;
+        case Corner::BottomLeft: return Corner::BottomRight;
+        case Corner::BottomRight: return Corner::BottomLeft;
+      }
+      return c;
+    };
+    auto flip_y = [](Corner c) {
+      switch (c) {
+        case Corner::TopLeft: return Corner::BottomLeft;
+        case Corner::TopRight: return Corner::BottomRight;
+        case Corner::BottomLeft: return Corner::TopLeft;
+        case Corner::BottomRight: return Corner::TopRight;
+      }
+      return c;
+    };
+    if (origin.x < 0 || origin.x + size.width > vp.width) origin.x = place(flip_x(corner_)).x;
+    if (origin.y < 0 || origin.y + size.height > vp.height) origin.y = place(flip_y(corner_)).y;
+  }
+  placed_ = {origin, size};
+  for (auto& c : children_) c.prepaint(origin, window, app);
+}
+
+void Anchored::paint(const Bounds&, Window& window, App& app) {
+  for (auto& c : children_) c.paint(window, app);
+}
+
+// ---- animation
+
+LayoutId AnimationElement::request_layout(Window& window, App& app) {
+  const float t = window.animation_progress(window.global_id_of(id_), animation_);
+  child_ = build_(t);
+  window.push_id(id_);
+  const LayoutId id = child_.request_layout(window, app);
+  window.pop_id();
+  return id;
+}
+
+void AnimationElement::prepaint(const Bounds& bounds, Window& window, App& app) {
+  window.push_id(id_);
+  child_.prepaint(bounds.origin - window.layout_bounds(child_.layout_id()).origin, window, app);
+  window.pop_id();
+}
+
+void AnimationElement::paint(const Bounds&, Window& window, App& app) {
+  window.push_id(id_);
+  child_.paint(window, app);
+  window.pop_id();
+}
+
+// ---- uniform list
+
+UniformList uniform_list(ElementId id, std::size_t count, UniformList::RangeBuilder build) {
+  UniformList l(std::move(id), count, std::move(build));
+  l.overflow_hidden();
+  return l;
+}
+
+LayoutId UniformList::request_layout(Window& window, App&) {
+  window.push_id(id_);
+  layout_ = window.layout_engine().request_layout(style_.layout, {});
+  window.pop_id();
+  return layout_;
+}
+
+void UniformList::prepaint(const Bounds& bounds, Window& window, App& app) {
+  window.push_id(id_);
+  auto& st = *scroll_.state();
+  st.bounds = bounds;
+  rows_.clear();
+  if (count_ > 0 && bounds.size.width > 0) {
+    // One row tells the height of all.
+    auto probe = build_(0, 1, window, app);
+    if (!probe.empty()) {
+      probe[0].layout_as_root({bounds.size.width, 1e6f}, window, app, bounds.size.width);
+      row_height_ = window.layout_bounds(probe[0].layout_id()).size.height;
+    }
+  }
+  if (row_height_ > 0) {
+    const float total = row_height_ * static_cast<float>(count_);
+    st.max_offset = {0, std::max(0.f, total - bounds.size.height)};
+    if (st.pending_bottom) st.offset.y = -st.max_offset.y, st.pending_bottom = false;
+    if (st.pending_item) {
+      const float top = row_height_ * static_cast<float>(*st.pending_item);
+      if (top + st.offset.y < 0) st.offset.y = -top;
+      if (top + row_height_ + st.offset.y > bounds.size.height) st.offset.y = bounds.size.height - top - row_height_;
+      st.pending_item.reset();
+    }
+    st.offset.y = std::clamp(st.offset.y, -st.max_offset.y, 0.f);
+    first_ = static_cast<std::size_t>(std::floor(-st.offset.y / row_height_));
+    const std::size_t last =
+        std::min(count_, static_cast<std::size_t>(std::ceil((-st.offset.y + bounds.size.height) / row_height_)));
+    if (first_ < last) rows_ = build_(first_, last, window, app);
+    window.push_content_mask(bounds);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      rows_[i].layout_as_root({bounds.size.width, row_height_}, window, app, bounds.size.width, row_height_);
+      const float y = bounds.top() + st.offset.y + row_height_ * static_cast<float>(first_ + i);
+      rows_[i].prepaint(Point{bounds.left(), y}, window, app);
+    }
+    window.pop_content_mask();
+  }
+  const Hitbox hb = window.insert_hitbox(bounds);
+  auto state = scroll_.state();
+  window.on_mouse_event<ScrollWheelEvent>([hb, state](const ScrollWheelEvent& e, DispatchPhase p, Window& w, App&) {
+    if (p != DispatchPhase::Bubble || !hb.is_hovered(w)) return;
+    const float before = state->offset.y;
+    state->offset.y = std::clamp(state->offset.y + e.pixel_delta(w.rem() * 1.4f).y, -state->max_offset.y, 0.f);
+    if (before != state->offset.y) {
+      w.stop_propagation();
+      w.refresh();
+    }
+  });
+  window.pop_id();
+}
+
+void UniformList::paint(const Bounds& bounds, Window& window, App& app) {
+  window.push_id(id_);
+  window.push_clip(bounds);
+  window.push_content_mask(bounds);
+  for (auto& r : rows_) r.paint(window, app);
+  window.pop_content_mask();
+  window.pop_clip();
+  window.pop_id();
+}
+
+}  // namespace ui

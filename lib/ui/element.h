@@ -1,0 +1,542 @@
+#pragma once
+
+// Elements: built every frame, laid out, prepainted and painted once, then
+// dropped. `AnyElement` owns any of them; `div()` is the styled container,
+// `text()`, `svg()`, `img()`, `canvas()`, `deferred()`, `anchored()` and the
+// lists are leaves or wrappers. Custom elements derive from `Element`.
+
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lib/ui/style.h"
+#include "lib/ui/window.h"
+
+namespace ui {
+
+class Element {
+ public:
+  virtual ~Element() = default;
+  virtual LayoutId request_layout(Window& window, App& app) = 0;
+  // `bounds` are the element's border box in window coordinates.
+  virtual void prepaint(const Bounds& bounds, Window& window, App& app) {
+    (void)bounds, (void)window, (void)app;
+  }
+  virtual void paint(const Bounds& bounds, Window& window, App& app) { (void)bounds, (void)window, (void)app; }
+};
+
+class AnyElement {
+ public:
+  AnyElement() = default;
+  template <class E>
+    requires std::derived_from<std::decay_t<E>, Element>
+  AnyElement(E&& e) : e_(std::make_unique<std::decay_t<E>>(std::forward<E>(e))) {}  // NOLINT
+  AnyElement(std::unique_ptr<Element> e) : e_(std::move(e)) {}                      // NOLINT
+  AnyElement(std::string text);                                                      // NOLINT
+  AnyElement(const char* text);                                                      // NOLINT
+  AnyElement(AnyElement&&) noexcept = default;
+  AnyElement& operator=(AnyElement&&) noexcept = default;
+
+  bool empty() const { return !e_; }
+  Element* get() const { return e_.get(); }
+  LayoutId request_layout(Window& window, App& app);
+  // Bounds are the layout's, relative to `parent_origin` (window coordinates).
+  void prepaint(Point parent_origin, Window& window, App& app);
+  // Lays the element out as a root of its own in `available` (for layers and popups).
+  void layout_as_root(Size available, Window& window, App& app, std::optional<float> known_width = {},
+                      std::optional<float> known_height = {});
+  void paint(Window& window, App& app);
+  LayoutId layout_id() const { return layout_; }
+  const Bounds& bounds() const { return bounds_; }
+
+ private:
+  std::unique_ptr<Element> e_;
+  LayoutId layout_ = 0;
+  Bounds bounds_;
+  enum class Phase : std::uint8_t { Built, LaidOut, Prepainted, Painted } phase_ = Phase::Built;
+};
+
+// ---- div
+
+class Div : public Element, public Styled<Div> {
+ public:
+  Div() = default;
+  Div(Div&&) noexcept = default;
+  Div& operator=(Div&&) noexcept = default;
+
+  template <class F>
+  void apply_style(F&& f) {
+    f(style_);
+  }
+  Style& style() { return style_; }
+
+  Div& id(ElementId id) {
+    id_ = std::move(id);
+    return *this;
+  }
+  Div& child(AnyElement c) {
+    if (!c.empty()) children_.push_back(std::move(c));
+    return *this;
+  }
+  Div& children(std::vector<AnyElement> cs) {
+    for (auto& c : cs) child(std::move(c));
+    return *this;
+  }
+  template <class F>
+  Div& when(bool condition, F&& f) {
+    if (condition) f(*this);
+    return *this;
+  }
+  // Settings laid over everything else (a caller's refinement).
+  Div& refine(const Refinement& r) {
+    r.apply_to(style_);
+    return *this;
+  }
+
+  // --- interactive styles (need a hitbox; active needs an id)
+  template <class F>
+  Div& hover(F&& f) {
+    f(hover_);
+    return *this;
+  }
+  template <class F>
+  Div& active(F&& f) {
+    f(active_);
+    return *this;
+  }
+  Div& group(std::string name) {
+    group_ = std::move(name);
+    return *this;
+  }
+  template <class F>
+  Div& group_hover(std::string group, F&& f) {
+    Refinement r;
+    f(r);
+    group_hover_.emplace_back(std::move(group), std::move(r));
+    return *this;
+  }
+  template <class T, class F>
+  Div& drag_over(F&& f) {
+    Refinement r;
+    f(r);
+    drag_over_.emplace_back(typeid(T), std::move(r));
+    return *this;
+  }
+
+  // --- mouse
+  using MouseDownFn = std::function<void(const MouseDownEvent&, Window&, App&)>;
+  using MouseUpFn = std::function<void(const MouseUpEvent&, Window&, App&)>;
+  Div& on_mouse_down(MouseButton b, MouseDownFn f);
+  Div& on_mouse_up(MouseButton b, MouseUpFn f);
+  // Capture phase, anywhere in the window (e.g. release outside).
+  Div& capture_any_mouse_down(MouseDownFn f);
+  Div& capture_any_mouse_up(MouseUpFn f);
+  Div& on_mouse_down_out(MouseDownFn f);
+  Div& on_click(std::function<void(const ClickEvent&, Window&, App&)> f);
+  Div& on_hover(std::function<void(bool, Window&, App&)> f);
+  Div& on_mouse_move(std::function<void(const MouseMoveEvent&, Window&, App&)> f);
+  Div& on_scroll_wheel(std::function<void(const ScrollWheelEvent&, Window&, App&)> f);
+  Div& on_pinch(std::function<void(const PinchEvent&, Window&, App&)> f);
+  Div& on_file_drop(std::function<void(const FileDropEvent&, Window&, App&)> f);
+  // Hides what is beneath this element from the pointer.
+  Div& block_mouse() {
+    block_mouse_ = true;
+    return *this;
+  }
+
+  // --- drag and drop with typed payloads
+  template <class T>
+  Div& on_drag(T payload, std::function<AnyElement(const T&, Window&, App&)> preview) {
+    auto shared = std::make_shared<T>(std::move(payload));
+    drag_ = Window::ActiveDrag{typeid(T), shared, [shared, preview = std::move(preview)](Window& w, App& a) {
+                                 return preview(*shared, w, a);
+                               }, {}};
+    return *this;
+  }
+  template <class T>
+  Div& on_drop(std::function<void(const T&, Window&, App&)> f) {
+    drops_.push_back(Drop{typeid(T), [f = std::move(f)](const void* p, Window& w, App& a) {
+                            f(*static_cast<const T*>(p), w, a);
+                          }});
+    return *this;
+  }
+
+  // --- keys, actions and focus
+  Div& key_context(std::string_view context);
+  Div& track_focus(FocusHandle handle) {
+    focus_ = std::move(handle);
+    return *this;
+  }
+  Div& on_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f);
+  Div& capture_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f);
+  template <class A>
+  Div& on_action(std::function<void(const A&, Window&, App&)> f) {
+    actions_.push_back(Window::ActionListener{typeid(A), [f = std::move(f)](const Action& a, DispatchPhase p, Window& w, App& app) {
+                                                if (p == DispatchPhase::Bubble) f(static_cast<const A&>(a), w, app);
+                                              }});
+    return *this;
+  }
+  Div& track_scroll(ScrollHandle handle) {
+    scroll_ = std::move(handle);
+    return *this;
+  }
+
+  LayoutId request_layout(Window& window, App& app) override;
+  void prepaint(const Bounds& bounds, Window& window, App& app) override;
+  void paint(const Bounds& bounds, Window& window, App& app) override;
+
+ private:
+  struct Drop {
+    std::type_index type;
+    std::function<void(const void*, Window&, App&)> fn;
+  };
+  bool needs_hitbox() const;
+  Style painted_style(Window& window);
+  void register_listeners(Window& window);
+  void push_id(Window& window) {
+    if (id_) window.push_id(*id_);
+  }
+  void pop_id(Window& window) {
+    if (id_) window.pop_id();
+  }
+
+  Style style_;
+  std::optional<ElementId> id_;
+  std::vector<AnyElement> children_;
+  Refinement hover_, active_;
+  std::string group_;
+  std::vector<std::pair<std::string, Refinement>> group_hover_;
+  std::vector<std::pair<std::type_index, Refinement>> drag_over_;
+  std::vector<std::pair<MouseButton, MouseDownFn>> mouse_down_;
+  std::vector<std::pair<MouseButton, MouseUpFn>> mouse_up_;
+  std::vector<MouseDownFn> capture_down_, down_out_;
+  std::vector<MouseUpFn> capture_up_;
+  std::vector<std::function<void(const ClickEvent&, Window&, App&)>> click_;
+  std::vector<std::function<void(bool, Window&, App&)>> hover_fns_;
+  std::vector<std::function<void(const MouseMoveEvent&, Window&, App&)>> move_;
+  std::vector<std::function<void(const ScrollWheelEvent&, Window&, App&)>> wheel_;
+  std::vector<std::function<void(const PinchEvent&, Window&, App&)>> pinch_;
+  std::vector<std::function<void(const FileDropEvent&, Window&, App&)>> file_drop_;
+  std::optional<Window::ActiveDrag> drag_;
+  std::vector<Drop> drops_;
+  std::optional<KeyContext> key_context_;
+  std::optional<FocusHandle> focus_;
+  std::vector<Window::ActionListener> actions_;
+  std::vector<Window::KeyListener> keys_;
+  std::optional<ScrollHandle> scroll_;
+  bool block_mouse_ = false;
+
+  // per frame
+  LayoutId layout_ = 0;
+  bool hidden_ = false;
+  Hitbox hitbox_;
+  Point scroll_offset_;
+  std::shared_ptr<ScrollHandle::State> scroll_state_;
+};
+
+inline Div div() { return Div(); }
+
+// ---- text
+
+class Text : public Element, public Styled<Text> {
+ public:
+  explicit Text(std::string s) : text_(std::move(s)) {}
+  template <class F>
+  void apply_style(F&& f) {
+    f(style_);
+  }
+  // Styled stretches over the text (UTF-8 byte ranges), merged over the base style.
+  struct Highlight {
+    std::size_t start = 0, end = 0;
+    TextStyleRefinement style;
+    float fade = 1;
+  };
+  Text& highlights(std::vector<Highlight> hs) {
+    highlights_ = std::move(hs);
+    return *this;
+  }
+
+  LayoutId request_layout(Window& window, App& app) override;
+  void paint(const Bounds& bounds, Window& window, App& app) override;
+  const std::shared_ptr<const ShapedText>& shaped() const { return shaped_; }
+
+ private:
+  TextLayoutRequest request_for(std::optional<float> width) const;
+  std::string text_;
+  Style style_;
+  std::vector<Highlight> highlights_;
+  TextStyle resolved_;
+  TextSystem* system_ = nullptr;
+  LayoutId layout_ = 0;
+  std::shared_ptr<const ShapedText> shaped_;
+};
+
+inline Text text(std::string s) { return Text(std::move(s)); }
+
+// ---- svg, img, canvas
+
+class Svg : public Element, public Styled<Svg> {
+ public:
+  Svg& path(std::string p) {
+    path_ = std::move(p);
+    return *this;
+  }
+  template <class F>
+  void apply_style(F&& f) {
+    f(style_);
+  }
+  LayoutId request_layout(Window& window, App& app) override;
+  void paint(const Bounds& bounds, Window& window, App& app) override;
+
+ private:
+  std::string path_;
+  Style style_;
+  Rgba color_;
+};
+inline Svg svg() { return Svg(); }
+
+class Img : public Element, public Styled<Img> {
+ public:
+  explicit Img(std::shared_ptr<const Image> image) : image_(std::move(image)) {}
+  Img& grayscale(bool on = true) {
+    grayscale_ = on;
+    return *this;
+  }
+  template <class F>
+  void apply_style(F&& f) {
+    f(style_);
+  }
+  LayoutId request_layout(Window& window, App& app) override;
+  void paint(const Bounds& bounds, Window& window, App& app) override;
+
+ private:
+  std::shared_ptr<const Image> image_;
+  Style style_;
+  bool grayscale_ = false;
+};
+inline Img img(std::shared_ptr<const Image> image) { return Img(std::move(image)); }
+
+class Canvas : public Element, public Styled<Canvas> {
+ public:
+  using PrepaintFn = std::function<void(const Bounds&, Window&, App&)>;
+  using PaintFn = std::function<void(const Bounds&, Window&, App&)>;
+  Canvas(PrepaintFn prepaint, PaintFn paint) : prepaint_(std::move(prepaint)), paint_(std::move(paint)) {}
+  template <class F>
+  void apply_style(F&& f) {
+    f(style_);
+  }
+  LayoutId request_layout(Window& window, App& app) override;
+  void prepaint(const Bounds& bounds, Window& window, App& app) override;
+  void paint(const Bounds& bounds, Window& window, App& app) override;
+
+ private:
+  PrepaintFn prepaint_;
+  PaintFn paint_;
+  Style style_;
+};
+inline Canvas canvas(Canvas::PrepaintFn prepaint, Canvas::PaintFn paint) {
+  return Canvas(std::move(prepaint), std::move(paint));
+}
+
+// ---- layers
+
+// Laid out in place, drawn after the normal content; higher priorities on top.
+class Deferred : public Element {
+ public:
+  explicit Deferred(AnyElement child) : child_(std::move(child)) {}
+  Deferred& priority(int p) {
+    priority_ = p;
+    return *this;
+  }
+  LayoutId request_layout(Window& window, App& app) override;
+  void prepaint(const Bounds& bounds, Window& window, App& app) override;
+
+ private:
+  AnyElement child_;
+  int priority_ = 0;
+};
+inline Deferred deferred(AnyElement child) { return Deferred(std::move(child)); }
+
+enum class Corner : std::uint8_t { TopLeft, TopRight, BottomLeft, BottomRight };
+
+// Placed at a point with a chosen corner there, kept inside the window.
+class Anchored : public Element {
+ public:
+  Anchored& position(Point p) {
+    position_ = p;
+    return *this;
+  }
+  Anchored& anchor(Corner c) {
+    corner_ = c;
+    return *this;
+  }
+  Anchored& snap_to_window_with_margin(float margin) {
+    snap_margin_ = margin;
+    return *this;
+  }
+  Anchored& child(AnyElement c) {
+    children_.push_back(std::move(c));
+    return *this;
+  }
+  LayoutId request_layout(Window& window, App& app) override;
+  void prepaint(const Bounds& bounds, Window& window, App& app) override;
+  void paint(const Bounds& bounds, Window& window, App& app) override;
+  Bounds placed() const { return placed_; }
+
+ private:
+  std::optional<Point> position_;
+  Corner corner_ = Corner::TopLeft;
+  std::optional<float> snap_margin_;
+  std::vector<AnyElement> children_;
+  Bounds placed_;
+};
+inline Anchored anchored() { return Anchored(); }
+
+// ---- animation
+
+// `step(element, t)` shapes the element for progress t; the start time lives
+// under `id`, so the same id continues and a new one starts over.
+template <class E>
+AnyElement with_animation(ElementId id, E element, Animation animation, std::function<E(E, float)> step);
+
+class AnimationElement : public Element {
+ public:
+  AnimationElement(ElementId id, Animation animation, std::function<AnyElement(float)> build)
+      : id_(std::move(id)), animation_(std::move(animation)), build_(std::move(build)) {}
+  LayoutId request_layout(Window& window, App& app) override;
+  void prepaint(const Bounds& bounds, Window& window, App& app) override;
+  void paint(const Bounds& bounds, Window& window, App& app) override;
+
+ private:
+  ElementId id_;
+  Animation animation_;
+  std::function<AnyElement(float)> build_;
+  AnyElement child_;
+};
+
+template <class E>
+AnyElement with_animation(ElementId id, E element, Animation animation, std::function<E(E, float)> step) {
+  auto shared = std::make_shared<E>(std::move(element));
+  return AnimationElement(std::move(id), std::move(animation),
+                          [shared, step = std::move(step)](float t) { return AnyElement(step(std::move(*shared), t)); });
+}
+
+// ---- lists
+
+// A list of rows of one height, built only for the rows in view.
+class UniformList : public Element, public Styled<UniformList> {
+ public:
+  using RangeBuilder = std::function<std::vector<AnyElement>(std::size_t begin, std::size_t end, Window&, App&)>;
+  UniformList(ElementId id, std::size_t count, RangeBuilder build)
+      : id_(std::move(id)), count_(count), build_(std::move(build)) {}
+  UniformList& track_scroll(ScrollHandle h) {
+    scroll_ = std::move(h);
+    return *this;
+  }
+  template <class F>
+  void apply_style(F&& f) {
+    f(style_);
+  }
+  LayoutId request_layout(Window& window, App& app) override;
+  void prepaint(const Bounds& bounds, Window& window, App& app) override;
+  void paint(const Bounds& bounds, Window& window, App& app) override;
+
+ private:
+  ElementId id_;
+  std::size_t count_;
+  RangeBuilder build_;
+  ScrollHandle scroll_;
+  Style style_;
+  LayoutId layout_ = 0;
+  std::vector<AnyElement> rows_;
+  std::size_t first_ = 0;
+  float row_height_ = 0;
+};
+UniformList uniform_list(ElementId id, std::size_t count, UniformList::RangeBuilder build);
+
+enum class ListAlignment : std::uint8_t { Top, Bottom };
+
+// The state of a list of rows of varying heights, measured as they come into view.
+class ListState {
+ public:
+  ListState(std::size_t count, ListAlignment alignment, float overdraw);
+  std::size_t item_count() const;
+  // Replaces rows [begin, end) with `count` unmeasured rows, keeping the scroll anchor.
+  void splice(std::size_t begin, std::size_t end, std::size_t count);
+  void remeasure(std::size_t begin, std::size_t end);
+  void reset(std::size_t count);
+  void scroll_to_end();
+  void scroll_to_row(std::size_t index);  // the row at the top, offset 0
+  bool following_end() const;
+  void set_following_end(bool on);
+  float scroll_offset() const;
+  float max_scroll_offset() const;
+  float total_height() const;
+  float height_at_drag_start() const;
+  void begin_scrollbar_drag();
+  void end_scrollbar_drag();
+  struct VisibleRange {
+    std::size_t begin = 0, end = 0;
+  };
+  void set_scroll_handler(std::function<void(VisibleRange, Window&, App&)> handler);
+
+  struct State;
+  const std::shared_ptr<State>& state() const { return state_; }
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+class List : public Element, public Styled<List> {
+ public:
+  using RowBuilder = std::function<AnyElement(std::size_t index, Window&, App&)>;
+  List(ListState state, RowBuilder build) : state_(std::move(state)), build_(std::move(build)) {}
+  template <class F>
+  void apply_style(F&& f) {
+    f(style_);
+  }
+  LayoutId request_layout(Window& window, App& app) override;
+  void prepaint(const Bounds& bounds, Window& window, App& app) override;
+  void paint(const Bounds& bounds, Window& window, App& app) override;
+
+ private:
+  ListState state_;
+  RowBuilder build_;
+  Style style_;
+  struct Placed {
+    std::size_t index;
+    float top;
+    AnyElement element;
+  };
+  std::vector<Placed> rows_;
+};
+inline List list(ListState state, List::RowBuilder build) { return List(std::move(state), std::move(build)); }
+
+// ---- views
+
+// An entity that renders itself: T has `AnyElement render(Window&, Context<T>&)`.
+template <class T>
+AnyElement view(const Entity<T>& entity) {
+  class ViewElement : public Element {
+   public:
+    explicit ViewElement(Entity<T> e) : entity_(std::move(e)) {}
+    LayoutId request_layout(Window& window, App& app) override {
+      child_ = entity_.update(app, [&](T& v, Context<T>& cx) { return AnyElement(v.render(window, cx)); });
+      return child_.request_layout(window, app);
+    }
+    void prepaint(const Bounds& bounds, Window& window, App& app) override {
+      child_.prepaint(bounds.origin - window.layout_bounds(child_.layout_id()).origin, window, app);
+    }
+    void paint(const Bounds&, Window& window, App& app) override { child_.paint(window, app); }
+
+   private:
+    Entity<T> entity_;
+    AnyElement child_;
+  };
+  return ViewElement(entity);
+}
+
+}  // namespace ui

@@ -1,0 +1,687 @@
+#include "lib/ui/window.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "lib/ui/assets.h"
+#include "lib/ui/detail/painter.h"
+#include "lib/ui/detail/platform.h"
+#include "lib/ui/element.h"
+
+namespace ui {
+namespace {
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h * 0xff51afd7ed558ccdULL + 1;
+}
+
+std::atomic<std::uint64_t> next_focus_id{1};
+
+constexpr auto kDoubleClickTime = std::chrono::milliseconds(500);
+constexpr float kDoubleClickDistance = 4;
+
+}  // namespace
+
+struct Window::Deferred {
+  AnyElement element;
+  Point parent_origin;
+  int priority = 0;
+  std::vector<std::uint64_t> ids;
+  std::vector<TextStyle> text_styles;
+};
+
+// ---- small handles
+
+bool Hitbox::is_hovered(const Window& window) const { return window.is_hovered(*this); }
+
+FocusHandle::FocusHandle() : state_(std::make_shared<State>()) { state_->id = next_focus_id++; }
+void FocusHandle::focus(Window& window) const { window.focus(*this); }
+bool FocusHandle::is_focused(const Window& window) const { return window.focused() == id(); }
+bool FocusHandle::contains_focused(const Window& window) const { return window.focus_contains(id()); }
+
+ScrollHandle::ScrollHandle() : state_(std::make_shared<State>()) {}
+
+// ---- window
+
+Window::Window(App& app, WindowOptions options, RootBuilder root)
+    : app_(app), options_(std::move(options)), root_(std::move(root)), text_system_(std::make_unique<TextSystem>()) {
+  viewport_ = options_.size;
+  scale_ = options_.scale_factor;
+  if (!options_.headless) platform_ = make_platform_window(*this, options_);
+}
+
+Window::~Window() {
+  if (platform_) platform_->close();
+}
+
+void Window::refresh() {
+  if (drawing_) return;
+  if (!dirty_ && platform_) platform_->request_frame();
+  dirty_ = true;
+}
+
+void Window::request_animation_frame() {
+  animation_requested_ = true;
+  if (platform_) platform_->request_frame();
+}
+
+void Window::set_viewport(Size size, float scale) {
+  if (size == viewport_ && scale == scale_) return;
+  viewport_ = size;
+  scale_ = scale;
+  refresh();
+}
+
+void Window::set_active(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  refresh();
+}
+
+void Window::draw(bool force) {
+  if (drawing_ || (!force && !dirty_ && !animation_requested_)) return;
+  drawing_ = true;
+  dirty_ = false;
+  animation_requested_ = false;
+  FrameSample sample;
+  sample.start = Clock::now();
+  app_.batch([&] {
+    prev_state_ = std::move(state_);
+    state_.clear();
+    layout_.clear();
+    layout_.set_rem(rem_);
+    scene_.clear();
+    hitboxes_.clear();
+    groups_.clear();
+    mouse_listeners_.clear();
+    nodes_.clear();
+    node_stack_.clear();
+    tab_stops_.clear();
+    input_handlers_.clear();
+    deferred_.clear();
+    id_stack_.clear();
+    layer_stack_.clear();
+    opacity_ = 1;
+    cursor_ = CursorStyle::Arrow;
+    masks_.assign(1, Bounds{{0, 0}, viewport_});
+    TextStyle base;
+    base.size = rem_;
+    text_styles_.assign(1, base);
+
+    AnyElement root = root_ ? root_(*this, app_) : AnyElement();
+    const auto t0 = Clock::now();
+    if (!root.empty()) root.layout_as_root(viewport_, *this, app_);
+    const auto t1 = Clock::now();
+    if (!root.empty()) root.prepaint({}, *this, app_);
+    // Deferred layers in priority order (stable: equal priorities keep their order).
+    std::stable_sort(deferred_.begin(), deferred_.end(),
+                     [](const auto& a, const auto& b) { return a->priority < b->priority; });
+    for (std::size_t i = 0; i < deferred_.size(); ++i) {
+      auto& d = *deferred_[i];
+      id_stack_ = d.ids;
+      text_styles_ = d.text_styles;
+      d.element.prepaint(d.parent_origin, *this, app_);
+    }
+    if (drag_ && drag_->preview) {
+      auto preview = std::make_unique<Deferred>();
+      preview->element = drag_->preview(*this, app_);
+      preview->element.layout_as_root(viewport_, *this, app_);
+      preview->element.prepaint(mouse_ - drag_->cursor_offset, *this, app_);
+      preview->priority = 1 << 30;
+      deferred_.push_back(std::move(preview));
+    }
+    id_stack_.clear();
+    text_styles_.assign(1, base);
+    const auto t2 = Clock::now();
+    if (!root.empty()) root.paint(*this, app_);
+    for (auto& d : deferred_) {
+      id_stack_ = d->ids;
+      text_styles_ = d->text_styles.empty() ? std::vector<TextStyle>{base} : d->text_styles;
+      d->element.paint(*this, app_);
+    }
+    id_stack_.clear();
+    if (platform_) paint_window_frame_controls();
+    const auto t3 = Clock::now();
+    sample.layout = t1 - t0;
+    sample.prepaint = t2 - t1;
+    sample.paint = t3 - t2;
+    text_system_->finish_frame();
+    prev_state_.clear();
+    // Hover follows the new hitboxes under a pointer that did not move.
+    update_hover(mouse_);
+  });
+  if (platform_) {
+    platform_->set_cursor(cursor_);
+    platform_->present();
+  }
+  sample.draw = Clock::now() - sample.start;
+  if (profiling_) samples_.push_back(sample);
+  drawing_ = false;
+  if (animation_requested_ && platform_) platform_->request_frame();
+}
+
+std::vector<std::uint8_t> Window::screenshot_png() { return detail::render_png(scene_, viewport_, scale_); }
+
+void Window::push_text_style(const TextStyleRefinement& r) {
+  TextStyle s = text_styles_.back();
+  s.apply(r, rem_);
+  text_styles_.push_back(std::move(s));
+}
+
+// ---- element ids and state
+
+void Window::push_id(const ElementId& id) { id_stack_.push_back(mix(global_id(), id.hash())); }
+
+std::uint64_t Window::global_id_of(const ElementId& id) const { return mix(global_id(), id.hash()); }
+
+void* Window::element_state_slot(std::uint64_t global, std::type_index type,
+                                 const std::function<std::shared_ptr<void>()>& make) {
+  if (global == 0) fatal("element state needs an element id");
+  const StateKey key{global, type};
+  if (auto it = state_.find(key); it != state_.end()) return it->second.get();
+  if (auto it = prev_state_.find(key); it != prev_state_.end()) {
+    auto value = std::move(it->second);
+    prev_state_.erase(it);
+    return state_.emplace(key, std::move(value)).first->second.get();
+  }
+  return state_.emplace(key, make()).first->second.get();
+}
+
+float Window::animation_progress(std::uint64_t key, const Animation& animation, bool restart) {
+  struct Started {
+    Clock::time_point at;
+  };
+  auto& started = element_state<Started>(key, [&] { return Started{now()}; });
+  if (restart) started.at = now();
+  const auto p = animation.at(now() - started.at);
+  if (!p.done) request_animation_frame();
+  return p.t;
+}
+
+float Window::animated_value(const ElementId& key, float target, const Animation& transition) {
+  struct Moving {
+    float from, to;
+    Clock::time_point start;
+  };
+  auto& m = element_state<Moving>(global_id_of(key), [&] { return Moving{target, target, now()}; });
+  auto value_now = [&] {
+    const auto p = transition.at(now() - m.start);
+    return std::pair(m.from + (m.to - m.from) * p.t, p.done);
+  };
+  if (target != m.to) {
+    m.from = value_now().first;
+    m.to = target;
+    m.start = now();
+  }
+  auto [value, done] = value_now();
+  if (!done) request_animation_frame();
+  return done ? m.to : value;
+}
+
+// ---- hitboxes
+
+Hitbox Window::insert_hitbox(Bounds bounds, HitboxBehavior behavior) {
+  const Bounds clipped = bounds.intersect(content_mask());
+  hitboxes_.push_back(HitboxRec{clipped, behavior});
+  return Hitbox{static_cast<std::uint32_t>(hitboxes_.size() - 1), clipped, true};
+}
+
+bool Window::is_hovered(const Hitbox& h) const {
+  return h.valid && h.index < hovered_.size() && hovered_[h.index];
+}
+
+void Window::update_hover(Point p) {
+  std::vector<bool> hovered(hitboxes_.size(), false);
+  // Topmost first: a blocking hitbox hides everything painted before it.
+  for (std::size_t i = hitboxes_.size(); i-- > 0;) {
+    if (!hitboxes_[i].bounds.contains(p)) continue;
+    hovered[i] = true;
+    if (hitboxes_[i].behavior == HitboxBehavior::BlockMouse) break;
+  }
+  if (hovered != hovered_) {
+    hovered_ = std::move(hovered);
+    if (!drawing_) refresh();
+  }
+}
+
+void Window::register_group(const std::string& name, const Hitbox& hitbox) { groups_[name] = hitbox; }
+
+bool Window::group_hovered(const std::string& name) const {
+  auto it = groups_.find(name);
+  return it != groups_.end() && is_hovered(it->second);
+}
+
+std::optional<Bounds> Window::group_bounds(const std::string& name) const {
+  auto it = groups_.find(name);
+  if (it == groups_.end()) return std::nullopt;
+  return it->second.bounds;
+}
+
+// ---- painting
+
+void Window::paint_quad(const QuadCmd& q) {
+  if (!q.bounds.intersects(content_mask())) return;
+  scene_.cmds.emplace_back(q);
+}
+
+void Window::paint_shadows(Bounds bounds, Corners<float> radii, const std::vector<BoxShadow>& shadows) {
+  for (const auto& s : shadows) {
+    if (s.color.transparent()) continue;
+    ShadowCmd cmd;
+    cmd.bounds = Bounds{{bounds.left() + s.offset.x - s.spread, bounds.top() + s.offset.y - s.spread},
+                        {bounds.size.width + 2 * s.spread, bounds.size.height + 2 * s.spread}};
+    if (cmd.bounds.empty()) continue;
+    auto grow = [&](float r) { return r > 0 ? std::max(0.f, r + s.spread) : 0.f; };
+    cmd.radii = {grow(radii.top_left), grow(radii.top_right), grow(radii.bottom_right), grow(radii.bottom_left)};
+    cmd.color = s.color;
+    cmd.blur = s.blur;
+    cmd.owner = bounds;
+    cmd.owner_radii = radii;
+    scene_.cmds.emplace_back(std::move(cmd));
+  }
+}
+
+void Window::paint_text(std::shared_ptr<const ShapedText> text, Point origin) {
+  if (!text) return;
+  const Bounds b{origin, text->size()};
+  if (!b.empty() && !b.intersects(content_mask())) return;
+  scene_.cmds.emplace_back(TextCmd{std::move(text), origin, 1});
+}
+
+void Window::paint_image(Bounds bounds, Corners<float> radii, std::shared_ptr<const Image> image, bool grayscale) {
+  if (!image || !bounds.intersects(content_mask())) return;
+  scene_.cmds.emplace_back(ImageCmd{bounds, radii, std::move(image), grayscale});
+}
+
+void Window::paint_svg(Bounds bounds, const std::string& path, Rgba color) {
+  if (!assets_ || !bounds.intersects(content_mask())) return;
+  auto mask = assets_->svg_mask(path, static_cast<int>(std::lround(bounds.size.width * scale_)),
+                                static_cast<int>(std::lround(bounds.size.height * scale_)));
+  if (!mask) return;
+  scene_.cmds.emplace_back(MonoImageCmd{bounds, std::move(mask), color});
+}
+
+void Window::paint_path(PathCmd path) { scene_.cmds.emplace_back(std::move(path)); }
+
+void Window::push_clip(Bounds b, Corners<float> radii) { scene_.cmds.emplace_back(PushClipCmd{b, radii}); }
+void Window::pop_clip() { scene_.cmds.emplace_back(PopClipCmd{}); }
+
+void Window::push_layer(float opacity) {
+  layer_stack_.push_back(opacity_);
+  opacity_ *= opacity;
+  scene_.cmds.emplace_back(PushLayerCmd{opacity, content_mask()});
+}
+
+void Window::pop_layer() {
+  opacity_ = layer_stack_.back();
+  layer_stack_.pop_back();
+  scene_.cmds.emplace_back(PopLayerCmd{});
+}
+
+void Window::set_cursor_style(CursorStyle style, const Hitbox& hitbox) {
+  if (is_hovered(hitbox)) cursor_ = style;
+}
+
+void Window::defer_draw(AnyElement element, Point parent_origin, int priority) {
+  auto d = std::make_unique<Deferred>();
+  d->element = std::move(element);
+  d->parent_origin = parent_origin;
+  d->priority = priority;
+  d->ids = id_stack_;
+  d->text_styles = text_styles_;
+  deferred_.push_back(std::move(d));
+}
+
+// ---- mouse dispatch
+
+void Window::dispatch_mouse(std::type_index type, const void* event) {
+  app_.batch([&] {
+    propagate_ = true;
+    default_prevented_ = false;
+    // Listeners may be replaced by a redraw inside a handler; walk a copy.
+    auto listeners = mouse_listeners_;
+    for (auto& l : listeners) {
+      if (l.type != type) continue;
+      l.fn(event, DispatchPhase::Capture, *this, app_);
+      if (!propagate_) return;
+    }
+    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
+      if (it->type != type) continue;
+      it->fn(event, DispatchPhase::Bubble, *this, app_);
+      if (!propagate_) return;
+    }
+  });
+}
+
+int Window::click_count_for(Point p, MouseButton b) {
+  const auto t = now();
+  const Point d = p - last_click_.position;
+  if (last_click_.count > 0 && b == last_click_.button && t - last_click_.at <= kDoubleClickTime &&
+      std::abs(d.x) <= kDoubleClickDistance && std::abs(d.y) <= kDoubleClickDistance) {
+    ++last_click_.count;
+  } else {
+    last_click_.count = 1;
+  }
+  last_click_.position = p;
+  last_click_.button = b;
+  last_click_.at = t;
+  return last_click_.count;
+}
+
+void Window::dispatch_mouse_down(MouseDownEvent e) {
+  keyboard_modality_ = false;
+  mouse_ = e.position;
+  update_hover(e.position);
+  dispatch_mouse(typeid(MouseDownEvent), &e);
+}
+
+void Window::dispatch_mouse_up(MouseUpEvent e) {
+  mouse_ = e.position;
+  update_hover(e.position);
+  dispatch_mouse(typeid(MouseUpEvent), &e);
+  if (drag_) {
+    drag_.reset();
+    refresh();
+  }
+}
+
+void Window::dispatch_mouse_move(MouseMoveEvent e) {
+  mouse_ = e.position;
+  update_hover(e.position);
+  dispatch_mouse(typeid(MouseMoveEvent), &e);
+  if (drag_) refresh();
+}
+
+void Window::dispatch_scroll_wheel(ScrollWheelEvent e) {
+  mouse_ = e.position;
+  update_hover(e.position);
+  dispatch_mouse(typeid(ScrollWheelEvent), &e);
+}
+
+void Window::dispatch_pinch(PinchEvent e) { dispatch_mouse(typeid(PinchEvent), &e); }
+
+void Window::dispatch_file_drop(FileDropEvent e) {
+  mouse_ = e.position;
+  update_hover(e.position);
+  dispatch_mouse(typeid(FileDropEvent), &e);
+}
+
+void Window::start_drag(ActiveDrag drag) {
+  drag_ = std::move(drag);
+  refresh();
+}
+
+// ---- key dispatch tree
+
+void Window::begin_dispatch_node() {
+  DispatchNode n;
+  if (!node_stack_.empty()) n.parent = node_stack_.back();
+  nodes_.push_back(std::move(n));
+  node_stack_.push_back(nodes_.size() - 1);
+}
+
+void Window::set_key_context(KeyContext context) { nodes_[node_stack_.back()].context = std::move(context); }
+
+void Window::set_focus(const FocusHandle& handle) {
+  nodes_[node_stack_.back()].focus = handle.id();
+  if (handle.is_tab_stop()) tab_stops_.emplace_back(handle.id(), handle.get_tab_index());
+}
+
+void Window::on_action(std::type_index type, std::function<void(const Action&, DispatchPhase, Window&, App&)> f) {
+  nodes_[node_stack_.back()].actions.push_back(ActionListener{type, std::move(f)});
+}
+
+void Window::on_key_down(std::function<void(const KeyDownEvent&, DispatchPhase, Window&, App&)> f) {
+  nodes_[node_stack_.back()].keys.push_back(KeyListener{std::move(f)});
+}
+
+void Window::end_dispatch_node() { node_stack_.pop_back(); }
+
+std::vector<std::size_t> Window::focus_path() const {
+  std::vector<std::size_t> path;
+  std::optional<std::size_t> at;
+  if (focused_) {
+    for (std::size_t i = nodes_.size(); i-- > 0;) {
+      if (nodes_[i].focus == focused_) {
+        at = i;
+        break;
+      }
+    }
+  }
+  if (!at && !nodes_.empty()) at = 0;
+  while (at) {
+    path.push_back(*at);
+    at = nodes_[*at].parent;
+  }
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+std::vector<KeyContext> Window::contexts_of(const std::vector<std::size_t>& path, std::vector<std::size_t>* owners) const {
+  std::vector<KeyContext> out;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (!nodes_[path[i]].context) continue;
+    out.push_back(*nodes_[path[i]].context);
+    if (owners) owners->push_back(i);
+  }
+  return out;
+}
+
+bool Window::focus_contains(std::uint64_t ancestor) const {
+  for (std::size_t n : focus_path())
+    if (nodes_[n].focus == ancestor) return true;
+  return false;
+}
+
+void Window::focus(const FocusHandle& handle) {
+  if (!accepts_focus_ || focused_ == handle.id()) return;
+  focused_ = handle.id();
+  pending_.clear();
+  refresh();
+}
+
+void Window::blur() {
+  if (!focused_) return;
+  focused_.reset();
+  pending_.clear();
+  refresh();
+}
+
+void Window::focus_next() {
+  if (tab_stops_.empty()) return;
+  auto stops = tab_stops_;
+  std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  auto it = std::find_if(stops.begin(), stops.end(), [&](const auto& s) { return s.first == focused_; });
+  const std::size_t next = it == stops.end() ? 0 : (static_cast<std::size_t>(it - stops.begin()) + 1) % stops.size();
+  focused_ = stops[next].first;
+  pending_.clear();
+  keyboard_modality_ = true;
+  refresh();
+}
+
+void Window::focus_prev() {
+  if (tab_stops_.empty()) return;
+  auto stops = tab_stops_;
+  std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  auto it = std::find_if(stops.begin(), stops.end(), [&](const auto& s) { return s.first == focused_; });
+  const std::size_t at = it == stops.end() ? 0 : static_cast<std::size_t>(it - stops.begin());
+  focused_ = stops[(at + stops.size() - 1) % stops.size()].first;
+  pending_.clear();
+  keyboard_modality_ = true;
+  refresh();
+}
+
+Keymap& Window::keymap() { return app_.default_global<Keymap>(); }
+
+bool Window::dispatch_action_on_path(const Action& action, const std::vector<std::size_t>& path) {
+  const std::type_index type = action.type();
+  for (std::size_t n : path) {
+    for (auto& l : nodes_[n].actions) {
+      if (l.type != type) continue;
+      auto fn = l.fn;
+      fn(action, DispatchPhase::Capture, *this, app_);
+    }
+  }
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    for (auto& l : nodes_[*it].actions) {
+      if (l.type != type) continue;
+      propagate_ = false;
+      auto fn = l.fn;
+      fn(action, DispatchPhase::Bubble, *this, app_);
+      if (!propagate_) return true;
+    }
+  }
+  return false;
+}
+
+bool Window::dispatch_action(const Action& action) {
+  return app_.batch([&] { return dispatch_action_on_path(action, focus_path()); });
+}
+
+bool Window::is_action_available(const Action& action) const {
+  for (std::size_t n : focus_path())
+    for (const auto& l : nodes_[n].actions)
+      if (l.type == action.type()) return true;
+  return false;
+}
+
+std::vector<const KeyBinding*> Window::bindings_for_action(const Action& action) const {
+  const auto& keymap = const_cast<Window*>(this)->keymap();
+  return keymap.bindings_for_action(action, contexts_of(focus_path(), nullptr));
+}
+
+bool Window::dispatch_key_down(KeyDownEvent e) {
+  keyboard_modality_ = true;
+  return app_.batch([&]() -> bool {
+    const auto path = focus_path();
+    const auto contexts = contexts_of(path, nullptr);
+    std::vector<Keystroke> typed = pending_;
+    typed.push_back(e.keystroke);
+    bool pending = false;
+    const auto matches = keymap().match(typed, contexts, &pending);
+    if (!matches.empty()) pending_.clear();
+    // The best binding first; a handler that propagates hands the keystroke to the next.
+    for (const auto& m : matches) {
+      if (m.binding->action && dispatch_action_on_path(*m.binding->action, path)) return true;
+    }
+    if (matches.empty() && pending) {
+      pending_ = std::move(typed);
+      return true;
+    }
+    pending_.clear();
+    propagate_ = true;
+    for (std::size_t n : path) {
+      for (auto& l : nodes_[n].keys) {
+        auto fn = l.fn;
+        fn(e, DispatchPhase::Capture, *this, app_);
+        if (!propagate_) return true;
+      }
+    }
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+      for (auto& l : nodes_[*it].keys) {
+        auto fn = l.fn;
+        fn(e, DispatchPhase::Bubble, *this, app_);
+        if (!propagate_) return true;
+      }
+    }
+    // Typed text goes to the focused element's input handler.
+    if (e.keystroke.key_char && !e.keystroke.modifiers.control && !e.keystroke.modifiers.alt &&
+        !e.keystroke.modifiers.platform) {
+      if (auto* handler = focused_input_handler()) {
+        handler->replace_text_in_range(std::nullopt, *e.keystroke.key_char);
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
+void Window::dispatch_key_up(KeyUpEvent) {}
+
+void Window::handle_input(const FocusHandle& handle, std::shared_ptr<InputHandler> handler) {
+  input_handlers_[handle.id()] = std::move(handler);
+}
+
+InputHandler* Window::focused_input_handler() const {
+  if (!focused_) return nullptr;
+  auto it = input_handlers_.find(*focused_);
+  return it == input_handlers_.end() ? nullptr : it->second.get();
+}
+
+// ---- window operations
+
+void Window::set_title(const std::string& title) {
+  options_.title = title;
+  if (platform_) platform_->set_title(title);
+}
+void Window::minimize() {
+  if (platform_) platform_->minimize();
+}
+void Window::zoom() {
+  if (platform_) platform_->zoom();
+  refresh();
+}
+bool Window::is_maximized() const { return platform_ && platform_->is_maximized(); }
+void Window::toggle_fullscreen() {
+  if (platform_) platform_->toggle_fullscreen();
+}
+bool Window::is_fullscreen() const { return platform_ && platform_->is_fullscreen(); }
+void Window::activate() {
+  if (platform_) platform_->activate();
+}
+Bounds Window::bounds() const { return platform_ ? platform_->bounds() : Bounds{{}, viewport_}; }
+void Window::set_background(WindowBackground bg) {
+  options_.background = bg;
+  if (platform_) platform_->set_background(bg);
+  refresh();
+}
+void Window::start_window_move() {
+  if (platform_) platform_->start_move();
+}
+void Window::start_window_resize(int edges) {
+  if (platform_) platform_->start_resize(edges);
+}
+
+void Window::paint_window_frame_controls() {
+  if (!options_.frameless || is_maximized() || is_fullscreen()) return;
+  // Resize edges of a frameless window: 6 px inside the border, corners 12 px.
+  constexpr float edge = 6, corner = 12;
+  const Size s = viewport_;
+  struct Area {
+    Bounds b;
+    int edges;
+    CursorStyle cursor;
+  };
+  const Area areas[] = {
+      {{{0, 0}, {corner, corner}}, 1 | 8, CursorStyle::ResizeDiagonalNwSe},
+      {{{s.width - corner, 0}, {corner, corner}}, 1 | 2, CursorStyle::ResizeDiagonalNeSw},
+      {{{0, s.height - corner}, {corner, corner}}, 4 | 8, CursorStyle::ResizeDiagonalNeSw},
+      {{{s.width - corner, s.height - corner}, {corner, corner}}, 4 | 2, CursorStyle::ResizeDiagonalNwSe},
+      {{{0, 0}, {s.width, edge}}, 1, CursorStyle::ResizeUpDown},
+      {{{0, s.height - edge}, {s.width, edge}}, 4, CursorStyle::ResizeUpDown},
+      {{{0, 0}, {edge, s.height}}, 8, CursorStyle::ResizeLeftRight},
+      {{{s.width - edge, 0}, {edge, s.height}}, 2, CursorStyle::ResizeLeftRight},
+  };
+  for (const auto& a : areas) {
+    const Hitbox hb = insert_hitbox(a.b, HitboxBehavior::BlockMouse);
+    set_cursor_style(a.cursor, hb);
+    const int edges = a.edges;
+    on_mouse_event<MouseDownEvent>([hb, edges](const MouseDownEvent& e, DispatchPhase p, Window& w, App&) {
+      if (p != DispatchPhase::Capture || e.button != MouseButton::Left || !hb.is_hovered(w)) return;
+      w.start_window_resize(edges);
+      w.stop_propagation();
+    });
+  }
+}
+
+WindowHandle open_window(App& app, WindowOptions options, RootBuilder root) {
+  auto window = std::make_unique<Window>(app, std::move(options), std::move(root));
+  Window* raw = window.get();
+  const WindowHandle handle = app.add_window(std::move(window));
+  raw->refresh();
+  return handle;
+}
+
+}  // namespace ui
