@@ -651,8 +651,9 @@ bool Reader::parse_number_body(Number& out, bool positive) {
     out.kind = Number::Kind::Unsigned;
     out.u = significand;
   } else if (significand == 0) {
-    out.kind = Number::Kind::Signed;  // -0 is the integer zero
-    out.i = 0;
+    // The buffered copies of the live events hold -0 as a float; every reading agrees with them.
+    out.kind = Number::Kind::Float;
+    out.f = -0.0;
   } else if (significand <= static_cast<std::uint64_t>(INT64_MAX) + 1) {
     out.kind = Number::Kind::Signed;
     out.i = static_cast<std::int64_t>(0 - significand);

@@ -11,7 +11,8 @@ using namespace fixture;
 TEST(ReadKinds, Integers) {
   expect_text_cases<Kinds>({
       {R"({"i":-9223372036854775808,"count":18446744073709551615,"small":255,"minutes":4294967295})", ""},
-      {R"({"i":-0})", ""},
+      {R"({"i":0})", ""},
+      {R"({"i":-0})", "invalid type: floating point `-0.0`, expected i64 at line 1 column 7"},
       {R"({"i":12.0})", "invalid type: floating point `12.0`, expected i64 at line 1 column 9"},
       {R"({"i":1e2})", "invalid type: floating point `100.0`, expected i64 at line 1 column 8"},
       {R"({"i":9223372036854775808})",
@@ -40,9 +41,11 @@ TEST(ReadKinds, Integers) {
       {R"({"i":+1})", "expected value at line 1 column 6"},
       {R"({"i":1x})", "expected `,` or `}` at line 1 column 7"},
   });
-  auto k = json::read<Kinds>(R"({"i":-0,"count":18446744073709551615,"small":255})");
+  auto k = json::read<Kinds>(R"({"i":-0e0,"count":18446744073709551615,"small":255})");
+  ASSERT_FALSE(k);
+  k = json::read<Kinds>(R"({"i":-1,"count":18446744073709551615,"small":255})");
   ASSERT_TRUE(k);
-  EXPECT_EQ(k->i, 0);
+  EXPECT_EQ(k->i, -1);
   EXPECT_EQ(k->count, UINT64_MAX);
   EXPECT_EQ(k->small, 255);
 }

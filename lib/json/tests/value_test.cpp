@@ -85,6 +85,8 @@ TEST(Value, SyntaxErrors) {
 
 TEST(Value, ExtremeNumbers) {
   EXPECT_EQ(json::write(*json::parse("0e99999999999999999999")), "0.0");
+  EXPECT_EQ(json::parse("-0")->type(), json::Value::Type::Double);
+  EXPECT_EQ(json::write(*json::parse("-0")), "-0.0");
   EXPECT_EQ(json::write(*json::parse("1e-99999999999999999999")), "0.0");
   EXPECT_EQ(json::write(*json::parse("0.000000000000000000000000000001e-400")), "0.0");
   EXPECT_EQ(json::write(*json::parse("1" + std::string(300, '0'))), "1e300");
