@@ -21,11 +21,17 @@ struct Transfer {
   const Request* request = nullptr;
   Response response;
   bool too_long = false;
+  CURL* handle = nullptr;
 };
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const size_t length = size * count;
+  if (transfer->request->body_sink) {
+    long status = 0;
+    curl_easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 200 && status <= 299) return transfer->request->body_sink({data, length}) ? length : 0;
+  }
   if (transfer->response.body.size() + length > transfer->request->max_body) {
     transfer->too_long = true;
     return 0;
@@ -84,6 +90,7 @@ class CurlClient final : public Client, public std::enable_shared_from_this<Curl
     char error_buffer[CURL_ERROR_SIZE] = {};
     Transfer transfer;
     transfer.request = &request;
+    transfer.handle = handle;
 
     curl_easy_setopt(handle, CURLOPT_SHARE, share_);
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());

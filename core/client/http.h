@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct Request {
   std::chrono::milliseconds timeout{0};
   // A reply body longer than this is not kept (see Response::body_error).
   std::size_t max_body = std::size_t{64} << 20;
+  // When set, the body of a 2xx reply goes here piece by piece, with no length
+  // limit, instead of into Response::body; false stops the transfer (a body error).
+  std::function<bool(std::string_view)> body_sink;
 };
 
 // A request that got no reply (connection, TLS, time-out, a URL or header that
