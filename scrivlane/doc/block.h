@@ -15,7 +15,9 @@
 #include <variant>
 #include <vector>
 
+#include "scrivlane/doc/lists.h"
 #include "scrivlane/doc/para.h"
+#include "scrivlane/doc/styles.h"
 #include "scrivlane/doc/shared.h"
 #include "scrivlane/doc/table_props.h"
 
@@ -196,6 +198,9 @@ struct Blocks {
   // Appends the plain text of the list: paragraphs end with a newline, a table row is its cells'
   // texts joined by tabs. Stops 16 tables deep.
   static void plain_text(const BlockList& list, std::string& out, std::size_t depth, TextMode mode);
+  // Words of the list's text and of its list labels (bullets excepted), advancing the counters.
+  static std::uint64_t word_count(const BlockList& list, const Numbering& numbering, const StyleSheet& sheet,
+                                  ListCounters& counters, std::size_t depth);
   static void for_each_paragraph(const BlockList& list, const std::function<void(std::size_t, const Paragraph&)>& f);
 };
 

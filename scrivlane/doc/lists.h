@@ -3,7 +3,11 @@
 // paragraphs name.
 
 #include <cstdint>
+#include <array>
+#include <map>
 #include <optional>
+#include <set>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +21,7 @@ namespace scrivlane_doc {
 enum class LevelSuffix : std::uint8_t { Tab, Space, Nothing };
 
 struct Level {
+  // Members default to `Level::standard()` except the text, indents and restart flag.
   std::uint32_t start = 1;
   NumFmt format = NumFmt::decimal;
   std::string text;
@@ -29,7 +34,34 @@ struct Level {
   std::optional<float> tab;
   bool legal = false;
   std::optional<std::string> style;
+
+  // "%1.", start 1, decimal, indent 36, hanging 18, restarting, tab suffix, left aligned.
+  static Level standard();
+  // A bullet level with the character `c` (one UTF-8 character) at level index i.
+  static Level bullet(std::size_t i, std::string_view c);
   bool operator==(const Level&) const = default;
+};
+
+// The preset of a new list: a bullet character below U+110000, or one of the kinds below.
+struct ListKind {
+  static constexpr std::uint32_t kBullet = 0x110000, kNumber = 0x110002, kNumberedParen = 0x110003,
+                                 kOutline = 0x110004, kUpperLetter = 0x110005, kLowerLetter = 0x110006,
+                                 kLowerLetterDot = 0x110007, kLowerRoman = 0x110008, kLegal = 0x110009;
+  std::uint32_t value = kBullet;
+  static std::optional<ListKind> parse(std::string_view name);
+  bool operator==(const ListKind&) const = default;
+};
+
+// The state of one labelling pass over a document, in document order.
+struct ListCounters {
+  struct LevelState {
+    bool pending_start = false;
+    std::uint32_t pending_value = 0;
+    bool started = false;
+  };
+  std::map<std::uint32_t, std::array<std::uint32_t, 9>> counters;
+  std::map<std::uint32_t, std::array<LevelState, 9>> states;
+  std::set<std::pair<std::uint32_t, std::uint8_t>> seen;
 };
 
 struct AbstractNum {
@@ -54,6 +86,13 @@ struct Numbering {
 
   // Adds an abstract definition with these levels and a list that uses it; the new list id.
   EditResult<std::uint32_t> add_list(std::optional<std::string> name, std::vector<Level> levels);
+  // Adds a list of the preset kind; the new list id.
+  EditResult<std::uint32_t> preset(ListKind kind);
+  // A new instance of the list's definition that restarts every level; its id.
+  std::optional<std::uint32_t> clone_num(std::uint32_t id);
+  // The label of a paragraph at (list, level), advancing the counters, and its effective level.
+  std::optional<std::pair<std::string, Level>> label_text(ListCounters& counters, std::uint32_t list,
+                                                          std::uint8_t level) const;
   const Num* num(std::uint32_t id) const;
   const AbstractNum* abstract(std::uint32_t id) const;
   bool operator==(const Numbering&) const = default;

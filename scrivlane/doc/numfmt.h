@@ -31,6 +31,12 @@ enum class NumFmt : std::uint8_t {
 };
 
 std::string_view num_fmt_name(NumFmt f);
-std::optional<NumFmt> parse_num_fmt(std::string_view name);
+// The format of that exact name; `decimal` for any other text.
+NumFmt parse_num_fmt(std::string_view name);
+// The number written in the format; never fails (numbers a format cannot write fall back to
+// decimal digits).
+std::string format_number(NumFmt f, std::uint32_t n);
+std::string english_cardinal(std::uint32_t n);
+std::string english_ordinal(std::uint32_t n);
 
 }  // namespace scrivlane_doc

@@ -1,4 +1,7 @@
+#include <limits>
+
 #include "scrivlane/doc/doc.h"
+#include "scrivlane/doc/resolve.h"
 
 namespace scrivlane_doc {
 
@@ -35,6 +38,31 @@ void Blocks::plain_text(const BlockList& list, std::string& out, std::size_t dep
       out += '\n';
     }
   }
+}
+
+std::uint64_t Blocks::word_count(const BlockList& list, const Numbering& numbering, const StyleSheet& sheet,
+                                 ListCounters& counters, std::size_t depth) {
+  if (depth > 16) return 0;
+  std::uint64_t total = 0;
+  auto add = [&](std::uint64_t n) {
+    total = n > std::numeric_limits<std::uint64_t>::max() - total ? std::numeric_limits<std::uint64_t>::max() : total + n;
+  };
+  for (const BlockRef& b : list) {
+    if (const Table* t = b->table()) {
+      for (const Row& row : t->rows)
+        for (const Cell& cell : row.cells) add(word_count(cell.blocks, numbering, sheet, counters, depth + 1));
+      continue;
+    }
+    const Paragraph& p = *b->para();
+    std::optional<NumRef> num = p.props.numbering;
+    if (!num) num = resolve_para_props(sheet, p.props, nullptr).numbering;
+    if (num && num->num != 0)
+      if (auto label = numbering.label_text(counters, num->num, num->level))
+        if (label->second.format != NumFmt::bullet && label->second.format != NumFmt::none)
+          add(count_words(label->first));
+    add(count_words(p.plain_text()));
+  }
+  return total;
 }
 
 std::string Document::story_text(StoryRef story, TextMode mode) const {
