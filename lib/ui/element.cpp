@@ -67,67 +67,67 @@ struct InteractState {
 
 }  // namespace
 
-Div& Div::on_mouse_down(MouseButton b, MouseDownFn f) {
+Div&& Div::on_mouse_down(MouseButton b, MouseDownFn f) {
   mouse_down_.emplace_back(b, std::move(f));
-  return *this;
+  return std::move(*this);
 }
-Div& Div::on_mouse_up(MouseButton b, MouseUpFn f) {
+Div&& Div::on_mouse_up(MouseButton b, MouseUpFn f) {
   mouse_up_.emplace_back(b, std::move(f));
-  return *this;
+  return std::move(*this);
 }
-Div& Div::capture_any_mouse_down(MouseDownFn f) {
+Div&& Div::capture_any_mouse_down(MouseDownFn f) {
   capture_down_.push_back(std::move(f));
-  return *this;
+  return std::move(*this);
 }
-Div& Div::capture_any_mouse_up(MouseUpFn f) {
+Div&& Div::capture_any_mouse_up(MouseUpFn f) {
   capture_up_.push_back(std::move(f));
-  return *this;
+  return std::move(*this);
 }
-Div& Div::on_mouse_down_out(MouseDownFn f) {
+Div&& Div::on_mouse_down_out(MouseDownFn f) {
   down_out_.push_back(std::move(f));
-  return *this;
+  return std::move(*this);
 }
-Div& Div::on_click(std::function<void(const ClickEvent&, Window&, App&)> f) {
+Div&& Div::on_click(std::function<void(const ClickEvent&, Window&, App&)> f) {
   click_.push_back(std::move(f));
-  return *this;
+  return std::move(*this);
 }
-Div& Div::on_hover(std::function<void(bool, Window&, App&)> f) {
+Div&& Div::on_hover(std::function<void(bool, Window&, App&)> f) {
   hover_fns_.push_back(std::move(f));
-  return *this;
+  return std::move(*this);
 }
-Div& Div::on_mouse_move(std::function<void(const MouseMoveEvent&, Window&, App&)> f) {
+Div&& Div::on_mouse_move(std::function<void(const MouseMoveEvent&, Window&, App&)> f) {
   move_.push_back(std::move(f));
-  return *this;
+  return std::move(*this);
 }
-Div& Div::on_scroll_wheel(std::function<void(const ScrollWheelEvent&, Window&, App&)> f) {
+Div&& Div::on_scroll_wheel(std::function<void(const ScrollWheelEvent&, Window&, App&)> f) {
   wheel_.push_back(std::move(f));
-  return *this;
+  return std::move(*this);
 }
-Div& Div::on_pinch(std::function<void(const PinchEvent&, Window&, App&)> f) {
+Div&& Div::on_pinch(std::function<void(const PinchEvent&, Window&, App&)> f) {
   pinch_.push_back(std::move(f));
-  return *this;
+  return std::move(*this);
 }
-Div& Div::on_file_drop(std::function<void(const FileDropEvent&, Window&, App&)> f) {
+Div&& Div::on_file_drop(std::function<void(const FileDropEvent&, Window&, App&)> f) {
   file_drop_.push_back(std::move(f));
-  return *this;
+  return std::move(*this);
 }
-Div& Div::key_context(std::string_view context) {
+Div&& Div::key_context(std::string_view context) {
   std::string error;
   key_context_ = KeyContext::parse(context, &error);
   if (!key_context_) fatal(error);
-  return *this;
+  return std::move(*this);
 }
-Div& Div::on_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f) {
+Div&& Div::on_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f) {
   keys_.push_back(Window::KeyListener{[f = std::move(f)](const KeyDownEvent& e, DispatchPhase p, Window& w, App& a) {
     if (p == DispatchPhase::Bubble) f(e, w, a);
   }});
-  return *this;
+  return std::move(*this);
 }
-Div& Div::capture_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f) {
+Div&& Div::capture_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f) {
   keys_.push_back(Window::KeyListener{[f = std::move(f)](const KeyDownEvent& e, DispatchPhase p, Window& w, App& a) {
     if (p == DispatchPhase::Capture) f(e, w, a);
   }});
-  return *this;
+  return std::move(*this);
 }
 
 bool Div::needs_hitbox() const {
@@ -152,7 +152,7 @@ LayoutId Div::request_layout(Window& window, App& app) {
 }
 
 void Div::prepaint(const Bounds& bounds, Window& window, App& app) {
-  hidden_ = style_.visibility == Visibility::Hidden || style_.layout.display == Display::None;
+  hidden_ = style_.layout.display == Display::None;
   if (hidden_) return;
   push_id(window);
   if (needs_hitbox()) {
@@ -358,6 +358,11 @@ void Div::paint(const Bounds& bounds, Window& window, App& app) {
   if (hidden_) return;
   push_id(window);
   const Style s = painted_style(window);
+  // Invisible: keeps its place, paints nothing and listens to nothing.
+  if (s.visibility == Visibility::Hidden) {
+    pop_id(window);
+    return;
+  }
   const bool layer = s.opacity < 1;
   if (layer) window.push_layer(s.opacity);
   const auto radii = resolve_radii(s.radius, bounds, window.rem());

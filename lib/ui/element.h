@@ -73,115 +73,115 @@ class Div : public Element, public Styled<Div> {
   }
   Style& style() { return style_; }
 
-  Div& id(ElementId id) {
+  Div&& id(ElementId id) {
     id_ = std::move(id);
-    return *this;
+    return std::move(*this);
   }
-  Div& child(AnyElement c) {
+  Div&& child(AnyElement c) {
     if (!c.empty()) children_.push_back(std::move(c));
-    return *this;
+    return std::move(*this);
   }
-  Div& children(std::vector<AnyElement> cs) {
+  Div&& children(std::vector<AnyElement> cs) {
     for (auto& c : cs) child(std::move(c));
-    return *this;
+    return std::move(*this);
   }
   template <class F>
-  Div& when(bool condition, F&& f) {
+  Div&& when(bool condition, F&& f) {
     if (condition) f(*this);
-    return *this;
+    return std::move(*this);
   }
   // Settings laid over everything else (a caller's refinement).
-  Div& refine(const Refinement& r) {
+  Div&& refine(const Refinement& r) {
     r.apply_to(style_);
-    return *this;
+    return std::move(*this);
   }
 
   // --- interactive styles (need a hitbox; active needs an id)
   template <class F>
-  Div& hover(F&& f) {
+  Div&& hover(F&& f) {
     f(hover_);
-    return *this;
+    return std::move(*this);
   }
   template <class F>
-  Div& active(F&& f) {
+  Div&& active(F&& f) {
     f(active_);
-    return *this;
+    return std::move(*this);
   }
-  Div& group(std::string name) {
+  Div&& group(std::string name) {
     group_ = std::move(name);
-    return *this;
+    return std::move(*this);
   }
   template <class F>
-  Div& group_hover(std::string group, F&& f) {
+  Div&& group_hover(std::string group, F&& f) {
     Refinement r;
     f(r);
     group_hover_.emplace_back(std::move(group), std::move(r));
-    return *this;
+    return std::move(*this);
   }
   template <class T, class F>
-  Div& drag_over(F&& f) {
+  Div&& drag_over(F&& f) {
     Refinement r;
     f(r);
     drag_over_.emplace_back(typeid(T), std::move(r));
-    return *this;
+    return std::move(*this);
   }
 
   // --- mouse
   using MouseDownFn = std::function<void(const MouseDownEvent&, Window&, App&)>;
   using MouseUpFn = std::function<void(const MouseUpEvent&, Window&, App&)>;
-  Div& on_mouse_down(MouseButton b, MouseDownFn f);
-  Div& on_mouse_up(MouseButton b, MouseUpFn f);
+  Div&& on_mouse_down(MouseButton b, MouseDownFn f);
+  Div&& on_mouse_up(MouseButton b, MouseUpFn f);
   // Capture phase, anywhere in the window (e.g. release outside).
-  Div& capture_any_mouse_down(MouseDownFn f);
-  Div& capture_any_mouse_up(MouseUpFn f);
-  Div& on_mouse_down_out(MouseDownFn f);
-  Div& on_click(std::function<void(const ClickEvent&, Window&, App&)> f);
-  Div& on_hover(std::function<void(bool, Window&, App&)> f);
-  Div& on_mouse_move(std::function<void(const MouseMoveEvent&, Window&, App&)> f);
-  Div& on_scroll_wheel(std::function<void(const ScrollWheelEvent&, Window&, App&)> f);
-  Div& on_pinch(std::function<void(const PinchEvent&, Window&, App&)> f);
-  Div& on_file_drop(std::function<void(const FileDropEvent&, Window&, App&)> f);
+  Div&& capture_any_mouse_down(MouseDownFn f);
+  Div&& capture_any_mouse_up(MouseUpFn f);
+  Div&& on_mouse_down_out(MouseDownFn f);
+  Div&& on_click(std::function<void(const ClickEvent&, Window&, App&)> f);
+  Div&& on_hover(std::function<void(bool, Window&, App&)> f);
+  Div&& on_mouse_move(std::function<void(const MouseMoveEvent&, Window&, App&)> f);
+  Div&& on_scroll_wheel(std::function<void(const ScrollWheelEvent&, Window&, App&)> f);
+  Div&& on_pinch(std::function<void(const PinchEvent&, Window&, App&)> f);
+  Div&& on_file_drop(std::function<void(const FileDropEvent&, Window&, App&)> f);
   // Hides what is beneath this element from the pointer.
-  Div& block_mouse() {
+  Div&& block_mouse() {
     block_mouse_ = true;
-    return *this;
+    return std::move(*this);
   }
 
   // --- drag and drop with typed payloads
   template <class T>
-  Div& on_drag(T payload, std::function<AnyElement(const T&, Window&, App&)> preview) {
+  Div&& on_drag(T payload, std::function<AnyElement(const T&, Window&, App&)> preview) {
     auto shared = std::make_shared<T>(std::move(payload));
     drag_ = Window::ActiveDrag{typeid(T), shared, [shared, preview = std::move(preview)](Window& w, App& a) {
                                  return preview(*shared, w, a);
                                }, {}};
-    return *this;
+    return std::move(*this);
   }
   template <class T>
-  Div& on_drop(std::function<void(const T&, Window&, App&)> f) {
+  Div&& on_drop(std::function<void(const T&, Window&, App&)> f) {
     drops_.push_back(Drop{typeid(T), [f = std::move(f)](const void* p, Window& w, App& a) {
                             f(*static_cast<const T*>(p), w, a);
                           }});
-    return *this;
+    return std::move(*this);
   }
 
   // --- keys, actions and focus
-  Div& key_context(std::string_view context);
-  Div& track_focus(FocusHandle handle) {
+  Div&& key_context(std::string_view context);
+  Div&& track_focus(FocusHandle handle) {
     focus_ = std::move(handle);
-    return *this;
+    return std::move(*this);
   }
-  Div& on_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f);
-  Div& capture_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f);
+  Div&& on_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f);
+  Div&& capture_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f);
   template <class A>
-  Div& on_action(std::function<void(const A&, Window&, App&)> f) {
+  Div&& on_action(std::function<void(const A&, Window&, App&)> f) {
     actions_.push_back(Window::ActionListener{typeid(A), [f = std::move(f)](const Action& a, DispatchPhase p, Window& w, App& app) {
                                                 if (p == DispatchPhase::Bubble) f(static_cast<const A&>(a), w, app);
                                               }});
-    return *this;
+    return std::move(*this);
   }
-  Div& track_scroll(ScrollHandle handle) {
+  Div&& track_scroll(ScrollHandle handle) {
     scroll_ = std::move(handle);
-    return *this;
+    return std::move(*this);
   }
 
   LayoutId request_layout(Window& window, App& app) override;
@@ -254,9 +254,9 @@ class Text : public Element, public Styled<Text> {
     TextStyleRefinement style;
     float fade = 1;
   };
-  Text& highlights(std::vector<Highlight> hs) {
+  Text&& highlights(std::vector<Highlight> hs) {
     highlights_ = std::move(hs);
-    return *this;
+    return std::move(*this);
   }
 
   LayoutId request_layout(Window& window, App& app) override;
@@ -280,9 +280,9 @@ inline Text text(std::string s) { return Text(std::move(s)); }
 
 class Svg : public Element, public Styled<Svg> {
  public:
-  Svg& path(std::string p) {
+  Svg&& path(std::string p) {
     path_ = std::move(p);
-    return *this;
+    return std::move(*this);
   }
   template <class F>
   void apply_style(F&& f) {
@@ -301,9 +301,9 @@ inline Svg svg() { return Svg(); }
 class Img : public Element, public Styled<Img> {
  public:
   explicit Img(std::shared_ptr<const Image> image) : image_(std::move(image)) {}
-  Img& grayscale(bool on = true) {
+  Img&& grayscale(bool on = true) {
     grayscale_ = on;
-    return *this;
+    return std::move(*this);
   }
   template <class F>
   void apply_style(F&& f) {
@@ -347,9 +347,9 @@ inline Canvas canvas(Canvas::PrepaintFn prepaint, Canvas::PaintFn paint) {
 class Deferred : public Element {
  public:
   explicit Deferred(AnyElement child) : child_(std::move(child)) {}
-  Deferred& priority(int p) {
+  Deferred&& priority(int p) {
     priority_ = p;
-    return *this;
+    return std::move(*this);
   }
   LayoutId request_layout(Window& window, App& app) override;
   void prepaint(const Bounds& bounds, Window& window, App& app) override;
@@ -365,21 +365,21 @@ enum class Corner : std::uint8_t { TopLeft, TopRight, BottomLeft, BottomRight };
 // Placed at a point with a chosen corner there, kept inside the window.
 class Anchored : public Element {
  public:
-  Anchored& position(Point p) {
+  Anchored&& position(Point p) {
     position_ = p;
-    return *this;
+    return std::move(*this);
   }
-  Anchored& anchor(Corner c) {
+  Anchored&& anchor(Corner c) {
     corner_ = c;
-    return *this;
+    return std::move(*this);
   }
-  Anchored& snap_to_window_with_margin(float margin) {
+  Anchored&& snap_to_window_with_margin(float margin) {
     snap_margin_ = margin;
-    return *this;
+    return std::move(*this);
   }
-  Anchored& child(AnyElement c) {
+  Anchored&& child(AnyElement c) {
     children_.push_back(std::move(c));
-    return *this;
+    return std::move(*this);
   }
   LayoutId request_layout(Window& window, App& app) override;
   void prepaint(const Bounds& bounds, Window& window, App& app) override;
@@ -432,9 +432,9 @@ class UniformList : public Element, public Styled<UniformList> {
   using RangeBuilder = std::function<std::vector<AnyElement>(std::size_t begin, std::size_t end, Window&, App&)>;
   UniformList(ElementId id, std::size_t count, RangeBuilder build)
       : id_(std::move(id)), count_(count), build_(std::move(build)) {}
-  UniformList& track_scroll(ScrollHandle h) {
+  UniformList&& track_scroll(ScrollHandle h) {
     scroll_ = std::move(h);
-    return *this;
+    return std::move(*this);
   }
   template <class F>
   void apply_style(F&& f) {

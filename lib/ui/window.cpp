@@ -134,6 +134,8 @@ void Window::draw(bool force) {
     }
     id_stack_.clear();
     text_styles_.assign(1, base);
+    // Hover is tested against this frame's hitboxes before anything paints.
+    update_hover(mouse_);
     const auto t2 = Clock::now();
     if (!root.empty()) root.paint(*this, app_);
     for (auto& d : deferred_) {
@@ -149,8 +151,6 @@ void Window::draw(bool force) {
     sample.paint = t3 - t2;
     text_system_->finish_frame();
     prev_state_.clear();
-    // Hover follows the new hitboxes under a pointer that did not move.
-    update_hover(mouse_);
   });
   if (platform_) {
     platform_->set_cursor(cursor_);

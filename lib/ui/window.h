@@ -422,7 +422,7 @@ class Window {
   std::vector<MouseListener> mouse_listeners_;
   bool propagate_ = true;
   bool default_prevented_ = false;
-  Point mouse_;
+  Point mouse_{-1e6f, -1e6f};  // not over the window until told
 
   struct DispatchNode {
     std::optional<std::size_t> parent;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "lib/ui/app.h"
+#include "lib/ui/tests/gui.h"
 
 using namespace std::chrono_literals;
 
@@ -213,10 +214,7 @@ TEST_F(Tasks, QuitWaitsForItsHooks) {
 
 // The same wake-up through Qt's event loop: a thread's send must wake the idle loop.
 TEST(QtLoop, OtherThreadsWakeTheEventLoop) {
-  int argc = 1;
-  char name[] = "ui_tests";
-  char* argv[] = {name, nullptr};
-  QCoreApplication qapp(argc, argv);
+  ui_test::gui_app();
   ui::App app(ui::qt_dispatcher());
   auto [tx, rx] = ui::channel<std::string>();
   std::vector<std::string> got;

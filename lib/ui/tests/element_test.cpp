@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lib/ui/element.h"
+#include "lib/ui/tests/gui.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Frames : ::testing::Test {
+  static void SetUpTestSuite() { ui_test::gui_app(); }
+  std::shared_ptr<ui::ManualDispatcher> dispatcher = std::make_shared<ui::ManualDispatcher>();
+  ui::App app{dispatcher};
+
+  ui::Window& open(ui::RootBuilder root, ui::Size size = {400, 300}) {
+    ui::WindowOptions o;
+    o.headless = true;
+    o.size = size;
+    auto* w = app.window(ui::open_window(app, o, std::move(root)));
+    w->draw(true);
+    return *w;
+  }
+  static ui::MouseDownEvent down(float x, float y, int clicks = 1) {
+    return ui::MouseDownEvent{ui::MouseButton::Left, {x, y}, {}, clicks};
+  }
+  static ui::MouseUpEvent up(float x, float y) { return ui::MouseUpEvent{ui::MouseButton::Left, {x, y}, {}, 1}; }
+  static std::vector<ui::QuadCmd> quads(const ui::Window& w) {
+    std::vector<ui::QuadCmd> out;
+    for (const auto& c : w.display_list().cmds)
+      if (auto* q = std::get_if<ui::QuadCmd>(&c)) out.push_back(*q);
+    return out;
+  }
+};
+
+// Capture runs in paint order, bubble in reverse; stopping ends the walk.
+TEST_F(Frames, MouseListenersCaptureInPaintOrderAndBubbleInReverse) {
+  std::vector<std::string> log;
+  std::string stop_at;
+  auto node = [&](std::string name, ui::Div d) {
+    return d.capture_any_mouse_down([&, name](auto&, ui::Window&, ui::App&) { log.push_back("capture " + name); })
+        .on_mouse_down(ui::MouseButton::Left, [&, name](auto&, ui::Window& w, ui::App&) {
+          log.push_back("bubble " + name);
+          if (name == stop_at) w.stop_propagation();
+        });
+  };
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return node("root", ui::div().size_full().child(node("outer", ui::div().size(200).child(node("inner", ui::div().size(100))))));
+  });
+  struct Case {
+    std::string stop;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"", {"capture root", "capture outer", "capture inner", "bubble inner", "bubble outer", "bubble root"}},
+      {"inner", {"capture root", "capture outer", "capture inner", "bubble inner"}},
+      {"outer", {"capture root", "capture outer", "capture inner", "bubble inner", "bubble outer"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stop);
+    stop_at = c.stop;
+    log.clear();
+    w.draw(true);
+    w.dispatch_mouse_down(down(50, 50));
+    EXPECT_EQ(log, c.expected);
+  }
+  log.clear();
+  stop_at.clear();
+  w.dispatch_mouse_down(down(150, 150));  // outside the inner box: it hears only the capture phase
+  EXPECT_EQ(log, (std::vector<std::string>{"capture root", "capture outer", "capture inner", "bubble outer", "bubble root"}));
+}
+
+TEST_F(Frames, BlockingHitboxHidesWhatIsBeneath) {
+  std::vector<std::string> log;
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div()
+        .size_full()
+        .child(ui::div().size(200).on_mouse_down(ui::MouseButton::Left, [&](auto&, auto&, auto&) { log.push_back("under"); }))
+        .child(ui::div().absolute().left(50).top(50).size(100).block_mouse())
+        .child(ui::div().absolute().left(100).top(100).size(100).on_mouse_down(ui::MouseButton::Left, [&](auto&, auto&, auto&) {
+          log.push_back("see-through");
+        }));
+  });
+  w.dispatch_mouse_down(down(120, 120));  // under all three: the last one does not block
+  w.dispatch_mouse_down(down(60, 60));    // on the blocker only
+  w.dispatch_mouse_down(down(20, 20));    // beside it
+  EXPECT_EQ(log, (std::vector<std::string>{"see-through", "under"}));
+}
+
+TEST_F(Frames, DeferredLayersPaintAfterContentByPriorityAndTakeThePointerFirst) {
+  std::vector<std::string> log;
+  auto box = [&](std::string name, std::uint32_t color) {
+    return ui::div().size(50).bg(ui::rgb(color)).on_mouse_down(ui::MouseButton::Left, [&, name](auto&, ui::Window& w, auto&) {
+      log.push_back(name);
+      w.stop_propagation();
+    });
+  };
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div()
+        .size_full()
+        .child(ui::deferred(box("high", 0x0000ff)).priority(2))
+        .child(ui::div().absolute().child(ui::deferred(box("low", 0x00ff00)).priority(1)))
+        .child(ui::div().absolute().child(box("plain", 0xff0000)));
+  });
+  const auto qs = quads(w);
+  ASSERT_EQ(qs.size(), 3u);
+  EXPECT_EQ(qs[0].background, ui::rgb(0xff0000));
+  EXPECT_EQ(qs[1].background, ui::rgb(0x00ff00));
+  EXPECT_EQ(qs[2].background, ui::rgb(0x0000ff));
+  w.dispatch_mouse_down(down(10, 10));
+  EXPECT_EQ(log, std::vector<std::string>{"high"});
+}
+
+TEST_F(Frames, AnchoredSnapsInsideTheWindow) {
+  struct Case {
+    ui::Point at;
+    ui::Corner corner;
+    ui::Point expected;
+  };
+  const Case cases[] = {
+      {{390, 290}, ui::Corner::TopLeft, {292, 242}},    // pushed back 8 px inside
+      {{100, 100}, ui::Corner::BottomRight, {8, 50}},   // 100-100 < 8
+      {{150, 120}, ui::Corner::TopLeft, {150, 120}},    // fits as asked
+      {{150, 120}, ui::Corner::TopRight, {50, 120}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected.x);
+    auto& w = open([&](ui::Window&, ui::App&) {
+      return ui::div().size_full().child(
+          ui::anchored().position(c.at).anchor(c.corner).snap_to_window_with_margin(8).child(
+              ui::div().w(100).h(50).bg(ui::white())));
+    });
+    ASSERT_EQ(quads(w).size(), 1u);
+    EXPECT_EQ(quads(w)[0].bounds.origin, c.expected);
+  }
+}
+
+TEST_F(Frames, ElementStateLivesWhileDrawnInConsecutiveFrames) {
+  bool show = true;
+  std::vector<int> seen;
+  auto counter = [&](ui::ElementId id) {
+    return ui::div().id(id).child(ui::canvas(
+        [&](const ui::Bounds&, ui::Window& w, ui::App&) {
+          int& n = w.element_state<int>(w.global_id(), [] { return 0; });
+          seen.push_back(++n);
+        },
+        nullptr));
+  };
+  auto& w = open([&](ui::Window&, ui::App&) {
+    auto root = ui::div().size_full();
+    if (show) root.child(counter("a")).child(counter("a"));  // one id under one parent: one state
+    return root;
+  });
+  w.draw(true);
+  show = false;
+  w.draw(true);
+  show = true;
+  w.draw(true);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 1, 2}));
+}
+
+TEST_F(Frames, IdsOfDifferentKindsDoNotCollide) {
+  const ui::ElementId ids[] = {ui::ElementId("7"), ui::ElementId(7), ui::ElementId("row", 7),
+                               ui::ElementId::child(ui::ElementId("row"), "7"), ui::ElementId::location()};
+  for (std::size_t i = 0; i < std::size(ids); ++i) {
+    for (std::size_t j = 0; j < std::size(ids); ++j) {
+      EXPECT_EQ(ids[i] == ids[j], i == j) << ids[i].debug() << " vs " << ids[j].debug();
+      if (i != j) EXPECT_NE(ids[i].debug(), ids[j].debug());
+    }
+  }
+  EXPECT_EQ(ids[2].debug(), "NamedInteger(\"row\", 7)");
+  EXPECT_EQ(ids[3].debug(), "Child(Name(\"row\"), \"7\")");
+}
+
+TEST_F(Frames, ClicksCountAndHoverAndActiveStylesFollowThePointer) {
+  std::vector<int> clicks;
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div().size_full().child(ui::div()
+                                           .id("button")
+                                           .size(100)
+                                           .bg(ui::rgb(0x111111))
+                                           .hover([](auto& s) { s.bg(ui::rgb(0x222222)); })
+                                           .active([](auto& s) { s.bg(ui::rgb(0x333333)); })
+                                           .on_click([&](const ui::ClickEvent& e, auto&, auto&) {
+                                             clicks.push_back(e.down.click_count);
+                                           }));
+  });
+  auto bg = [&] { return quads(w).at(0).background; };
+  EXPECT_EQ(bg(), ui::rgb(0x111111));
+  w.dispatch_mouse_move(ui::MouseMoveEvent{{10, 10}});
+  w.draw();
+  EXPECT_EQ(bg(), ui::rgb(0x222222));
+  w.dispatch_mouse_down(down(10, 10, w.click_count_for({10, 10}, ui::MouseButton::Left)));
+  w.draw();
+  EXPECT_EQ(bg(), ui::rgb(0x333333));
+  w.dispatch_mouse_up(up(10, 10));
+  w.draw();
+  dispatcher->advance_clock(100ms);
+  w.dispatch_mouse_down(down(11, 10, w.click_count_for({11, 10}, ui::MouseButton::Left)));
+  w.dispatch_mouse_up(up(11, 10));
+  dispatcher->advance_clock(2s);
+  w.dispatch_mouse_down(down(11, 10, w.click_count_for({11, 10}, ui::MouseButton::Left)));
+  w.dispatch_mouse_up(up(200, 200));  // released elsewhere: no click
+  w.draw();
+  EXPECT_EQ(clicks, (std::vector<int>{1, 2}));
+  w.dispatch_mouse_move(ui::MouseMoveEvent{{300, 250}});
+  w.draw();
+  EXPECT_EQ(bg(), ui::rgb(0x111111));
+}
+
+TEST_F(Frames, GroupHoverStylesDescendants) {
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div().size_full().child(
+        ui::div().group("row").size(100).child(ui::div().size(10).invisible().bg(ui::white()).group_hover("row", [](auto& s) {
+          s.visible();
+        })));
+  });
+  EXPECT_TRUE(quads(w).empty());
+  w.dispatch_mouse_move(ui::MouseMoveEvent{{50, 50}});
+  w.draw();
+  EXPECT_EQ(quads(w).size(), 1u);
+}
+
+TEST_F(Frames, ScrollContainerMovesItsContentWithinLimits) {
+  auto& w = open([&](ui::Window&, ui::App&) {
+    auto list = ui::div().id("list").flex_col().h(100).w(100).overflow_y_scroll();
+    for (int i = 0; i < 10; ++i) list.child(ui::div().h(30).flex_shrink_0().bg(ui::rgb(0x100 * i + 1)));
+    return ui::div().size_full().child(std::move(list));
+  });
+  // Rows wholly outside the view are not painted at all.
+  auto last_top = [&] { return quads(w).back().bounds.top(); };
+  EXPECT_EQ(quads(w).size(), 4u);
+  w.dispatch_scroll_wheel(ui::ScrollWheelEvent{{50, 50}, {0, -45}, true, {}});
+  w.draw();
+  EXPECT_EQ(quads(w).front().background, ui::rgb(0x101));
+  EXPECT_EQ(last_top(), 120 - 45);
+  w.dispatch_scroll_wheel(ui::ScrollWheelEvent{{50, 50}, {0, -1000}, true, {}});
+  w.draw();
+  EXPECT_EQ(last_top(), 270 - 200);  // 300 of content in 100 of view
+}
+
+TEST_F(Frames, DraggedPayloadReachesTheDropTargetOfItsType) {
+  std::vector<int> dropped;
+  std::vector<std::string> wrong;
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div()
+        .size_full()
+        .child(ui::div().id("source").size(50).on_drag<int>(42, [](const int&, auto&, auto&) {
+          return ui::AnyElement(ui::div().size(20).bg(ui::white()));
+        }))
+        .child(ui::div().absolute().left(200).size(100).bg(ui::rgb(0x010101))
+                   .drag_over<int>([](auto& s) { s.bg(ui::rgb(0x020202)); })
+                   .on_drop<int>([&](const int& v, auto&, auto&) { dropped.push_back(v); })
+                   .on_drop<std::string>([&](const std::string& s, auto&, auto&) { wrong.push_back(s); }));
+  });
+  w.dispatch_mouse_down(down(10, 10));
+  w.dispatch_mouse_move(ui::MouseMoveEvent{{250, 50}, ui::MouseButton::Left});
+  w.draw();
+  ASSERT_NE(w.drag_payload<int>(), nullptr);
+  EXPECT_EQ(quads(w).front().background, ui::rgb(0x020202));
+  EXPECT_EQ(quads(w).back().bounds.size.width, 20);  // the preview rides on top
+  w.dispatch_mouse_up(up(250, 50));
+  EXPECT_EQ(dropped, std::vector<int>{42});
+  EXPECT_TRUE(wrong.empty());
+  EXPECT_EQ(w.active_drag(), nullptr);
+}
+
+TEST_F(Frames, FilesDroppedOnAnElementReachIt) {
+  std::vector<std::string> paths;
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div().size_full().on_file_drop([&](const ui::FileDropEvent& e, auto&, auto&) { paths = e.paths; });
+  });
+  w.dispatch_file_drop(ui::FileDropEvent{{5, 5}, {"/tmp/a.png", "/tmp/b.txt"}});
+  EXPECT_EQ(paths, (std::vector<std::string>{"/tmp/a.png", "/tmp/b.txt"}));
+}
+
+TEST_F(Frames, AnimationsFollowTheClockAndKeepFramesComing) {
+  std::vector<float> opacities;
+  ui::ElementId id = "fade";
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div().size_full().child(ui::with_animation<ui::Div>(
+        id, ui::div().size(10).bg(ui::white()), ui::Animation(100ms, ui::easing::linear),
+        [&](ui::Div d, float t) {
+          opacities.push_back(t);
+          return std::move(d.opacity(t));
+        }));
+  });
+  EXPECT_TRUE(w.animation_requested());
+  dispatcher->advance_clock(25ms);
+  w.draw();
+  dispatcher->advance_clock(75ms);
+  w.draw();
+  EXPECT_FALSE(w.animation_requested());
+  EXPECT_EQ(opacities, (std::vector<float>{0.f, 0.25f, 1.f}));
+  id = "fade-again";  // a new id starts over
+  w.draw(true);
+  EXPECT_EQ(opacities.back(), 0.f);
+}
+
+TEST_F(Frames, EasingsAndZeroDurations) {
+  EXPECT_FLOAT_EQ(ui::easing::by_code(0)(0.5f), 1 - 0.03125f);
+  EXPECT_FLOAT_EQ(ui::easing::by_code(1)(0.5f), 0.125f);
+  EXPECT_FLOAT_EQ(ui::easing::by_code(2)(0.25f), 0.125f);
+  EXPECT_FLOAT_EQ(ui::easing::by_code(3)(0.3f), 0.3f);
+  for (auto d : {ui::Duration(0), ui::Duration(1)}) {
+    auto p = ui::Animation(d, ui::easing::by_code(1)).at(ui::Duration(0));
+    EXPECT_TRUE(p.done);
+    EXPECT_EQ(p.t, 1.f);
+  }
+  auto sweep = ui::Animation(1600ms, ui::easing::linear).repeating();
+  EXPECT_FALSE(sweep.at(4000ms).done);
+  EXPECT_FLOAT_EQ(sweep.at(4000ms).t, 0.5f);
+}
+
+TEST_F(Frames, AnimatedValuesMoveTowardANewTarget) {
+  float target = 0;
+  float value = -1;
+  auto& w = open([&](ui::Window& win, ui::App&) {
+    auto root = ui::div().size_full().id("root");
+    win.push_id("root");
+    value = win.animated_value("width", target, ui::Animation(200ms, ui::easing::linear));
+    win.pop_id();
+    return root;
+  });
+  EXPECT_EQ(value, 0);  // a new key starts at its target
+  target = 100;
+  w.draw(true);
+  dispatcher->advance_clock(50ms);
+  w.draw(true);
+  EXPECT_FLOAT_EQ(value, 25);
+  target = 0;  // turning back starts from where it is
+  w.draw(true);
+  dispatcher->advance_clock(100ms);
+  w.draw(true);
+  EXPECT_FLOAT_EQ(value, 12.5f);
+  dispatcher->advance_clock(1s);
+  w.draw(true);
+  EXPECT_EQ(value, 0);
+  EXPECT_FALSE(w.animation_requested());
+}
+
+TEST_F(Frames, TextMeasuresWhatItPaintsAndTruncatesWithAnEllipsis) {
+  std::vector<ui::Bounds> boxes;
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div()
+        .size_full()
+        .flex_col()
+        .items_start()
+        .font_family("DejaVu Sans")
+        .child(ui::div().id("wrap").w(120).child(ui::text("the quick brown fox jumps over the lazy dog")))
+        .child(ui::div().id("cut").w(120).child(ui::text("the quick brown fox jumps over the lazy dog").truncate()));
+  });
+  std::vector<const ui::TextCmd*> texts;
+  for (const auto& c : w.display_list().cmds)
+    if (auto* t = std::get_if<ui::TextCmd>(&c)) texts.push_back(t);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_GT(texts[0]->text->line_count(), 1u);
+  EXPECT_LE(texts[0]->text->size().width, 120);
+  EXPECT_EQ(texts[1]->text->line_count(), 1u);
+  EXPECT_TRUE(texts[1]->text->truncated());
+  EXPECT_TRUE(texts[1]->text->text().ends_with("\u2026"));
+  EXPECT_LE(texts[1]->text->size().width, 120.01f);
+  // The next box starts where the measured wrapped text ends.
+  EXPECT_FLOAT_EQ(texts[1]->origin.y, texts[0]->text->size().height);
+}
+
+TEST_F(Frames, FocusMovesInTabOrder) {
+  ui::FocusHandle a, b, c;
+  a.tab_stop();
+  b.tab_stop().tab_index(-1);
+  c.tab_stop();
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div().size_full().child(ui::div().track_focus(a)).child(ui::div().track_focus(b)).child(ui::div().track_focus(c));
+  });
+  std::vector<bool> order;
+  w.focus_next();
+  EXPECT_TRUE(b.is_focused(w));
+  w.focus_next();
+  EXPECT_TRUE(a.is_focused(w));
+  w.focus_next();
+  EXPECT_TRUE(c.is_focused(w));
+  w.focus_next();
+  EXPECT_TRUE(b.is_focused(w));
+  w.focus_prev();
+  EXPECT_TRUE(c.is_focused(w));
+}
+
+}  // namespace
