@@ -15,4 +15,5 @@ if(ZEL_SANITIZE)
 endif()
 
 # Our own code builds warning-free; third-party headers come in as system headers.
-set(ZEL_WARNINGS -Wall -Wextra -Wpedantic)
+# Designated initialisers that leave defaulted record fields out are how records are written.
+set(ZEL_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
