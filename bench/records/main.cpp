@@ -1,0 +1,86 @@
+// Reads one generated conversation reply of 10,000 messages into records, and the same text with
+// simdjson (DOM parse) and nlohmann-json (typed read), and prints the speed of each and the ratios.
+//
+//   records_bench [messages] [runs]
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench/records/peer.h"
+#include "bench/records/reply.h"
+#include "lib/json/json.h"
+#include "zel/model/replies.h"
+
+namespace {
+
+std::size_t count(const std::vector<zel_model::Msg>& messages) {
+  std::size_t n = messages.size();
+  for (const auto& m : messages) n += count(m.tail);
+  return n;
+}
+
+// The best of `runs` timings, in MB/s of the reply's text.
+template <class F>
+double best_mb_per_s(std::size_t bytes, int runs, F&& read) {
+  double best = 1e300;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    read();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    best = std::min(best, took.count());
+  }
+  return static_cast<double>(bytes) / 1e6 / best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::size_t messages = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 10000;
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 15;
+  const std::string text = bench_records::conversation_reply(messages);
+
+  auto ours = zel_model::read_conversation(text);
+  if (!ours) {
+    std::fprintf(stderr, "the reply does not read: %s\n", ours.error().text().c_str());
+    return 1;
+  }
+  const std::size_t read_messages = count(ours->messages);
+  const std::size_t peer_messages = bench_records::nlohmann_typed_read(text);
+  if (peer_messages != read_messages) {
+    std::fprintf(stderr, "nlohmann-json read %zu messages, the records %zu\n", peer_messages, read_messages);
+    return 1;
+  }
+  simdjson::dom::parser parser;
+  const simdjson::padded_string padded(text);
+  if (parser.parse(padded).error()) {
+    std::fprintf(stderr, "simdjson does not parse the reply\n");
+    return 1;
+  }
+
+  std::size_t sink = 0;
+  const double records = best_mb_per_s(text.size(), runs, [&] {
+    auto conversation = zel_model::read_conversation(text);
+    sink += conversation->messages.size();
+  });
+  const double simdjson_dom = best_mb_per_s(text.size(), runs, [&] {
+    simdjson::dom::element root;
+    if (!parser.parse(padded).get(root)) sink += 1;
+  });
+  const double nlohmann_typed = best_mb_per_s(text.size(), runs, [&] {
+    sink += bench_records::nlohmann_typed_read(text);
+  });
+
+  std::printf("reply: %zu messages at the top, %zu with their tails, %.1f MB\n", messages, read_messages,
+              static_cast<double>(text.size()) / 1e6);
+  std::printf("records (zel_model, typed)   %8.1f MB/s\n", records);
+  std::printf("simdjson (DOM parse)         %8.1f MB/s\n", simdjson_dom);
+  std::printf("nlohmann-json (typed read)   %8.1f MB/s\n", nlohmann_typed);
+  std::printf("records / nlohmann-json      %8.2fx  (goal: at least 3x)\n", records / nlohmann_typed);
+  std::printf("simdjson / records           %8.2fx  (goal: at most 1.5x)\n", simdjson_dom / records);
+  return sink == 0 ? 1 : 0;
+}
