@@ -281,6 +281,33 @@ TEST(ReadLiveFrame, RefusesHostileFrames) {
   }
 }
 
+// A screen nests through the children of its shown nodes, two levels a generation; the nesting
+// limit of the frame bounds it, so a very deep tree is refused rather than read.
+std::string screen_chain(std::size_t generations) {
+  std::string shown = R"({"shown":"pending","id":"leaf"})";
+  for (std::size_t i = 0; i < generations; ++i) {
+    shown = fmt::format(R"({{"shown":"node","id":"n{}","node":["Text","t"],"children":[{}]}})", i, shown);
+  }
+  return fmt::format(R"({{"t":"view-changed","id":1,"screen":{{"root":{},"facts":{{}}}}}})", shown);
+}
+
+TEST(ReadLiveFrame, ReadsScreensUpToTheNestingLimit) {
+  auto deep = Live::deserialize(screen_chain(62));
+  ASSERT_TRUE(deep) << deep.error().text();
+  const Shown* shown = &std::get<Live::ViewChanged>(*deep).screen.root;
+  std::size_t generations = 0;
+  while (const auto* node = std::get_if<Shown::Node>(shown)) {
+    shown = &node->children.at(0);
+    ++generations;
+  }
+  EXPECT_EQ(generations, 62u);
+  EXPECT_TRUE(std::holds_alternative<Shown::Pending>(*shown));
+
+  auto too_deep = Live::deserialize(screen_chain(63));
+  ASSERT_FALSE(too_deep);
+  EXPECT_TRUE(too_deep.error().message() == "recursion limit exceeded") << too_deep.error().text();
+}
+
 // Every cut and every single-byte change of valid frames is read or refused, never more.
 TEST(ReadLiveFrame, SurvivesCutAndMangledFrames) {
   const std::string frames[] = {
