@@ -148,6 +148,15 @@ struct Table {
   void remove_row(std::size_t i);
   void insert_column(std::size_t at);
   void remove_column(std::size_t c);
+
+  // Merging and splitting cells; like the operations above, they leave the table unchanged when
+  // their preconditions fail.
+  void merge_cells_in_row(std::size_t row, std::size_t first, std::size_t last);
+  void merge_cells(std::size_t top, std::size_t bottom, std::size_t left, std::size_t right);
+  std::vector<std::size_t> divide_cell_columns(std::size_t row, std::size_t cell, std::size_t parts);
+  bool split_cell(std::size_t row, std::size_t cell, std::size_t columns, std::size_t rows);
+  // The rows from `at` on, moved into a new table.
+  Table split_off(std::size_t at);
 };
 
 // Conditional style parts of a cell, as a set of `TablePartBit` bits.

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -119,6 +120,36 @@ struct Settings {
 // Shared, immutable bytes (pictures and kept items); copies of a document share them.
 using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
+// A complex field: a start mark paired with its end mark in one block list.
+struct FieldSpan {
+  std::string instr;
+  Pos start, end;
+  std::uint64_t depth = 0;
+  bool locked = false;
+};
+
+struct UnmatchedMark {
+  BlockPath path;
+  std::uint64_t off = 0;
+  bool operator==(const UnmatchedMark&) const = default;
+};
+
+struct CollectedFields {
+  std::vector<FieldSpan> spans;
+  std::vector<UnmatchedMark> unmatched;
+};
+
+// A story part an inline object opens, with the kinds that part may have.
+using ChildStory = std::pair<std::uint32_t, std::vector<StoryKind>>;
+std::vector<ChildStory> child_stories(const InlineObject& object);
+using StoryRefs = std::function<std::vector<ChildStory>(const InlineObject&)>;
+
+// Flips the note style names between their footnote and endnote forms.
+void swap_note_style_name(std::optional<std::string>& name);
+// Whether a paragraph holds a reference to one of the notes.
+bool has_note_ref_in(const Paragraph& p, const std::set<std::uint32_t>& ids);
+void collect_note_ref_id(const std::vector<InlineObject>& objects, std::size_t index, std::vector<std::uint32_t>& out);
+
 struct Document {
   BlockList body;
   Shared<SectionProps> lastSection;
@@ -197,6 +228,31 @@ struct Document {
   std::size_t section_index_for(std::size_t block_index) const;
   bool remove_section_break(std::size_t block_index);
   NoteProps effective_note_props(const SectionProps& section, NoteKind kind) const;
+
+  // Fields, bookmarks, text boxes and counts.
+  CollectedFields collect_fields(StoryRef story, const BlockList& list) const;
+  std::vector<FieldSpan> fields(StoryRef story) const;
+  std::vector<std::pair<std::string, Pos>> bookmarks() const;
+  std::vector<std::vector<std::uint32_t>> text_box_chains() const;
+  std::optional<std::vector<std::uint32_t>> text_box_chain_of(std::uint32_t id) const;
+  std::optional<Pos> text_box_anchor(std::uint32_t id) const;
+  std::map<std::uint32_t, std::pair<float, float>> text_box_sizes(const std::set<std::uint32_t>& ids) const;
+  std::uint32_t next_object_id() const;
+  std::uint64_t word_count(StoryRef story) const;
+  std::size_t paragraph_count() const;
+
+  // Notes and style references across every story.
+  std::size_t convert_notes(bool footnotes_to_endnotes, bool endnotes_to_footnotes);
+  std::size_t replace_style_refs(std::string_view name, const std::optional<std::string>& replacement);
+
+  // Reachability and document-wide repairs.
+  std::vector<StoryRef> reachable_stories(std::vector<StoryRef> start, const StoryRefs& refs) const;
+  std::vector<StoryRef> stories_in_use() const;
+  std::size_t remove_orphan_text_boxes();
+  bool has_unmatched_field_marks() const;
+  std::size_t remove_unmatched_field_marks();
+  void update_inline_objects(const std::function<bool(const InlineObject&)>& test,
+                             const std::function<void(InlineObject&)>& change);
 
   bool operator==(const Document&) const = default;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,6 +81,9 @@ struct Paragraph {
   std::vector<std::uint32_t> text_box_story_ids() const;
   // Calls f on every set text-box reference, in object order (groups walked).
   void for_each_text_box_ref(const std::function<void(std::optional<std::uint32_t>&)>& f);
+
+  // Flips the kind of references to the notes, and the note style names around them.
+  void convert_note_refs(const std::set<std::uint32_t>& ids, bool restyle_paragraph);
 
   std::uint64_t len() const { return text.size(); }
 };
