@@ -168,8 +168,11 @@ class Record {
         };
       }
     }
+    // Mistakes in a description show at start-up, not as a field that never reads.
     if (fields_.size() >= kMaxFields)
       throw std::length_error("json::Record: too many fields");
+    if (find(key, 0) >= 0)
+      throw std::logic_error(fmt::format("json::Record: key `{}` declared twice", key));
     fields_.push_back(std::move(f));
     return *this;
   }

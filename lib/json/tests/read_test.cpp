@@ -218,3 +218,12 @@ TEST(ReadRecord, CustomFieldCodecs) {
        "a value is a literal or a binding, not an object at line 1 column 19"},
   });
 }
+
+TEST(Describe, AKeyDeclaredTwiceIsAMistake) {
+  struct Twice {
+    int a = 0;
+    int b = 0;
+  };
+  EXPECT_THROW(json::Record<Twice>("Twice").required("a", &Twice::a).required("a", &Twice::b),
+               std::logic_error);
+}
