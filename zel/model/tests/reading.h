@@ -11,10 +11,6 @@
 
 #include "lib/json/json.h"
 
-// The tables spell expected records with designated initializers and leave every field at its
-// default that the case does not set.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace zel_model::testing {
 
 // The failure message of reading `text` as a T (position left off), or "read" when it reads.
