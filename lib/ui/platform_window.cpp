@@ -199,7 +199,7 @@ class QtWindow final : public QWindow, public PlatformWindow {
   void set_background(WindowBackground bg) override { apply_background(bg); }
   void start_move() override {
     if (startSystemMove()) return;
-    manual_ = Manual{0, QCursor::pos(), geometry()};
+    manual_ = Manual{0, last_press_, geometry()};
     have_manual_ = true;
   }
   void start_resize(int edges) override {
@@ -209,7 +209,7 @@ class QtWindow final : public QWindow, public PlatformWindow {
     if (edges & 4) qt_edges |= Qt::BottomEdge;
     if (edges & 8) qt_edges |= Qt::LeftEdge;
     if (startSystemResize(qt_edges)) return;
-    manual_ = Manual{edges, QCursor::pos(), geometry()};
+    manual_ = Manual{edges, last_press_, geometry()};
     have_manual_ = true;
   }
   void set_cursor(CursorStyle style) override {
@@ -267,6 +267,8 @@ class QtWindow final : public QWindow, public PlatformWindow {
   void mousePressEvent(QMouseEvent* e) override {
     auto b = button_of(e->button());
     if (!b) return;
+    // Moves and resizes we do ourselves start from here.
+    last_press_ = e->position().toPoint();
     const Point p{static_cast<float>(e->position().x()), static_cast<float>(e->position().y())};
     owner_.dispatch_mouse_down(MouseDownEvent{*b, p, modifiers_of(e->modifiers()), owner_.click_count_for(p, *b)});
     owner_.draw();
@@ -284,7 +286,7 @@ class QtWindow final : public QWindow, public PlatformWindow {
   void mouseDoubleClickEvent(QMouseEvent*) override {}  // counted ourselves
   void mouseMoveEvent(QMouseEvent* e) override {
     if (have_manual_ && (e->buttons() & Qt::LeftButton)) {
-      move_manually(e->globalPosition().toPoint());
+      move_manually(e->position().toPoint());
       return;
     }
     MouseMoveEvent m;
@@ -358,19 +360,22 @@ class QtWindow final : public QWindow, public PlatformWindow {
     }
   }
 
-  void move_manually(QPoint global) {
-    const QPoint d = global - manual_.press;
-    QRect g = manual_.start;
+  // Window-local positions keep this right however late the pointer events
+  // arrive: a move puts the pressed point back under the pointer, a resize puts
+  // the dragged edge there.
+  void move_manually(QPoint local) {
+    QRect g = geometry();
+    const QPoint d = local - manual_.press;
     if (manual_.edges == 0) {
       g.moveTopLeft(g.topLeft() + d);
     } else {
       const QSize min = minimumSize().expandedTo(QSize(1, 1));
-      if (manual_.edges & 2) g.setRight(std::max(g.left() + min.width() - 1, manual_.start.right() + d.x()));
-      if (manual_.edges & 4) g.setBottom(std::max(g.top() + min.height() - 1, manual_.start.bottom() + d.y()));
-      if (manual_.edges & 8) g.setLeft(std::min(g.right() - min.width() + 1, manual_.start.left() + d.x()));
-      if (manual_.edges & 1) g.setTop(std::min(g.bottom() - min.height() + 1, manual_.start.top() + d.y()));
+      if (manual_.edges & 2) g.setWidth(std::max(min.width(), local.x() + manual_.start.width() - manual_.press.x()));
+      if (manual_.edges & 4) g.setHeight(std::max(min.height(), local.y() + manual_.start.height() - manual_.press.y()));
+      if (manual_.edges & 8) g.setLeft(std::min(g.right() - min.width() + 1, g.left() + d.x()));
+      if (manual_.edges & 1) g.setTop(std::min(g.bottom() - min.height() + 1, g.top() + d.y()));
     }
-    setGeometry(g);
+    if (g != geometry()) setGeometry(g);
   }
 
   void apply_background(WindowBackground bg) {
@@ -394,6 +399,7 @@ class QtWindow final : public QWindow, public PlatformWindow {
     QRect start;
   } manual_;
   bool have_manual_ = false;
+  QPoint last_press_;
 };
 
 }  // namespace

@@ -646,7 +646,7 @@ void Window::start_window_resize(int edges) {
 
 void Window::paint_window_frame_controls() {
   if (!options_.frameless || is_maximized() || is_fullscreen()) return;
-  // Resize edges of a frameless window: 6 px inside the border, corners 12 px.
+  // Resize edges of a frameless window: 6 px inside the border, corners 12 px (on top of the edges).
   constexpr float edge = 6, corner = 12;
   const Size s = viewport_;
   struct Area {
@@ -655,14 +655,14 @@ void Window::paint_window_frame_controls() {
     CursorStyle cursor;
   };
   const Area areas[] = {
-      {{{0, 0}, {corner, corner}}, 1 | 8, CursorStyle::ResizeDiagonalNwSe},
-      {{{s.width - corner, 0}, {corner, corner}}, 1 | 2, CursorStyle::ResizeDiagonalNeSw},
-      {{{0, s.height - corner}, {corner, corner}}, 4 | 8, CursorStyle::ResizeDiagonalNeSw},
-      {{{s.width - corner, s.height - corner}, {corner, corner}}, 4 | 2, CursorStyle::ResizeDiagonalNwSe},
       {{{0, 0}, {s.width, edge}}, 1, CursorStyle::ResizeUpDown},
       {{{0, s.height - edge}, {s.width, edge}}, 4, CursorStyle::ResizeUpDown},
       {{{0, 0}, {edge, s.height}}, 8, CursorStyle::ResizeLeftRight},
       {{{s.width - edge, 0}, {edge, s.height}}, 2, CursorStyle::ResizeLeftRight},
+      {{{0, 0}, {corner, corner}}, 1 | 8, CursorStyle::ResizeDiagonalNwSe},
+      {{{s.width - corner, 0}, {corner, corner}}, 1 | 2, CursorStyle::ResizeDiagonalNeSw},
+      {{{0, s.height - corner}, {corner, corner}}, 4 | 8, CursorStyle::ResizeDiagonalNeSw},
+      {{{s.width - corner, s.height - corner}, {corner, corner}}, 4 | 2, CursorStyle::ResizeDiagonalNwSe},
   };
   for (const auto& a : areas) {
     const Hitbox hb = insert_hitbox(a.b, HitboxBehavior::BlockMouse);

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+#include "lib/ui/detail/platform.h"
+#include "lib/ui/element.h"
+
+extern char** environ;
+
+// A real frameless window on an X server of its own (Xvfb, no window
+// manager), driven with synthetic pointer events.
+namespace {
+
+using namespace std::chrono_literals;
+
+std::optional<std::string> find_xvfb() {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+    const auto path = std::filesystem::path(dir) / "Xvfb";
+    if (std::filesystem::exists(path)) return path.string();
+  }
+  return std::nullopt;
+}
+
+class Xvfb {
+ public:
+  bool start(const std::string& binary) {
+    for (int n = 91; n < 120; ++n) {
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+      display_ = ":" + std::to_string(n);
+      std::vector<std::string> args = {binary, display_, "-screen", "0", "1280x800x24", "-nolisten", "tcp"};
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      if (posix_spawn(&pid_, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+      for (int i = 0; i < 500; ++i) {
+        if (std::filesystem::exists(socket)) return true;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+          pid_ = 0;
+          break;
+        }
+        std::this_thread::sleep_for(20ms);
+      }
+      stop();
+    }
+    return false;
+  }
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+  ~Xvfb() { stop(); }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = 0;
+  std::string display_;
+};
+
+template <class F>
+bool wait_for(F done) {
+  for (int i = 0; i < 1000; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (done()) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return done();
+}
+
+TEST(FramelessWindow, DragsResizesMaximisesAndCloses) {
+  const auto binary = find_xvfb();
+  if (!binary) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test needs it";
+  Xvfb server;
+  if (!server.start(*binary)) GTEST_SKIP() << "Xvfb did not start; the real-window test needs an X server";
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  int argc = 1;
+  char name[] = "ui_window_tests";
+  char* argv[] = {name, nullptr};
+  {
+    QGuiApplication qapp(argc, argv);
+    ui::App app(ui::qt_dispatcher());
+    ui::WindowOptions options;
+    options.title = "frameless";
+    options.size = {400, 300};
+    options.min_size = ui::Size{200, 150};
+    options.position = ui::Point{100, 100};
+    int closes = 0;
+    const auto handle = ui::open_window(app, options, [&](ui::Window&, ui::App&) {
+      return ui::div().size_full().flex_col().bg(ui::white()).child(
+          ui::div()
+              .id("title-bar")
+              .h(40)
+              .w_full()
+              .flex_row()
+              .bg(ui::rgb(0xdddddd))
+              .on_mouse_down(ui::MouseButton::Left,
+                             [](const ui::MouseDownEvent& e, ui::Window& w, ui::App&) {
+                               if (e.click_count == 2) {
+                                 w.zoom();
+                               } else {
+                                 w.start_window_move();
+                               }
+                             })
+              .child(ui::div()
+                         .id("close")
+                         .ml_auto()
+                         .w(46)
+                         .h_full()
+                         .bg(ui::rgb(0xc42b1c))
+                         .on_mouse_down(ui::MouseButton::Left, [](auto&, ui::Window& w, auto&) { w.stop_propagation(); })
+                         .on_click([&](auto&, ui::Window& w, ui::App& a) {
+                           ++closes;
+                           a.remove_window(w.handle());
+                         })));
+    });
+    ui::Window* window = app.window(handle);
+    auto* qw = dynamic_cast<QWindow*>(window->platform());
+    ASSERT_NE(qw, nullptr);
+    ASSERT_TRUE(wait_for([&] { return qw->isExposed(); }));
+    EXPECT_TRUE(qw->flags() & Qt::FramelessWindowHint);
+    ASSERT_TRUE(wait_for([&] { return qw->geometry() == QRect(100, 100, 400, 300); })) << qw->geometry().x();
+
+    // Dragging the title bar moves the window.
+    QTest::mousePress(qw, Qt::LeftButton, {}, QPoint(60, 20));
+    QTest::mouseMove(qw, QPoint(90, 50));
+    // The pointer stayed where it was; the window moved under it.
+    QTest::mouseRelease(qw, Qt::LeftButton, {}, QPoint(60, 20));
+    EXPECT_TRUE(wait_for([&] { return qw->position() == QPoint(130, 130); }))
+        << qw->position().x() << "," << qw->position().y();
+
+    // The bottom-right corner resizes it, not below its minimum.
+    QTest::mousePress(qw, Qt::LeftButton, {}, QPoint(397, 297));
+    QTest::mouseMove(qw, QPoint(447, 337));
+    QTest::mouseRelease(qw, Qt::LeftButton, {}, QPoint(447, 337));
+    EXPECT_TRUE(wait_for([&] { return qw->size() == QSize(450, 340); })) << qw->width() << "x" << qw->height();
+    EXPECT_EQ(window->viewport_size(), (ui::Size{450, 340}));
+    QTest::mousePress(qw, Qt::LeftButton, {}, QPoint(447, 337));
+    QTest::mouseMove(qw, QPoint(50, 20));
+    QTest::mouseRelease(qw, Qt::LeftButton, {}, QPoint(50, 20));
+    EXPECT_TRUE(wait_for([&] { return qw->size() == QSize(200, 150); })) << qw->width() << "x" << qw->height();
+    QTest::mousePress(qw, Qt::LeftButton, {}, QPoint(197, 147));
+    QTest::mouseMove(qw, QPoint(447, 337));
+    QTest::mouseRelease(qw, Qt::LeftButton, {}, QPoint(447, 337));
+    ASSERT_TRUE(wait_for([&] { return qw->size() == QSize(450, 340); }));
+
+    // A double click on the title bar maximises, another restores.
+    QTest::mouseClick(qw, Qt::LeftButton, {}, QPoint(60, 20));
+    QTest::mouseClick(qw, Qt::LeftButton, {}, QPoint(60, 20));
+    const QRect screen = qw->screen()->availableGeometry();
+    EXPECT_TRUE(wait_for([&] { return qw->geometry() == screen; }));
+    EXPECT_TRUE(window->is_maximized());
+    std::this_thread::sleep_for(600ms);  // the next presses are no double click of these
+    QTest::mouseClick(qw, Qt::LeftButton, {}, QPoint(60, 20));
+    QTest::mouseClick(qw, Qt::LeftButton, {}, QPoint(60, 20));
+    EXPECT_TRUE(wait_for([&] { return qw->geometry() == QRect(130, 130, 450, 340); }))
+        << qw->geometry().x() << "," << qw->geometry().y() << " " << qw->width() << "x" << qw->height();
+    EXPECT_FALSE(window->is_maximized());
+
+    // The close button closes it; its press never reached the drag area.
+    QTest::mouseClick(qw, Qt::LeftButton, {}, QPoint(450 - 20, 20));
+    EXPECT_TRUE(wait_for([&] { return app.windows().empty(); }));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(app.update_window(handle, [](ui::Window&, ui::App&) {}).error(), "window not found");
+  }
+  server.stop();
+}
+
+}  // namespace
