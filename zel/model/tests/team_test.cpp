@@ -38,7 +38,7 @@ TEST(ReadDomain, HoldsItsSpacesPeopleEmojiAndTeams) {
       {R"({"id":1,"name":"Firma","internal":true,"spaces":[],"people":[]})", bare},
       {R"([1,"Firma",true,[],[]])", bare},
       {R"({"id":1,"name":"Firma","internal":true,"spaces":[[5,"Obecné",null,"channel"]],"people":[[2,"Ema"]],
-           "emoji":[{"name":"kočka","file":44}],"teams":[{"id":9,"name":"T"}]})",
+           "emoji":[["kočka",44]],"teams":[{"id":9,"name":"T"}]})",
        full},
   });
 }
