@@ -87,7 +87,7 @@ bool skips_word(std::string_view word, bool ignore_uppercase, bool ignore_number
   if (!letter) return true;
   if (ignore_numbers && digit) return true;
   if (ignore_uppercase && !lower) return true;
-  return is_user_word(uni::to_lower(t));
+  return user_words_present() && is_user_word(uni::to_lower(t));
 }
 
 namespace en {

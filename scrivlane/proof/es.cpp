@@ -101,7 +101,7 @@ void reset_dictionaries() {
 
 bool is_known_word(const HunspellDict& dict, std::string_view word, ProofLanguage language) {
   if (dict.check_word_forms(word, dict.forbidden_mask)) return true;
-  if (is_user_word(uni::to_lower(word))) return true;
+  if (user_words_present() && is_user_word(uni::to_lower(word))) return true;
   return language == ProofLanguage::SpanishUy && accepts_verb_form(word, dict);
 }
 

@@ -179,7 +179,7 @@ std::optional<std::string_view> screen_word(const HunspellDict& dict, std::strin
 
 bool is_known_word(const HunspellDict& dict, std::string_view word) {
   if (dict.check_word_forms(word, dict.forbidden_mask)) return true;
-  return is_user_word(uni::to_lower(word));
+  return user_words_present() && is_user_word(uni::to_lower(word));
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> split_at_apostrophe(std::string_view text) {

@@ -237,14 +237,14 @@ std::optional<std::filesystem::path> find_dictionary() {
 
 bool lookup_word(const HunspellDict& dict, std::string_view w) {
   if (forms_known(dict, w)) return true;
-  if (is_user_word(uni::to_lower(w))) return true;
+  if (user_words_present() && is_user_word(uni::to_lower(w))) return true;
   if (in_supplement(w)) return true;
   std::string a(w);
   for (std::size_t p = a.find("ё"); p != std::string::npos; p = a.find("ё", p)) a.replace(p, 2, "е");
   for (std::size_t p = a.find("Ё"); p != std::string::npos; p = a.find("Ё", p)) a.replace(p, 2, "Е");
   if (a != w) {
     if (forms_known(dict, a)) return true;
-    if (is_user_word(uni::to_lower(a))) return true;
+    if (user_words_present() && is_user_word(uni::to_lower(a))) return true;
   }
   std::vector<std::size_t> offsets;
   for (std::size_t i = 0; i + 1 < a.size(); ++i)

@@ -55,7 +55,7 @@ std::u32string map_char(char32_t c, bool upper) {
 
 }  // namespace
 
-char32_t next(std::string_view text, std::size_t& at) {
+char32_t next_slow(std::string_view text, std::size_t& at) {
   auto b0 = static_cast<unsigned char>(text[at]);
   if (b0 < 0x80) {
     ++at;
@@ -94,7 +94,7 @@ char32_t next(std::string_view text, std::size_t& at) {
   return c;
 }
 
-char32_t prev(std::string_view text, std::size_t& at) {
+char32_t prev_slow(std::string_view text, std::size_t& at) {
   std::size_t start = at - 1;
   while (start > 0 && at - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
   std::size_t probe = start;
@@ -283,9 +283,24 @@ char32_t upper_simple(char32_t c) {
   return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
 }
 
+namespace {
+// Text made only of characters below U+0300 or of Cyrillic letters (no combining marks) is
+// already in NFC: nothing in it composes.
+bool trivially_nfc(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    char32_t c = next(text, at);
+    if (c < 0x300) continue;
+    if (c >= 0x400 && c <= 0x52F && !(c >= 0x483 && c <= 0x489)) continue;
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 std::string nfc(std::string_view text, bool* changed) {
   if (changed) *changed = false;
-  if (is_ascii(text)) return std::string(text);
+  if (trivially_nfc(text)) return std::string(text);
   UErrorCode error = U_ZERO_ERROR;
   const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(error);
   if (U_FAILURE(error)) return std::string(text);

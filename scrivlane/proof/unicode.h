@@ -11,9 +11,32 @@ namespace scrivlane_proof::uni {
 
 // Decodes the character at `at`, advancing it. Invalid or truncated sequences yield
 // U+FFFD and advance by one byte.
-char32_t next(std::string_view text, std::size_t& at);
+char32_t next_slow(std::string_view text, std::size_t& at);
+inline char32_t next(std::string_view text, std::size_t& at) {
+  auto b = static_cast<unsigned char>(text[at]);
+  if (b < 0x80) {
+    ++at;
+    return b;
+  }
+  return next_slow(text, at);
+}
 // Decodes the character that ends at `at` (exclusive), moving `at` to its start.
-char32_t prev(std::string_view text, std::size_t& at);
+char32_t prev_slow(std::string_view text, std::size_t& at);
+inline char32_t prev(std::string_view text, std::size_t& at) {
+  auto b = static_cast<unsigned char>(text[at - 1]);
+  if (b < 0x80) {
+    --at;
+    return b;
+  }
+  if (at >= 2 && (b & 0xC0) == 0x80) {
+    auto lead = static_cast<unsigned char>(text[at - 2]);
+    if ((lead & 0xE0) == 0xC0 && lead >= 0xC2) {
+      at -= 2;
+      return (static_cast<char32_t>(lead & 0x1F) << 6) | (b & 0x3F);
+    }
+  }
+  return prev_slow(text, at);
+}
 void append(std::string& out, char32_t c);
 std::string encode(const std::u32string& chars);
 std::string encode(const std::vector<char32_t>& chars);

@@ -33,6 +33,24 @@ WordSet& ignored_set() {
   return set;
 }
 
+std::atomic<std::size_t>& present() {
+  static std::atomic<std::size_t> count{0};
+  return count;
+}
+
+void recount() {
+  std::size_t n;
+  {
+    std::shared_lock a(user_set().lock);
+    n = user_set().words.size();
+  }
+  {
+    std::shared_lock b(ignored_set().lock);
+    n += ignored_set().words.size();
+  }
+  present().store(n);
+}
+
 std::atomic<std::uint64_t>& generation() {
   static std::atomic<std::uint64_t> counter{0};
   return counter;
@@ -45,7 +63,10 @@ void insert(WordSet& set, std::string_view word) {
     std::unique_lock lock(set.lock);
     changed = set.words.insert(std::move(normalized)).second;
   }
-  if (changed) bump_dictionary_generation();
+  if (changed) {
+    recount();
+    bump_dictionary_generation();
+  }
 }
 
 bool contains(WordSet& set, std::string_view word) {
@@ -80,7 +101,10 @@ std::optional<std::string> validate_dictionary_word(std::string_view text) {
   return normalize_dictionary_word(trimmed);
 }
 
+bool user_words_present() { return present().load(std::memory_order_relaxed) != 0; }
+
 bool is_user_word(std::string_view word) {
+  if (!user_words_present()) return false;
   if (uni::is_ascii(word)) {
     if (contains(user_set(), word)) return true;
     return contains(ignored_set(), word);
@@ -104,7 +128,10 @@ bool remove(std::string_view word) {
     std::unique_lock lock(user_set().lock);
     removed = user_set().words.erase(normalized) > 0;
   }
-  if (removed) bump_dictionary_generation();
+  if (removed) {
+    recount();
+    bump_dictionary_generation();
+  }
   return removed;
 }
 
@@ -119,8 +146,11 @@ std::vector<std::string> sorted_words() {
 }
 
 void clear() {
-  std::unique_lock lock(user_set().lock);
-  user_set().words.clear();
+  {
+    std::unique_lock lock(user_set().lock);
+    user_set().words.clear();
+  }
+  recount();
 }
 
 std::expected<void, std::string> save(const std::filesystem::path& path, const std::vector<std::string>& removed) {
@@ -150,6 +180,7 @@ std::expected<void, std::string> save(const std::filesystem::path& path, const s
     }
     for (const auto& word : drop) changed = words.erase(word) > 0 || changed;
   }
+  recount();
   if (changed) bump_dictionary_generation();
 
   std::string content;
@@ -173,8 +204,11 @@ std::expected<void, std::string> save(const std::filesystem::path& path, const s
 namespace IgnoredWords {
 void add(std::string_view word) { insert(ignored_set(), word); }
 void clear() {
-  std::unique_lock lock(ignored_set().lock);
-  ignored_set().words.clear();
+  {
+    std::unique_lock lock(ignored_set().lock);
+    ignored_set().words.clear();
+  }
+  recount();
 }
 }  // namespace IgnoredWords
 

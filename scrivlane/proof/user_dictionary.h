@@ -21,6 +21,8 @@ std::string normalize_dictionary_word(std::string_view text);
 std::optional<std::string> validate_dictionary_word(std::string_view text);
 // Whether the word (lower-cased by the caller) is a user word or an ignored word.
 bool is_user_word(std::string_view word);
+// False while both sets are empty, so that checks can skip preparing a word for the lookup.
+bool user_words_present();
 
 // Raised by every change that can alter a spelling verdict.
 std::uint64_t dictionary_generation();

@@ -69,6 +69,9 @@ struct AffixEntry {
 struct SuffixGroup {
   std::string strip;
   std::vector<std::uint32_t> rules;
+  FlagSet owns;           // union of the rules' own flags
+  FlagSet continuations;  // union of the rules' continuation flags
+  std::size_t longest_condition = 0;
 };
 
 struct StringHash {
@@ -128,11 +131,15 @@ class HunspellDict {
   FlagSet forbidden_mask;
   FlagSet nosuggest_mask;
   std::size_t max_suffix_chars = 0;
+  FlagSet all_continuations;  // every continuation flag of a suffix rule
   std::string stems;
   std::vector<std::uint32_t> stem_offsets{0};
   std::vector<std::uint16_t> stem_set_index;
   std::vector<FlagSet> flag_sets;
   std::vector<std::uint32_t> stem_table;
+  // The same table with the upper half of each stem's hash beside its index, so that a probe
+  // rarely has to touch the stem text.
+  std::vector<std::uint64_t> stem_slots;
   std::vector<char32_t> flag_table;
   std::vector<AffixEntry> prefixes;
   std::vector<AffixEntry> suffixes;

@@ -25,6 +25,27 @@ bool condition_holds_at_start(const std::vector<ConditionElement>& condition, st
   return true;
 }
 
+// The last characters of a candidate, decoded once for all the rules of a group.
+struct Tail {
+  char32_t chars[16];  // chars[0] is the last character
+  std::size_t count = 0;
+  bool complete = false;  // the whole text fits in `chars`
+
+  Tail(std::string_view text, std::size_t wanted) {
+    std::size_t at = text.size();
+    wanted = std::min<std::size_t>(wanted, 16);
+    while (at > 0 && count < wanted) chars[count++] = uni::prev(text, at);
+    complete = at == 0;
+  }
+  bool holds(const std::vector<ConditionElement>& condition, std::string_view text) const {
+    std::size_t n = condition.size();
+    if (n > count) return complete ? false : condition_holds_at_end(condition, text);
+    for (std::size_t k = 0; k < n; ++k)
+      if (!condition[n - 1 - k].matches(chars[k])) return false;
+    return true;
+  }
+};
+
 // Byte offsets where the last n characters begin, for n = 0 up to `limit` while the remainder
 // stays non-empty.
 std::size_t suffix_starts(std::string_view text, std::size_t limit, std::size_t* starts) {
@@ -54,13 +75,16 @@ bool WordCursor::next(std::string_view& stem) {
 }
 
 const FlagSet* HunspellDict::lookup_stem(std::string_view text, const FlagSet& excluded) const {
-  if (stem_table.empty()) return nullptr;
-  std::size_t mask = stem_table.size() - 1;
-  std::size_t slot = stem_hash(text) & mask;
-  for (std::size_t probes = 0; probes < stem_table.size(); ++probes) {
-    std::uint32_t i = stem_table[slot];
-    if (i == 0xFFFFFFFFu) return nullptr;
-    if (stem(i) == text) {
+  if (stem_slots.empty()) return nullptr;
+  std::size_t mask = stem_slots.size() - 1;
+  std::uint64_t hash = stem_hash(text);
+  std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+  std::size_t slot = hash & mask;
+  for (std::size_t probes = 0; probes < stem_slots.size(); ++probes) {
+    std::uint64_t entry = stem_slots[slot];
+    if (entry == ~std::uint64_t{0}) return nullptr;
+    auto i = static_cast<std::uint32_t>(entry);
+    if ((entry & 0xFFFFFFFF00000000ull) == tag && stem(i) == text) {
       const FlagSet& flags = stem_flags(i);
       return flags.meets(excluded) ? nullptr : &flags;
     }
@@ -69,15 +93,33 @@ const FlagSet* HunspellDict::lookup_stem(std::string_view text, const FlagSet& e
   return nullptr;
 }
 
+// Candidate stems are built in a buffer on the stack: words are at most 120 bytes and strips short.
+class Scratch {
+ public:
+  std::string_view join(std::string_view a, std::string_view b) {
+    if (a.size() + b.size() > sizeof(buffer_)) {
+      spill_.assign(a);
+      spill_.append(b);
+      return spill_;
+    }
+    std::copy(a.begin(), a.end(), buffer_);
+    std::copy(b.begin(), b.end(), buffer_ + a.size());
+    return std::string_view(buffer_, a.size() + b.size());
+  }
+
+ private:
+  char buffer_[256];
+  std::string spill_;
+};
+
 bool HunspellDict::check(std::string_view word, const FlagSet& excluded) const {
   if (word.empty() || word.size() > 120) return false;
   if (lookup_stem(word, excluded)) return true;
   if (check_suffixed(word, FlagSet{}, excluded)) return true;
-  std::string candidate;
+  Scratch scratch;
   for (const AffixEntry& p : prefixes) {
     if (word.size() <= p.append.size() || !word.starts_with(p.append)) continue;
-    candidate.assign(p.strip);
-    candidate.append(word.substr(p.append.size()));
+    std::string_view candidate = scratch.join(p.strip, word.substr(p.append.size()));
     if (!condition_holds_at_start(p.condition, candidate)) continue;
     if (const FlagSet* s = lookup_stem(candidate, excluded); s && s->contains(p.own)) return true;
     if (carries_flag(candidate, p.own, excluded)) return true;
@@ -91,31 +133,42 @@ bool HunspellDict::check_suffixed(std::string_view text, const FlagSet& required
   std::size_t starts[130];
   std::size_t limit = std::min<std::size_t>(max_suffix_chars, 128);
   std::size_t count = suffix_starts(text, limit, starts);
-  std::string candidate;
+  Scratch scratch;
   for (std::size_t n = 0; n < count; ++n) {
     std::size_t cut = starts[n];
     auto found = suffix_index.find(text.substr(cut));
     if (found == suffix_index.end()) continue;
     std::string_view remainder = text.substr(0, cut);
     for (const SuffixGroup& group : found->second) {
-      candidate.assign(remainder);
-      candidate.append(group.strip);
+      // Only a rule whose flag some continuation carries can take part in a twofold suffix.
+      bool twofold = required.empty() && all_continuations.meets(group.owns);
+      std::string_view candidate = scratch.join(remainder, group.strip);
+      // No stem can help when no rule of the group fits the candidate's end.
+      Tail tail(candidate, group.longest_condition);
+      bool fits = false;
+      for (std::uint32_t r : group.rules)
+        if (r < suffixes.size() && (required.empty() || suffixes[r].cross_product) &&
+            tail.holds(suffixes[r].condition, candidate)) {
+          fits = true;
+          break;
+        }
+      if (!fits) continue;
       const FlagSet* s = lookup_stem(candidate, excluded);
-      if (s && s->contains(required)) {
+      if (!s && !twofold) continue;
+      if (s && s->contains(required) && s->meets(group.owns)) {
         for (std::uint32_t r : group.rules) {
           if (r >= suffixes.size()) continue;
           const AffixEntry& rule = suffixes[r];
-          if (s->contains(rule.own) && (required.empty() || rule.cross_product) &&
-              condition_holds_at_end(rule.condition, candidate))
+          if (s->contains(rule.own) && (required.empty() || rule.cross_product) && tail.holds(rule.condition, candidate))
             return true;
         }
       }
-      if (required.empty()) {
+      if (twofold) {
         for (std::uint32_t r : group.rules) {
           if (r >= suffixes.size()) continue;
           const AffixEntry& rule = suffixes[r];
-          if (condition_holds_at_end(rule.condition, candidate) && carries_flag(candidate, rule.own, excluded))
-            return true;
+          if (!all_continuations.meets(rule.own)) continue;
+          if (tail.holds(rule.condition, candidate) && carries_flag(candidate, rule.own, excluded)) return true;
         }
       }
     }
@@ -125,30 +178,26 @@ bool HunspellDict::check_suffixed(std::string_view text, const FlagSet& required
 
 bool HunspellDict::carries_flag(std::string_view text, const FlagSet& flag, const FlagSet& excluded) const {
   if (const FlagSet* s = lookup_stem(text, excluded); s && s->meets(flag)) return true;
-  if (suffix_index.empty() || text.empty()) return false;
+  if (suffix_index.empty() || text.empty() || !all_continuations.meets(flag)) return false;
   std::size_t starts[130];
   std::size_t limit = std::min<std::size_t>(max_suffix_chars, 128);
   std::size_t count = suffix_starts(text, limit, starts);
-  std::string candidate;
+  Scratch scratch;
   for (std::size_t n = 0; n < count; ++n) {
     std::size_t cut = starts[n];
     auto found = suffix_index.find(text.substr(cut));
     if (found == suffix_index.end()) continue;
     std::string_view remainder = text.substr(0, cut);
     for (const SuffixGroup& group : found->second) {
-      bool looked = false;
-      const FlagSet* s = nullptr;
+      if (!group.continuations.meets(flag)) continue;
+      std::string_view candidate = scratch.join(remainder, group.strip);
+      const FlagSet* s = lookup_stem(candidate, excluded);
+      if (!s) continue;
       for (std::uint32_t r : group.rules) {
         if (r >= suffixes.size()) continue;
         const AffixEntry& rule = suffixes[r];
-        if (!rule.continuation.meets(flag)) continue;
-        if (!looked) {
-          candidate.assign(remainder);
-          candidate.append(group.strip);
-          s = lookup_stem(candidate, excluded);
-          looked = true;
-        }
-        if (s && s->contains(rule.own) && condition_holds_at_end(rule.condition, candidate)) return true;
+        if (rule.continuation.meets(flag) && s->contains(rule.own) && condition_holds_at_end(rule.condition, candidate))
+          return true;
       }
     }
   }

@@ -441,8 +441,16 @@ std::expected<HunspellDict, std::string> HunspellDict::parse(std::string_view af
     const AffixEntry& rule = dict.suffixes[i];
     auto& groups = dict.suffix_index[rule.append];
     auto group = std::find_if(groups.begin(), groups.end(), [&](const SuffixGroup& g) { return g.strip == rule.strip; });
-    if (group == groups.end()) groups.push_back({rule.strip, {static_cast<std::uint32_t>(i)}});
-    else group->rules.push_back(static_cast<std::uint32_t>(i));
+    if (group == groups.end()) {
+      groups.push_back({rule.strip, {static_cast<std::uint32_t>(i)}, rule.own, rule.continuation,
+                        rule.condition.size()});
+    } else {
+      group->longest_condition = std::max(group->longest_condition, rule.condition.size());
+      group->rules.push_back(static_cast<std::uint32_t>(i));
+      group->owns = group->owns | rule.own;
+      group->continuations = group->continuations | rule.continuation;
+    }
+    dict.all_continuations = dict.all_continuations | rule.continuation;
     dict.max_suffix_chars = std::max(dict.max_suffix_chars, uni::count(rule.append));
   }
 
@@ -450,10 +458,13 @@ std::expected<HunspellDict, std::string> HunspellDict::parse(std::string_view af
   std::size_t size = 2;
   while (size < 2 * n) size *= 2;
   dict.stem_table.assign(size, 0xFFFFFFFFu);
+  dict.stem_slots.assign(size, ~std::uint64_t{0});
   for (std::size_t i = 0; i < n; ++i) {
-    std::size_t slot = stem_hash(dict.stem(i)) & (size - 1);
+    std::uint64_t hash = stem_hash(dict.stem(i));
+    std::size_t slot = hash & (size - 1);
     while (dict.stem_table[slot] != 0xFFFFFFFFu) slot = (slot + 1) & (size - 1);
     dict.stem_table[slot] = static_cast<std::uint32_t>(i);
+    dict.stem_slots[slot] = (hash & 0xFFFFFFFF00000000ull) | i;
   }
 
   dict.try_chars = std::move(reading.try_chars);
