@@ -305,6 +305,74 @@ struct MapOf {
 template <class X>
 struct Codec<std::map<std::string, X>> : MapOf<Codec<X>, X> {};
 
+// Map from an integer, written in decimal inside the key's quotes, to X: ordered by key, a key given
+// twice keeps the later value.
+template <class I, class X>
+struct Codec<std::map<I, X>, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
+  static constexpr std::string_view kNotANumber = "invalid value: expected key to be a number in quotes";
+
+  // After the key's opening quote: the number and the closing quote.
+  static bool read_key(Reader& r, I& key) {
+    const int c = r.peek();
+    if (c != '-' && (c < '0' || c > '9'))
+      return r.fail_here(std::string(kNotANumber));
+    if (!Codec<I>::read(r, key))
+      return false;
+    if (r.peek() != '"')
+      return r.fail_at_next("expected `\"`");
+    r.bump();
+    return true;
+  }
+  static bool read(Reader& r, std::map<I, X>& out) {
+    if (r.peek_ws() != '{')
+      return r.invalid_type("a map");
+    out.clear();
+    return r.in_object([&] {
+      bool first = true;
+      for (;;) {
+        const int k = r.next_key_quote(first);
+        if (k <= 0)
+          return k == 0;
+        I key{};
+        if (!read_key(r, key) || !r.colon())
+          return false;
+        auto& slot = out[key];
+        slot = X{};
+        if (!Codec<X>::read(r, slot))
+          return false;
+      }
+    });
+  }
+  static bool read(ValueReader& c, const Value& v, std::map<I, X>& out) {
+    const auto* members = v.as_object();
+    if (!members)
+      return c.invalid_type(v, "a map");
+    out.clear();
+    for (const auto& [text, item] : *members) {
+      // The key read as the text form reads it, its quotes around it.
+      const std::string quoted = "\"" + text + "\"";
+      Reader r(quoted);
+      r.bump();
+      I key{};
+      if (!read_key(r, key) || r.offset() != quoted.size())
+        return c.fail(r.error().message().empty() ? std::string(kNotANumber) : r.error().message());
+      auto& slot = out[key];
+      slot = X{};
+      if (!Codec<X>::read(c, item, slot))
+        return false;
+    }
+    return true;
+  }
+  static void write(Writer& w, const std::map<I, X>& v) {
+    w.begin_object();
+    for (const auto& [key, item] : v) {
+      w.key(fmt::format("{}", key));
+      Codec<X>::write(w, item);
+    }
+    w.end_object();
+  }
+};
+
 // A pair: an array of exactly two elements.
 template <class A, class B>
 struct Codec<std::pair<A, B>> {

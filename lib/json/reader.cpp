@@ -706,13 +706,20 @@ int Reader::next_item(bool& first, char close, const char* eof, const char* sepa
   return 1;
 }
 
-int Reader::next_key(bool& first, std::string_view& key) {
+int Reader::next_key_quote(bool& first) {
   const int k = next_item(first, '}', "EOF while parsing an object", "expected `,` or `}`");
   if (k <= 0)
     return k;
   if (peek() != '"')
     return fail_at_next("key must be a string") ? 1 : -1;
   ++p_;
+  return 1;
+}
+
+int Reader::next_key(bool& first, std::string_view& key) {
+  const int k = next_key_quote(first);
+  if (k <= 0)
+    return k;
   return parse_key(key) ? 1 : -1;
 }
 

@@ -84,6 +84,8 @@ class Reader {
   // Object members: after `{` was taken in. Returns 1 with the key decoded (valid until the next
   // call), 0 at the closing `}` (not taken in), -1 on failure.
   int next_key(bool& first, std::string_view& key);
+  // The same, stopping just after the key's opening quote, for keys that are not text (numbers).
+  int next_key_quote(bool& first);
   // The colon after a key.
   bool colon();
   // Array elements: after `[` was taken in. Returns 1 when an element follows, 0 at `]` (not taken

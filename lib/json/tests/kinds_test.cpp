@@ -244,3 +244,30 @@ TEST(ReadFromValue, Kinds) {
   expect_value_cases<Kinds>({{R"({"delivery":{"feed":{}}})", "invalid type: map, expected unit"}});
   expect_value_cases<Kinds>({{R"({"delivery":{"feed":{}}})", ""}}, true);
 }
+
+TEST(ReadKinds, MapsKeyedByNumbers) {
+  using Parts = std::map<std::uint32_t, std::string>;
+  auto parts = json::read<Parts>(R"({"7":"a","0":"b","7":"c","4294967295":"d"})");
+  ASSERT_TRUE(parts) << parts.error().text();
+  EXPECT_EQ(*parts, (Parts{{0, "b"}, {7, "c"}, {4294967295u, "d"}}));
+  expect_text_cases<Parts>({
+      {R"({"x":"a"})", "invalid value: expected key to be a number in quotes at line 1 column 2"},
+      {R"({"":"a"})", "invalid value: expected key to be a number in quotes at line 1 column 2"},
+      {R"({" 1":"a"})", "invalid value: expected key to be a number in quotes at line 1 column 2"},
+      {R"({"1 ":"a"})", "expected `\"` at line 1 column 4"},
+      {R"({"-1":"a"})", "invalid value: integer `-1`, expected u32 at line 1 column 4"},
+      {R"({"4294967296":"a"})", "invalid value: integer `4294967296`, expected u32 at line 1 column 12"},
+      {R"({"1.5":"a"})", "invalid type: floating point `1.5`, expected u32 at line 1 column 5"},
+      {R"({"01":"a"})", "invalid number at line 1 column 4"},
+      {R"({"1":2})", "invalid type: integer `2`, expected a string at line 1 column 6"},
+      {R"({"1":"a",})", "trailing comma at line 1 column 10"},
+      {R"([])", "invalid type: sequence, expected a map at line 1 column 0"},
+  });
+  expect_value_cases<Parts>({
+      {R"({"3":"a"})", ""},
+      {R"({"x":"a"})", "invalid value: expected key to be a number in quotes"},
+      {R"({"1 ":"a"})", "expected `\"`"},
+      {R"({"-1":"a"})", "invalid value: integer `-1`, expected u32"},
+  });
+  EXPECT_EQ(json::write(*parts), R"({"0":"b","7":"c","4294967295":"d"})");
+}
