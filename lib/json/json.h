@@ -46,8 +46,8 @@
 // std::uint64_t and std::size_t as "usize", unsigned long long as "u64", std::uint32_t as "u32",
 // std::uint8_t as "u8"), double ("f64") and float, bool, std::string, std::optional, std::vector,
 // std::map<std::string, X>, std::map<integer, X> (the key in decimal inside its quotes), std::pair
-// (a two-element array), json::Value (any value, kept whole),
-// and every described record, enumeration and union.
+// (a two-element array), json::Value (any value, kept whole), and every described record,
+// enumeration and union.
 //
 // Defaults: a defaulted field left out keeps its value in a default-constructed record, or the
 // explicit default; a defaulted nested record takes the defaults of its own description

@@ -84,6 +84,14 @@ TEST(ReadUnion, FailureInsideARecordTakesTheRecordsPosition) {
   });
 }
 
+TEST(ReadUnion, WithoutVariants) {
+  const json::Union<Live> none("None", "t");
+  json::Reader r(R"({"t":"x"})");
+  Live out;
+  ASSERT_FALSE(none.read(r, out));
+  EXPECT_EQ(r.error().text(), "unknown variant `x`, there are no variants at line 1 column 8");
+}
+
 TEST(ReadUnion, BufferedMembersCountTowardTheNestingLimit) {
   const std::string head = R"({"t":"pinned","message":9,"x":)";
   const auto nested = [](int n) { return std::string(n, '[') + std::string(n, ']'); };
