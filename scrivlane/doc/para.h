@@ -66,6 +66,8 @@ struct Paragraph {
 
   // Queries.
   std::string plain_text() const;
+  // Plain text with the characters of runs in symbol fonts mapped to Unicode.
+  std::string plain_text_mapped() const;
   std::string plain_text_without_ranges(std::vector<ByteRange> ranges) const;
   const CharProps& props_at(std::uint64_t off) const;
   const InlineObject* object_at(std::uint64_t off) const;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "scrivlane/doc/para.h"
+#include "scrivlane/doc/symbols.h"
 #include "scrivlane/doc/utf8.h"
 
 namespace scrivlane_doc {
@@ -120,6 +121,37 @@ std::string Paragraph::plain_text_without_ranges(std::vector<ByteRange> ranges) 
     std::size_t len = 0;
     utf8::decode(text, i, len);
     if (!skip) out.append(text, i, len);
+    i += len;
+  }
+  return out;
+}
+
+std::string Paragraph::plain_text_mapped() const {
+  std::string out;
+  std::size_t k = 0;
+  std::uint64_t start = 0;
+  std::size_t r = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    while (r < runs.size() && start + runs[r].len <= i) start += runs[r++].len;
+    if (utf8::is_object_at(text, i)) {
+      if (k < objects.size()) out += objects[k].plain_text();
+      ++k;
+      i += 3;
+      continue;
+    }
+    std::size_t len = 0;
+    const char32_t c = utf8::decode(text, i, len);
+    std::uint32_t mapped = 0xFFFFFFFF;
+    if (r < runs.size()) {
+      const CharProps& p = runs[r].props;
+      const bool sym_set = p.symFont && !utf8::trim_white_space(*p.symFont).empty();
+      const std::string_view font = sym_set ? std::string_view(*p.symFont) : p.font ? std::string_view(*p.font) : "";
+      if ((c >= 0xF020 && c <= 0xF0FF) || (c >= 0x20 && c <= 0xFF && c != 0xAD)) mapped = symbol_font_char(font, c);
+    }
+    if (mapped == 0xFFFFFFFF)
+      out.append(text, i, len);
+    else
+      utf8::append(out, mapped);
     i += len;
   }
   return out;

@@ -17,6 +17,8 @@ void Blocks::plain_text(const BlockList& list, std::string& out, std::size_t dep
           s += r.len;
         }
         out += p->plain_text_without_ranges(std::move(deleted));
+      } else if (mode == TextMode::SymbolsMapped) {
+        out += p->plain_text_mapped();
       } else {
         out += p->plain_text();
       }
