@@ -11,7 +11,7 @@
 namespace json {
 
 // A JSON number as the text wrote it: non-negative integers as Unsigned, negative ones as Signed,
-// anything with a fraction or an exponent (or an integer outside both ranges) as Float.
+// anything with a fraction or an exponent, -0, and integers outside both ranges as Float.
 struct Number {
   enum class Kind : std::uint8_t { Unsigned, Signed, Float };
   Kind kind = Kind::Unsigned;
@@ -69,7 +69,7 @@ class Reader {
   bool read_string(std::string& out, std::string_view expected = "a string");
   bool read_bool(bool& out);
   bool read_number(Number& out, std::string_view expected);
-  // Takes in `null` when it comes next (true), leaves anything else (false, no failure).
+  // Sets `was_null` and takes in `null` when it comes next; leaves anything else where it is.
   bool take_null(bool& was_null);
 
   // Whole values: a tree (keys repeated in one object merged, the last value kept in the first
@@ -144,7 +144,6 @@ class Reader {
   bool finish();
 
  private:
-  friend class ReaderAccess;
   bool fail_at(const char* at, std::string message);
   int next_item(bool& first, char close, const char* eof, const char* separator);
   bool parse_string_body(std::string& out);

@@ -388,30 +388,25 @@ class Enum {
   }
 
   bool read(ValueReader& c, const Value& v, E& out) const {
+    // A spelling alone, or an object of one member whose key is the spelling and whose value is
+    // the unit (null; a buffered copy also takes an empty object).
+    const std::string* spelling = v.as_string();
     const Value* unit = nullptr;
-    const Value* name = &v;
     if (const auto* members = v.as_object()) {
       if (members->size() != 1)
         return c.invalid_value(v, "map with a single key");
-      name = nullptr;
+      spelling = &members->front().first;
       unit = &members->front().second;
-      const auto found = find(members->front().first);
-      if (!found)
-        return c.fail(detail::unknown_variant(members->front().first, spellings()));
-      out = *found;
-    } else if (const auto* s = v.as_string()) {
-      const auto found = find(*s);
-      if (!found)
-        return c.fail(detail::unknown_variant(*s, spellings()));
-      out = *found;
-    } else {
+    } else if (!spelling) {
       return c.invalid_type(v, "string or map");
     }
-    (void)name;
+    const auto found = find(*spelling);
+    if (!found)
+      return c.fail(detail::unknown_variant(*spelling, spellings()));
+    out = *found;
     if (unit && !unit->is_null()) {
       const auto* members = unit->as_object();
-      const bool empty_map = members && members->empty() && c.mode() == ValueReader::Mode::Buffered;
-      if (!empty_map)
+      if (!members || !members->empty() || c.mode() != ValueReader::Mode::Buffered)
         return c.invalid_type(*unit, "unit");
     }
     return true;

@@ -15,7 +15,7 @@ namespace json {
 
 // A parsed JSON value. Objects keep their members in arrival order. Integers keep their exact value:
 // a non-negative integer is held as Uint, a negative one as Int; a number with a fraction or an
-// exponent (or an integer outside both ranges) as Double.
+// exponent, -0, and integers outside both ranges as Double.
 class Value {
  public:
   enum class Type : std::uint8_t { Null, Bool, Int, Uint, Double, String, Array, Object };
