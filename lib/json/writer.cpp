@@ -135,19 +135,11 @@ Writer& Writer::unsigned_integer(std::uint64_t u) {
 }
 
 Writer& Writer::number(double d) {
-  if (!std::isfinite(d))
-    return null();
-  before_value();
-  out_ += format_double(d);
-  return *this;
+  return std::isfinite(d) ? raw(format_double(d)) : null();
 }
 
 Writer& Writer::number(float f) {
-  if (!std::isfinite(f))
-    return null();
-  before_value();
-  out_ += format_float(f);
-  return *this;
+  return std::isfinite(f) ? raw(format_float(f)) : null();
 }
 
 Writer& Writer::string(std::string_view s) {
