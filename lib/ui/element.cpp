@@ -441,10 +441,22 @@ TextLayoutRequest Text::request_for(std::optional<float> width) const {
   return r;
 }
 
+std::shared_ptr<const ShapedText> Text::shaped_for(std::optional<float> width) {
+  for (const auto& [w, shaped] : memo_)
+    if (w == width) return shaped;
+  base_.wrap_width = width;
+  auto shaped = system_->layout(base_, base_hash_);
+  memo_.emplace_back(width, shaped);
+  return shaped;
+}
+
 LayoutId Text::request_layout(Window& window, App&) {
   resolved_ = window.text_style();
   if (style_.has_text()) resolved_.apply(style_.text, window.rem());
   system_ = &window.text_system();
+  base_ = request_for(std::nullopt);
+  base_hash_ = TextSystem::content_hash(base_);
+  memo_.clear();
   layout_ = window.layout_engine().request_measured_layout(
       style_.layout, [this](std::optional<float> kw, std::optional<float>, AvailableSpace aw, AvailableSpace) {
         std::optional<float> width;
@@ -456,12 +468,12 @@ LayoutId Text::request_layout(Window& window, App&) {
           width = 0.f;
         }
         const bool breaks = !resolved_.nowrap;
-        auto shaped = system_->layout(request_for(breaks || resolved_.ellipsis ? width : std::nullopt));
+        auto shaped = shaped_for(breaks || resolved_.ellipsis ? width : std::nullopt);
         float w = shaped->size().width;
         if (kw) {
           w = *kw;
         } else if (breaks && aw.kind == AvailableSpace::Kind::Definite) {
-          w = std::min(system_->layout(request_for(std::nullopt))->size().width, aw.value);
+          w = std::min(shaped_for(std::nullopt)->size().width, aw.value);
         } else if (resolved_.nowrap && resolved_.ellipsis && aw.kind == AvailableSpace::Kind::MinContent) {
           w = 0;
         }
@@ -477,7 +489,7 @@ void Text::paint(const Bounds& bounds, Window& window, App&) {
   const float pr = pad.right.kind == Length::Kind::Px ? pad.right.value : 0;
   const float inner = bounds.size.width - pl - pr;
   const bool cut = resolved_.nowrap && resolved_.ellipsis;
-  shaped_ = system_->layout(request_for(!resolved_.nowrap || cut ? std::optional<float>(inner) : std::nullopt));
+  shaped_ = shaped_for(!resolved_.nowrap || cut ? std::optional<float>(inner) : std::nullopt);
   window.paint_text(shaped_, bounds.origin + Point{pl, pt});
 }
 

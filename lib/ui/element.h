@@ -265,7 +265,11 @@ class Text : public Element, public Styled<Text> {
 
  private:
   TextLayoutRequest request_for(std::optional<float> width) const;
+  std::shared_ptr<const ShapedText> shaped_for(std::optional<float> width);
   std::string text_;
+  TextLayoutRequest base_;
+  std::size_t base_hash_ = 0;
+  std::vector<std::pair<std::optional<float>, std::shared_ptr<const ShapedText>>> memo_;
   Style style_;
   std::vector<Highlight> highlights_;
   TextStyle resolved_;

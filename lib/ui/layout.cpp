@@ -1,6 +1,7 @@
 #include "lib/ui/layout.h"
 
 #include <array>
+#include <deque>
 #include <cmath>
 #include <limits>
 
@@ -76,8 +77,9 @@ struct LayoutEngine::Impl {
     MeasureFn measure;
     Bounds result;
     Size content;
-    std::array<CacheEntry, 4> cache{};
+    std::array<CacheEntry, 8> cache{};
     std::uint8_t cache_next = 0;
+    bool uses_percent = false;  // else the parent's size cannot change the result
   };
   std::vector<Node> nodes;
   std::vector<LayoutId> children;
@@ -92,6 +94,10 @@ struct LayoutEngine::Impl {
     bool auto_main_start = false, auto_main_end = false, auto_cross_start = false, auto_cross_end = false;
     Align align = Align::Stretch;
     bool frozen = false;
+    // The automatic minimum is measured only when a shrinking line needs it.
+    bool min_pending = false;
+    float min_measure_cross = kNaN, min_def_main = kNaN;
+    AvailableSpace min_a_cross;
     float main_pos = 0, cross_pos = 0;
     float outer_hyp() const { return hyp + m_main_start + m_main_end; }
     float outer_target() const { return target + m_main_start + m_main_end; }
@@ -103,7 +109,15 @@ struct LayoutEngine::Impl {
     float cross_pos = 0;
   };
 
-  Size compute(LayoutId id, const Input& in);
+  struct Scratch {
+    std::vector<Item> items;
+    std::vector<Line> lines;
+    std::vector<float> violation;
+  };
+  std::deque<Scratch> scratch;  // references stay valid as it grows
+  std::size_t depth = 0;
+
+  Size compute(LayoutId id, const Input& raw);
   Size container(Node& n, const Input& in, float known_w, float known_h, const Edges<float>& pad);
   void place_absolute(Node& n, Size size, const Edges<float>& pad);
 };
@@ -122,6 +136,14 @@ namespace {
 void resolve_rem(Length& l, float rem) {
   if (l.kind == Length::Kind::Rem) l = px(l.value * rem);
 }
+bool any_percent(const LayoutStyle& s) {
+  for (const Length* l : {&s.flex_basis, &s.width, &s.height, &s.min_width, &s.min_height, &s.max_width, &s.max_height,
+                          &s.margin.top, &s.margin.right, &s.margin.bottom, &s.margin.left, &s.padding.top,
+                          &s.padding.right, &s.padding.bottom, &s.padding.left, &s.column_gap, &s.row_gap}) {
+    if (l->kind == Length::Kind::Percent) return true;
+  }
+  return false;
+}
 void resolve_rems(LayoutStyle& s, float rem) {
   for (Length* l : {&s.flex_basis, &s.width, &s.height, &s.min_width, &s.min_height, &s.max_width, &s.max_height,
                     &s.margin.top, &s.margin.right, &s.margin.bottom, &s.margin.left, &s.padding.top,
@@ -136,6 +158,7 @@ LayoutId LayoutEngine::request_layout(const LayoutStyle& style, const LayoutId* 
   Impl::Node node;
   node.s = style;
   resolve_rems(node.s, rem_);
+  node.uses_percent = any_percent(node.s);
   node.first_child = static_cast<std::uint32_t>(impl_->children.size());
   node.child_count = static_cast<std::uint32_t>(count);
   impl_->children.insert(impl_->children.end(), kids, kids + count);
@@ -147,6 +170,7 @@ LayoutId LayoutEngine::request_measured_layout(const LayoutStyle& style, Measure
   Impl::Node node;
   node.s = style;
   resolve_rems(node.s, rem_);
+  node.uses_percent = any_percent(node.s);
   node.measure = std::move(measure);
   impl_->nodes.push_back(std::move(node));
   return static_cast<LayoutId>(impl_->nodes.size() - 1);
@@ -169,9 +193,14 @@ void LayoutEngine::compute_layout(LayoutId root, Size available, std::optional<f
 Bounds LayoutEngine::layout_bounds(LayoutId id) const { return impl_->nodes[id].result; }
 Size LayoutEngine::content_size(LayoutId id) const { return impl_->nodes[id].content; }
 
-Size LayoutEngine::Impl::compute(LayoutId id, const Input& in) {
+Size LayoutEngine::Impl::compute(LayoutId id, const Input& raw) {
   Node& n = nodes[id];
   const LayoutStyle& s = n.s;
+  // Inputs that cannot change the result are dropped, so the cache sees equal keys.
+  Input in = raw;
+  if (!n.uses_percent) in.parent_w = in.parent_h = kNaN;
+  if (def(in.known_w)) in.aw = AvailableSpace::definite(in.known_w);
+  if (def(in.known_h)) in.ah = AvailableSpace::definite(in.known_h);
   if (!in.perform) {
     for (const auto& c : n.cache)
       if (c.used && c.in.same(in)) return c.out;
@@ -269,7 +298,25 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
     return compute(c, ci);
   };
 
-  std::vector<Item> items;
+  auto ensure_min = [&](Item& it) {
+    if (!it.min_pending) return;
+    it.min_pending = false;
+    float content_min =
+        main_of(measure(it.id, kNaN, it.min_measure_cross, AvailableSpace::min_content(), it.min_a_cross, true));
+    if (def(it.min_def_main)) content_min = std::min(content_min, it.min_def_main);
+    it.min_main = std::max(it.min_main, std::min(content_min, it.max_main));
+  };
+
+  // Scratch buffers by recursion depth: no allocation per call once warm.
+  if (scratch.size() <= depth) scratch.emplace_back();
+  Scratch& mine = scratch[depth];
+  ++depth;
+  struct Leave {
+    std::size_t& depth;
+    ~Leave() { --depth; }
+  } leave{depth};
+  std::vector<Item>& items = mine.items;
+  items.clear();
   items.reserve(node.child_count);
   const std::uint32_t first = node.first_child, count = node.child_count;
   for (std::uint32_t k = 0; k < count; ++k) {
@@ -329,10 +376,12 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
     const Overflow over = row ? cs.overflow_x : cs.overflow_y;
     if (min_len.is_auto()) {
       if (over == Overflow::Visible) {
-        float content_min =
-            main_of(measure(c, kNaN, measure_cross, AvailableSpace::min_content(), item_a_cross, true));
-        if (def(def_main)) content_min = std::min(content_min, def_main);
-        it.min_main = std::min(content_min, it.max_main);
+        it.min_pending = true;
+        it.min_measure_cross = measure_cross;
+        it.min_a_cross = item_a_cross;
+        it.min_def_main = def_main;
+        // A content-sized base is never under the content's min-content size.
+        if (def(basis)) ensure_min(it);
       } else {
         it.min_main = c_pb_main;
       }
@@ -344,7 +393,8 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
   }
 
   // Lines.
-  std::vector<Line> lines;
+  std::vector<Line>& lines = mine.lines;
+  lines.clear();
   float wrap_limit = kInf;
   if (s.wrap) {
     if (def(inner_main)) {
@@ -395,6 +445,9 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
     float used = 0;
     for (std::size_t i = l.begin; i < l.end; ++i) used += items[i].outer_hyp() + (i > l.begin ? main_gap : 0);
     const bool growing = used < main_size;
+    if (!growing) {
+      for (std::size_t i = l.begin; i < l.end; ++i) ensure_min(items[i]);
+    }
     for (std::size_t i = l.begin; i < l.end; ++i) {
       auto& it = items[i];
       const LayoutStyle& cs = nodes[it.id].s;
@@ -407,7 +460,8 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
       const auto& it = items[i];
       initial_free -= (it.frozen ? it.target : it.base) + it.m_main_start + it.m_main_end + (i > l.begin ? main_gap : 0);
     }
-    std::vector<float> violation(l.end - l.begin, 0.f);
+    std::vector<float>& violation = mine.violation;
+    violation.assign(l.end - l.begin, 0.f);
     for (int round = 0; round < 64; ++round) {
       float free = main_size;
       float sum_factor = 0, sum_scaled = 0;
@@ -457,9 +511,12 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
   }
 
   // Cross sizes.
+  const bool stretch_known = !s.wrap && def(inner_cross);
   for (auto& it : items) {
     if (def(it.def_cross)) {
       it.cross = it.def_cross;
+    } else if (stretch_known && it.align == Align::Stretch && !it.auto_cross_start && !it.auto_cross_end) {
+      it.cross = clampf(inner_cross - it.m_cross_start - it.m_cross_end, it.min_cross, it.max_cross);
     } else {
       const AvailableSpace ac = shrink(a_cross, it.m_cross_start + it.m_cross_end);
       float measured = cross_of(measure(it.id, it.target, kNaN, AvailableSpace::definite(it.target), ac));

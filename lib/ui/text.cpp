@@ -34,24 +34,7 @@ QFont qfont(const Font& f) {
 
 QColor qcolor(Rgba c) { return QColor::fromRgbF(c.r, c.g, c.b, c.a); }
 
-std::size_t hash_request(const TextLayoutRequest& r) {
-  std::size_t h = std::hash<std::string>()(r.text);
-  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-  mix(std::hash<float>()(r.wrap_width.value_or(-1)));
-  mix(std::hash<float>()(r.line_height));
-  mix(r.nowrap * 2 + r.ellipsis);
-  for (const auto& run : r.runs) {
-    mix(run.len);
-    mix(std::hash<std::string>()(run.font.family));
-    mix(std::hash<float>()(run.font.size) ^ (run.font.weight << 1) ^ run.font.italic);
-    mix(std::hash<float>()(run.color.r + 3 * run.color.g + 7 * run.color.b + 11 * run.color.a));
-  }
-  return h;
-}
-
-struct RequestHash {
-  std::size_t operator()(const TextLayoutRequest& r) const { return hash_request(r); }
-};
+std::size_t mix(std::size_t h, std::size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
 
 // Builds the layout of `text` (already cut if need be) with `runs` over it.
 std::shared_ptr<detail::QtShapedText> shape(const std::string& text, const std::vector<TextRun>& runs,
@@ -166,17 +149,43 @@ std::string resolve_family(std::string_view family) {
 }
 
 struct TextSystem::Impl {
-  std::unordered_map<TextLayoutRequest, std::shared_ptr<const ShapedText>, RequestHash> current, previous;
+  struct Entry {
+    TextLayoutRequest request;
+    std::shared_ptr<const ShapedText> shaped;
+  };
+  // By the hash of the whole request; a collision is a miss that replaces the entry.
+  std::unordered_map<std::size_t, Entry> current, previous;
 };
+
+std::size_t TextSystem::content_hash(const TextLayoutRequest& r) {
+  std::size_t h = std::hash<std::string>()(r.text);
+  for (const auto& run : r.runs) {
+    h = mix(h, run.len);
+    h = mix(h, std::hash<std::string>()(run.font.family));
+    h = mix(h, std::hash<float>()(run.font.size) ^ (static_cast<std::size_t>(run.font.weight) << 1) ^ run.font.italic);
+    h = mix(h, std::hash<float>()(run.color.r + 3 * run.color.g + 7 * run.color.b + 11 * run.color.a));
+  }
+  return h;
+}
 
 TextSystem::TextSystem() : impl_(std::make_unique<Impl>()) {}
 TextSystem::~TextSystem() = default;
 
 std::shared_ptr<const ShapedText> TextSystem::layout(const TextLayoutRequest& request) {
-  if (auto it = impl_->current.find(request); it != impl_->current.end()) return it->second;
-  if (auto it = impl_->previous.find(request); it != impl_->previous.end()) {
-    auto shaped = it->second;
-    impl_->current.emplace(request, shaped);
+  return layout(request, content_hash(request));
+}
+
+std::shared_ptr<const ShapedText> TextSystem::layout(const TextLayoutRequest& request, std::size_t content) {
+  std::size_t key = mix(content, std::hash<float>()(request.wrap_width.value_or(-1)));
+  key = mix(key, std::hash<float>()(request.line_height));
+  key = mix(key, request.nowrap * 2 + request.ellipsis);
+  if (auto it = impl_->current.find(key); it != impl_->current.end() && it->second.request == request) {
+    return it->second.shaped;
+  }
+  if (auto it = impl_->previous.find(key); it != impl_->previous.end() && it->second.request == request) {
+    auto shaped = it->second.shaped;
+    impl_->current[key] = std::move(it->second);
+    impl_->previous.erase(it);
     return shaped;
   }
   auto shaped = shape(request.text, request.runs, request);
@@ -212,7 +221,7 @@ std::shared_ptr<const ShapedText> TextSystem::layout(const TextLayoutRequest& re
       --cut16;
     }
   }
-  impl_->current.emplace(request, shaped);
+  impl_->current[key] = Impl::Entry{request, shaped};
   return shaped;
 }
 

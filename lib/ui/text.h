@@ -72,6 +72,10 @@ class TextSystem {
   ~TextSystem();
   // Laid-out texts are kept while used in consecutive frames.
   std::shared_ptr<const ShapedText> layout(const TextLayoutRequest& request);
+  // The same with the hash of the text and runs computed once by the caller
+  // (`content_hash`), for callers that lay one text out at several widths.
+  std::shared_ptr<const ShapedText> layout(const TextLayoutRequest& request, std::size_t content_hash);
+  static std::size_t content_hash(const TextLayoutRequest& request);
   // Width and height of one unwrapped line in `font`.
   Size measure_line(std::string_view text, const Font& font, float line_height);
   // Called at the end of each frame: forgets layouts that were not used in it.

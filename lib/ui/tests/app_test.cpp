@@ -130,12 +130,12 @@ struct Listener {
 
 TEST_F(Entities, ConstructionCanSubscribeAndEntityListenersEndWithTheirOwner) {
   auto source = app.new_entity<Counter>([] { return Counter{}; });
-  std::optional<ui::Entity<Listener>> listener = app.new_entity<Listener>([&](ui::Context<Listener>& cx) {
+  auto listener = std::make_unique<ui::Entity<Listener>>(app.new_entity<Listener>([&](ui::Context<Listener>& cx) {
     Listener l;
     l.sub = cx.subscribe<Changed>(source, [](Listener& self, ui::Entity<Counter>, const Changed& ev,
                                              ui::Context<Listener>&) { self.seen += ev.to; });
     return l;
-  });
+  }));
   source.update(app, [](Counter&, ui::Context<Counter>& cx) { cx.emit(Changed{2}); });
   EXPECT_EQ(listener->read(app).seen, 2);
   auto weak = listener->downgrade();

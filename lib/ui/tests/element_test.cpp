@@ -150,7 +150,9 @@ TEST_F(Frames, ElementStateLivesWhileDrawnInConsecutiveFrames) {
   };
   auto& w = open([&](ui::Window&, ui::App&) {
     auto root = ui::div().size_full();
-    if (show) root.child(counter("a")).child(counter("a"));  // one id under one parent: one state
+    if (show) {
+      root.child(counter("a")).child(counter("a"));  // one id under one parent: one state
+    }
     return root;
   });
   w.draw(true);
@@ -167,7 +169,9 @@ TEST_F(Frames, IdsOfDifferentKindsDoNotCollide) {
   for (std::size_t i = 0; i < std::size(ids); ++i) {
     for (std::size_t j = 0; j < std::size(ids); ++j) {
       EXPECT_EQ(ids[i] == ids[j], i == j) << ids[i].debug() << " vs " << ids[j].debug();
-      if (i != j) EXPECT_NE(ids[i].debug(), ids[j].debug());
+      if (i != j) {
+        EXPECT_NE(ids[i].debug(), ids[j].debug());
+      }
     }
   }
   EXPECT_EQ(ids[2].debug(), "NamedInteger(\"row\", 7)");

@@ -1,0 +1,214 @@
+// Frame cost of the UI framework: layout + prepaint + paint (building the
+// display list) of a 2,000-element chat screen at 1340x880, then of scrolling
+// a 10,000-row list of rows of varying height; the QPainter raster time of
+// the same frames is printed beside it.
+//
+// Usage: ui_bench [frames]   (runs offscreen; prints ms per frame)
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "lib/ui/detail/painter.h"
+#include "lib/ui/element.h"
+#include "lib/ui/image.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::shared_ptr<ui::Image> avatar(int seed) {
+  std::vector<std::uint8_t> px(64 * 64 * 4);
+  for (int i = 0; i < 64 * 64; ++i) {
+    px[i * 4 + 0] = static_cast<std::uint8_t>(seed * 37 + i % 64);
+    px[i * 4 + 1] = static_cast<std::uint8_t>(seed * 91 + i / 64);
+    px[i * 4 + 2] = static_cast<std::uint8_t>(seed * 13);
+    px[i * 4 + 3] = 255;
+  }
+  return ui::Image::from_rgba(64, 64, px);
+}
+
+const char* kWords[] = {"deploy", "the", "review", "looks", "good", "tomorrow", "meeting", "moved", "to", "three",
+                        "please", "check", "numbers", "in", "sheet", "and", "send", "notes", "after", "lunch"};
+
+std::string sentence(int seed, int words) {
+  std::string s;
+  for (int i = 0; i < words; ++i) {
+    if (i) s += ' ';
+    s += kWords[(seed * 7 + i * 3) % 20];
+  }
+  return s;
+}
+
+ui::AnyElement message(int i, const std::vector<std::shared_ptr<ui::Image>>& avatars) {
+  const ui::Rgba muted = ui::rgb(0x6b7280);
+  return ui::div()
+      .id(ui::ElementId("msg", i))
+      .flex_row()
+      .gap(10)
+      .px(16)
+      .py(6)
+      .border_b(1)
+      .border_color(ui::rgba(0xe5e7ebff))
+      .hover([](auto& s) { s.bg(ui::rgba(0x0000000a)); })
+      .child(ui::img(avatars[static_cast<std::size_t>(i) % avatars.size()]).size(36).rounded_full().flex_shrink_0())
+      .child(ui::div()
+                 .flex_col()
+                 .flex_1()
+                 .min_w(0)
+                 .gap(2)
+                 .child(ui::div()
+                            .flex_row()
+                            .gap(8)
+                            .items_center()
+                            .child(ui::text("Person " + std::to_string(i % 17)).font_weight(600))
+                            .child(ui::text(std::to_string(9 + i % 8) + ":" + std::to_string(10 + i % 50)).text_size(11).text_color(muted)))
+                 .child(ui::text(sentence(i, 6 + i % 23)))
+                 .child(ui::div()
+                            .flex_row()
+                            .gap(4)
+                            .child(ui::div()
+                                       .px(6)
+                                       .py(1)
+                                       .rounded(10)
+                                       .border(1)
+                                       .border_color(ui::rgb(0xd1d5db))
+                                       .bg(ui::white())
+                                       .shadow({ui::rgba(0x0000001a), {0, 1}, 2, 0})
+                                       .child(ui::text("+" + std::to_string(1 + i % 5)).text_size(11)))));
+}
+
+ui::AnyElement screen(const std::vector<std::shared_ptr<ui::Image>>& avatars, int messages) {
+  auto sidebar = ui::div().id("sidebar").flex_col().w(260).h_full().bg(ui::rgb(0xf3f4f6)).border_r(1).border_color(ui::rgb(0xe5e7eb)).py(8);
+  for (int i = 0; i < 40; ++i) {
+    sidebar.child(ui::div()
+                      .id(ui::ElementId("space", i))
+                      .flex_row()
+                      .items_center()
+                      .gap(8)
+                      .px(12)
+                      .h(30)
+                      .rounded(6)
+                      .hover([](auto& s) { s.bg(ui::rgba(0x0000000f)); })
+                      .child(ui::img(avatars[static_cast<std::size_t>(i) % avatars.size()]).size(18).rounded(4))
+                      .child(ui::text("space " + std::to_string(i)).truncate()));
+  }
+  auto list = ui::div().id("messages").flex_col().flex_1().min_h(0).overflow_y_scroll();
+  for (int i = 0; i < messages; ++i) list.child(message(i, avatars));
+  return ui::div()
+      .size_full()
+      .flex_row()
+      .bg(ui::white())
+      .font_family("DejaVu Sans")
+      .text_size(13)
+      .text_color(ui::rgb(0x111827))
+      .child(std::move(sidebar))
+      .child(ui::div()
+                 .flex_col()
+                 .flex_1()
+                 .min_w(0)
+                 .child(ui::div().h(48).px(16).flex_row().items_center().border_b(1).border_color(ui::rgb(0xe5e7eb))
+                            .shadow({ui::rgba(0x00000014), {0, 2}, 8, 0}).child(ui::text("# general").font_weight(700)))
+                 .child(std::move(list))
+                 .child(ui::div().m(12).h(64).rounded(10).border(1).border_color(ui::rgb(0xd1d5db))
+                            .shadow({ui::rgba(0x0000001f), {0, 4}, 12, -2}).shadow({ui::rgba(0x3b82f640), {0, 0}, 0, 1})));
+}
+
+struct Stats {
+  double mean, p50, p95;
+};
+Stats stats(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  double sum = 0;
+  for (double x : v) sum += x;
+  return {sum / static_cast<double>(v.size()), v[v.size() / 2], v[v.size() * 95 / 100]};
+}
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void report(const char* what, const std::vector<double>& frame, const std::vector<double>& raster, std::size_t elements) {
+  const Stats f = stats(frame), r = stats(raster);
+  std::printf("%-34s %6zu elements  frame %6.2f ms (p50 %.2f, p95 %.2f)   raster %6.2f ms (p50 %.2f)\n", what, elements,
+              f.mean, f.p50, f.p95, r.mean, r.p50);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::max(5, std::atoi(argv[1])) : 200;
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qt_argc = 1;
+  QGuiApplication qapp(qt_argc, argv);
+  ui::App app(std::make_shared<ui::ManualDispatcher>());
+  std::vector<std::shared_ptr<ui::Image>> avatars;
+  for (int i = 0; i < 12; ++i) avatars.push_back(avatar(i));
+
+  ui::WindowOptions options;
+  options.headless = true;
+  options.size = {1340, 880};
+  QImage target(1340, 880, QImage::Format_ARGB32_Premultiplied);
+
+  // A screen of about 2,000 elements, drawn again and again with the pointer moving over it.
+  {
+    const int messages = 180;
+    auto* w = app.window(ui::open_window(app, options, [&](ui::Window&, ui::App&) { return screen(avatars, messages); }));
+    w->set_profiling(true);
+    std::vector<double> frame, raster;
+    for (int i = 0; i < frames + 10; ++i) {
+      w->dispatch_mouse_move(ui::MouseMoveEvent{{static_cast<float>(300 + i % 700), static_cast<float>(100 + (i * 7) % 700)}});
+      const auto t0 = Clock::now();
+      w->draw(true);
+      const auto t1 = Clock::now();
+      QPainter p(&target);
+      p.setRenderHint(QPainter::Antialiasing);
+      ui::detail::paint_display_list(p, w->display_list());
+      p.end();
+      const auto t2 = Clock::now();
+      if (i >= 10) frame.push_back(ms(t1 - t0)), raster.push_back(ms(t2 - t1));
+    }
+    report("2,000-element screen", frame, raster, w->layout_engine().node_count());
+    const auto& s = w->frame_samples();
+    std::vector<double> l, pp, pt;
+    for (std::size_t i = 10; i < s.size(); ++i) l.push_back(ms(s[i].layout)), pp.push_back(ms(s[i].prepaint)), pt.push_back(ms(s[i].paint));
+    std::printf("%-34s layout %.2f ms, prepaint %.2f ms, paint %.2f ms (means)\n", "  of which", stats(l).mean,
+                stats(pp).mean, stats(pt).mean);
+  }
+
+  // Scrolling a list of 10,000 rows of varying heights, 40 px per frame.
+  {
+    ui::ListState state(10000, ui::ListAlignment::Top, 200);
+    auto* w = app.window(ui::open_window(app, options, [&](ui::Window&, ui::App&) {
+      return ui::div()
+          .size_full()
+          .flex_col()
+          .bg(ui::white())
+          .font_family("DejaVu Sans")
+          .text_size(13)
+          .child(ui::list(state, [&](std::size_t i, ui::Window&, ui::App&) { return message(static_cast<int>(i), avatars); })
+                     .flex_1()
+                     .min_h(0));
+    }));
+    w->draw(true);
+    std::vector<double> frame, raster;
+    for (int i = 0; i < frames + 10; ++i) {
+      w->dispatch_scroll_wheel(ui::ScrollWheelEvent{{600, 400}, {0, -40}, true, {}});
+      const auto t0 = Clock::now();
+      w->draw(true);
+      const auto t1 = Clock::now();
+      QPainter p(&target);
+      p.setRenderHint(QPainter::Antialiasing);
+      ui::detail::paint_display_list(p, w->display_list());
+      p.end();
+      const auto t2 = Clock::now();
+      if (i >= 10) frame.push_back(ms(t1 - t0)), raster.push_back(ms(t2 - t1));
+    }
+    report("scrolling 10,000 varied rows", frame, raster, w->layout_engine().node_count());
+    std::printf("%-34s scrolled to %.0f px of %.0f measured\n", "", state.scroll_offset(), state.total_height());
+  }
+  return 0;
+}
