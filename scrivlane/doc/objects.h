@@ -144,6 +144,12 @@ struct ChartSpec {
   std::optional<std::string> title;
   std::optional<Side> legend;
   bool dataLabels = false;
+
+  // The sample data of a newly inserted chart of that kind.
+  static ChartSpec sample(ChartKind kind);
+  // Brings the chart within its limits: 255 series, 4000 points, 100000 values, clean texts.
+  void normalize();
+  ChartSpec normalized() &&;
   bool operator==(const ChartSpec&) const = default;
 };
 
@@ -157,6 +163,14 @@ struct SmartArtSpec {
   SmartArtLayout layout = SmartArtLayout::BasicList;
   std::vector<SmartArtItem> items;
   SmartArtColors colors = SmartArtColors::Accent1;
+
+  static SmartArtSpec sample(SmartArtLayout layout);
+  // At most 100 items of 255 characters; each level at most one deeper than the one before, at most 7.
+  void normalize_items();
+  SmartArtSpec normalized() &&;
+  // The descendants of an item: [first, end).
+  std::optional<std::pair<std::size_t, std::size_t>> subtree_range(std::size_t item) const;
+  std::vector<std::optional<std::size_t>> parent_indices() const;
   bool operator==(const SmartArtSpec&) const = default;
 };
 
