@@ -8,6 +8,7 @@
 #include "lib/ui/detail/painter.h"
 #include "lib/ui/detail/platform.h"
 #include "lib/ui/element.h"
+#include "lib/ui/system.h"
 
 namespace ui {
 namespace {
@@ -160,6 +161,26 @@ void Window::draw(bool force) {
   if (profiling_) samples_.push_back(sample);
   drawing_ = false;
   if (animation_requested_ && platform_) platform_->request_frame();
+}
+
+Window::FrameStats Window::frame_stats() const {
+  FrameStats out;
+  out.frames = samples_.size();
+  out.histogram.assign(33, 0);
+  if (samples_.empty()) return out;
+  std::vector<double> ms;
+  for (const auto& s : samples_) {
+    const double v = std::chrono::duration<double, std::milli>(s.draw).count();
+    ms.push_back(v);
+    ++out.histogram[std::min<std::size_t>(32, static_cast<std::size_t>(v))];
+  }
+  std::sort(ms.begin(), ms.end());
+  auto q = [&](double f) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(f * static_cast<double>(ms.size())))]; };
+  out.p50_ms = q(0.5);
+  out.p90_ms = q(0.9);
+  out.p99_ms = q(0.99);
+  out.max_ms = ms.back();
+  return out;
 }
 
 std::vector<std::uint8_t> Window::screenshot_png() { return detail::render_png(scene_, viewport_, scale_); }
@@ -371,6 +392,7 @@ int Window::click_count_for(Point p, MouseButton b) {
 }
 
 void Window::dispatch_mouse_down(MouseDownEvent e) {
+  note_user_input(app_);
   keyboard_modality_ = false;
   mouse_ = e.position;
   update_hover(e.position);
@@ -388,6 +410,7 @@ void Window::dispatch_mouse_up(MouseUpEvent e) {
 }
 
 void Window::dispatch_mouse_move(MouseMoveEvent e) {
+  note_user_input(app_);
   mouse_ = e.position;
   update_hover(e.position);
   dispatch_mouse(typeid(MouseMoveEvent), &e);
@@ -395,6 +418,7 @@ void Window::dispatch_mouse_move(MouseMoveEvent e) {
 }
 
 void Window::dispatch_scroll_wheel(ScrollWheelEvent e) {
+  note_user_input(app_);
   mouse_ = e.position;
   update_hover(e.position);
   dispatch_mouse(typeid(ScrollWheelEvent), &e);
@@ -553,6 +577,7 @@ std::vector<const KeyBinding*> Window::bindings_for_action(const Action& action)
 }
 
 bool Window::dispatch_key_down(KeyDownEvent e) {
+  note_user_input(app_);
   keyboard_modality_ = true;
   return app_.batch([&]() -> bool {
     const auto path = focus_path();
@@ -679,6 +704,7 @@ void Window::paint_window_frame_controls() {
 WindowHandle open_window(App& app, WindowOptions options, RootBuilder root) {
   auto window = std::make_unique<Window>(app, std::move(options), std::move(root));
   Window* raw = window.get();
+  if (user_idle_seconds(app) == 0) note_user_input(app);
   const WindowHandle handle = app.add_window(std::move(window));
   raw->refresh();
   return handle;

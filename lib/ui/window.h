@@ -176,6 +176,13 @@ class Window {
   const DisplayList& display_list() const { return scene_; }
   const std::vector<FrameSample>& frame_samples() const { return samples_; }
   void set_profiling(bool on) { profiling_ = on; }
+  // Draw times of the recorded frames: quantiles and 1 ms buckets (the last: 32 ms and over).
+  struct FrameStats {
+    std::size_t frames = 0;
+    double p50_ms = 0, p90_ms = 0, p99_ms = 0, max_ms = 0;
+    std::vector<std::size_t> histogram;
+  };
+  FrameStats frame_stats() const;
   // The last frame rendered to PNG bytes.
   std::vector<std::uint8_t> screenshot_png();
 
