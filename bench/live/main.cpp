@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   std::size_t read = 0;
-  for (const auto& frame : frames) read += zel_model::Live::deserialize(frame).has_value();
+  for (const auto& frame : frames)
+    read += zel_model::Live::deserialize(frame).has_value();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   if (read != frames.size()) {

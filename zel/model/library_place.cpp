@@ -6,8 +6,9 @@ using zel_model::Reached;
 
 template <>
 const json::Record<Placed>& json::describe<Placed>() {
-  static const auto record =
-      json::Record<Placed>("Placed").required("library", &Placed::library).defaulted("folder", &Placed::folder);
+  static const auto record = json::Record<Placed>("Placed")
+                                 .required("library", &Placed::library)
+                                 .defaulted("folder", &Placed::folder);
   return record;
 }
 

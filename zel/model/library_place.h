@@ -20,7 +20,7 @@ struct Placed {
 
 // One library the user can reach.
 struct Reach {
-  std::int64_t space = 0;  // the library's items are filed under this space
+  std::int64_t space = 0;            // the library's items are filed under this space
   std::optional<std::int64_t> team;  // the owning team; a team's library is the first that names it
   std::string name;
   bool private_ = false;

@@ -27,150 +27,182 @@ json::Record<K> unit(std::string_view name) {
 
 // In the array form a field with a default may be left off the end; an optional field without
 // one ("who" of ThreadState and Pinned) must be given, if only as null.
-// clang-format off
-template <> const json::Record<Live::Message>& json::describe() {
+template <>
+const json::Record<Live::Message>& json::describe() {
   static const auto r = kind<Live::Message>("Message")
-      .required("thread", &Live::Message::thread)
-      .required("id", &Live::Message::id)
-      .required("author", &Live::Message::author)
-      .defaulted("mentions", &Live::Message::mentions)
-      .required("body", &Live::Message::body)
-      .required("at", &Live::Message::at)
-      .defaulted("files", &Live::Message::files)
-      .defaulted("screen", &Live::Message::screen)
-      .defaulted("machine", &Live::Message::machine)
-      .defaulted("action", &Live::Message::action)
-      .defaulted("event", &Live::Message::event)
-      .defaulted("about", &Live::Message::about)
-      .defaulted("notify", &Live::Message::notify);
+                            .required("thread", &Live::Message::thread)
+                            .required("id", &Live::Message::id)
+                            .required("author", &Live::Message::author)
+                            .defaulted("mentions", &Live::Message::mentions)
+                            .required("body", &Live::Message::body)
+                            .required("at", &Live::Message::at)
+                            .defaulted("files", &Live::Message::files)
+                            .defaulted("screen", &Live::Message::screen)
+                            .defaulted("machine", &Live::Message::machine)
+                            .defaulted("action", &Live::Message::action)
+                            .defaulted("event", &Live::Message::event)
+                            .defaulted("about", &Live::Message::about)
+                            .defaulted("notify", &Live::Message::notify);
   return r;
 }
-template <> const json::Record<Live::ThreadState>& json::describe() {
+template <>
+const json::Record<Live::ThreadState>& json::describe() {
   static const auto r = kind<Live::ThreadState>("ThreadState")
-      .required("thread", &Live::ThreadState::thread)
-      .required("state", &Live::ThreadState::state)
-      .optional("who", &Live::ThreadState::who);
+                            .required("thread", &Live::ThreadState::thread)
+                            .required("state", &Live::ThreadState::state)
+                            .optional("who", &Live::ThreadState::who);
   return r;
 }
-template <> const json::Record<Live::Presence>& json::describe() {
-  static const auto r = kind<Live::Presence>("Presence").required("who", &Live::Presence::who).required("online", &Live::Presence::online);
+template <>
+const json::Record<Live::Presence>& json::describe() {
+  static const auto r = kind<Live::Presence>("Presence")
+                            .required("who", &Live::Presence::who)
+                            .required("online", &Live::Presence::online);
   return r;
 }
-template <> const json::Record<Live::Typing>& json::describe() {
-  static const auto r = kind<Live::Typing>("Typing").required("thread", &Live::Typing::thread).required("who", &Live::Typing::who);
+template <>
+const json::Record<Live::Typing>& json::describe() {
+  static const auto r = kind<Live::Typing>("Typing")
+                            .required("thread", &Live::Typing::thread)
+                            .required("who", &Live::Typing::who);
   return r;
 }
-template <> const json::Record<Live::MessageEdited>& json::describe() {
+template <>
+const json::Record<Live::MessageEdited>& json::describe() {
   static const auto r = kind<Live::MessageEdited>("MessageEdited")
-      .required("id", &Live::MessageEdited::id)
-      .required("body", &Live::MessageEdited::body)
-      .required("edited_at", &Live::MessageEdited::edited_at);
+                            .required("id", &Live::MessageEdited::id)
+                            .required("body", &Live::MessageEdited::body)
+                            .required("edited_at", &Live::MessageEdited::edited_at);
   return r;
 }
-template <> const json::Record<Live::MessageDeleted>& json::describe() {
-  static const auto r = kind<Live::MessageDeleted>("MessageDeleted").required("id", &Live::MessageDeleted::id);
+template <>
+const json::Record<Live::MessageDeleted>& json::describe() {
+  static const auto r =
+      kind<Live::MessageDeleted>("MessageDeleted").required("id", &Live::MessageDeleted::id);
   return r;
 }
-template <> const json::Record<Live::ViewChanged>& json::describe() {
+template <>
+const json::Record<Live::ViewChanged>& json::describe() {
   static const auto r = kind<Live::ViewChanged>("ViewChanged")
-      .required("id", &Live::ViewChanged::id)
-      .required("screen", &Live::ViewChanged::screen);
+                            .required("id", &Live::ViewChanged::id)
+                            .required("screen", &Live::ViewChanged::screen);
   return r;
 }
-template <> const json::Record<Live::Reacted>& json::describe() {
+template <>
+const json::Record<Live::Reacted>& json::describe() {
   static const auto r = kind<Live::Reacted>("Reacted")
-      .required("message", &Live::Reacted::message)
-      .required("emoji", &Live::Reacted::emoji)
-      .required("who", &Live::Reacted::who)
-      .required("on", &Live::Reacted::on)
-      .defaulted("notify", &Live::Reacted::notify);
+                            .required("message", &Live::Reacted::message)
+                            .required("emoji", &Live::Reacted::emoji)
+                            .required("who", &Live::Reacted::who)
+                            .required("on", &Live::Reacted::on)
+                            .defaulted("notify", &Live::Reacted::notify);
   return r;
 }
-template <> const json::Record<Live::SpacesChanged>& json::describe() {
+template <>
+const json::Record<Live::SpacesChanged>& json::describe() {
   static const auto r = unit<Live::SpacesChanged>("SpacesChanged");
   return r;
 }
-template <> const json::Record<Live::Pinned>& json::describe() {
-  static const auto r = kind<Live::Pinned>("Pinned").required("message", &Live::Pinned::message).optional("who", &Live::Pinned::who);
+template <>
+const json::Record<Live::Pinned>& json::describe() {
+  static const auto r = kind<Live::Pinned>("Pinned")
+                            .required("message", &Live::Pinned::message)
+                            .optional("who", &Live::Pinned::who);
   return r;
 }
-template <> const json::Record<Live::StatusChanged>& json::describe() {
+template <>
+const json::Record<Live::StatusChanged>& json::describe() {
   static const auto r = kind<Live::StatusChanged>("StatusChanged")
-      .required("who", &Live::StatusChanged::who)
-      .required("status", &Live::StatusChanged::status)
-      .defaulted("note", &Live::StatusChanged::note)
-      .defaulted("ooo", &Live::StatusChanged::ooo);
+                            .required("who", &Live::StatusChanged::who)
+                            .required("status", &Live::StatusChanged::status)
+                            .defaulted("note", &Live::StatusChanged::note)
+                            .defaulted("ooo", &Live::StatusChanged::ooo);
   return r;
 }
-template <> const json::Record<Live::TopicChanged>& json::describe() {
+template <>
+const json::Record<Live::TopicChanged>& json::describe() {
   static const auto r = kind<Live::TopicChanged>("TopicChanged")
-      .required("space", &Live::TopicChanged::space)
-      .required("topic", &Live::TopicChanged::topic);
+                            .required("space", &Live::TopicChanged::space)
+                            .required("topic", &Live::TopicChanged::topic);
   return r;
 }
-template <> const json::Record<Live::CallChanged>& json::describe() {
+template <>
+const json::Record<Live::CallChanged>& json::describe() {
   static const auto r = kind<Live::CallChanged>("CallChanged")
-      .required("thread", &Live::CallChanged::thread)
-      .defaulted("tile", &Live::CallChanged::tile);
+                            .required("thread", &Live::CallChanged::thread)
+                            .defaulted("tile", &Live::CallChanged::tile);
   return r;
 }
-template <> const json::Record<Live::Seen>& json::describe() {
-  static const auto r = kind<Live::Seen>("Seen").required("space", &Live::Seen::space).required("who", &Live::Seen::who);
+template <>
+const json::Record<Live::Seen>& json::describe() {
+  static const auto r =
+      kind<Live::Seen>("Seen").required("space", &Live::Seen::space).required("who", &Live::Seen::who);
   return r;
 }
-template <> const json::Record<Live::TabsChanged>& json::describe() {
+template <>
+const json::Record<Live::TabsChanged>& json::describe() {
   static const auto r = kind<Live::TabsChanged>("TabsChanged").required("space", &Live::TabsChanged::space);
   return r;
 }
-template <> const json::Record<Live::CallRinging>& json::describe() {
+template <>
+const json::Record<Live::CallRinging>& json::describe() {
   static const auto r = kind<Live::CallRinging>("CallRinging")
-      .required("thread", &Live::CallRinging::thread)
-      .required("call", &Live::CallRinging::call)
-      .required("from", &Live::CallRinging::from)
-      .required("kind", &Live::CallRinging::kind)
-      .required("url", &Live::CallRinging::url);
+                            .required("thread", &Live::CallRinging::thread)
+                            .required("call", &Live::CallRinging::call)
+                            .required("from", &Live::CallRinging::from)
+                            .required("kind", &Live::CallRinging::kind)
+                            .required("url", &Live::CallRinging::url);
   return r;
 }
-template <> const json::Record<Live::Nudge>& json::describe() {
+template <>
+const json::Record<Live::Nudge>& json::describe() {
   static const auto r = kind<Live::Nudge>("Nudge")
-      .required("thread", &Live::Nudge::thread)
-      .required("author", &Live::Nudge::author)
-      .required("body", &Live::Nudge::body)
-      .defaulted("notify", &Live::Nudge::notify);
+                            .required("thread", &Live::Nudge::thread)
+                            .required("author", &Live::Nudge::author)
+                            .required("body", &Live::Nudge::body)
+                            .defaulted("notify", &Live::Nudge::notify);
   return r;
 }
-template <> const json::Record<Live::MeetingInvited>& json::describe() {
+template <>
+const json::Record<Live::MeetingInvited>& json::describe() {
   static const auto r = kind<Live::MeetingInvited>("MeetingInvited")
-      .required("meeting", &Live::MeetingInvited::meeting)
-      .required("title", &Live::MeetingInvited::title)
-      .required("start", &Live::MeetingInvited::start)
-      .required("from", &Live::MeetingInvited::from)
-      .defaulted("notify", &Live::MeetingInvited::notify);
+                            .required("meeting", &Live::MeetingInvited::meeting)
+                            .required("title", &Live::MeetingInvited::title)
+                            .required("start", &Live::MeetingInvited::start)
+                            .required("from", &Live::MeetingInvited::from)
+                            .defaulted("notify", &Live::MeetingInvited::notify);
   return r;
 }
-template <> const json::Record<Live::MeetingChanged>& json::describe() {
-  static const auto r = kind<Live::MeetingChanged>("MeetingChanged").required("meeting", &Live::MeetingChanged::meeting);
+template <>
+const json::Record<Live::MeetingChanged>& json::describe() {
+  static const auto r =
+      kind<Live::MeetingChanged>("MeetingChanged").required("meeting", &Live::MeetingChanged::meeting);
   return r;
 }
-template <> const json::Record<Live::GameChanged>& json::describe() {
+template <>
+const json::Record<Live::GameChanged>& json::describe() {
   static const auto r = kind<Live::GameChanged>("GameChanged").required("space", &Live::GameChanged::space);
   return r;
 }
-template <> const json::Record<Live::PollChanged>& json::describe() {
+template <>
+const json::Record<Live::PollChanged>& json::describe() {
   static const auto r = kind<Live::PollChanged>("PollChanged")
-      .required("thread", &Live::PollChanged::thread)
-      .required("space", &Live::PollChanged::space);
+                            .required("thread", &Live::PollChanged::thread)
+                            .required("space", &Live::PollChanged::space);
   return r;
 }
-template <> const json::Record<Live::FilesChanged>& json::describe() {
+template <>
+const json::Record<Live::FilesChanged>& json::describe() {
   static const auto r = unit<Live::FilesChanged>("FilesChanged");
   return r;
 }
-template <> const json::Record<Live::ChatLast>& json::describe() {
-  static const auto r = kind<Live::ChatLast>("ChatLast").required("space", &Live::ChatLast::space).defaulted("last", &Live::ChatLast::last);
+template <>
+const json::Record<Live::ChatLast>& json::describe() {
+  static const auto r = kind<Live::ChatLast>("ChatLast")
+                            .required("space", &Live::ChatLast::space)
+                            .defaulted("last", &Live::ChatLast::last);
   return r;
 }
-// clang-format on
 
 template <>
 const json::Union<Live>& json::describe<Live>() {
@@ -201,4 +233,6 @@ const json::Union<Live>& json::describe<Live>() {
   return u;
 }
 
-std::expected<Live, json::Error> Live::deserialize(std::string_view frame) { return json::read<Live>(frame); }
+std::expected<Live, json::Error> Live::deserialize(std::string_view frame) {
+  return json::read<Live>(frame);
+}

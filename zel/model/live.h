@@ -42,8 +42,8 @@ struct Message {
   std::optional<Screen> screen;
   bool machine = false;  // posted by an automation or a webhook
   bool action = false;
-  std::string event;          // the system event the message records; empty for an ordinary one
-  std::optional<Who> about;   // whom a system event concerns ("added", "removed")
+  std::string event;         // the system event the message records; empty for an ordinary one
+  std::optional<Who> about;  // whom a system event concerns ("added", "removed")
   Notify notify = Notify::Nothing;
   friend bool operator==(const Message&, const Message&) = default;
 };
@@ -174,11 +174,28 @@ struct ChatLast {
 
 // One push event. There is no catch-all kind: a frame of a kind this client does not know is
 // no event, and the socket drops it like any other frame that does not read.
-struct Live : std::variant<live::Message, live::ThreadState, live::Presence, live::Typing, live::MessageEdited,
-                           live::MessageDeleted, live::ViewChanged, live::Reacted, live::SpacesChanged,
-                           live::Pinned, live::StatusChanged, live::TopicChanged, live::CallChanged, live::Seen,
-                           live::TabsChanged, live::CallRinging, live::Nudge, live::MeetingInvited,
-                           live::MeetingChanged, live::GameChanged, live::PollChanged, live::FilesChanged,
+struct Live : std::variant<live::Message,
+                           live::ThreadState,
+                           live::Presence,
+                           live::Typing,
+                           live::MessageEdited,
+                           live::MessageDeleted,
+                           live::ViewChanged,
+                           live::Reacted,
+                           live::SpacesChanged,
+                           live::Pinned,
+                           live::StatusChanged,
+                           live::TopicChanged,
+                           live::CallChanged,
+                           live::Seen,
+                           live::TabsChanged,
+                           live::CallRinging,
+                           live::Nudge,
+                           live::MeetingInvited,
+                           live::MeetingChanged,
+                           live::GameChanged,
+                           live::PollChanged,
+                           live::FilesChanged,
                            live::ChatLast> {
   using variant::variant;
   using Message = live::Message;

@@ -188,11 +188,33 @@ struct Rows {
 }  // namespace node
 
 // Tagged by "kind": the kind's name, or its position in this list.
-struct Node : std::variant<node::Text, node::Heading, node::List, node::Table, node::Kv, node::Status,
-                           node::Chart, node::Asset, node::Effect, node::Diff, node::Approval, node::Field,
-                           node::Choice, node::Action, node::Progress, node::Stack, node::Details,
-                           node::Columns, node::Stats, node::Panel, node::Toolbar, node::Dialog,
-                           node::Notice, node::Widget, node::Views, node::Criteria, node::Rows> {
+struct Node : std::variant<node::Text,
+                           node::Heading,
+                           node::List,
+                           node::Table,
+                           node::Kv,
+                           node::Status,
+                           node::Chart,
+                           node::Asset,
+                           node::Effect,
+                           node::Diff,
+                           node::Approval,
+                           node::Field,
+                           node::Choice,
+                           node::Action,
+                           node::Progress,
+                           node::Stack,
+                           node::Details,
+                           node::Columns,
+                           node::Stats,
+                           node::Panel,
+                           node::Toolbar,
+                           node::Dialog,
+                           node::Notice,
+                           node::Widget,
+                           node::Views,
+                           node::Criteria,
+                           node::Rows> {
   using variant::variant;
   using Text = node::Text;
   using Heading = node::Heading;

@@ -15,15 +15,17 @@ const json::Record<screen::Run>& json::describe() {
 
 template <>
 const json::Record<Prose::Paragraph>& json::describe() {
-  static const auto r =
-      json::Record<Prose::Paragraph>("Paragraph").expecting("struct variant Prose::Paragraph").required("runs", &Prose::Paragraph::runs);
+  static const auto r = json::Record<Prose::Paragraph>("Paragraph")
+                            .expecting("struct variant Prose::Paragraph")
+                            .required("runs", &Prose::Paragraph::runs);
   return r;
 }
 
 template <>
 const json::Record<Prose::Quote>& json::describe() {
-  static const auto r =
-      json::Record<Prose::Quote>("Quote").expecting("struct variant Prose::Quote").required("runs", &Prose::Quote::runs);
+  static const auto r = json::Record<Prose::Quote>("Quote")
+                            .expecting("struct variant Prose::Quote")
+                            .required("runs", &Prose::Quote::runs);
   return r;
 }
 

@@ -8,7 +8,8 @@ bool shown::Node::operator==(const Node&) const = default;
 
 template <>
 const json::Record<DiffLine>& json::describe() {
-  static const auto r = json::Record<DiffLine>("DiffLine").required("op", &DiffLine::op).required("text", &DiffLine::text);
+  static const auto r =
+      json::Record<DiffLine>("DiffLine").required("op", &DiffLine::op).required("text", &DiffLine::text);
   return r;
 }
 
@@ -33,8 +34,9 @@ const json::Record<Shown::Node>& json::describe() {
 
 template <>
 const json::Record<Shown::Pending>& json::describe() {
-  static const auto r =
-      json::Record<Shown::Pending>("Pending").expecting("struct variant Shown::Pending").required("id", &Shown::Pending::id);
+  static const auto r = json::Record<Shown::Pending>("Pending")
+                            .expecting("struct variant Shown::Pending")
+                            .required("id", &Shown::Pending::id);
   return r;
 }
 

@@ -12,14 +12,18 @@ namespace {
 using namespace zel_model;
 using zel_model::testing::failure_of;
 
-constexpr std::string_view kTileHead = R"("id":5,"kind":"video","state":"ringing","started_by":{"id":1,"name":"Ema"},"started_at":-1)";
+constexpr std::string_view kTileHead =
+    R"("id":5,"kind":"video","state":"ringing","started_by":{"id":1,"name":"Ema"},"started_at":-1)";
 
-std::string tile(std::string_view more) { return fmt::format("{{{}{}}}", kTileHead, more); }
+std::string tile(std::string_view more) {
+  return fmt::format("{{{}{}}}", kTileHead, more);
+}
 
 TEST(ReadCallTile, LeavesOptionalAndListFieldsEmptyWhenMissing) {
   const CallTile expected{5, "video", "ringing", Who{1, "Ema"}, -1, std::nullopt, {}, {}, std::nullopt};
-  for (const std::string& text : {tile(""), tile(R"(,"ended_at":null,"url":null)"), tile(R"(,"room":{"a":[1,2]})"),
-                                  std::string(R"([5,"video","ringing",[1,"Ema"],-1])")}) {
+  for (const std::string& text :
+       {tile(""), tile(R"(,"ended_at":null,"url":null)"), tile(R"(,"room":{"a":[1,2]})"),
+        std::string(R"([5,"video","ringing",[1,"Ema"],-1])")}) {
     SCOPED_TRACE(text);
     auto read = json::read<CallTile>(text);
     ASSERT_TRUE(read) << read.error().text();
@@ -28,8 +32,8 @@ TEST(ReadCallTile, LeavesOptionalAndListFieldsEmptyWhenMissing) {
 }
 
 TEST(ReadCallTile, ReadsEveryField) {
-  auto read = json::read<CallTile>(
-      tile(R"(,"ended_at":65,"here":[{"id":2,"name":"Jan"}],"joined":[[2,"Jan"],[3,"Ota"]],"url":"https://r/1")"));
+  auto read = json::read<CallTile>(tile(
+      R"(,"ended_at":65,"here":[{"id":2,"name":"Jan"}],"joined":[[2,"Jan"],[3,"Ota"]],"url":"https://r/1")"));
   ASSERT_TRUE(read) << read.error().text();
   EXPECT_EQ(read->ended_at, 65);
   EXPECT_EQ(read->here, (std::vector<Who>{{2, "Jan"}}));
@@ -70,7 +74,8 @@ TEST(ReadCallTile, FromABufferedCopyCountsTheWholeArray) {
 }
 
 TEST(ReadCallTile, TakesStateAndKindTextsUnchanged) {
-  auto read = json::read<CallTile>(R"({"id":1,"kind":"meeting","state":"Live","started_by":[1,"E"],"started_at":0})");
+  auto read =
+      json::read<CallTile>(R"({"id":1,"kind":"meeting","state":"Live","started_by":[1,"E"],"started_at":0})");
   ASSERT_TRUE(read) << read.error().text();
   EXPECT_EQ(read->state, "Live");
   EXPECT_FALSE(read->is_over());
@@ -82,7 +87,8 @@ TEST(ReadGuestPlaceAndReach, ReadsWithDefaults) {
   EXPECT_EQ(json::read<Placed>(R"({"library":"L"} )").value(), (Placed{"L", ""}));
   EXPECT_EQ(json::read<Reach>(R"({"space":1,"name":"n","private":false,"domain":"d","library":"L"})").value(),
             (Reach{1, std::nullopt, "n", false, "d", "L"}));
-  EXPECT_EQ(json::read<Reach>(R"([1, null, "n", false, "d", "L"])").value(), (Reach{1, std::nullopt, "n", false, "d", "L"}));
+  EXPECT_EQ(json::read<Reach>(R"([1, null, "n", false, "d", "L"])").value(),
+            (Reach{1, std::nullopt, "n", false, "d", "L"}));
   EXPECT_EQ(json::read<Reached>(R"({"libraries":[[1,4,"n",true,"d","L"]]})").value().libraries,
             (std::vector<Reach>{{1, 4, "n", true, "d", "L"}}));
   EXPECT_TRUE(json::read<Reached>(R"({"libraries":[]})").value().libraries.empty());
@@ -100,7 +106,8 @@ TEST(ReadGuestPlaceAndReach, RefusesBrokenRecords) {
       {failure_of<Guest>, R"([])", "invalid length 0, expected struct Guest with 3 elements"},
       {failure_of<Placed>, R"({"library":"L"} x)", "trailing characters"},
       {failure_of<Reach>, R"([1,"n",false,"d","L"])", "invalid type: string \"n\", expected i64"},
-      {failure_of<Reach>, R"([1,null,"n",false,"d"])", "invalid length 5, expected struct Reach with 6 elements"},
+      {failure_of<Reach>, R"([1,null,"n",false,"d"])",
+       "invalid length 5, expected struct Reach with 6 elements"},
       {failure_of<Reach>, R"({"space":1,"name":"n","private":0,"domain":"d","library":"L"})",
        "invalid type: integer `0`, expected a boolean"},
       {failure_of<Reached>, R"({})", "missing field `libraries`"},

@@ -23,15 +23,28 @@ TEST(ReadLiveFrame, ReadsEveryKind) {
     std::string frame;
     Live expected;
   };
-  Live::Message message{7, 8, kEma, {UserId{2}, UserId{-3}}, "hi", 100, {File{4, "a.txt", 12}}, std::nullopt,
-                        true, true, "added", Who{2, "Jan"}, Notify::Interrupt};
+  Live::Message message{7,
+                        8,
+                        kEma,
+                        {UserId{2}, UserId{-3}},
+                        "hi",
+                        100,
+                        {File{4, "a.txt", 12}},
+                        std::nullopt,
+                        true,
+                        true,
+                        "added",
+                        Who{2, "Jan"},
+                        Notify::Interrupt};
   const Case cases[] = {
-      {fmt::format(R"({{"t":"message","thread":7,"id":8,"author":{},"mentions":[2,-3],"body":"hi","at":100,)"
-                   R"("files":[{{"id":4,"name":"a.txt","bytes":12}}],"screen":null,"machine":true,"action":true,)"
-                   R"("event":"added","about":[2,"Jan"],"notify":"interrupt"}})",
-                   kEmaJson),
+      {fmt::format(
+           R"({{"t":"message","thread":7,"id":8,"author":{},"mentions":[2,-3],"body":"hi","at":100,)"
+           R"("files":[{{"id":4,"name":"a.txt","bytes":12}}],"screen":null,"machine":true,"action":true,)"
+           R"("event":"added","about":[2,"Jan"],"notify":"interrupt"}})",
+           kEmaJson),
        message},
-      {R"({"t":"thread-state","thread":1,"state":"closed","who":null})", Live::ThreadState{1, "closed", std::nullopt}},
+      {R"({"t":"thread-state","thread":1,"state":"closed","who":null})",
+       Live::ThreadState{1, "closed", std::nullopt}},
       {fmt::format(R"({{"online":true,"who":{},"t":"presence"}})", kEmaJson), Live::Presence{kEma, true}},
       {fmt::format(R"({{"t":"typing","thread":3,"who":{}}})", kEmaJson), Live::Typing{3, kEma}},
       {R"({"t":"message-edited","id":1,"body":"b","edited_at":5})", Live::MessageEdited{1, "b", 5}},
@@ -49,9 +62,11 @@ TEST(ReadLiveFrame, ReadsEveryKind) {
        Live::CallChanged{2, CallTile{5, "audio", "live", kEma, 9, std::nullopt, {}, {}, std::nullopt}}},
       {fmt::format(R"({{"t":"seen","space":4,"who":{}}})", kEmaJson), Live::Seen{4, kEma}},
       {R"({"t":"tabs-changed","space":12})", Live::TabsChanged{12}},
-      {fmt::format(R"({{"t":"call-ringing","thread":1,"call":5,"from":{},"kind":"hologram","url":"u"}})", kEmaJson),
+      {fmt::format(R"({{"t":"call-ringing","thread":1,"call":5,"from":{},"kind":"hologram","url":"u"}})",
+                   kEmaJson),
        Live::CallRinging{1, 5, kEma, "hologram", "u"}},
-      {fmt::format(R"({{"t":"nudge","thread":1,"author":{},"body":"psst","notify":{{"quietly":null}}}})", kEmaJson),
+      {fmt::format(R"({{"t":"nudge","thread":1,"author":{},"body":"psst","notify":{{"quietly":null}}}})",
+                   kEmaJson),
        Live::Nudge{1, kEma, "psst", Notify::Quietly}},
       {fmt::format(R"({{"t":"meeting-invited","meeting":1,"title":"T","start":60,"from":{}}})", kEmaJson),
        Live::MeetingInvited{1, "T", 60, kEma, Notify::Nothing}},
@@ -59,7 +74,8 @@ TEST(ReadLiveFrame, ReadsEveryKind) {
       {R"({"t":"game-changed","space":3})", Live::GameChanged{3}},
       {R"(["poll-changed",5,7])", Live::PollChanged{5, 7}},
       {R"( ["files-changed"] )", Live::FilesChanged{}},
-      {fmt::format(R"({{"t":"chat-last","space":3,"last":{{"id":1,"author":{},"text":"x","at":2}}}})", kEmaJson),
+      {fmt::format(R"({{"t":"chat-last","space":3,"last":{{"id":1,"author":{},"text":"x","at":2}}}})",
+                   kEmaJson),
        Live::ChatLast{3, Last{1, kEma, "x", 2, false}}},
   };
   std::set<std::size_t> kinds;
@@ -78,30 +94,37 @@ TEST(ReadLiveFrame, FillsDefaultsAndNoneInBothForms) {
     std::string frame;
     Live expected;
   };
-  const Live::Message bare{7, 8, kEma, {}, "hi", 100, {}, std::nullopt, false, false, "", std::nullopt, Notify::Nothing};
+  const Live::Message bare{7,     8,     kEma, {},           "hi",           100, {}, std::nullopt,
+                           false, false, "",   std::nullopt, Notify::Nothing};
   const Case cases[] = {
-      {fmt::format(R"({{"t":"message","thread":7,"id":8,"author":{},"body":"hi","at":100}})", kEmaJson), bare},
-      {fmt::format(R"({{"t":"message","thread":7,"id":8,"author":{},"body":"hi","at":100,"about":null,"screen":null}})",
-                   kEmaJson),
+      {fmt::format(R"({{"t":"message","thread":7,"id":8,"author":{},"body":"hi","at":100}})", kEmaJson),
+       bare},
+      {fmt::format(
+           R"({{"t":"message","thread":7,"id":8,"author":{},"body":"hi","at":100,"about":null,"screen":null}})",
+           kEmaJson),
        bare},
       {R"(["message",7,8,[1,"Ema"],[],"hi",100])", bare},
       {R"(["message-deleted",42])", Live::MessageDeleted{42}},
       {R"(["pinned",9,null])", Live::Pinned{9, std::nullopt}},
       {R"(["chat-last",3])", Live::ChatLast{3, std::nullopt}},
       {R"(["thread-state",1,"open",[2,"Jan"]])", Live::ThreadState{1, "open", Who{2, "Jan"}}},
-      {fmt::format(R"({{"t":"reacted","message":1,"emoji":"+1","who":{},"on":true,"notify":"quietly"}})", kEmaJson),
+      {fmt::format(R"({{"t":"reacted","message":1,"emoji":"+1","who":{},"on":true,"notify":"quietly"}})",
+                   kEmaJson),
        Live::Reacted{1, "+1", kEma, true, Notify::Quietly}},
       {fmt::format(R"({{"t":"status-changed","who":{},"status":"x"}})", kEmaJson),
        Live::StatusChanged{kEma, "x", "", std::nullopt}},
       {fmt::format(R"({{"t":"status-changed","who":{},"status":"x","ooo":null}})", kEmaJson),
        Live::StatusChanged{kEma, "x", "", std::nullopt}},
-      {R"(["status-changed",[1,"Ema"],"busy","in a call"])", Live::StatusChanged{kEma, "busy", "in a call", std::nullopt}},
+      {R"(["status-changed",[1,"Ema"],"busy","in a call"])",
+       Live::StatusChanged{kEma, "busy", "in a call", std::nullopt}},
       {R"({"t":"call-changed","thread":2,"tile":null})", Live::CallChanged{2, std::nullopt}},
       {R"(["call-changed",2])", Live::CallChanged{2, std::nullopt}},
       {R"(["meeting-invited",1,"T",60,[1,"Ema"]])", Live::MeetingInvited{1, "T", 60, kEma, Notify::Nothing}},
-      {R"(["meeting-invited",1,"T",60,[1,"Ema"],{"interrupt":{}}])", Live::MeetingInvited{1, "T", 60, kEma, Notify::Interrupt}},
+      {R"(["meeting-invited",1,"T",60,[1,"Ema"],{"interrupt":{}}])",
+       Live::MeetingInvited{1, "T", 60, kEma, Notify::Interrupt}},
       {R"({"t":"tabs-changed","space":9223372036854775807})", Live::TabsChanged{9223372036854775807}},
-      {R"({"t":"tabs-changed","space":-9223372036854775808})", Live::TabsChanged{std::numeric_limits<std::int64_t>::min()}},
+      {R"({"t":"tabs-changed","space":-9223372036854775808})",
+       Live::TabsChanged{std::numeric_limits<std::int64_t>::min()}},
       {R"({"space":12,"t":"tabs-changed","space2":{"a":[{"b":[]}]}})", Live::TabsChanged{12}},
       {"\t\r\n {\"t\":\"spaces-changed\"} \n", Live::SpacesChanged{}},
   };
@@ -114,7 +137,8 @@ TEST(ReadLiveFrame, FillsDefaultsAndNoneInBothForms) {
 }
 
 constexpr std::string_view kAllTags =
-    "one of `message`, `thread-state`, `presence`, `typing`, `message-edited`, `message-deleted`, `view-changed`, "
+    "one of `message`, `thread-state`, `presence`, `typing`, `message-edited`, `message-deleted`, "
+    "`view-changed`, "
     "`reacted`, `spaces-changed`, `pinned`, `status-changed`, `topic-changed`, `call-changed`, `seen`, "
     "`tabs-changed`, `call-ringing`, `nudge`, `meeting-invited`, `meeting-changed`, `game-changed`, "
     "`poll-changed`, `files-changed`, `chat-last`";
@@ -127,15 +151,19 @@ TEST(ReadLiveFrame, RefusesFramesThatDoNotRead) {
   };
   const Case cases[] = {
       // The envelope.
-      {R"({"t":"Typing"})", fmt::format("unknown variant `Typing`, expected {} at line 1 column 13", kAllTags)},
-      {R"({"t":"typing "})", fmt::format("unknown variant `typing `, expected {} at line 1 column 14", kAllTags)},
-      {R"(["hologram-changed",1])", fmt::format("unknown variant `hologram-changed`, expected {} at line 1 column 19", kAllTags)},
+      {R"({"t":"Typing"})",
+       fmt::format("unknown variant `Typing`, expected {} at line 1 column 13", kAllTags)},
+      {R"({"t":"typing "})",
+       fmt::format("unknown variant `typing `, expected {} at line 1 column 14", kAllTags)},
+      {R"(["hologram-changed",1])",
+       fmt::format("unknown variant `hologram-changed`, expected {} at line 1 column 19", kAllTags)},
       {"{}", "missing field `t` at line 1 column 2"},
       {"[]", "missing field `t` at line 1 column 2"},
       {R"({"space":1})", "missing field `t` at line 1 column 11"},
       {R"({"t":1})", "invalid type: integer `1`, expected variant identifier at line 1 column 6"},
       {R"([null])", "invalid type: null, expected variant identifier at line 1 column 5"},
-      {R"("typing")", "invalid type: string \"typing\", expected internally tagged enum Live at line 1 column 8"},
+      {R"("typing")",
+       "invalid type: string \"typing\", expected internally tagged enum Live at line 1 column 8"},
       {"12", "invalid type: integer `12`, expected internally tagged enum Live at line 1 column 2"},
       {"null", "invalid type: null, expected internally tagged enum Live at line 1 column 4"},
       {R"({"t":"seen","t":"seen"})", "duplicate field `t` at line 1 column 15"},
@@ -155,12 +183,16 @@ TEST(ReadLiveFrame, RefusesFramesThatDoNotRead) {
       {R"(["tabs-changed"])", "invalid length 0, expected struct variant Live::TabsChanged with 1 element"},
       {R"(["tabs-changed",12,13])", "invalid length 2, expected 1 element in sequence"},
       {R"(["spaces-changed",1])", "invalid length 1, expected 0 elements in sequence"},
-      {R"(["message",7,8,[1,"Ema"]])", "invalid length 4, expected struct variant Live::Message with 13 elements"},
-      {R"(["message-deleted"])", "invalid length 0, expected struct variant Live::MessageDeleted with 1 element"},
+      {R"(["message",7,8,[1,"Ema"]])",
+       "invalid length 4, expected struct variant Live::Message with 13 elements"},
+      {R"(["message-deleted"])",
+       "invalid length 0, expected struct variant Live::MessageDeleted with 1 element"},
       {R"(["message-deleted",42,43])", "invalid length 2, expected 1 element in sequence"},
       {R"(["pinned",9])", "invalid length 1, expected struct variant Live::Pinned with 2 elements"},
-      {R"(["meeting-invited",1,"T",60,[1,"E"],"nothing",0])", "invalid length 6, expected 5 elements in sequence"},
-      {R"(["status-changed",[1,"E"]])", "invalid length 1, expected struct variant Live::StatusChanged with 4 elements"},
+      {R"(["meeting-invited",1,"T",60,[1,"E"],"nothing",0])",
+       "invalid length 6, expected 5 elements in sequence"},
+      {R"(["status-changed",[1,"E"]])",
+       "invalid length 1, expected struct variant Live::StatusChanged with 4 elements"},
       {R"({"t":"reacted","message":1,"emoji":"x","who":[1,"E"]})", "missing field `on`"},
       {R"({"t":"call-ringing","thread":1,"call":5,"from":[1,"E"],"kind":"audio"})", "missing field `url`"},
       {R"({"t":"meeting-invited"})", "missing field `meeting`"},
@@ -195,12 +227,14 @@ TEST(ReadLiveFrame, RefusesFramesThatDoNotRead) {
       {R"({"t":"seen","space":1,"who":[1,"E"],"space":1})", "duplicate field `space`"},
       {R"({"t":"status-changed","who":[1,"E"],"status":"a","status":"a"})", "duplicate field `status`"},
       {R"({"t":"status-changed","who":[1,"E"],"status":"a","ooo":null,"ooo":"x"})", "duplicate field `ooo`"},
-      {R"({"t":"status-changed","who":[1,"E"],"status":"a","note":null})", "invalid type: null, expected a string"},
+      {R"({"t":"status-changed","who":[1,"E"],"status":"a","note":null})",
+       "invalid type: null, expected a string"},
       {R"({"t":"call-changed","thread":1,"tile":null,"tile":null})", "duplicate field `tile`"},
       {R"({"t":"call-changed","thread":1,"tile":[1,"audio","live",[1,"E"]]})",
        "invalid length 4, expected struct CallTile with 9 elements"},
       {R"({"t":"presence","who":[1,"E"],"online":1})", "invalid type: integer `1`, expected a boolean"},
-      {R"({"t":"presence","who":[1,"E"],"online":"true"})", "invalid type: string \"true\", expected a boolean"},
+      {R"({"t":"presence","who":[1,"E"],"online":"true"})",
+       "invalid type: string \"true\", expected a boolean"},
       {R"({"t":"meeting-invited","meeting":1,"title":"T","start":1,"from":[1,"E"],"notify":null})",
        "invalid type: null, expected string or map"},
       {R"({"t":"nudge","thread":1,"author":[1,"E"],"body":"b","notify":"INTERRUPT"})",
@@ -261,7 +295,8 @@ TEST(ReadLiveFrame, RefusesHostileFrames) {
       {R"({"t":"tabs-changed","space":NaN})", "expected value at line 1 column 29"},
       {R"({"t":"tabs-changed","space":tru})", "expected ident at line 1 column 32"},
       {"{\"t\":\"seen\xff\"}", "invalid unicode code point at line 1 column 12"},
-      {"{\"t\":\"se\x01en\"}", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 9"},
+      {"{\"t\":\"se\x01en\"}",
+       "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 9"},
       {R"({"t":"s\ud800"})", "unexpected end of hex escape at line 1 column 14"},
       {R"({"t":"s\ud800\u0041"})", "lone leading surrogate in hex escape at line 1 column 19"},
       {R"({"t":"s\u12"})", "invalid escape at line 1 column 12"},
@@ -270,7 +305,8 @@ TEST(ReadLiveFrame, RefusesHostileFrames) {
       {R"(["seen",1,)", "EOF while parsing a value at line 1 column 10"},
       {R"(["seen",1)", "EOF while parsing a list at line 1 column 9"},
       {std::string("{\"t\":\"seen\"\0}", 13), "expected `,` or `}` at line 1 column 12"},
-      {R"({"t":"seen","space":1,"who":[1,"E"],"space":2,"t":"seen"})", "duplicate field `t` at line 1 column 49"},
+      {R"({"t":"seen","space":1,"who":[1,"E"],"space":2,"t":"seen"})",
+       "duplicate field `t` at line 1 column 49"},
       {R"({"t":["seen"]})", "invalid type: sequence, expected variant identifier at line 1 column 5"},
       {R"({"t":{"seen":null}})", "invalid type: map, expected variant identifier at line 1 column 5"},
       {R"({"t":"tabs-changed","space":true})", "invalid type: boolean `true`, expected i64"},
@@ -317,7 +353,8 @@ TEST(ReadLiveFrame, SurvivesCutAndMangledFrames) {
       R"("facts":{"metric:cpu/15m":{"value":[1,-2],"read_at":"t","tone":{"busy":null}}}},"notify":"interrupt"})",
       R"(["call-changed",2,[5,"audio","live",{"id":1,"name":"E"},9,null,[[2,"J"]],[],"https://r"]])",
   };
-  const char replacements[] = {'"', '{', '}', '[', ']', ',', ':', '\\', '0', '-', 'e', '.', 'n', '\0', '\xff', ' '};
+  const char replacements[] = {'"', '{', '}', '[', ']', ',',  ':',    '\\',
+                               '0', '-', 'e', '.', 'n', '\0', '\xff', ' '};
   std::size_t refused = 0;
   for (const auto& frame : frames) {
     ASSERT_TRUE(Live::deserialize(frame)) << failure_of(frame);

@@ -12,7 +12,8 @@ using core_views_ui::Binding;
 
 std::expected<Node, json::Error> read_node(std::string_view text) {
   auto buffered = json::parse_buffered(text);
-  if (!buffered) return std::unexpected(buffered.error());
+  if (!buffered)
+    return std::unexpected(buffered.error());
   return json::from_buffered<Node>(*buffered);
 }
 
@@ -21,9 +22,15 @@ std::string failure_of(std::string_view text) {
   return node ? std::string("read") : node.error().text();
 }
 
-ViewValue num(std::uint64_t n) { return ViewValue{ViewValue::Number{n}}; }
-ViewValue text(std::string s) { return ViewValue{std::move(s)}; }
-ViewValue null() { return ViewValue{ViewValue::Null{}}; }
+ViewValue num(std::uint64_t n) {
+  return ViewValue{ViewValue::Number{n}};
+}
+ViewValue text(std::string s) {
+  return ViewValue{std::move(s)};
+}
+ViewValue null() {
+  return ViewValue{ViewValue::Null{}};
+}
 ViewValue metric(std::string name, std::string window) {
   return ViewValue{Binding{Binding::Metric{std::move(name), std::move(window)}}};
 }
@@ -46,12 +53,15 @@ TEST(ReadNode, ReadsEveryKind) {
       {R"({"kind":"Chart","chart":{"bar":{}},"series":[{"label":"s","data":[1]},["t",2]]})",
        Node::Chart{ChartStyle::Bar, {{"s", ViewValue{ViewValue::List{num(1)}}}, {"t", num(2)}}}},
       {R"({"kind":"Asset","target":null})", Node::Asset{null()}},
-      {R"({"kind":"Effect","verb":"remove","target":"x"})", Node::Effect{EffectVerb::Remove, text("x"), "", ""}},
+      {R"({"kind":"Effect","verb":"remove","target":"x"})",
+       Node::Effect{EffectVerb::Remove, text("x"), "", ""}},
       {R"({"kind":"Diff","before":"a","after":"b"})", Node::Diff{"a", "b"}},
       {R"({"kind":"Approval","subject":"s","actions":["yes","no"]})", Node::Approval{"s", {"yes", "no"}}},
       {R"({"kind":"Field","name":"n","label":"l"})", Node::Field{"n", "l", FieldKind::Text}},
-      {R"({"kind":"Field","name":"n","label":"l","input":{"secret":{}}})", Node::Field{"n", "l", FieldKind::Secret}},
-      {R"({"kind":"Choice","name":"n","label":"l","options":[["a","A"]]})", Node::Choice{"n", "l", {{"a", "A"}}}},
+      {R"({"kind":"Field","name":"n","label":"l","input":{"secret":{}}})",
+       Node::Field{"n", "l", FieldKind::Secret}},
+      {R"({"kind":"Choice","name":"n","label":"l","options":[["a","A"]]})",
+       Node::Choice{"n", "l", {{"a", "A"}}}},
       {R"({"kind":"Action","name":"n","label":"l","args":{"b":1,"a":2,"b":3}})",
        Node::Action{"n", "l", {{"a", num(2)}, {"b", num(3)}}, false}},
       {R"({"kind":"Progress","stages":[["build","done"]]})", Node::Progress{{{"build", text("done")}}}},
@@ -64,7 +74,8 @@ TEST(ReadNode, ReadsEveryKind) {
       {R"({"kind":"Dialog","label":"l","title":"t","children":[],"values":{"z":"1","a":"2"}})",
        Node::Dialog{"l", "t", {}, false, {{"a", "2"}, {"z", "1"}}}},
       {R"({"kind":"Notice","body":"b","children":[]})", Node::Notice{"b", {}}},
-      {R"({"kind":"Widget","title":"t","shape":"donut","items":[]})", Node::Widget{"t", "", ChartKind::Donut, {}, ""}},
+      {R"({"kind":"Widget","title":"t","shape":"donut","items":[]})",
+       Node::Widget{"t", "", ChartKind::Donut, {}, ""}},
       {R"({"kind":"Views","views":[["v",["a","b"]]]})", Node::Views{{{"v", {"a", "b"}}}}},
       {R"({"kind":"Criteria","groups":[]})", Node::Criteria{{}}},
       {R"({"kind":"Rows","columns":[],"rows":[{"cells":[]},[[1],"s",["open"]]]})",
@@ -115,8 +126,10 @@ TEST(ReadNode, ArrayFormsLeaveTrailingDefaultsOff) {
 }
 
 constexpr std::string_view kAllKinds =
-    "one of `Text`, `Heading`, `List`, `Table`, `Kv`, `Status`, `Chart`, `Asset`, `Effect`, `Diff`, `Approval`, "
-    "`Field`, `Choice`, `Action`, `Progress`, `Stack`, `Details`, `Columns`, `Stats`, `Panel`, `Toolbar`, `Dialog`, "
+    "one of `Text`, `Heading`, `List`, `Table`, `Kv`, `Status`, `Chart`, `Asset`, `Effect`, `Diff`, "
+    "`Approval`, "
+    "`Field`, `Choice`, `Action`, `Progress`, `Stack`, `Details`, `Columns`, `Stats`, `Panel`, `Toolbar`, "
+    "`Dialog`, "
     "`Notice`, `Widget`, `Views`, `Criteria`, `Rows`";
 
 TEST(ReadNode, RefusesBrokenFrames) {
@@ -126,7 +139,8 @@ TEST(ReadNode, RefusesBrokenFrames) {
   };
   const Case cases[] = {
       {R"({"kind":"text","body":"Hi"})", fmt::format("unknown variant `text`, expected {}", kAllKinds)},
-      {R"({"kind":"Sparkle","oops":1,"kind":2})", fmt::format("unknown variant `Sparkle`, expected {}", kAllKinds)},
+      {R"({"kind":"Sparkle","oops":1,"kind":2})",
+       fmt::format("unknown variant `Sparkle`, expected {}", kAllKinds)},
       {"null", "invalid type: null, expected internally tagged enum Node"},
       {R"("Text")", "invalid type: string \"Text\", expected internally tagged enum Node"},
       {"12", "invalid type: integer `12`, expected internally tagged enum Node"},
@@ -153,31 +167,38 @@ TEST(ReadNode, RefusesBrokenFrames) {
       {R"({"kind":"Chart","chart":{"line":null,"bar":null},"series":[]})",
        "invalid value: map, expected map with a single key"},
       {R"({"kind":"Chart","chart":0,"series":[]})", "invalid type: integer `0`, expected string or map"},
-      {R"({"kind":"Effect","verb":"create","target":1,"what":null})", "invalid type: null, expected a string"},
+      {R"({"kind":"Effect","verb":"create","target":1,"what":null})",
+       "invalid type: null, expected a string"},
       {R"({"kind":"Asset","target":{"a":1}})", "a value is a literal or a binding, not an object"},
       {R"({"kind":"Asset","target":{"@":"nope"}})", "@nope does not name an asset id"},
       {R"({"kind":"Diff","before":"a"})", "missing field `after`"},
       {R"({"kind":"Table"})", "missing field `columns`"},
-      {R"({"kind":"Rows","columns":[],"rows":[{"cells":[],"actions":null}]})", "invalid type: null, expected a sequence"},
+      {R"({"kind":"Rows","columns":[],"rows":[{"cells":[],"actions":null}]})",
+       "invalid type: null, expected a sequence"},
       {R"({"kind":"Rows","columns":[],"rows":["r"]})", "invalid type: string \"r\", expected struct Row"},
       {R"({"kind":"Rows","columns":[],"rows":[{"cells":[],"x":1}]})",
        "unknown field `x`, expected one of `cells`, `sub`, `actions`"},
       {R"({"kind":"Field","name":"n","label":"l","input":"SECRET"})",
        "unknown variant `SECRET`, expected one of `text`, `number`, `secret`, `multiline`, `switch`"},
-      {R"({"kind":"Field","name":"n","label":"l","input":null})", "invalid type: null, expected string or map"},
-      {R"({"kind":"Field","name":"n","label":"l","x":1})", "unknown field `x`, expected one of `name`, `label`, `input`"},
+      {R"({"kind":"Field","name":"n","label":"l","input":null})",
+       "invalid type: null, expected string or map"},
+      {R"({"kind":"Field","name":"n","label":"l","x":1})",
+       "unknown field `x`, expected one of `name`, `label`, `input`"},
       {R"({"kind":"Action","name":"n","label":"l","danger":null})", "invalid type: null, expected a boolean"},
       {R"({"kind":"Action","name":"n","label":"l","args":[]})", "invalid type: sequence, expected a map"},
       {R"({"kind":"Action","name":"n","label":"l","args":{"a":{"b":1}}})",
        "a value is a literal or a binding, not an object"},
       {R"({"kind":"Stack","children":[],"x":1})", "unknown field `x`, expected `children`"},
-      {R"({"kind":"Panel","title":"t","children":[],"x":1})", "unknown field `x`, expected `title` or `children`"},
+      {R"({"kind":"Panel","title":"t","children":[],"x":1})",
+       "unknown field `x`, expected `title` or `children`"},
       {R"({"kind":"Details"})", "missing field `summary`"},
       {R"({"kind":"Choice","name":"n","name":"n"})", "duplicate field `name`"},
-      {R"({"kind":"Choice","name":"n","label":"l","options":[["a"]]})", "invalid length 1, expected a tuple of size 2"},
+      {R"({"kind":"Choice","name":"n","label":"l","options":[["a"]]})",
+       "invalid length 1, expected a tuple of size 2"},
       {R"({"kind":"Choice","name":"n","label":"l","options":[["a","b","c"]]})",
        "invalid length 3, expected 2 elements in sequence"},
-      {R"({"kind":"Choice","name":"n","label":"l","options":[["a",1]]})", "invalid type: integer `1`, expected a string"},
+      {R"({"kind":"Choice","name":"n","label":"l","options":[["a",1]]})",
+       "invalid type: integer `1`, expected a string"},
       {R"({"kind":"Widget","title":"t","items":[]})", "missing field `shape`"},
       {R"({"kind":"Widget","title":"t","shape":"pie","items":[]})",
        "unknown variant `pie`, expected one of `bars`, `donut`, `line`, `value`, `rate`"},

@@ -11,7 +11,8 @@ using namespace zel_model;
 template <class T>
 std::expected<T, json::Error> from_copy(std::string_view text) {
   auto buffered = json::parse_buffered(text);
-  if (!buffered) return std::unexpected(buffered.error());
+  if (!buffered)
+    return std::unexpected(buffered.error());
   return json::from_buffered<T>(*buffered);
 }
 
@@ -93,7 +94,8 @@ TEST(ReadShown, RefusesBrokenNodes) {
       {R"({"shown": "node", "id": "a"})", "missing field `node`"},
       {R"({"id": "a"})", "missing field `shown`"},
       {R"([])", "missing field `shown`"},
-      {R"({"shown": "Node", "id": "a"})", "unknown variant `Node`, expected one of `node`, `pending`, `rejected`"},
+      {R"({"shown": "Node", "id": "a"})",
+       "unknown variant `Node`, expected one of `node`, `pending`, `rejected`"},
       {R"({"shown": 3, "id": "a"})", "invalid value: integer `3`, expected variant index 0 <= i < 3"},
       {R"({"shown": true, "id": "a"})", "invalid type: boolean `true`, expected variant identifier"},
       {R"({"shown":"pending","shown":"pending","id":"a"})", "duplicate field `shown`"},
@@ -108,10 +110,12 @@ TEST(ReadShown, RefusesBrokenNodes) {
       {node_with(R"(,"prose":[7])"), "invalid type: integer `7`, expected internally tagged enum Prose"},
       {node_with(R"(,"prose":[{"block":"note"}])"),
        "unknown variant `note`, expected one of `paragraph`, `quote`, `item`, `code`, `blank`"},
-      {node_with(R"(,"prose":[{"block":5}])"), "invalid value: integer `5`, expected variant index 0 <= i < 5"},
+      {node_with(R"(,"prose":[{"block":5}])"),
+       "invalid value: integer `5`, expected variant index 0 <= i < 5"},
       {node_with(R"(,"prose":[["blank",1]])"), "invalid length 1, expected 0 elements in sequence"},
       {node_with(R"(,"prose":[{"block":2,"marker":"1.","runs":[]}])"), "missing field `ordered`"},
-      {node_with(R"(,"prose":[["code","c"]])"), "invalid length 1, expected struct variant Prose::Code with 2 elements"},
+      {node_with(R"(,"prose":[["code","c"]])"),
+       "invalid length 1, expected struct variant Prose::Code with 2 elements"},
       {node_with(R"(,"prose":[["paragraph",[{"text":"x"}]]])"), "missing field `style`"},
       {node_with(R"(,"prose":[["paragraph",["x"]]])"), "invalid type: string \"x\", expected struct Run"},
       {node_with(R"(,"diff":[["added"]])"), "invalid length 1, expected struct DiffLine with 2 elements"},
@@ -148,7 +152,8 @@ void expect_card(const Screen& screen) {
   EXPECT_EQ(status.state.text_in(screen.facts), "93");
   EXPECT_TRUE(std::holds_alternative<Shown::Pending>(top.children[1]));
   std::vector<std::string> names;
-  for (const auto& [name, fact] : screen.facts) names.push_back(name);
+  for (const auto& [name, fact] : screen.facts)
+    names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "metric:cpu/15m"}));
   EXPECT_EQ(screen.facts.at("metric:cpu/15m").tone, Tone::Alarm);
   EXPECT_EQ(screen.facts.at("a").tone, Tone::Done);
@@ -175,7 +180,8 @@ TEST(ReadWholeScreen, ArrayFormNeedsRootAndFacts) {
   ASSERT_TRUE(both) << both.error().text();
   EXPECT_TRUE(both->facts.empty());
   EXPECT_TRUE(both->problems.empty());
-  EXPECT_EQ(copy_failure<Screen>(fmt::format("[{}]", root)), "invalid length 1, expected struct Screen with 3 elements");
+  EXPECT_EQ(copy_failure<Screen>(fmt::format("[{}]", root)),
+            "invalid length 1, expected struct Screen with 3 elements");
 }
 
 TEST(ReadWholeScreen, RefusesBrokenCardsDifferentlyByInput) {
@@ -192,12 +198,14 @@ TEST(ReadWholeScreen, RefusesBrokenCardsDifferentlyByInput) {
       // A message's root takes the kind's name only; inside a live event an index does too.
       {R"({"root":{"shown":1,"id":"a"},"facts":{}})",
        "invalid type: integer `1`, expected variant identifier at line 1 column 18", "read"},
-      {fmt::format(R"({{"root":{}}})", root), "missing field `facts` at line 1 column 37", "missing field `facts`"},
+      {fmt::format(R"({{"root":{}}})", root), "missing field `facts` at line 1 column 37",
+       "missing field `facts`"},
       {with_facts(R"({"x":{"value":3,"read_at":"t","note":"x"}})"),
        "unknown field `note`, expected one of `value`, `read_at`, `tone` at line 1 column 81",
        "unknown field `note`, expected one of `value`, `read_at`, `tone`"},
       {with_facts(R"({"x":{"value":3,"read_at":"t","tone":"Alarm"}})"),
-       "unknown variant `Alarm`, expected one of `normal`, `done`, `attention`, `alarm`, `busy`, `off` at line 1 column 89",
+       "unknown variant `Alarm`, expected one of `normal`, `done`, `attention`, `alarm`, `busy`, `off` at "
+       "line 1 column 89",
        "unknown variant `Alarm`, expected one of `normal`, `done`, `attention`, `alarm`, `busy`, `off`"},
       {with_facts(R"({"x":{"value":3,"read_at":"t","tone":{"alarm":{}}}})"),
        "invalid type: map, expected unit at line 1 column 91", "read"},

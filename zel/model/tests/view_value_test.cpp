@@ -76,12 +76,14 @@ TEST(ParseBinding, RefusesWithTheFirstFailedCheck) {
 
 std::expected<Value, std::string> value_of(std::string_view text) {
   auto tree = json::parse(text);
-  if (!tree) return std::unexpected(tree.error().text());
+  if (!tree)
+    return std::unexpected(tree.error().text());
   return Value::from_json(*tree);
 }
 
 TEST(ViewValueFromJson, RefusesObjectsThatAreNoBinding) {
-  for (std::string_view text : {R"({"@":1})", R"({"@":"team:x","b":1})", "{}", R"({"a":"team:x"})", R"([1,[{"x":1}]])"}) {
+  for (std::string_view text :
+       {R"({"@":1})", R"({"@":"team:x","b":1})", "{}", R"({"a":"team:x"})", R"([1,[{"x":1}]])"}) {
     SCOPED_TRACE(text);
     auto value = value_of(text);
     ASSERT_FALSE(value);
