@@ -392,3 +392,89 @@ TEST_F(Frames, FocusMovesInTabOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Field : ui::InputHandler {
+  std::u16string text;
+  std::optional<ui::Utf16Range> marked;
+  std::optional<ui::Utf16Range> selected_text_range() override { return ui::Utf16Range{text.size(), text.size()}; }
+  std::optional<ui::Utf16Range> marked_text_range() override { return marked; }
+  std::string text_for_range(ui::Utf16Range) override { return {}; }
+  void replace_text_in_range(std::optional<ui::Utf16Range> range, std::string_view s) override {
+    auto r = range.value_or(ui::Utf16Range{text.size(), text.size()});
+    text.replace(r.start, r.end - r.start, std::u16string(s.begin(), s.end()));
+    marked.reset();
+  }
+  void replace_and_mark_text_in_range(std::optional<ui::Utf16Range> range, std::string_view s,
+                                      std::optional<ui::Utf16Range>) override {
+    replace_text_in_range(range, s);
+    const auto end = range.value_or(ui::Utf16Range{text.size() - s.size(), 0}).start + s.size();
+    marked = ui::Utf16Range{end - s.size(), end};
+  }
+  void unmark_text() override { marked.reset(); }
+  std::optional<ui::Bounds> bounds_for_range(ui::Utf16Range) override { return ui::Bounds{{5, 5}, {1, 14}}; }
+  std::optional<std::size_t> character_index_for_point(ui::Point) override { return 0; }
+};
+
+TEST_F(Frames, TypedTextReachesTheFocusedInputHandler) {
+  auto field = std::make_shared<Field>();
+  ui::FocusHandle focus;
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div().size_full().track_focus(focus).child(
+        ui::canvas(nullptr, [&](const ui::Bounds&, ui::Window& win, ui::App&) { win.handle_input(focus, field); }).size(10));
+  });
+  ui::Keystroke a{{}, "a", "a", {}};
+  EXPECT_FALSE(w.dispatch_key_down(ui::KeyDownEvent{a}));  // nothing focused
+  focus.focus(w);
+  w.draw();
+  EXPECT_TRUE(w.dispatch_key_down(ui::KeyDownEvent{a}));
+  ui::Keystroke ctrl_a{{.control = true}, "a", "a", {}};
+  EXPECT_FALSE(w.dispatch_key_down(ui::KeyDownEvent{ctrl_a}));  // chords are not text
+  EXPECT_EQ(field->text, u"a");
+  EXPECT_EQ(w.focused_input_handler(), field.get());
+}
+
+TEST_F(Frames, KeyedStateMakesEntitiesOnceAndViewsRedrawOnNotify) {
+  struct Counter {
+    int clicks = 0;
+    ui::AnyElement render(ui::Window&, ui::Context<Counter>&) {
+      return ui::div().w(static_cast<float>(10 + clicks)).h(10).bg(ui::white());
+    }
+  };
+  std::vector<ui::EntityId> ids;
+  std::optional<ui::Entity<Counter>> last;
+  auto& w = open([&](ui::Window& win, ui::App&) {
+    win.push_id("root");
+    auto counter = win.use_keyed_state<Counter>("counter", [] { return Counter{}; });
+    win.pop_id();
+    ids.push_back(counter.id());
+    last = counter;
+    return ui::div().size_full().child(ui::view(counter));
+  });
+  w.draw(true);
+  EXPECT_EQ(ids[0], ids[1]);
+  EXPECT_FALSE(w.dirty());
+  last->update(app, [](Counter& c, ui::Context<Counter>& cx) {
+    ++c.clicks;
+    cx.notify();
+  });
+  EXPECT_TRUE(w.dirty());
+  w.draw();
+  EXPECT_EQ(quads(w).at(0).bounds.size.width, 11);
+}
+
+TEST_F(Frames, HoverEnterAndLeaveAreReported) {
+  std::vector<bool> changes;
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div().size_full().child(
+        ui::div().id("row").size(50).on_hover([&](bool on, auto&, auto&) { changes.push_back(on); }));
+  });
+  for (float x : {10.f, 20.f, 100.f, 30.f}) {
+    w.dispatch_mouse_move(ui::MouseMoveEvent{{x, 10}});
+    w.draw();
+  }
+  EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
+}
+
+}  // namespace

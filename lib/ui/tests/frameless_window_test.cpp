@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -168,6 +169,64 @@ TEST(FramelessWindow, DragsResizesMaximisesAndCloses) {
     EXPECT_TRUE(wait_for([&] { return qw->geometry() == QRect(130, 130, 450, 340); }))
         << qw->geometry().x() << "," << qw->geometry().y() << " " << qw->width() << "x" << qw->height();
     EXPECT_FALSE(window->is_maximized());
+
+    // Window settings that change while it is open.
+    window->set_title("renamed");
+    EXPECT_EQ(qw->title(), "renamed");
+    window->set_background(ui::WindowBackground::Transparent);
+    window->draw(true);
+    window->set_background(ui::WindowBackground::Opaque);
+    EXPECT_EQ(window->bounds(), (ui::Bounds{{130, 130}, {450, 340}}));
+    EXPECT_EQ(window->scale_factor(), 1.f);
+    const auto screens = ui::displays();
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_TRUE(screens[0].primary);
+    EXPECT_EQ(screens[0].bounds.size, (ui::Size{1280, 800}));
+
+    // Input method composition reaches the focused element's input handler.
+    {
+      struct Field : ui::InputHandler {
+        std::string committed, preedit;
+        std::optional<ui::Utf16Range> selected_text_range() override { return ui::Utf16Range{0, 0}; }
+        std::optional<ui::Utf16Range> marked_text_range() override {
+          return preedit.empty() ? std::nullopt : std::optional(ui::Utf16Range{0, 1});
+        }
+        std::string text_for_range(ui::Utf16Range) override { return committed; }
+        void replace_text_in_range(std::optional<ui::Utf16Range>, std::string_view s) override {
+          committed += s;
+          preedit.clear();
+        }
+        void replace_and_mark_text_in_range(std::optional<ui::Utf16Range>, std::string_view s,
+                                            std::optional<ui::Utf16Range>) override {
+          preedit = s;
+        }
+        void unmark_text() override { preedit.clear(); }
+        std::optional<ui::Bounds> bounds_for_range(ui::Utf16Range) override { return ui::Bounds{{12, 50}, {1, 16}}; }
+        std::optional<std::size_t> character_index_for_point(ui::Point) override { return 0; }
+      };
+      auto field = std::make_shared<Field>();
+      ui::FocusHandle focus;
+      window->set_accepts_focus(true);
+      focus.focus(*window);
+      // A text input registers its handler while it paints; each frame anew.
+      window->handle_input(focus, field);
+      QInputMethodEvent compose("c\u030c", {});
+      QCoreApplication::sendEvent(qw, &compose);
+      EXPECT_EQ(field->preedit, "c\u030c");
+      window->handle_input(focus, field);
+      QInputMethodEvent commit;
+      commit.setCommitString("\u010d");
+      QCoreApplication::sendEvent(qw, &commit);
+      EXPECT_EQ(field->committed, "\u010d");
+      EXPECT_TRUE(field->preedit.empty());
+      window->handle_input(focus, field);
+      QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImCursorRectangle);
+      QCoreApplication::sendEvent(qw, &query);
+      EXPECT_TRUE(query.value(Qt::ImEnabled).toBool());
+      EXPECT_EQ(query.value(Qt::ImCursorRectangle).toRectF(), QRectF(12, 50, 1, 16));
+      window->refresh();
+      window->draw();
+    }
 
     // The close button closes it; its press never reached the drag area.
     QTest::mouseClick(qw, Qt::LeftButton, {}, QPoint(450 - 20, 20));

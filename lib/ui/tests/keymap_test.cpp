@@ -181,6 +181,11 @@ TEST_F(Dispatch, DeepestContextWinsThenLaterBindingAndHandlersMayPropagate) {
   EXPECT_TRUE(w.dispatch_key_down(key("ctrl-s")));  // equal depth: the later binding first
   EXPECT_EQ(log, (std::vector<std::string>{"editor newline", "editor newline", "composer enter", "composer enter"}));
   EXPECT_TRUE(w.is_action_available(Save{}));
+  // Lookup for display: the binding that would win here comes first.
+  auto shown = w.bindings_for_action(Enter{});
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0]->context_text, "Composer");
+  EXPECT_EQ(ui::keystroke_label(shown[1]->keystrokes[0]), "Ctrl+S");
   other.focus(w);
   w.draw();
   EXPECT_FALSE(w.is_action_available(Newline{}));

@@ -196,6 +196,19 @@ TEST_F(Tasks, ChannelReceivesFromOtherThreadsInOrderAndEndsWithTheSenders) {
   for (int i = 0; i < 100; ++i) EXPECT_EQ(got[i], i);
 }
 
+TEST_F(Tasks, WorkOfAnotherRuntimeIsAwaited) {
+  auto [completer, result] = ui::completer<std::string>();
+  std::optional<std::string> got;
+  auto waiter = app.spawn([&, result = std::move(result)](ui::AsyncApp) mutable -> ui::Task<void> {
+    got = *co_await result;
+  });
+  // Another runtime's thread finishes the work.
+  std::thread net([c = std::move(completer)]() mutable { c.complete("fetched"); });
+  ASSERT_TRUE(dispatcher->run_until([&] { return got.has_value(); }, 10s));
+  net.join();
+  EXPECT_EQ(*got, "fetched");
+}
+
 TEST_F(Tasks, QuitWaitsForItsHooks) {
   bool hook_done = false;
   app.on_quit([&](ui::App&) -> ui::Task<void> {
