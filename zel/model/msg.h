@@ -7,6 +7,7 @@
 
 #include "lib/json/record.h"
 #include "zel/model/attachment.h"
+#include "zel/model/boxed.h"
 #include "zel/model/call_tile.h"
 #include "zel/model/card.h"
 #include "zel/model/screen.h"
@@ -38,8 +39,8 @@ struct Msg {
   // "away", "back", "dnd"; any other non-empty text is shown after the author's name.
   std::string event;
   std::optional<Who> about;
-  std::optional<Screen> screen;
-  std::optional<CallTile> call;
+  Boxed<Screen> screen;
+  Boxed<CallTile> call;
   std::optional<std::int64_t> thread;
   std::int64_t replies = 0;
   std::vector<Who> repliers;
@@ -49,9 +50,9 @@ struct Msg {
   std::vector<Msg> tail;
   std::string priority;  // "important", "urgent", or empty
   std::vector<Who> seen;
-  std::optional<MeetingCard> meeting;
-  std::optional<GameCard> game;
-  std::optional<PollCard> poll;
+  Boxed<MeetingCard> meeting;
+  Boxed<GameCard> game;
+  Boxed<PollCard> poll;
 
   // A deleted message, and one that is neither an action nor an event, shows as an ordinary
   // message; every other one as a system line.

@@ -65,6 +65,23 @@ TEST(ReadMsg, ReadsEveryNestedRecord) {
   EXPECT_EQ(msg->priority, "urgent");
 }
 
+TEST(ReadMsg, KeepsCardsApartInCopies) {
+  auto msg = json::read<Msg>(R"({"id":1,"author":[2,"E"],"body":"","at":1,"deleted":false,
+      "game":[6,"chess","Šachy","invited",[2,"Ema"],[3,"Petr"]],"poll":null})");
+  ASSERT_TRUE(msg) << msg.error().text();
+  EXPECT_TRUE(msg->game);
+  EXPECT_FALSE(msg->poll);
+  EXPECT_TRUE(msg->poll == std::nullopt);
+  Msg copy = *msg;
+  EXPECT_EQ(copy, *msg);
+  copy.game->status = "playing";
+  EXPECT_EQ(msg->game->status, "invited");
+  EXPECT_NE(copy, *msg);
+  copy.game.reset();
+  EXPECT_NE(copy, *msg);
+  EXPECT_EQ(json::write(*msg), json::write(*json::read<Msg>(json::write(*msg))));
+}
+
 TEST(ReadMsg, ReadsTailsRecursivelyEachWithItsDefaults) {
   auto msg = json::read<Msg>(R"([1,[2,"E"],"a",1,null,false,[],null,null,[],false,false,[],false,false,false,"",
       null,null,null,null,1,[],0,"",null,[[2,[2,"E"],"b",2,null,false,[],null,null,[],false,false,[],false,false,
