@@ -200,6 +200,9 @@ TEST(ReadWholeScreen, RefusesBrokenCardsDifferentlyByInput) {
        "invalid type: integer `1`, expected variant identifier at line 1 column 18", "read"},
       {fmt::format(R"({{"root":{}}})", root), "missing field `facts` at line 1 column 37",
        "missing field `facts`"},
+      // A failure inside the buffered root takes the position where the root ended.
+      {R"({"root":{"shown":"node","id":"a"},"facts":{}})", "missing field `node` at line 1 column 33",
+       "missing field `node`"},
       {with_facts(R"({"x":{"value":3,"read_at":"t","note":"x"}})"),
        "unknown field `note`, expected one of `value`, `read_at`, `tone` at line 1 column 81",
        "unknown field `note`, expected one of `value`, `read_at`, `tone`"},
