@@ -137,6 +137,25 @@ void report(const char* what, const std::vector<double>& frame, const std::vecto
               f.mean, f.p50, f.p95, r.mean, r.p50);
 }
 
+// Draws `frames` frames (after 10 to warm up), each after `step(i)`, and reports them.
+template <class Step>
+void run_frames(ui::Window& w, QImage& target, int frames, const char* what, Step step) {
+  std::vector<double> frame, raster;
+  for (int i = 0; i < frames + 10; ++i) {
+    step(i);
+    const auto t0 = Clock::now();
+    w.draw(true);
+    const auto t1 = Clock::now();
+    QPainter p(&target);
+    p.setRenderHint(QPainter::Antialiasing);
+    ui::detail::paint_display_list(p, w.display_list());
+    p.end();
+    const auto t2 = Clock::now();
+    if (i >= 10) frame.push_back(ms(t1 - t0)), raster.push_back(ms(t2 - t1));
+  }
+  report(what, frame, raster, w.layout_engine().node_count());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,20 +177,9 @@ int main(int argc, char** argv) {
     const int messages = 180;
     auto* w = app.window(ui::open_window(app, options, [&](ui::Window&, ui::App&) { return screen(avatars, messages); }));
     w->set_profiling(true);
-    std::vector<double> frame, raster;
-    for (int i = 0; i < frames + 10; ++i) {
+    run_frames(*w, target, frames, "2,000-element screen", [&](int i) {
       w->dispatch_mouse_move(ui::MouseMoveEvent{{static_cast<float>(300 + i % 700), static_cast<float>(100 + (i * 7) % 700)}});
-      const auto t0 = Clock::now();
-      w->draw(true);
-      const auto t1 = Clock::now();
-      QPainter p(&target);
-      p.setRenderHint(QPainter::Antialiasing);
-      ui::detail::paint_display_list(p, w->display_list());
-      p.end();
-      const auto t2 = Clock::now();
-      if (i >= 10) frame.push_back(ms(t1 - t0)), raster.push_back(ms(t2 - t1));
-    }
-    report("2,000-element screen", frame, raster, w->layout_engine().node_count());
+    });
     const auto& s = w->frame_samples();
     std::vector<double> l, pp, pt;
     for (std::size_t i = 10; i < s.size(); ++i) l.push_back(ms(s[i].layout)), pp.push_back(ms(s[i].prepaint)), pt.push_back(ms(s[i].paint));
@@ -194,20 +202,8 @@ int main(int argc, char** argv) {
                      .min_h(0));
     }));
     w->draw(true);
-    std::vector<double> frame, raster;
-    for (int i = 0; i < frames + 10; ++i) {
-      w->dispatch_scroll_wheel(ui::ScrollWheelEvent{{600, 400}, {0, -40}, true, {}});
-      const auto t0 = Clock::now();
-      w->draw(true);
-      const auto t1 = Clock::now();
-      QPainter p(&target);
-      p.setRenderHint(QPainter::Antialiasing);
-      ui::detail::paint_display_list(p, w->display_list());
-      p.end();
-      const auto t2 = Clock::now();
-      if (i >= 10) frame.push_back(ms(t1 - t0)), raster.push_back(ms(t2 - t1));
-    }
-    report("scrolling 10,000 varied rows", frame, raster, w->layout_engine().node_count());
+    run_frames(*w, target, frames, "scrolling 10,000 varied rows",
+               [&](int) { w->dispatch_scroll_wheel(ui::ScrollWheelEvent{{600, 400}, {0, -40}, true, {}}); });
     std::printf("%-34s scrolled to %.0f px of %.0f measured\n", "", state.scroll_offset(), state.total_height());
   }
   return 0;

@@ -28,6 +28,19 @@ class Element {
   virtual void paint(const Bounds& bounds, Window& window, App& app) { (void)bounds, (void)window, (void)app; }
 };
 
+// An element with a style of its own (leaves and lists).
+template <class D>
+class StyledElement : public Element, public Styled<D> {
+ public:
+  template <class F>
+  void apply_style(F&& f) {
+    f(style_);
+  }
+
+ protected:
+  Style style_;
+};
+
 class AnyElement {
  public:
   AnyElement() = default;
@@ -241,13 +254,9 @@ inline Div div() { return Div(); }
 
 // ---- text
 
-class Text : public Element, public Styled<Text> {
+class Text : public StyledElement<Text> {
  public:
   explicit Text(std::string s) : text_(std::move(s)) {}
-  template <class F>
-  void apply_style(F&& f) {
-    f(style_);
-  }
   // Styled stretches over the text (UTF-8 byte ranges), merged over the base style.
   struct Highlight {
     std::size_t start = 0, end = 0;
@@ -270,7 +279,6 @@ class Text : public Element, public Styled<Text> {
   TextLayoutRequest base_;
   std::size_t base_hash_ = 0;
   std::vector<std::pair<std::optional<float>, std::shared_ptr<const ShapedText>>> memo_;
-  Style style_;
   std::vector<Highlight> highlights_;
   TextStyle resolved_;
   TextSystem* system_ = nullptr;
@@ -282,56 +290,42 @@ inline Text text(std::string s) { return Text(std::move(s)); }
 
 // ---- svg, img, canvas
 
-class Svg : public Element, public Styled<Svg> {
+class Svg : public StyledElement<Svg> {
  public:
   Svg&& path(std::string p) {
     path_ = std::move(p);
     return std::move(*this);
-  }
-  template <class F>
-  void apply_style(F&& f) {
-    f(style_);
   }
   LayoutId request_layout(Window& window, App& app) override;
   void paint(const Bounds& bounds, Window& window, App& app) override;
 
  private:
   std::string path_;
-  Style style_;
   Rgba color_;
 };
 inline Svg svg() { return Svg(); }
 
-class Img : public Element, public Styled<Img> {
+class Img : public StyledElement<Img> {
  public:
   explicit Img(std::shared_ptr<const Image> image) : image_(std::move(image)) {}
   Img&& grayscale(bool on = true) {
     grayscale_ = on;
     return std::move(*this);
   }
-  template <class F>
-  void apply_style(F&& f) {
-    f(style_);
-  }
   LayoutId request_layout(Window& window, App& app) override;
   void paint(const Bounds& bounds, Window& window, App& app) override;
 
  private:
   std::shared_ptr<const Image> image_;
-  Style style_;
   bool grayscale_ = false;
 };
 inline Img img(std::shared_ptr<const Image> image) { return Img(std::move(image)); }
 
-class Canvas : public Element, public Styled<Canvas> {
+class Canvas : public StyledElement<Canvas> {
  public:
   using PrepaintFn = std::function<void(const Bounds&, Window&, App&)>;
   using PaintFn = std::function<void(const Bounds&, Window&, App&)>;
   Canvas(PrepaintFn prepaint, PaintFn paint) : prepaint_(std::move(prepaint)), paint_(std::move(paint)) {}
-  template <class F>
-  void apply_style(F&& f) {
-    f(style_);
-  }
   LayoutId request_layout(Window& window, App& app) override;
   void prepaint(const Bounds& bounds, Window& window, App& app) override;
   void paint(const Bounds& bounds, Window& window, App& app) override;
@@ -431,7 +425,7 @@ AnyElement with_animation(ElementId id, E element, Animation animation, std::fun
 // ---- lists
 
 // A list of rows of one height, built only for the rows in view.
-class UniformList : public Element, public Styled<UniformList> {
+class UniformList : public StyledElement<UniformList> {
  public:
   using RangeBuilder = std::function<std::vector<AnyElement>(std::size_t begin, std::size_t end, Window&, App&)>;
   UniformList(ElementId id, std::size_t count, RangeBuilder build)
@@ -439,10 +433,6 @@ class UniformList : public Element, public Styled<UniformList> {
   UniformList&& track_scroll(ScrollHandle h) {
     scroll_ = std::move(h);
     return std::move(*this);
-  }
-  template <class F>
-  void apply_style(F&& f) {
-    f(style_);
   }
   LayoutId request_layout(Window& window, App& app) override;
   void prepaint(const Bounds& bounds, Window& window, App& app) override;
@@ -453,7 +443,6 @@ class UniformList : public Element, public Styled<UniformList> {
   std::size_t count_;
   RangeBuilder build_;
   ScrollHandle scroll_;
-  Style style_;
   LayoutId layout_ = 0;
   std::vector<AnyElement> rows_;
   std::size_t first_ = 0;
@@ -494,14 +483,10 @@ class ListState {
   std::shared_ptr<State> state_;
 };
 
-class List : public Element, public Styled<List> {
+class List : public StyledElement<List> {
  public:
   using RowBuilder = std::function<AnyElement(std::size_t index, Window&, App&)>;
   List(ListState state, RowBuilder build) : state_(std::move(state)), build_(std::move(build)) {}
-  template <class F>
-  void apply_style(F&& f) {
-    f(style_);
-  }
   LayoutId request_layout(Window& window, App& app) override;
   void prepaint(const Bounds& bounds, Window& window, App& app) override;
   void paint(const Bounds& bounds, Window& window, App& app) override;
@@ -509,7 +494,6 @@ class List : public Element, public Styled<List> {
  private:
   ListState state_;
   RowBuilder build_;
-  Style style_;
   struct Placed {
     std::size_t index;
     float top;

@@ -187,33 +187,19 @@ struct PredicateParser {
     n->ident = std::move(ident);
     return n;
   }
-  P child() {
-    P left = orr();
-    while (left && eat(">")) {
-      P right = orr();
+  P child() { return chain(&PredicateParser::orr, ">", Op::Child); }
+  // A left-associative chain of `next` joined by `token`.
+  P chain(P (PredicateParser::*next)(), std::string_view token, Op op) {
+    P left = (this->*next)();
+    while (left && eat(token)) {
+      P right = (this->*next)();
       if (!right) return nullptr;
-      left = make(Op::Child, left, right);
+      left = make(op, left, right);
     }
     return left;
   }
-  P orr() {
-    P left = andd();
-    while (left && eat("||")) {
-      P right = andd();
-      if (!right) return nullptr;
-      left = make(Op::Or, left, right);
-    }
-    return left;
-  }
-  P andd() {
-    P left = unary();
-    while (left && eat("&&")) {
-      P right = unary();
-      if (!right) return nullptr;
-      left = make(Op::And, left, right);
-    }
-    return left;
-  }
+  P orr() { return chain(&PredicateParser::andd, "||", Op::Or); }
+  P andd() { return chain(&PredicateParser::unary, "&&", Op::And); }
   P unary() {
     if (eat("!")) {
       P inner = unary();

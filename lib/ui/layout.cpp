@@ -4,6 +4,8 @@
 #include <deque>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -61,6 +63,25 @@ struct CacheEntry {
   Size out;
   bool used = false;
 };
+
+// Where the first of `n` things starts and the step between them, for `free`
+// space left over (negative when they overflow).
+std::pair<float, float> distribute(Justify how, float free, float n, float gap) {
+  switch (how) {
+    case Justify::End:
+      return {free, gap};
+    case Justify::Center:
+      return {free / 2, gap};
+    case Justify::SpaceBetween:
+      return {0, n > 1 && free > 0 ? gap + free / (n - 1) : gap};
+    case Justify::SpaceAround:
+      return free > 0 ? std::pair(free / n / 2, gap + free / n) : std::pair(free / 2, gap);
+    case Justify::SpaceEvenly:
+      return free > 0 ? std::pair(free / (n + 1), gap + free / (n + 1)) : std::pair(free / 2, gap);
+    default:
+      return {0, gap};
+  }
+}
 
 AvailableSpace shrink(const AvailableSpace& a, float by) {
   if (a.kind != AvailableSpace::Kind::Definite) return a;
@@ -562,17 +583,8 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
 
   // Positions: lines across, then items along each line.
   {
-    const float free = cross_size - lines_cross;
-    float start = 0, between = cross_gap;
-    const float n = static_cast<float>(lines.size());
-    switch (s.wrap ? s.align_content : Justify::Start) {
-      case Justify::End: start = free; break;
-      case Justify::Center: start = free / 2; break;
-      case Justify::SpaceBetween: if (n > 1 && free > 0) between += free / (n - 1); break;
-      case Justify::SpaceAround: if (free > 0) { start = free / n / 2; between += free / n; } else start = free / 2; break;
-      case Justify::SpaceEvenly: if (free > 0) { start = free / (n + 1); between += free / (n + 1); } else start = free / 2; break;
-      default: break;
-    }
+    const auto [start, between] = distribute(s.wrap ? s.align_content : Justify::Start, cross_size - lines_cross,
+                                             static_cast<float>(lines.size()), cross_gap);
     float pos = start;
     for (auto& l : lines) {
       l.cross_pos = pos;
@@ -595,14 +607,7 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
     if (auto_margins > 0) {
       per_auto = free > 0 ? free / static_cast<float>(auto_margins) : 0;
     } else {
-      switch (s.justify_content) {
-        case Justify::End: start = free; break;
-        case Justify::Center: start = free / 2; break;
-        case Justify::SpaceBetween: if (n > 1 && free > 0) between += free / (n - 1); break;
-        case Justify::SpaceAround: if (free > 0) { start = free / n / 2; between += free / n; } else start = free / 2; break;
-        case Justify::SpaceEvenly: if (free > 0) { start = free / (n + 1); between += free / (n + 1); } else start = free / 2; break;
-        default: break;
-      }
+      std::tie(start, between) = distribute(s.justify_content, free, n, main_gap);
     }
     float pos = start;
     for (std::size_t i = l.begin; i < l.end; ++i) {

@@ -513,25 +513,18 @@ void Window::blur() {
   refresh();
 }
 
-void Window::focus_next() {
-  if (tab_stops_.empty()) return;
-  auto stops = tab_stops_;
-  std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-  auto it = std::find_if(stops.begin(), stops.end(), [&](const auto& s) { return s.first == focused_; });
-  const std::size_t next = it == stops.end() ? 0 : (static_cast<std::size_t>(it - stops.begin()) + 1) % stops.size();
-  focused_ = stops[next].first;
-  pending_.clear();
-  keyboard_modality_ = true;
-  refresh();
-}
+void Window::focus_next() { step_focus(1); }
+void Window::focus_prev() { step_focus(-1); }
 
-void Window::focus_prev() {
+void Window::step_focus(int direction) {
   if (tab_stops_.empty()) return;
   auto stops = tab_stops_;
   std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
   auto it = std::find_if(stops.begin(), stops.end(), [&](const auto& s) { return s.first == focused_; });
-  const std::size_t at = it == stops.end() ? 0 : static_cast<std::size_t>(it - stops.begin());
-  focused_ = stops[(at + stops.size() - 1) % stops.size()].first;
+  const auto n = static_cast<std::ptrdiff_t>(stops.size());
+  std::ptrdiff_t at = it - stops.begin();
+  if (it == stops.end()) at = direction > 0 ? -1 : 0;
+  focused_ = stops[static_cast<std::size_t>(((at + direction) % n + n) % n)].first;
   pending_.clear();
   keyboard_modality_ = true;
   refresh();
