@@ -20,7 +20,8 @@ namespace {
 
 std::size_t count(const std::vector<zel_model::Msg>& messages) {
   std::size_t n = messages.size();
-  for (const auto& m : messages) n += count(m.tail);
+  for (const auto& m : messages)
+    n += count(m.tail);
   return n;
 }
 
@@ -69,11 +70,11 @@ int main(int argc, char** argv) {
   });
   const double simdjson_dom = best_mb_per_s(text.size(), runs, [&] {
     simdjson::dom::element root;
-    if (!parser.parse(padded).get(root)) sink += 1;
+    if (!parser.parse(padded).get(root))
+      sink += 1;
   });
-  const double nlohmann_typed = best_mb_per_s(text.size(), runs, [&] {
-    sink += bench_records::nlohmann_typed_read(text);
-  });
+  const double nlohmann_typed =
+      best_mb_per_s(text.size(), runs, [&] { sink += bench_records::nlohmann_typed_read(text); });
 
   std::printf("reply: %zu messages at the top, %zu with their tails, %.1f MB\n", messages, read_messages,
               static_cast<double>(text.size()) / 1e6);

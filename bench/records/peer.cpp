@@ -27,12 +27,31 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Link, url, title, blurb, site)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Quote, author, excerpt)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Call, id, kind, url)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PollOption, text, count, who)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PollCard, id, question, multiple, closed, author, may_close,
-                                                options, voters, chosen)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PollCard,
+                                                id,
+                                                question,
+                                                multiple,
+                                                closed,
+                                                author,
+                                                may_close,
+                                                options,
+                                                voters,
+                                                chosen)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GameCard, id, kind, title, status, host, guest, seat)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Tally, accepted, tentative, declined, none)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(MeetingCard, id, title, start, end, all_day, repeat, online,
-                                                cancelled, organizer, mine, answer, tally)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(MeetingCard,
+                                                id,
+                                                title,
+                                                start,
+                                                end,
+                                                all_day,
+                                                repeat,
+                                                online,
+                                                cancelled,
+                                                organizer,
+                                                mine,
+                                                answer,
+                                                tally)
 }  // namespace zel_model
 
 namespace peer {
@@ -50,10 +69,14 @@ struct Shown {
 void from_json(const nlohmann::json& j, Shown& s) {
   s.shown = j.at("shown").get<std::string>();
   s.id = j.at("id").get<std::string>();
-  if (auto it = j.find("node"); it != j.end()) s.node = *it;
-  if (auto it = j.find("children"); it != j.end()) s.children = it->get<std::vector<Shown>>();
-  if (auto it = j.find("prose"); it != j.end()) s.prose = *it;
-  if (auto it = j.find("reason"); it != j.end()) s.reason = it->get<std::string>();
+  if (auto it = j.find("node"); it != j.end())
+    s.node = *it;
+  if (auto it = j.find("children"); it != j.end())
+    s.children = it->get<std::vector<Shown>>();
+  if (auto it = j.find("prose"); it != j.end())
+    s.prose = *it;
+  if (auto it = j.find("reason"); it != j.end())
+    s.reason = it->get<std::string>();
 }
 
 // The macros below declare writers too; these records are only ever read here.
@@ -84,8 +107,16 @@ struct CallTile {
   std::vector<zel_model::Who> joined;
   std::optional<std::string> url;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(CallTile, id, kind, state, started_by, started_at, ended_at, here,
-                                                joined, url)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(CallTile,
+                                                id,
+                                                kind,
+                                                state,
+                                                started_by,
+                                                started_at,
+                                                ended_at,
+                                                here,
+                                                joined,
+                                                url)
 
 struct Msg {
   std::int64_t id = 0;
@@ -151,7 +182,8 @@ void from_json(const nlohmann::json& j, Msg& m) {
   m.unread = j.value("unread", std::int64_t{0});
   m.title = j.value("title", std::string());
   m.subject = j.value("subject", defaults.subject);
-  if (auto it = j.find("tail"); it != j.end()) m.tail = it->get<std::vector<Msg>>();
+  if (auto it = j.find("tail"); it != j.end())
+    m.tail = it->get<std::vector<Msg>>();
   m.priority = j.value("priority", std::string());
   m.seen = j.value("seen", defaults.seen);
   m.meeting = j.value("meeting", defaults.meeting);
@@ -178,13 +210,29 @@ struct Conversation {
   std::optional<zel_model::Call> call;
   std::vector<Msg> messages;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Conversation, more, id, title, state, waiting_on, space, space_name,
-                                                domain, domain_name, people, read_by, unread_by, first_unread,
-                                                topic, draft, call, messages)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Conversation,
+                                                more,
+                                                id,
+                                                title,
+                                                state,
+                                                waiting_on,
+                                                space,
+                                                space_name,
+                                                domain,
+                                                domain_name,
+                                                people,
+                                                read_by,
+                                                unread_by,
+                                                first_unread,
+                                                topic,
+                                                draft,
+                                                call,
+                                                messages)
 
 std::size_t count(const std::vector<Msg>& messages) {
   std::size_t n = messages.size();
-  for (const auto& m : messages) n += count(m.tail);
+  for (const auto& m : messages)
+    n += count(m.tail);
   return n;
 }
 

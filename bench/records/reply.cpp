@@ -6,12 +6,14 @@
 namespace bench_records {
 namespace {
 
-constexpr std::string_view kNames[] = {"Ema Nováková", "Petr Dvořák", "Jana Svobodová", "Tomáš Černý",
-                                       "Lucie Procházková", "Martin Kučera", "Eva Veselá", "Ondřej Horák"};
+constexpr std::string_view kNames[] = {"Ema Nováková", "Petr Dvořák",       "Jana Svobodová",
+                                       "Tomáš Černý",  "Lucie Procházková", "Martin Kučera",
+                                       "Eva Veselá",   "Ondřej Horák"};
 constexpr std::string_view kBodies[] = {
     "Dobrý den, posílám podklady k zítřejší schůzce. Prosím o kontrolu do pátku.",
     "Díky! Mrknu na to odpoledne a dám vědět, jestli je potřeba něco změnit.",
-    "Build na větvi \\\"release\\\" spadl na testech:\\n  - parser\\n  - layout\\nMůže se na to někdo podívat?",
+    "Build na větvi \\\"release\\\" spadl na testech:\\n  - parser\\n  - layout\\nMůže se na to někdo "
+    "podívat?",
     "Souhlasím 👍",
     "Přidal jsem odkaz na dokumentaci: https://example.org/docs/records?section=msg&v=2",
     "Kdy se sejdeme? Navrhuji úterý v 10:00, případně středu odpoledne. Dejte vědět v anketě níže.",
@@ -56,7 +58,8 @@ struct Writer {
   void who_list(std::size_t count) {
     out += '[';
     for (std::size_t i = 0; i < count; ++i) {
-      if (i) out += ',';
+      if (i)
+        out += ',';
       who(static_cast<std::int64_t>(100 + rng.below(8)));
     }
     out += ']';
@@ -68,17 +71,20 @@ struct Writer {
     out += "\",\"node\":{\"kind\":\"Heading\",\"text\":\"Nasazení ";
     num(id);
     out += "\",\"level\":2},\"children\":[";
-    out += "{\"shown\":\"node\",\"id\":\"cpu\",\"node\":{\"kind\":\"Status\",\"label\":\"CPU\","
-           "\"state\":{\"@\":\"metric:cpu/15m\"}}},";
-    out += "{\"shown\":\"node\",\"id\":\"notes\",\"node\":{\"kind\":\"Text\",\"body\":\"\"},\"prose\":["
-           "{\"block\":\"paragraph\",\"runs\":[{\"text\":\"Stav: \",\"style\":\"bold\"},"
-           "{\"text\":\"běží\",\"style\":\"plain\"}]}]},";
+    out +=
+        "{\"shown\":\"node\",\"id\":\"cpu\",\"node\":{\"kind\":\"Status\",\"label\":\"CPU\","
+        "\"state\":{\"@\":\"metric:cpu/15m\"}}},";
+    out +=
+        "{\"shown\":\"node\",\"id\":\"notes\",\"node\":{\"kind\":\"Text\",\"body\":\"\"},\"prose\":["
+        "{\"block\":\"paragraph\",\"runs\":[{\"text\":\"Stav: \",\"style\":\"bold\"},"
+        "{\"text\":\"běží\",\"style\":\"plain\"}]}]},";
     out += "{\"shown\":\"pending\",\"id\":\"logs\"}]},";
     out += "\"facts\":{\"metric:cpu/15m\":{\"value\":";
     num(static_cast<std::int64_t>(rng.below(100)));
-    out += ",\"read_at\":\"2026-12-17T10:00:00Z\",\"tone\":\"busy\"},"
-           "\"metric:mem/24h\":{\"value\":[1,2.5,null],\"read_at\":\"2026-12-17T10:00:00Z\"}},"
-           "\"problems\":[]}";
+    out +=
+        ",\"read_at\":\"2026-12-17T10:00:00Z\",\"tone\":\"busy\"},"
+        "\"metric:mem/24h\":{\"value\":[1,2.5,null],\"read_at\":\"2026-12-17T10:00:00Z\"}},"
+        "\"problems\":[]}";
   }
 
   void msg(std::int64_t id, int depth) {
@@ -101,7 +107,8 @@ struct Writer {
       out += ",\"reactions\":[";
       const auto count = 1 + rng.below(3);
       for (std::uint64_t i = 0; i < count; ++i) {
-        if (i) out += ',';
+        if (i)
+          out += ',';
         out += "{\"emoji\":";
         text(kEmoji[(id + static_cast<std::int64_t>(i)) % 5]);
         const auto people = 1 + rng.below(4);
@@ -134,9 +141,11 @@ struct Writer {
       out += ",\"name\":\"graf.png\",\"bytes\":48213}]";
     }
     if (id % 7 == 0)
-      out += ",\"links\":[{\"url\":\"https://example.org/docs/records\",\"title\":\"Záznamy\","
-             "\"blurb\":\"Jak klient čte odpovědi služby.\",\"site\":\"example.org\"}]";
-    if (id % 11 == 0) out += ",\"saved\":true,\"mentions_me\":true";
+      out +=
+          ",\"links\":[{\"url\":\"https://example.org/docs/records\",\"title\":\"Záznamy\","
+          "\"blurb\":\"Jak klient čte odpovědi služby.\",\"site\":\"example.org\"}]";
+    if (id % 11 == 0)
+      out += ",\"saved\":true,\"mentions_me\":true";
     if (id % 13 == 0) {
       out += ",\"pinned_by\":";
       who(author);
@@ -182,7 +191,8 @@ struct Writer {
       msg(id * 10 + 1, depth + 1);
       out += ']';
     }
-    if (id % 17 == 0) out += ",\"priority\":\"important\",\"title\":\"Důležité\"";
+    if (id % 17 == 0)
+      out += ",\"priority\":\"important\",\"title\":\"Důležité\"";
     if (id % 9 == 0) {
       out += ",\"seen\":";
       who_list(3);
@@ -198,8 +208,9 @@ std::string conversation_reply(std::size_t messages) {
   out.reserve(messages * 900);
   Rng rng{0x9E3779B97F4A7C15ull};
   Writer w{out, rng};
-  out += "{\"more\":true,\"id\":4242,\"title\":\"Příprava vydání\",\"state\":\"open\",\"waiting_on\":null,"
-         "\"space\":77,\"space_name\":\"Vývoj\",\"domain\":1,\"domain_name\":\"Firma\",\"people\":";
+  out +=
+      "{\"more\":true,\"id\":4242,\"title\":\"Příprava vydání\",\"state\":\"open\",\"waiting_on\":null,"
+      "\"space\":77,\"space_name\":\"Vývoj\",\"domain\":1,\"domain_name\":\"Firma\",\"people\":";
   w.who_list(8);
   out += ",\"read_by\":";
   w.who_list(3);
@@ -207,7 +218,8 @@ std::string conversation_reply(std::size_t messages) {
   w.num(static_cast<std::int64_t>(messages / 2));
   out += ",\"topic\":\"Vydání 2.0\",\"messages\":[";
   for (std::size_t i = 1; i <= messages; ++i) {
-    if (i > 1) out += ',';
+    if (i > 1)
+      out += ',';
     w.msg(static_cast<std::int64_t>(i), 0);
   }
   out += "]}";

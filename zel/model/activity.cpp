@@ -25,8 +25,9 @@ const json::Record<Happened>& json::describe<Happened>() {
 
 template <>
 const json::Record<Activity>& json::describe<Activity>() {
-  static const auto record =
-      json::Record<Activity>("Activity").required("unread", &Activity::unread).required("items", &Activity::items);
+  static const auto record = json::Record<Activity>("Activity")
+                                 .required("unread", &Activity::unread)
+                                 .required("items", &Activity::items);
   return record;
 }
 

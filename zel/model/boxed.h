@@ -20,7 +20,8 @@ class Boxed {
   Boxed(const Boxed& other) : value_(other ? std::make_unique<T>(*other) : nullptr) {}
   Boxed(Boxed&&) noexcept = default;
   Boxed& operator=(const Boxed& other) {
-    if (this != &other) value_ = other ? std::make_unique<T>(*other) : nullptr;
+    if (this != &other)
+      value_ = other ? std::make_unique<T>(*other) : nullptr;
     return *this;
   }
   Boxed& operator=(Boxed&&) noexcept = default;
@@ -54,7 +55,8 @@ template <class T>
 struct json::Codec<zel_model::Boxed<T>> {
   static bool read(Reader& r, zel_model::Boxed<T>& out) {
     bool was_null = false;
-    if (!r.take_null(was_null)) return false;
+    if (!r.take_null(was_null))
+      return false;
     if (was_null) {
       out.reset();
       return true;
@@ -69,7 +71,9 @@ struct json::Codec<zel_model::Boxed<T>> {
     return Codec<T>::read(c, v, out.emplace());
   }
   static void write(Writer& w, const zel_model::Boxed<T>& v) {
-    if (v) Codec<T>::write(w, *v);
-    else w.null();
+    if (v)
+      Codec<T>::write(w, *v);
+    else
+      w.null();
   }
 };

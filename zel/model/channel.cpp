@@ -19,7 +19,8 @@ const json::Record<Channel>& json::describe<Channel>() {
 
 template <>
 const json::Record<Hook>& json::describe<Hook>() {
-  static const auto record = json::Record<Hook>("Hook").required("id", &Hook::id).required("name", &Hook::name);
+  static const auto record =
+      json::Record<Hook>("Hook").required("id", &Hook::id).required("name", &Hook::name);
   return record;
 }
 

@@ -37,7 +37,8 @@ const json::Record<Agenda>& json::describe<Agenda>() {
 
 template <>
 const json::Record<Span>& json::describe<Span>() {
-  static const auto record = json::Record<Span>("Span").required("start", &Span::start).required("end", &Span::end);
+  static const auto record =
+      json::Record<Span>("Span").required("start", &Span::start).required("end", &Span::end);
   return record;
 }
 

@@ -13,8 +13,14 @@ using testing::expect_refusals;
 using testing::failure_of;
 
 TEST(ReadActivity, TakesTheDefaultsOfItsEntries) {
-  const Happened poll{.kind = "poll", .id = 1, .at = 5, .who = {2, "Ema"}, .thread = 3, .space_name = "",
-                      .title = "t", .unread = true};
+  const Happened poll{.kind = "poll",
+                      .id = 1,
+                      .at = 5,
+                      .who = {2, "Ema"},
+                      .thread = 3,
+                      .space_name = "",
+                      .title = "t",
+                      .unread = true};
   Happened call = poll;
   call.kind = "call";
   call.call_kind = "audio";
@@ -28,8 +34,14 @@ TEST(ReadActivity, TakesTheDefaultsOfItsEntries) {
   expect_reads<CallRecord>({
       {R"({"id":1,"thread":2,"space":3,"space_name":"s","kind":"audio","direction":"","by":[1,"A"],
            "started_at":9,"seconds":0,"outcome":"missed"})",
-       CallRecord{.id = 1, .thread = 2, .space = 3, .space_name = "s", .kind = "audio", .by = {1, "A"},
-                  .started_at = 9, .outcome = "missed"}},
+       CallRecord{.id = 1,
+                  .thread = 2,
+                  .space = 3,
+                  .space_name = "s",
+                  .kind = "audio",
+                  .by = {1, "A"},
+                  .started_at = 9,
+                  .outcome = "missed"}},
   });
   expect_reads<Pinned>({{R"([1,2,"t",[1,"A"],"e",3])", Pinned{1, 2, "t", {1, "A"}, "e", 3}}});
 }
@@ -61,7 +73,8 @@ TEST(ReadActivityAndPeople, RefuseBrokenInput) {
       {failure_of<Activity>, R"([1])", "invalid length 1, expected struct Activity with 2 elements"},
       {failure_of<Happened>, R"(["k",1,5,[2,"E"],3,null,"s","t",null,null,null,true])",
        "invalid type: null, expected a string"},
-      {failure_of<CallRecord>, R"([1,2,3,"s"])", "invalid length 5, expected struct CallRecord with 11 elements"},
+      {failure_of<CallRecord>, R"([1,2,3,"s"])",
+       "invalid length 5, expected struct CallRecord with 11 elements"},
       {failure_of<CallRecord>, R"({"id":1,"thread":2,"space":3,"space_name":"s","direct":null,"kind":"audio",
            "direction":"","by":[1,"A"],"started_at":9,"seconds":0,"outcome":"missed"})",
        "invalid type: null, expected a boolean"},
@@ -69,12 +82,14 @@ TEST(ReadActivityAndPeople, RefuseBrokenInput) {
        "missing field `at`"},
       {failure_of<Person>, R"({"name":"Ema","status":"s","label":"l","note":""})", "missing field `is_bot`"},
       {failure_of<Person>, R"([])", "invalid length 1, expected struct Person with 12 elements"},
-      {failure_of<Person>, R"([0,"Ema","s","l",""])", "invalid length 5, expected struct Person with 12 elements"},
+      {failure_of<Person>, R"([0,"Ema","s","l",""])",
+       "invalid length 5, expected struct Person with 12 elements"},
       {failure_of<Person>, R"({"name":"Ema","status":"s","label":"l","note":"","is_bot":false,"email":null})",
        "invalid type: null, expected a string"},
       {failure_of<Card>, R"([])", "invalid length 0, expected struct Card with 3 elements"},
       {failure_of<Card>, R"({"id":1,"tz_offset":90.5})", "invalid type: floating point `90.5`, expected i64"},
-      {failure_of<std::vector<Person>>, R"("people")", "invalid type: string \"people\", expected a sequence"},
+      {failure_of<std::vector<Person>>, R"("people")",
+       "invalid type: string \"people\", expected a sequence"},
   });
 }
 

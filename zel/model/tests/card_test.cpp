@@ -26,7 +26,8 @@ TEST(ReadCards, TakeTheirDefaults) {
                 .voters = 3,
                 .chosen = {0}}},
   });
-  const GameCard game{.id = 1, .kind = "chess", .title = "Šachy", .status = "exploded", .host = {1, "A"}, .guest = {2, "B"}};
+  const GameCard game{
+      .id = 1, .kind = "chess", .title = "Šachy", .status = "exploded", .host = {1, "A"}, .guest = {2, "B"}};
   GameCard seated = game;
   seated.seat = 2;
   expect_reads<GameCard>({
@@ -39,8 +40,15 @@ TEST(ReadCards, TakeTheirDefaults) {
   expect_reads<MeetingCard>({
       {R"({"id":1,"title":"Porada","start":10,"end":20,"repeat":"fortnightly","online":true,"cancelled":false,
            "organizer":[1,"A"],"mine":false,"answer":"maybe","tally":[1,2,3,4]})",
-       MeetingCard{.id = 1, .title = "Porada", .start = 10, .end = 20, .repeat = "fortnightly", .online = true,
-                   .organizer = {1, "A"}, .answer = "maybe", .tally = {1, 2, 3, 4}}},
+       MeetingCard{.id = 1,
+                   .title = "Porada",
+                   .start = 10,
+                   .end = 20,
+                   .repeat = "fortnightly",
+                   .online = true,
+                   .organizer = {1, "A"},
+                   .answer = "maybe",
+                   .tally = {1, 2, 3, 4}}},
   });
   expect_reads<Tally>({{R"({"accepted":18446744073709551615,"tentative":0,"declined":0,"none":0})",
                         Tally{.accepted = 18446744073709551615ull}}});
@@ -51,7 +59,8 @@ TEST(ReadAttachments, TakeTheirDefaults) {
       {R"({"emoji":"👍","count":2,"mine":true})", Reaction{.emoji = "👍", .count = 2, .mine = true}},
       {R"(["👍",1,false,[[3,"Petr"]]])", Reaction{.emoji = "👍", .count = 1, .who = {Who{3, "Petr"}}}},
   });
-  expect_reads<File>({{R"({"id":1,"name":"a.txt","bytes":-5})", File{1, "a.txt", -5}}, {R"([1,"b",0])", File{1, "b", 0}}});
+  expect_reads<File>(
+      {{R"({"id":1,"name":"a.txt","bytes":-5})", File{1, "a.txt", -5}}, {R"([1,"b",0])", File{1, "b", 0}}});
   expect_reads<Link>({{R"({"url":"u","title":"t","blurb":"","site":"s"})", Link{"u", "t", "", "s"}}});
   expect_reads<Quote>({{R"([[1,"A"],"…"])", Quote{{1, "A"}, "…"}}});
   expect_reads<Call>({
@@ -69,9 +78,11 @@ TEST(ReadCardsAndAttachments, RefuseBrokenInput) {
       {failure_of<PollCard>, R"({"id":1,"question":"q","author":[1,"A"],"options":[{"text":"a"}]})",
        "missing field `count`"},
       {failure_of<PollCard>, R"(true)", "invalid type: boolean `true`, expected struct PollCard"},
-      {failure_of<GameCard>, R"({"id":1,"kind":"k","title":"t","status":"s","host":[1,"A"],"guest":[2,"B"],"seat":256})",
+      {failure_of<GameCard>,
+       R"({"id":1,"kind":"k","title":"t","status":"s","host":[1,"A"],"guest":[2,"B"],"seat":256})",
        "invalid value: integer `256`, expected u8"},
-      {failure_of<GameCard>, R"({"id":1,"kind":"k","title":"t","status":"s","host":[1,"A"],"guest":[2,"B"],"seat":-1})",
+      {failure_of<GameCard>,
+       R"({"id":1,"kind":"k","title":"t","status":"s","host":[1,"A"],"guest":[2,"B"],"seat":-1})",
        "invalid value: integer `-1`, expected u8"},
       {failure_of<GameCard>, R"({"id":1,"kind":"k","title":"t","host":[1,"A"],"guest":[2,"B"]})",
        "missing field `status`"},
@@ -81,8 +92,10 @@ TEST(ReadCardsAndAttachments, RefuseBrokenInput) {
       {failure_of<Tally>, R"({"accepted":0,"tentative":0,"declined":0})", "missing field `none`"},
       {failure_of<Tally>, R"([0,0,-1,0])", "invalid value: integer `-1`, expected usize"},
       {failure_of<Tally>, R"([0,0,1.5,0])", "invalid type: floating point `1.5`, expected usize"},
-      {failure_of<Reaction>, R"({"emoji":"x","count":-1,"mine":true})", "invalid value: integer `-1`, expected usize"},
-      {failure_of<Reaction>, R"({"emoji":"x","count":1,"mine":true,"who":[{"id":1}]})", "missing field `name`"},
+      {failure_of<Reaction>, R"({"emoji":"x","count":-1,"mine":true})",
+       "invalid value: integer `-1`, expected usize"},
+      {failure_of<Reaction>, R"({"emoji":"x","count":1,"mine":true,"who":[{"id":1}]})",
+       "missing field `name`"},
       {failure_of<File>, R"({"id":1,"name":"a"})", "missing field `bytes`"},
       {failure_of<File>, R"({"id":9223372036854775808,"name":"a","bytes":1})",
        "invalid value: integer `9223372036854775808`, expected i64"},

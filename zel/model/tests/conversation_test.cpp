@@ -24,8 +24,14 @@ const Msg& msg() {
 }
 
 TEST(ReadConversation, TakesTheDefaultsOfItsTable) {
-  const Conversation bare{.id = 1, .title = "t", .state = "open", .space = 2, .space_name = "s", .domain = 3,
-                          .domain_name = "d", .messages = {msg()}};
+  const Conversation bare{.id = 1,
+                          .title = "t",
+                          .state = "open",
+                          .space = 2,
+                          .space_name = "s",
+                          .domain = 3,
+                          .domain_name = "d",
+                          .messages = {msg()}};
   Conversation full = bare;
   full.more = true;
   full.waiting_on = Who{4, "Jana"};
@@ -33,12 +39,15 @@ TEST(ReadConversation, TakesTheDefaultsOfItsTable) {
   full.call = Call{.url = "https://c"};
   expect_reads<Conversation>({
       {with_msg(R"({"id":1,"title":"t","state":"open","space":2,"space_name":"s","domain":3,"domain_name":"d",
-                   "people":[],"messages":[)", "]}"),
+                   "people":[],"messages":[)",
+                "]}"),
        bare},
       {with_msg(R"({"waiting_on":null,"id":1,"title":"t","state":"open","space":2,"space_name":"s","domain":3,
-                   "domain_name":"d","people":[],"first_unread":null,"call":null,"messages":[)", "]}"),
+                   "domain_name":"d","people":[],"first_unread":null,"call":null,"messages":[)",
+                "]}"),
        bare},
-      {with_msg(R"([true,1,"t","open",[4,"Jana"],2,"s",3,"d",[],[],[],9,"","",{"url":"https://c"},[)", "]]"), full},
+      {with_msg(R"([true,1,"t","open",[4,"Jana"],2,"s",3,"d",[],[],[],9,"","",{"url":"https://c"},[)", "]]"),
+       full},
   });
 }
 
@@ -48,8 +57,15 @@ TEST(ReadChatAndRows, TakeTheirDefaults) {
       {R"([5,true,[[2,"Ema"]],77,"koncept",[]])",
        Chat{.space = 5, .more = true, .seen_by = {Who{2, "Ema"}}, .thread = 77, .draft = "koncept"}},
   });
-  const Row row{.thread = 1, .reason = "Mentioned", .title = "t", .preview = "p", .domain = 2, .domain_name = "d",
-                .space = 3, .space_name = "s", .last_at = 4};
+  const Row row{.thread = 1,
+                .reason = "Mentioned",
+                .title = "t",
+                .preview = "p",
+                .domain = 2,
+                .domain_name = "d",
+                .space = 3,
+                .space_name = "s",
+                .last_at = 4};
   expect_reads<Row>({
       {R"({"thread":1,"reason":"Mentioned","title":"t","preview":"p","domain":2,"domain_name":"d","space":3,
            "space_name":"s","last_at":4})",
@@ -67,7 +83,13 @@ TEST(ReadFeed, TakesTheDefaultsOfItsTable) {
   });
   expect_reads<Hit>({
       {R"({"id":1,"thread":2,"space_name":"s","author":[3,"P"],"excerpt":"e","at":4,"files":true,"chat":false})",
-       Hit{.id = 1, .thread = 2, .space_name = "s", .author = {3, "P"}, .excerpt = "e", .at = 4, .files = true}},
+       Hit{.id = 1,
+           .thread = 2,
+           .space_name = "s",
+           .author = {3, "P"},
+           .excerpt = "e",
+           .at = 4,
+           .files = true}},
   });
   expect_reads<Place>({
       {R"({"kind":"channel","id":1,"name":"n","domain":2,"inside":false})",
@@ -90,13 +112,16 @@ TEST(ReadConversationAndFeedRecords, RefuseBrokenInput) {
       {failure_of<Conversation>, R"([])", "invalid length 1, expected struct Conversation with 17 elements"},
       {failure_of<Conversation>, R"([false,1,"t","o",null,2,"s",3,"d",[],[],[],null,"","",null])",
        "invalid length 16, expected struct Conversation with 17 elements"},
-      {failure_of<Conversation>, R"([false,1,"t","o"])", "invalid length 4, expected struct Conversation with 17 elements"},
+      {failure_of<Conversation>, R"([false,1,"t","o"])",
+       "invalid length 4, expected struct Conversation with 17 elements"},
       {failure_of<Conversation>, messages_failing, "missing field `name`"},
       {failure_of<Conversation>, R"(1)", "invalid type: integer `1`, expected struct Conversation"},
       {failure_of<Chat>, R"({"space":5})", "missing field `messages`"},
       {failure_of<Chat>, R"([5,false,[],null,""])", "invalid length 5, expected struct Chat with 6 elements"},
-      {failure_of<Row>, R"([1,"r","t","p",2,"d",3,"s"])", "invalid length 8, expected struct Row with 12 elements"},
-      {failure_of<Row>, R"({"thread":1,"reason":"r","title":"t","preview":"p","domain":2,"domain_name":"d","space":3,
+      {failure_of<Row>, R"([1,"r","t","p",2,"d",3,"s"])",
+       "invalid length 8, expected struct Row with 12 elements"},
+      {failure_of<Row>,
+       R"({"thread":1,"reason":"r","title":"t","preview":"p","domain":2,"domain_name":"d","space":3,
            "space_name":"s","last_at":4,"draft":"yes"})",
        "invalid type: string \"yes\", expected a boolean"},
       {failure_of<std::vector<Row>>, R"({"thread":1})", "invalid type: map, expected a sequence"},
@@ -105,8 +130,10 @@ TEST(ReadConversationAndFeedRecords, RefuseBrokenInput) {
       {failure_of<FeedItem>, R"({"thread":7,"replies":0})", "missing field `head`"},
       {failure_of<FeedItem>, R"({"thread":7,"replies":0,"head":{"id":1}})", "missing field `author`"},
       {failure_of<Feed>, R"([1,"n"])", "invalid length 4, expected struct Feed with 5 elements"},
-      {failure_of<Feed>, R"({"space":1,"name":"n","topic":null,"items":[]})", "invalid type: null, expected a string"},
-      {failure_of<Hit>, R"({"id":1,"thread":2,"space_name":"s","author":[3,"P"],"excerpt":"e","at":4,"chat":false})",
+      {failure_of<Feed>, R"({"space":1,"name":"n","topic":null,"items":[]})",
+       "invalid type: null, expected a string"},
+      {failure_of<Hit>,
+       R"({"id":1,"thread":2,"space_name":"s","author":[3,"P"],"excerpt":"e","at":4,"chat":false})",
        "missing field `files`"},
       {failure_of<Place>, R"(["team",1,"n"])", "invalid length 4, expected struct Place with 6 elements"},
   });

@@ -12,8 +12,13 @@ using testing::expect_refusals;
 using testing::failure_of;
 
 TEST(ReadFiles, TakeTheirDefaults) {
-  const Filed shared{.file = 1, .name = "a.pdf", .bytes = 10, .mime = "application/pdf", .thread = 2,
-                     .author = {3, "Ema"}, .at = 4};
+  const Filed shared{.file = 1,
+                     .name = "a.pdf",
+                     .bytes = 10,
+                     .mime = "application/pdf",
+                     .thread = 2,
+                     .author = {3, "Ema"},
+                     .at = 4};
   expect_reads<Filed>({
       {R"({"file":1,"name":"a.pdf","bytes":10,"mime":"application/pdf","thread":2,"author":[3,"Ema"],"at":4})",
        shared},

@@ -50,8 +50,15 @@ TEST(ReadAgenda, TakesTheDefaultsOfItsTables) {
 }
 
 TEST(ReadOccurrence, TakesTheDefaultsOfItsTable) {
-  const Occurrence bare{.meeting = 1, .title = "t", .start = 10, .end = 20, .repeat = "none", .organizer = {2, "Ema"},
-                        .answer = "maybe", .tally = {0, 1, 2, 3}, .online = true};
+  const Occurrence bare{.meeting = 1,
+                        .title = "t",
+                        .start = 10,
+                        .end = 20,
+                        .repeat = "none",
+                        .organizer = {2, "Ema"},
+                        .answer = "maybe",
+                        .tally = {0, 1, 2, 3},
+                        .online = true};
   EXPECT_FALSE(bare.has_series());
   Occurrence linked = bare;
   linked.link = "https://m";
@@ -59,7 +66,8 @@ TEST(ReadOccurrence, TakesTheDefaultsOfItsTable) {
   expect_reads<Occurrence>({
       {occurrence(), bare},
       {occurrence(R"(,"space":null,"thread":null,"link":null)"), bare},
-      {R"([1,0,"","",0,0,"t","",10,20,false,"none",[2,"Ema"],false,"maybe",[0,1,2,3],[],null,"",null,true,false])", bare},
+      {R"([1,0,"","",0,0,"t","",10,20,false,"none",[2,"Ema"],false,"maybe",[0,1,2,3],[],null,"",null,true,false])",
+       bare},
       {occurrence(R"(,"link":"https://m","invitees":[[4,"Jana","","declined"]])"), linked},
   });
 }
@@ -67,22 +75,26 @@ TEST(ReadOccurrence, TakesTheDefaultsOfItsTable) {
 TEST(ReadMeetingRecords, RefuseBrokenInput) {
   expect_refusals({
       {failure_of<Agenda>, R"({})", "missing field `state`"},
-      {failure_of<Meeting>, R"([1,"t","Ema","",""])", "invalid length 5, expected struct Meeting with 13 elements"},
+      {failure_of<Meeting>, R"([1,"t","Ema","",""])",
+       "invalid length 5, expected struct Meeting with 13 elements"},
       {failure_of<Meeting>, R"({"id":1,"title":"t","with":"Ema","start":10,"end":20,"email":null})",
        "invalid type: null, expected a string"},
-      {failure_of<Meeting>, R"({"id":1,"title":"t","with":"Ema","start":10,"end":20,"attendees":[{"name":"A"}]})",
+      {failure_of<Meeting>,
+       R"({"id":1,"title":"t","with":"Ema","start":10,"end":20,"attendees":[{"name":"A"}]})",
        "missing field `email`"},
       {failure_of<BusyOf>, R"({"id":3})", "missing field `busy`"},
       {failure_of<Span>, R"({})", "missing field `start`"},
       {failure_of<Span>, R"({"start":1})", "missing field `end`"},
       {failure_of<Invitee>, R"([])", "invalid length 3, expected struct Invitee with 4 elements"},
       {failure_of<Occurrence>, occurrence(R"(,"online":true)"), "duplicate field `online`"},
-      {failure_of<Occurrence>, R"({"meeting":1,"title":"t","start":10,"end":20,"repeat":"none","organizer":[2,"Ema"],
+      {failure_of<Occurrence>,
+       R"({"meeting":1,"title":"t","start":10,"end":20,"repeat":"none","organizer":[2,"Ema"],
            "mine":false,"answer":"a","tally":[0,0,0,0],"cancelled":false})",
        "missing field `online`"},
       {failure_of<Occurrence>, occurrence(R"(,"space_name":null)"), "invalid type: null, expected a string"},
       {failure_of<Occurrence>, occurrence(R"(,"invitees":[{"id":4}])"), "missing field `answer`"},
-      {failure_of<Occurrence>, R"([1,0,"","",0,0,"t","",10,20,false,"none",[2,"Ema"],false,"maybe",[0,1,2,3],[],null,"",null])",
+      {failure_of<Occurrence>,
+       R"([1,0,"","",0,0,"t","",10,20,false,"none",[2,"Ema"],false,"maybe",[0,1,2,3],[],null,"",null])",
        "invalid length 20, expected struct Occurrence with 23 elements"},
       {failure_of<std::vector<Occurrence>>,
        "[" + occurrence() + R"(,[1,0,"","",0,0,"t","",10,20,false,"none",[2,"Ema"],false,"maybe",[0,1,2]]])",

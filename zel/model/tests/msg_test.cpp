@@ -11,7 +11,8 @@ using testing::expect_reads;
 using testing::expect_refusals;
 using testing::failure_of;
 
-constexpr std::string_view kBare = R"({"id":1,"author":{"id":2,"name":"Ema"},"body":"ahoj","at":100,"deleted":false})";
+constexpr std::string_view kBare =
+    R"({"id":1,"author":{"id":2,"name":"Ema"},"body":"ahoj","at":100,"deleted":false})";
 
 const Msg& bare() {
   static const Msg msg{.id = 1, .author = {2, "Ema"}, .body = "ahoj", .at = 100};
@@ -83,7 +84,8 @@ TEST(ReadMsg, KeepsCardsApartInCopies) {
 }
 
 TEST(ReadMsg, ReadsTailsRecursivelyEachWithItsDefaults) {
-  auto msg = json::read<Msg>(R"([1,[2,"E"],"a",1,null,false,[],null,null,[],false,false,[],false,false,false,"",
+  auto msg =
+      json::read<Msg>(R"([1,[2,"E"],"a",1,null,false,[],null,null,[],false,false,[],false,false,false,"",
       null,null,null,null,1,[],0,"",null,[[2,[2,"E"],"b",2,null,false,[],null,null,[],false,false,[],false,false,
       false,"",null,null,null,null,0,[],0,"",null,[{"id":3,"author":[2,"E"],"body":"c","at":3,"deleted":true}]]]])");
   ASSERT_TRUE(msg) << msg.error().text();
@@ -98,9 +100,11 @@ TEST(ReadMsg, ReadsTailsRecursivelyEachWithItsDefaults) {
 TEST(ReadMsg, StopsATailChainAtTheNestingLimit) {
   const auto chain = [](int depth) {
     std::string text;
-    for (int i = 0; i < depth; ++i) text += R"({"id":1,"author":[2,"E"],"body":"","at":0,"deleted":false,"tail":[)";
+    for (int i = 0; i < depth; ++i)
+      text += R"({"id":1,"author":[2,"E"],"body":"","at":0,"deleted":false,"tail":[)";
     text += R"({"id":1,"author":[2,"E"],"body":"","at":0,"deleted":false})";
-    for (int i = 0; i < depth; ++i) text += "]}";
+    for (int i = 0; i < depth; ++i)
+      text += "]}";
     return text;
   };
   // Each tail costs two levels, and the author of the innermost message one more.
@@ -116,7 +120,7 @@ TEST(ReadMsg, ShowsSystemLinesByItsDisplayRule) {
     bool system_line;
   };
   const Case cases[] = {
-      {false, false, "", false}, {false, true, "", true},   {false, false, "joined", true},
+      {false, false, "", false},      {false, true, "", true},       {false, false, "joined", true},
       {true, false, "joined", false}, {false, false, "bowed", true}, {true, true, "", false},
   };
   for (const auto& c : cases) {
@@ -132,9 +136,11 @@ TEST(ReadMsg, ShowsSystemLinesByItsDisplayRule) {
 TEST(ReadMsg, RefusesBrokenInput) {
   expect_refusals({
       {failure_of<Msg>, R"({"id":1,"at":1,"deleted":false})", "missing field `author`"},
-      {failure_of<Msg>, R"({"Id":1,"author":[2,"E"],"body":"","AT":1,"deleted":false})", "missing field `id`"},
+      {failure_of<Msg>, R"({"Id":1,"author":[2,"E"],"body":"","AT":1,"deleted":false})",
+       "missing field `id`"},
       {failure_of<Msg>, R"({"id":1,"author":[2,"E"],"body":"","at":1})", "missing field `deleted`"},
-      {failure_of<Msg>, R"({"id":1,"id":1,"author":[2,"E"],"body":"","at":1,"deleted":false})", "duplicate field `id`"},
+      {failure_of<Msg>, R"({"id":1,"id":1,"author":[2,"E"],"body":"","at":1,"deleted":false})",
+       "duplicate field `id`"},
       {failure_of<Msg>, R"([1,[2,"E"],"",1,null])", "invalid length 5, expected struct Msg with 32 elements"},
       {failure_of<Msg>, R"([1,[2,"E"],"",1])", "invalid length 4, expected struct Msg with 32 elements"},
       {failure_of<Msg>, R"("zpráva")", "invalid type: string \"zpráva\", expected struct Msg"},
@@ -144,7 +150,8 @@ TEST(ReadMsg, RefusesBrokenInput) {
        "invalid type: null, expected a string"},
       {failure_of<Msg>, R"({"id":1,"author":[2,"E"],"body":"","at":1,"deleted":false,"saved":null})",
        "invalid type: null, expected a boolean"},
-      {failure_of<Msg>, R"({"id":1,"author":[2,"E"],"body":"","at":1,"deleted":false,"call":[1,"a","s",[2,"E"]]})",
+      {failure_of<Msg>,
+       R"({"id":1,"author":[2,"E"],"body":"","at":1,"deleted":false,"call":[1,"a","s",[2,"E"]]})",
        "invalid length 4, expected struct CallTile with 9 elements"},
       {failure_of<Msg>, R"({"id":1,"author":[2,"E"],"body":"","at":1,"deleted":false,
            "screen":{"root":["pending","p"],"facts":{"f":{"value":1,"read_at":"t","unit":"%"}}}})",
@@ -155,7 +162,8 @@ TEST(ReadMsg, RefusesBrokenInput) {
       {failure_of<Msg>, R"({"id":1,"author":[2,"E"],"body":"","at":1,"deleted":false,"poll":{"id":1}})",
        "missing field `question`"},
   });
-  const std::string full = R"([1,[2,"E"],"",1,null,false,[],null,null,[],false,false,[],false,false,false,"",null,
+  const std::string full =
+      R"([1,[2,"E"],"",1,null,false,[],null,null,[],false,false,[],false,false,false,"",null,
       null,null,null,0,[],0,"",null,[],"",[],null,null,null)";
   EXPECT_EQ(failure_of<Msg>(full + "]"), "read");
   EXPECT_EQ(failure_of<Msg>(full + ",1]"), "trailing characters");

@@ -29,7 +29,8 @@ TEST(ReadRecentAndRegistered, TakeTheirDefaults) {
 
 TEST(ReadChannelsAndHooks, TakeTheirDefaults) {
   expect_reads<Channel>({
-      {R"({"id":1,"name":"c","inside":true,"members":4})", Channel{.id = 1, .name = "c", .inside = true, .members = 4}},
+      {R"({"id":1,"name":"c","inside":true,"members":4})",
+       Channel{.id = 1, .name = "c", .inside = true, .members = 4}},
       {R"([1,"c","t",false,4,true,9])",
        Channel{.id = 1, .name = "c", .topic = "t", .members = 4, .private_ = true, .team = 9}},
   });

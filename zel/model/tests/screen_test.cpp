@@ -15,7 +15,8 @@ std::string screen_with(std::string_view facts) {
 }
 
 TEST(ReadScreen, ReadsItsRootFactsAndProblems) {
-  auto screen = json::read<Screen>(R"({"problems":["stale"],"root":{"shown":"node","id":"n","node":{"kind":"Text","body":"x"},
+  auto screen = json::read<Screen>(
+      R"({"problems":["stale"],"root":{"shown":"node","id":"n","node":{"kind":"Text","body":"x"},
       "children":[["pending","c"]]},"facts":{"b":{"value":1,"read_at":"t1"},"a":["x","t2","alarm"]}})");
   ASSERT_TRUE(screen) << screen.error().text();
   const auto* node = std::get_if<Shown::Node>(&screen->root);
@@ -36,13 +37,15 @@ TEST(ReadScreen, OrdersFactsByteWiseAndKeepsTheLaterOfTwo) {
           "ab":{"value":4,"read_at":"4"},"b":{"value":5,"read_at":"5"}})"));
   ASSERT_TRUE(screen) << screen.error().text();
   std::vector<std::string> names;
-  for (const auto& [name, fact] : screen->facts) names.push_back(name);
+  for (const auto& [name, fact] : screen->facts)
+    names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"B", "a", "ab", "b"}));
   EXPECT_EQ(screen->facts.at("b").read_at, "5");
 }
 
 TEST(ReadScreen, ReadsShortFormsAndEmptyFacts) {
-  for (std::string_view text : {R"([{"shown":"pending","id":"a"},{}])", R"({"root":["pending","a"],"facts":{}})"}) {
+  for (std::string_view text :
+       {R"([{"shown":"pending","id":"a"},{}])", R"({"root":["pending","a"],"facts":{}})"}) {
     SCOPED_TRACE(text);
     auto screen = json::read<Screen>(text);
     ASSERT_TRUE(screen) << screen.error().text();
@@ -84,7 +87,8 @@ TEST(ReadScreenRecords, RefuseBrokenInput) {
       {failure_of<Screen>, R"({})", "missing field `root`"},
       {failure_of<Screen>, R"({"root":{"shown":"pending","id":"a"},"facts":[]})",
        "invalid type: sequence, expected a map"},
-      {failure_of<Screen>, R"([{"shown":"pending","id":"a"}])", "invalid length 1, expected struct Screen with 3 elements"},
+      {failure_of<Screen>, R"([{"shown":"pending","id":"a"}])",
+       "invalid length 1, expected struct Screen with 3 elements"},
       {failure_of<Screen>, R"("card")", "invalid type: string \"card\", expected struct Screen"},
       {failure_of<Screen>, R"({"root":{"shown":"Node","id":"a"},"facts":{}})",
        "unknown variant `Node`, expected one of `node`, `pending`, `rejected`"},
@@ -107,7 +111,8 @@ TEST(ReadScreenRecords, RefuseBrokenInput) {
       {failure_of<Fact>, R"({"value":1,"read_at":"t","tone":["off"]})", "expected value"},
       {failure_of<Fact>, R"({"value":1,"read_at":"t","tone":{}})", "expected value"},
       {failure_of<Fact>, R"({"value":1,"read_at":"t","tone":{"off":null,"done":null}})", "expected value"},
-      {failure_of<Fact>, R"({"value":1,"read_at":"t","tone":{"off":1}})", "invalid type: integer `1`, expected unit"},
+      {failure_of<Fact>, R"({"value":1,"read_at":"t","tone":{"off":1}})",
+       "invalid type: integer `1`, expected unit"},
       {failure_of<Fact>, R"({"value":{"x":1},"read_at":"t"})", not_a_value},
       {failure_of<Fact>, R"({"value":{"@":"metric:cpu/15m","b":1},"read_at":"t"})", not_a_value},
       {failure_of<Fact>, R"({"value":{"@":5},"read_at":"t"})", not_a_value},
@@ -116,7 +121,8 @@ TEST(ReadScreenRecords, RefuseBrokenInput) {
 }
 
 TEST(ReadScreen, ReadsFromABufferedCopyAlike) {
-  auto copy = json::parse_buffered(R"({"root":{"shown":1,"id":"a"},"facts":{"f":{"value":2,"read_at":"t"}}})");
+  auto copy =
+      json::parse_buffered(R"({"root":{"shown":1,"id":"a"},"facts":{"f":{"value":2,"read_at":"t"}}})");
   ASSERT_TRUE(copy);
   auto screen = json::from_buffered<Screen>(*copy);
   ASSERT_TRUE(screen) << screen.error().text();

@@ -18,7 +18,8 @@ TEST(DefaultSettings, DifferFromTheTableDefaultsInTheStatusAlone) {
   Settings table = made;
   table.status.clear();
   EXPECT_EQ(table, Settings{});
-  EXPECT_EQ(made.notify, (Prefs{Delivery::Banner, Delivery::Feed, Delivery::Feed, Delivery::Banner, Delivery::Banner}));
+  EXPECT_EQ(made.notify,
+            (Prefs{Delivery::Banner, Delivery::Feed, Delivery::Feed, Delivery::Banner, Delivery::Banner}));
   EXPECT_TRUE(made.receipts && made.preview && made.in_calls && !made.sound);
   EXPECT_EQ(made.work_days, 31);
   EXPECT_EQ(made.work_from, 480);
@@ -68,7 +69,8 @@ TEST(ReadMe, TakesTheDefaultSettingsOnlyWhenTheKeyIsMissing) {
       {R"([1,[],null,null,null,false,null,{}])", empty_settings},
       {R"({"id":1,"domains":[],"quiet_from":1080})", quiet},
   });
-  auto me = json::read<Me>(R"({"id":1,"domains":[{"id":2,"name":"Firma","internal":false,"spaces":[[5,"s",null,"room"]],
+  auto me = json::read<Me>(
+      R"({"id":1,"domains":[{"id":2,"name":"Firma","internal":false,"spaces":[[5,"s",null,"room"]],
       "people":[]}],"plemun":"https://calls.example","editor":true,"admin":"https://admin.example"})");
   ASSERT_TRUE(me) << me.error().text();
   EXPECT_EQ(me->domains.at(0).spaces.at(0).kind, "room");
@@ -80,7 +82,8 @@ TEST(ReadSettingsRecords, RefuseBrokenInput) {
   expect_refusals({
       {failure_of<Me>, R"({})", "missing field `id`"},
       {failure_of<Me>, R"([1])", "invalid length 1, expected struct Me with 8 elements"},
-      {failure_of<Me>, R"({"id":1,"domains":[],"settings":null})", "invalid type: null, expected struct Settings"},
+      {failure_of<Me>, R"({"id":1,"domains":[],"settings":null})",
+       "invalid type: null, expected struct Settings"},
       {failure_of<Me>, R"({"id":1,"domains":[{"id":2,"name":"F","internal":false,"spaces":[]}]})",
        "missing field `people`"},
       {failure_of<Settings>, R"("on")", "invalid type: string \"on\", expected struct Settings"},
@@ -93,11 +96,13 @@ TEST(ReadSettingsRecords, RefuseBrokenInput) {
       {failure_of<Ooo>, R"([1])", "invalid length 1, expected struct Ooo with 3 elements"},
       {failure_of<Prefs>, R"({"mentions":"banner","replies":"feed","reactions":"feed","chat":"off"})",
        "missing field `calls`"},
-      {failure_of<Prefs>, R"(["banner","feed","feed","off"])", "invalid length 4, expected struct Prefs with 5 elements"},
+      {failure_of<Prefs>, R"(["banner","feed","feed","off"])",
+       "invalid length 4, expected struct Prefs with 5 elements"},
       {failure_of<Prefs>, R"(["Banner","feed","feed","off","off"])",
        "unknown variant `Banner`, expected one of `banner`, `feed`, `off`"},
       {failure_of<Prefs>, R"(["banner",null,"feed","off","off"])", "expected value"},
-      {failure_of<Prefs>, R"(["banner",{"feed":1},"feed","off","off"])", "invalid type: integer `1`, expected unit"},
+      {failure_of<Prefs>, R"(["banner",{"feed":1},"feed","off","off"])",
+       "invalid type: integer `1`, expected unit"},
   });
 }
 

@@ -32,7 +32,8 @@ TEST(ReadSpace, TakesTheDefaultsOfItsTable) {
   expect_reads<Space>({
       {R"({"id":7,"name":"Obecné","kind":"channel"})", defaults},
       {R"([7,"Obecné",null,"channel"])", defaults},
-      {R"({"kind":"channel","name":"Obecné","id":7,"with":null,"team":null,"last":null,"picture":null})", defaults},
+      {R"({"kind":"channel","name":"Obecné","id":7,"with":null,"team":null,"last":null,"picture":null})",
+       defaults},
       {R"({"id":7,"name":"Obecné","kind":"channel","Id":8,"extra":{"deep":[1,{"x":"]}"}]}})", defaults},
       {R"({"id":7,"name":"Obecné","kind":"channel","with":{"id":3,"name":"Ema"},"private":true,"team":11,
            "posting":"warn","may_start":false,"loudness":"whisper","members":12,"picture":4,
@@ -42,7 +43,8 @@ TEST(ReadSpace, TakesTheDefaultsOfItsTable) {
 }
 
 TEST(ReadSpace, KeepsUnlistedWordsAsText) {
-  auto space = json::read<Space>(R"({"id":1,"name":"x","kind":"forum","posting":"nobody","loudness":"loud"})");
+  auto space =
+      json::read<Space>(R"({"id":1,"name":"x","kind":"forum","posting":"nobody","loudness":"loud"})");
   ASSERT_TRUE(space) << space.error().text();
   EXPECT_EQ(space->kind, "forum");
   EXPECT_EQ(space->posting, "nobody");
@@ -53,7 +55,8 @@ TEST(ReadLast, ReadsWithOrWithoutTheCallFlag) {
   expect_reads<Last>({
       {R"({"id":1,"author":{"id":2,"name":"Petr"},"text":"t","at":5})",
        Last{.id = 1, .author = {2, "Petr"}, .text = "t", .at = 5}},
-      {R"([1,[2,"Petr"],"t",5,true])", Last{.id = 1, .author = {2, "Petr"}, .text = "t", .at = 5, .call = true}},
+      {R"([1,[2,"Petr"],"t",5,true])",
+       Last{.id = 1, .author = {2, "Petr"}, .text = "t", .at = 5, .call = true}},
   });
 }
 
@@ -82,7 +85,8 @@ TEST(ReadSpaceRecords, RefuseBrokenInput) {
       {failure_of<Who>, R"([1])", "invalid length 1, expected struct Who with 2 elements"},
       {failure_of<Who>, R"([1,"Ema",2])", "trailing characters"},
       {failure_of<Who>, R"([1,"Ema",])", "trailing comma"},
-      {failure_of<Last>, R"({"id":1,"author":null,"text":"t","at":5})", "invalid type: null, expected struct Who"},
+      {failure_of<Last>, R"({"id":1,"author":null,"text":"t","at":5})",
+       "invalid type: null, expected struct Who"},
       {failure_of<Last>, R"({"id":1,"author":{"id":2},"text":"t","at":5})", "missing field `name`"},
       {failure_of<Last>, R"(5)", "invalid type: integer `5`, expected struct Last"},
   });

@@ -61,7 +61,8 @@ TEST(ReadTeamChannelsAndTabs, TakeTheirDefaults) {
   expect_reads<TeamChannel>({
       {R"({"id":1,"name":"c","inside":true})", TeamChannel{.id = 1, .name = "c", .inside = true}},
       {R"([1,"c","",true])", TeamChannel{.id = 1, .name = "c", .inside = true}},
-      {R"({"id":1,"name":"c","inside":true,"last_at":null})", TeamChannel{.id = 1, .name = "c", .inside = true}},
+      {R"({"id":1,"name":"c","inside":true,"last_at":null})",
+       TeamChannel{.id = 1, .name = "c", .inside = true}},
       {R"({"id":1,"name":"c","inside":false,"last_at":99,"general":true})",
        TeamChannel{.id = 1, .name = "c", .general = true, .last_at = 99}},
   });
@@ -75,7 +76,8 @@ TEST(ReadTeamChannelsAndTabs, TakeTheirDefaults) {
   });
   expect_reads<Tab>({
       {R"({"id":1,"kind":"video","name":"Záznam"})", Tab{.id = 1, .kind = "video", .name = "Záznam"}},
-      {R"([1,"note","Poznámky","","text"])", Tab{.id = 1, .kind = "note", .name = "Poznámky", .body = "text"}},
+      {R"([1,"note","Poznámky","","text"])",
+       Tab{.id = 1, .kind = "note", .name = "Poznámky", .body = "text"}},
   });
   EXPECT_EQ(json::read<std::vector<Tab>>("[]").value().size(), 0u);
   EXPECT_EQ(json::read<std::vector<Member>>(" [] ").value().size(), 0u);
@@ -83,12 +85,15 @@ TEST(ReadTeamChannelsAndTabs, TakeTheirDefaults) {
 
 TEST(ReadTeamRecords, RefuseBrokenInput) {
   expect_refusals({
-      {failure_of<Team>, R"({"id":1,"name":"T","may_create":null})", "invalid type: null, expected a boolean"},
-      {failure_of<Team>, R"({"id":1,"name":"T","members":2.0})", "invalid type: floating point `2.0`, expected i64"},
+      {failure_of<Team>, R"({"id":1,"name":"T","may_create":null})",
+       "invalid type: null, expected a boolean"},
+      {failure_of<Team>, R"({"id":1,"name":"T","members":2.0})",
+       "invalid type: floating point `2.0`, expected i64"},
       {failure_of<Domain>, R"({"id":1,"name":"F","internal":true,"spaces":[]})", "missing field `people`"},
       {failure_of<Domain>, R"({"id":1,"name":"F","spaces":[]})", "missing field `internal`"},
       {failure_of<Domain>, R"([1,"F",true,[]])", "invalid length 4, expected struct Domain with 7 elements"},
-      {failure_of<Domain>, R"({"id":1,"name":"F","internal":true,"spaces":[{"id":2,"name":"s"}],"people":[]})",
+      {failure_of<Domain>,
+       R"({"id":1,"name":"F","internal":true,"spaces":[{"id":2,"name":"s"}],"people":[]})",
        "missing field `kind`"},
       {failure_of<Domain>, R"({"id":1,"name":"F","internal":true,"spaces":[],"people":[],"teams":{}})",
        "invalid type: map, expected a sequence"},
@@ -96,7 +101,8 @@ TEST(ReadTeamRecords, RefuseBrokenInput) {
       {failure_of<TeamListing>, R"(["T"])", "invalid length 2, expected struct TeamListing with 4 elements"},
       {failure_of<Emoji>, R"({"name":"k","file":"44"})", "invalid type: string \"44\", expected i64"},
       {failure_of<TeamChannel>, R"({"id":1,"name":"c","topic":"","members":2})", "missing field `inside`"},
-      {failure_of<TeamChannel>, R"([1,"c"])", "invalid length 3, expected struct TeamChannel with 10 elements"},
+      {failure_of<TeamChannel>, R"([1,"c"])",
+       "invalid length 3, expected struct TeamChannel with 10 elements"},
       {failure_of<TeamChannel>, R"({"id":1,"name":"c","inside":true,"topic":null})",
        "invalid type: null, expected a string"},
       {failure_of<DeletedChannel>, R"([1,"c",true])",
