@@ -224,4 +224,12 @@ TEST(ReadNode, NullIsALiteralWhereAValueIsRequiredAndAbsentWhereOptional) {
   EXPECT_FALSE(std::get<Node::Rows>(*row).rows.at(0).sub.has_value());
 }
 
+// The conversion sees a buffered value as a parsed tree does: a key given twice keeps its last value.
+TEST(ReadNode, ValuesSeeRepeatedKeysMerged) {
+  auto node = read_node(R"({"kind":"Asset","target":{"@":"nope","@":"team:a"}})");
+  ASSERT_TRUE(node) << node.error().text();
+  const ViewValue bound{Binding{Binding::Object{"team", "a", std::nullopt}}};
+  EXPECT_TRUE(std::get<Node::Asset>(*node).target == bound);
+}
+
 }  // namespace
