@@ -173,6 +173,10 @@ class App {
   }
   // Runs `f` once the current update and the current event dispatch are over.
   void defer(std::function<void(App&)> f);
+  // `f(window, app)` after the current update, skipped when the window is gone by then.
+  void defer_in(WindowHandle handle, std::function<void(Window&, App&)> f) {
+    defer([handle, f = std::move(f)](App& app) mutable { (void)app.update_window(handle, f); });
+  }
   // Runs `f` as one update: effects raised inside wait until it returns.
   template <class F>
   decltype(auto) batch(F&& f) {
@@ -389,6 +393,17 @@ class Context {
     auto weak = self_;
     return app_.subscribe<Ev>(other, [weak, f = std::move(f)](Entity<E> e, const Ev& ev, App& app) mutable {
       (void)weak.update(app, [&](T& self, Context<T>& cx) { f(self, e, ev, cx); });
+    });
+  }
+  // The same, bound to a window: `f(self, other, event, window, cx)`, skipped
+  // once the window is gone.
+  template <class Ev, class E, class F>
+  Subscription subscribe_in(const Entity<E>& other, WindowHandle window, F f) {
+    auto weak = self_;
+    return app_.subscribe<Ev>(other, [weak, window, f = std::move(f)](Entity<E> e, const Ev& ev, App& app) mutable {
+      Window* w = app.window(window);
+      if (!w) return;
+      (void)weak.update(app, [&](T& self, Context<T>& cx) { f(self, e, ev, *w, cx); });
     });
   }
   // Starts `f(weak_self, async_app)` on the UI thread.

@@ -138,6 +138,11 @@ class QtWindow final : public QWindow, public PlatformWindow {
     }
     setGeometry(geometry);
     apply_background(o.background);
+    // Moving to a display of another scale changes the device pixels we draw.
+    QObject::connect(this, &QWindow::screenChanged, this, [this](QScreen*) {
+      owner_.set_viewport({static_cast<float>(width()), static_cast<float>(height())},
+                          static_cast<float>(devicePixelRatio()));
+    });
     if (o.show) show();
     if (o.show && o.focus) requestActivate();
   }

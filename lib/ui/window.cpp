@@ -155,7 +155,9 @@ void Window::draw(bool force) {
   });
   if (platform_) {
     platform_->set_cursor(cursor_);
+    const auto begin = Clock::now();
     platform_->present();
+    sample.present = Clock::now() - begin;
   }
   sample.draw = Clock::now() - sample.start;
   if (profiling_) samples_.push_back(sample);

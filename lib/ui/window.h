@@ -153,6 +153,7 @@ using RootBuilder = std::function<AnyElement(Window&, App&)>;
 struct FrameSample {
   Clock::time_point start;
   Duration layout{}, prepaint{}, paint{}, draw{};
+  Duration present{};  // drawing the display list into the window and flushing it
 };
 
 class Window {

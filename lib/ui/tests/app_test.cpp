@@ -144,6 +144,27 @@ TEST_F(Entities, ConstructionCanSubscribeAndEntityListenersEndWithTheirOwner) {
   source.update(app, [](Counter&, ui::Context<Counter>& cx) { cx.emit(Changed{2}); });  // no one left to tell
 }
 
+TEST_F(Entities, WindowBoundStepsAreSkippedOnceTheWindowIsGone) {
+  ui::WindowOptions headless;
+  headless.headless = true;
+  auto handle = ui::open_window(app, headless, [](ui::Window&, ui::App&) { return ui::AnyElement(); });
+  auto source = app.new_entity<Counter>([] { return Counter{}; });
+  std::vector<std::string> log;
+  auto listener = app.new_entity<Listener>([&](ui::Context<Listener>& cx) {
+    Listener l;
+    l.sub = cx.subscribe_in<Changed>(source, handle, [&](Listener&, auto, const Changed& ev, ui::Window& w, auto&) {
+      log.push_back("event " + std::to_string(ev.to) + " in window " + std::to_string(w.handle().id));
+    });
+    return l;
+  });
+  app.defer_in(handle, [&](ui::Window&, ui::App&) { log.push_back("deferred"); });
+  source.update(app, [](Counter&, ui::Context<Counter>& cx) { cx.emit(Changed{1}); });
+  app.remove_window(handle);
+  app.defer_in(handle, [&](ui::Window&, ui::App&) { log.push_back("too late"); });
+  source.update(app, [](Counter&, ui::Context<Counter>& cx) { cx.emit(Changed{2}); });
+  EXPECT_EQ(log, (std::vector<std::string>{"deferred", "event 1 in window " + std::to_string(handle.id)}));
+}
+
 TEST_F(Entities, DeferRunsAfterTheCurrentBatch) {
   std::vector<int> order;
   app.batch([&] {
