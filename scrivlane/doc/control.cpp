@@ -16,25 +16,27 @@ std::uint32_t index32(std::size_t i) {
                                                        : static_cast<std::uint32_t>(i);
 }
 
+// Calls f(cell blocks, cell prefix) for every cell of the tables directly in `list`.
+template <class F>
+void for_each_cell_list(const BlockList& list, const BlockPath& prefix, F f) {
+  for (std::size_t b = 0; b < list.size(); ++b) {
+    const Table* t = list[b]->table();
+    if (!t) continue;
+    for (std::size_t r = 0; r < t->rows.size(); ++r)
+      for (std::size_t c = 0; c < t->rows[r].cells.size(); ++c) {
+        BlockPath inner = prefix;
+        inner.entries.insert(inner.entries.end(), {index32(b), index32(r), index32(c)});
+        f(t->rows[r].cells[c].blocks, inner);
+      }
+  }
+}
+
 bool has_control_marks(const Paragraph& p) {
   return std::any_of(p.objects.begin(), p.objects.end(),
                      [](const InlineObject& o) { return o.is<ControlStart>() || o.is<ControlEnd>(); });
 }
 
 // Offsets of the U+FFFC placeholders of a paragraph with their objects, in text order.
-template <class F>
-void for_each_placeholder(const Paragraph& p, F f) {
-  std::size_t k = 0;
-  for (std::size_t i = 0; i + 3 <= p.text.size();) {
-    if (utf8::is_object_at(p.text, i)) {
-      if (k < p.objects.size()) f(i, p.objects[k]);
-      ++k;
-      i += 3;
-    } else {
-      ++i;
-    }
-  }
-}
 
 void visit_controls(const Document& doc, StoryRef story, const BlockList& list, const BlockPath& prefix,
                     std::size_t depth, std::vector<ControlRange>& out) {
@@ -48,16 +50,9 @@ void visit_controls(const Document& doc, StoryRef story, const BlockList& list, 
     out.push_back(ControlRange{*s.control, Pos{story, prefix.child(index32(s.block)), s.off},
                                Pos{story, prefix.child(index32(e.block)), e.off}, pair.level});
   }
-  for (std::size_t b = 0; b < list.size(); ++b) {
-    const Table* t = list[b]->table();
-    if (!t) continue;
-    for (std::size_t r = 0; r < t->rows.size(); ++r)
-      for (std::size_t c = 0; c < t->rows[r].cells.size(); ++c) {
-        BlockPath inner = prefix;
-        inner.entries.insert(inner.entries.end(), {index32(b), index32(r), index32(c)});
-        visit_controls(doc, story, t->rows[r].cells[c].blocks, inner, depth + 1, out);
-      }
-  }
+  for_each_cell_list(list, prefix, [&](const BlockList& cell, const BlockPath& inner) {
+    visit_controls(doc, story, cell, inner, depth + 1, out);
+  });
 }
 
 bool story_has_control_start(const BlockList& list) {
@@ -91,16 +86,9 @@ void collect_unpaired(const BlockList& list, const BlockPath& prefix, std::size_
     else
       tables.push_back(TableMarkRef{path, m.kind == ControlMark::Kind::TableStart ? m.open_index : 0, m.is_start()});
   }
-  for (std::size_t b = 0; b < list.size(); ++b) {
-    const Table* t = list[b]->table();
-    if (!t) continue;
-    for (std::size_t r = 0; r < t->rows.size(); ++r)
-      for (std::size_t c = 0; c < t->rows[r].cells.size(); ++c) {
-        BlockPath inner = prefix;
-        inner.entries.insert(inner.entries.end(), {index32(b), index32(r), index32(c)});
-        collect_unpaired(t->rows[r].cells[c].blocks, inner, depth + 1, paras, tables);
-      }
-  }
+  for_each_cell_list(list, prefix, [&](const BlockList& cell, const BlockPath& inner) {
+    collect_unpaired(cell, inner, depth + 1, paras, tables);
+  });
 }
 
 }  // namespace
@@ -118,7 +106,7 @@ std::vector<ControlMark> control_marks(const BlockList& list) {
     }
     const Paragraph& p = *block.para();
     if (!has_control_marks(p)) continue;
-    for_each_placeholder(p, [&](std::size_t off, const InlineObject& obj) {
+    p.for_each_placeholder([&](std::size_t off, const InlineObject& obj) {
       if (const auto* start = obj.get_if<ControlStart>())
         marks.push_back(ControlMark{ControlMark::Kind::ParaStart, b, off, start->control.get(), 0});
       else if (obj.is<ControlEnd>())
@@ -290,7 +278,7 @@ std::vector<PermRange> permission_ranges(const Document& doc) {
     std::vector<std::size_t> open;
     for (const BlockPath& path : doc.paragraph_paths(story)) {
       const Paragraph& p = *doc.paragraph_at(story, path);
-      for_each_placeholder(p, [&](std::size_t off, const InlineObject& obj) {
+      p.for_each_placeholder([&](std::size_t off, const InlineObject& obj) {
         if (const auto* s = obj.get_if<PermStart>()) {
           Pos start{story, path, off + 3};
           out.push_back(PermRange{s->group, s->editor, s->id, start, start});
@@ -340,7 +328,7 @@ std::vector<KeptMark> kept_control_marks(const Document& doc, const Pos& s, cons
   for (const BlockPath& path : paths) {
     const Paragraph* p = doc.paragraph_at(s.story, path);
     if (!p || !has_control_marks(*p)) continue;
-    for_each_placeholder(*p, [&](std::size_t off, const InlineObject& obj) {
+    p->for_each_placeholder([&](std::size_t off, const InlineObject& obj) {
       if (!obj.is<ControlStart>() && !obj.is<ControlEnd>()) return;
       const Pos m{s.story, path, off};
       if (!mark_inside(s, e, m)) return;

@@ -8,28 +8,7 @@
 namespace scrivlane_doc {
 namespace {
 
-bool iequals_ascii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
 
-// Splits at line feeds, dropping carriage returns at the end of each line.
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t nl = text.find('\n', start);
-    std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
-  return lines;
-}
 
 bool needs_paragraph(const BlockList& list) { return list.empty() || list.back()->is_table(); }
 
@@ -45,7 +24,7 @@ Document::Document() : styles(StyleSheet::builtin()) { body.push_back(make_block
 Document Document::from_text(std::string_view text) {
   Document doc;
   std::vector<BlockRef> blocks;
-  for (std::string_view line : split_lines(text)) blocks.push_back(make_block(Paragraph::with_text(line, CharProps{})));
+  for (std::string_view line : utf8::split_lines(text)) blocks.push_back(make_block(Paragraph::with_text(line, CharProps{})));
   doc.body = BlockList(std::move(blocks));
   doc.ensure_paragraphs();
   return doc;
@@ -106,7 +85,7 @@ std::string Document::add_media(std::vector<std::uint8_t> bytes, std::string_vie
 void Document::set_custom_prop(std::string_view name, std::string_view value) {
   auto& props = customProps.mut();
   for (CustomProp& p : props)
-    if (iequals_ascii(p.name, name)) {
+    if (utf8::iequals_ascii(p.name, name)) {
       p.kind = "lpwstr";
       p.value = std::string(value);
       return;
@@ -115,7 +94,7 @@ void Document::set_custom_prop(std::string_view name, std::string_view value) {
 }
 
 void Document::remove_custom_prop(std::string_view name) {
-  std::erase_if(customProps.mut(), [&](const CustomProp& p) { return iequals_ascii(p.name, name); });
+  std::erase_if(customProps.mut(), [&](const CustomProp& p) { return utf8::iequals_ascii(p.name, name); });
 }
 
 void Document::ensure_paragraphs() {

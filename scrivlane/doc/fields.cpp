@@ -8,19 +8,6 @@
 namespace scrivlane_doc {
 namespace {
 
-template <class F>
-void for_each_placeholder(const Paragraph& p, F f) {
-  std::size_t k = 0;
-  for (std::size_t i = 0; i + 3 <= p.text.size();) {
-    if (utf8::is_object_at(p.text, i)) {
-      if (k < p.objects.size()) f(i, p.objects[k]);
-      ++k;
-      i += 3;
-    } else {
-      ++i;
-    }
-  }
-}
 
 struct OpenStart {
   std::string instr;
@@ -46,7 +33,7 @@ void collect_in(StoryRef story, const BlockList& list, std::vector<std::uint32_t
           stack.pop_back();
         }
     } else {
-      for_each_placeholder(*b->para(), [&](std::size_t off, const InlineObject& obj) {
+      b->para()->for_each_placeholder([&](std::size_t off, const InlineObject& obj) {
         if (const auto* s = obj.get_if<FieldStart>()) {
           open.push_back(OpenStart{s->instr, s->locked, BlockPath(stack), off});
         } else if (obj.is<FieldEnd>()) {
@@ -119,7 +106,7 @@ std::vector<FieldSpan> Document::fields(StoryRef story) const {
 std::vector<std::pair<std::string, Pos>> Document::bookmarks() const {
   std::vector<std::pair<std::string, Pos>> out;
   for (const BlockPath& path : paragraph_paths(StoryRef::body()))
-    for_each_placeholder(*paragraph_at(StoryRef::body(), path), [&](std::size_t off, const InlineObject& obj) {
+    paragraph_at(StoryRef::body(), path)->for_each_placeholder([&](std::size_t off, const InlineObject& obj) {
       if (const auto* b = obj.get_if<BookmarkStart>()) out.emplace_back(b->name, Pos{StoryRef::body(), path, off});
     });
   return out;
@@ -168,7 +155,7 @@ std::optional<Pos> Document::text_box_anchor(std::uint32_t id) const {
   for (StoryRef story : stories)
     for (const BlockPath& path : paragraph_paths(story)) {
       std::optional<Pos> found;
-      for_each_placeholder(*paragraph_at(story, path), [&](std::size_t off, const InlineObject& obj) {
+      paragraph_at(story, path)->for_each_placeholder([&](std::size_t off, const InlineObject& obj) {
         if (found || (!obj.is<Shape>() && !obj.is<Group>())) return;
         for (const auto& [child, kinds] : child_stories(obj))
           if (child == id) found = Pos{story, path, off + 3};

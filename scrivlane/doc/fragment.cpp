@@ -4,6 +4,7 @@
 
 #include "scrivlane/doc/control.h"
 #include "scrivlane/doc/doc.h"
+#include "scrivlane/doc/utf8.h"
 
 namespace scrivlane_doc {
 namespace {
@@ -18,19 +19,6 @@ void cut(Paragraph& p, std::uint64_t from, std::uint64_t to) {
   (void)p.delete_range(0, std::min(p.text.size(), from));
 }
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t nl = text.find('\n', start);
-    std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
-  return lines;
-}
 
 struct Relinker {
   Document& doc;
@@ -125,7 +113,7 @@ Fragment Fragment::from_document(const Document& doc) {
 
 Fragment Fragment::from_text(std::string_view text) {
   Fragment out;
-  for (std::string_view line : split_lines(text)) out.blocks.emplace_back(Paragraph::with_text(line, CharProps{}));
+  for (std::string_view line : utf8::split_lines(text)) out.blocks.emplace_back(Paragraph::with_text(line, CharProps{}));
   return out;
 }
 

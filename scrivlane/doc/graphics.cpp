@@ -9,13 +9,6 @@
 namespace scrivlane_doc {
 namespace {
 
-bool iequals_ascii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
 
 // The first n characters of a text.
 std::string_view first_chars(std::string_view s, std::size_t n) {
@@ -32,7 +25,7 @@ template <class E, std::size_t N>
 std::optional<E> parse_trimmed(std::string_view text, const std::string_view (&names)[N]) {
   const std::string_view t = utf8::trim_white_space(text);
   for (std::size_t i = 0; i < N; ++i)
-    if (iequals_ascii(t, names[i])) return static_cast<E>(i);
+    if (utf8::iequals_ascii(t, names[i])) return static_cast<E>(i);
   return std::nullopt;
 }
 
@@ -183,9 +176,9 @@ std::optional<SmartArtLayout> parse_smart_art_layout(std::string_view text) {
       {"hierarchy", "Hierarchy"},  {"pyramid", "Basic Pyramid"}, {"radial", "Basic Radial"},
       {"matrix", "Basic Matrix"},  {"venn", "Basic Venn"}};
   const std::string key = name_key(text);
-  if (iequals_ascii(key, "list")) return SmartArtLayout::BasicList;
+  if (utf8::iequals_ascii(key, "list")) return SmartArtLayout::BasicList;
   for (std::size_t i = 0; i < std::size(names); ++i)
-    if (iequals_ascii(key, names[i].first) || iequals_ascii(key, without_spaces(names[i].second)))
+    if (utf8::iequals_ascii(key, names[i].first) || utf8::iequals_ascii(key, without_spaces(names[i].second)))
       return static_cast<SmartArtLayout>(i);
   return std::nullopt;
 }
@@ -196,7 +189,7 @@ std::optional<SmartArtColors> parse_smart_art_colors(std::string_view text) {
       {"accent5", "Accent 5"}, {"accent6", "Accent 6"}, {"colorful", "Colorful"}};
   const std::string key = name_key(text);
   for (std::size_t i = 0; i < std::size(names); ++i)
-    if (iequals_ascii(key, names[i].first) || iequals_ascii(key, without_spaces(names[i].second)))
+    if (utf8::iequals_ascii(key, names[i].first) || utf8::iequals_ascii(key, without_spaces(names[i].second)))
       return static_cast<SmartArtColors>(i);
   return std::nullopt;
 }

@@ -11,16 +11,9 @@ namespace {
 
 bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::string lower_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return out;
-}
 
 bool web_scheme(std::string_view scheme) {
-  const std::string s = lower_ascii(scheme);
-  return s == "http" || s == "https" || s == "mailto";
+  return utf8::iequals_ascii(scheme, "http") || utf8::iequals_ascii(scheme, "https") || utf8::iequals_ascii(scheme, "mailto");
 }
 
 }  // namespace

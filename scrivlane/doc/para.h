@@ -87,8 +87,22 @@ struct Paragraph {
   // Flips the kind of references to the notes, and the note style names around them.
   void convert_note_refs(const std::set<std::uint32_t>& ids, bool restyle_paragraph);
 
+  // Calls f(offset, object) for each placeholder that has an object, in text order.
+  template <class F>
+  void for_each_placeholder(F&& f) const;
+
   std::uint64_t len() const { return text.size(); }
 };
+
+template <class F>
+void Paragraph::for_each_placeholder(F&& f) const {
+  constexpr std::string_view kObject = "\xEF\xBF\xBC";
+  std::size_t k = 0;
+  for (std::size_t i = text.find(kObject); i != std::string::npos; i = text.find(kObject, i + 3)) {
+    if (k < objects.size()) f(i, objects[k]);
+    ++k;
+  }
+}
 
 bool is_word_char(char32_t c);
 std::size_t count_words(std::string_view text);

@@ -103,22 +103,37 @@ EditResult<BlockList*> Document::container_at(StoryRef story, const BlockPath& p
   return c;
 }
 
-EditResult<Paragraph*> Document::paragraph_at_checked(StoryRef story, const BlockPath& path) {
-  auto list = container_at(story, path);
+namespace {
+
+// The block at the path for writing, as a paragraph or a table (`T`).
+template <class T>
+EditResult<T*> checked_block(Document& doc, StoryRef story, const BlockPath& path) {
+  auto list = doc.container_at(story, path);
   if (!list) return std::unexpected(list.error());
   if (path.last() >= (*list)->size()) return std::unexpected(EditError::bad_path(path.text()));
-  Paragraph* p = (*list)->block_mut(path.last()).para();
-  if (!p) return std::unexpected(EditError::bad_path(path.text()));
-  return p;
+  T* found = std::get_if<T>(&(*list)->block_mut(path.last()).kind);
+  if (!found) return std::unexpected(EditError::bad_path(path.text()));
+  return found;
+}
+
+// The paragraph path `step` places from the given one in document order.
+std::optional<BlockPath> step_path(const Document& doc, StoryRef story, const BlockPath& path, int step) {
+  auto paths = doc.paragraph_paths(story);
+  auto it = std::lower_bound(paths.begin(), paths.end(), path);
+  if (it == paths.end() || *it != path) return std::nullopt;
+  const auto index = (it - paths.begin()) + step;
+  if (index < 0 || index >= static_cast<std::ptrdiff_t>(paths.size())) return std::nullopt;
+  return paths[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+EditResult<Paragraph*> Document::paragraph_at_checked(StoryRef story, const BlockPath& path) {
+  return checked_block<Paragraph>(*this, story, path);
 }
 
 EditResult<Table*> Document::table_at_checked(StoryRef story, const BlockPath& path) {
-  auto list = container_at(story, path);
-  if (!list) return std::unexpected(list.error());
-  if (path.last() >= (*list)->size()) return std::unexpected(EditError::bad_path(path.text()));
-  Table* t = (*list)->block_mut(path.last()).table();
-  if (!t) return std::unexpected(EditError::bad_path(path.text()));
-  return t;
+  return checked_block<Table>(*this, story, path);
 }
 
 void collect_paragraph_paths(const BlockList& list, std::vector<std::uint32_t>& stack,
@@ -155,17 +170,11 @@ std::vector<BlockPath> Document::paragraph_paths(StoryRef story) const {
 }
 
 std::optional<BlockPath> Document::next_paragraph_path(StoryRef story, const BlockPath& path) const {
-  auto paths = paragraph_paths(story);
-  auto it = std::lower_bound(paths.begin(), paths.end(), path);
-  if (it == paths.end() || *it != path || it + 1 == paths.end()) return std::nullopt;
-  return *(it + 1);
+  return step_path(*this, story, path, 1);
 }
 
 std::optional<BlockPath> Document::previous_paragraph_path(StoryRef story, const BlockPath& path) const {
-  auto paths = paragraph_paths(story);
-  auto it = std::lower_bound(paths.begin(), paths.end(), path);
-  if (it == paths.end() || *it != path || it == paths.begin()) return std::nullopt;
-  return *(it - 1);
+  return step_path(*this, story, path, -1);
 }
 
 Pos Document::story_start(StoryRef story) const {

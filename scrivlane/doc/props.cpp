@@ -41,14 +41,6 @@ int hex_digit(char c) {
   return -1;
 }
 
-bool iequals_ascii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 template <class E>
 struct Name {
@@ -162,7 +154,7 @@ std::string format_hex_colour(Rgb c) {
 }
 
 std::optional<DocColor> parse_colour_or_auto(std::string_view text) {
-  if (iequals_ascii(text, "auto") || iequals_ascii(text, "automatic")) return DocColor{AutoColor{}};
+  if (utf8::iequals_ascii(text, "auto") || utf8::iequals_ascii(text, "automatic")) return DocColor{AutoColor{}};
   if (auto rgb = parse_hex_colour(text)) return DocColor{*rgb};
   return std::nullopt;
 }

@@ -9,13 +9,6 @@
 namespace scrivlane_doc {
 namespace {
 
-bool iequals_ascii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
 
 constexpr std::size_t kMaxChain = 32;
 
@@ -131,7 +124,7 @@ const Style* StyleSheet::get(std::string_view id) const {
 const Style* StyleSheet::find_style(std::string_view id_or_name) const {
   if (const Style* s = get(id_or_name)) return s;
   for (const Style& s : styles)
-    if (iequals_ascii(s.name, id_or_name)) return &s;
+    if (utf8::iequals_ascii(s.name, id_or_name)) return &s;
   return nullptr;
 }
 
@@ -206,7 +199,7 @@ void StyleSheet::add_builtin_quick_styles() {
       }
     if (!found)
       for (Style& s : styles)
-        if (iequals_ascii(s.name, b.name)) {
+        if (utf8::iequals_ascii(s.name, b.name)) {
           found = &s;
           break;
         }
@@ -223,7 +216,7 @@ void StyleSheet::add_builtin_quick_styles() {
       const Style* source = builtin_sheet.get(name);
       if (!source) continue;
       const bool present = std::any_of(styles.begin(), styles.end(), [&](const Style& s) {
-        return s.id == source->id || s.id == source->name || iequals_ascii(s.name, source->name);
+        return s.id == source->id || s.id == source->name || utf8::iequals_ascii(s.name, source->name);
       });
       if (!present) styles.push_back(*source);
     }

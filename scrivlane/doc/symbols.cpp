@@ -52,13 +52,6 @@ const SymbolTable kWingdings3 = dingbats({{0x21, 0x2B60}, {0x22, 0x2B62}, {0x70,
 const SymbolTable kWebdings = dingbats({{0x21, 0x1F577}, {0x3D, 0x23FA}, {0x61, 0x2714}, {0x62, 0x1F6B2},
                                        {0x72, 0x1F5D9}, {0x73, 0x2753}, {0xFE, 0x1F30E}, {0xFF, 0x1F54A}});
 
-bool iequals_ascii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
 
 std::uint32_t lookup(const SymbolTable& t, std::uint32_t code) {
   if (code >= 0xF020 && code <= 0xF0FF) code -= 0xF000;
@@ -132,11 +125,11 @@ bool is_dos(std::uint16_t cp) { return cp == 437 || cp == 737 || cp == 850 || cp
 
 const SymbolTable* symbol_font_table(std::string_view font) {
   const std::string_view name = utf8::trim_white_space(font);
-  if (iequals_ascii(name, "symbol") || iequals_ascii(name, "symbol (pcl6)")) return &kSymbol;
-  if (iequals_ascii(name, "wingdings")) return &kWingdings;
-  if (iequals_ascii(name, "wingdings 2")) return &kWingdings2;
-  if (iequals_ascii(name, "wingdings 3")) return &kWingdings3;
-  if (iequals_ascii(name, "webdings")) return &kWebdings;
+  if (utf8::iequals_ascii(name, "symbol") || utf8::iequals_ascii(name, "symbol (pcl6)")) return &kSymbol;
+  if (utf8::iequals_ascii(name, "wingdings")) return &kWingdings;
+  if (utf8::iequals_ascii(name, "wingdings 2")) return &kWingdings2;
+  if (utf8::iequals_ascii(name, "wingdings 3")) return &kWingdings3;
+  if (utf8::iequals_ascii(name, "webdings")) return &kWebdings;
   return nullptr;
 }
 

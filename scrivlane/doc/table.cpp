@@ -2,33 +2,12 @@
 #include <cmath>
 
 #include "scrivlane/doc/block.h"
+#include "scrivlane/doc/table_grid.h"
 
 namespace scrivlane_doc {
 namespace {
 
-std::size_t clamped_span(const Cell& c) {
-  if (c.props.span == 0) return 1;
-  return std::min<std::size_t>(c.props.span, Table::kMaxColumns);
-}
-
-std::size_t row_start(const Row& row) { return std::min<std::size_t>(row.props.gridBefore, Table::kMaxColumns); }
-
-// Index of the first cell of `row` whose end column exceeds `column`, counting from `start`.
-std::optional<std::size_t> covering_cell(const Row& row, std::size_t start, std::size_t column) {
-  if (column < start) return std::nullopt;
-  std::size_t c = start;
-  for (std::size_t i = 0; i < row.cells.size(); ++i) {
-    c += clamped_span(row.cells[i]);
-    if (c > column) return i;
-  }
-  return std::nullopt;
-}
-
-std::size_t start_of(const Row& row, std::size_t cell) {
-  std::size_t c = row_start(row);
-  for (std::size_t i = 0; i < cell && i < row.cells.size(); ++i) c += clamped_span(row.cells[i]);
-  return c;
-}
+using namespace table_grid;
 
 Cell new_cell(float width) {
   Cell cell;
@@ -62,14 +41,14 @@ std::size_t Table::grid_column_of(std::size_t row, std::size_t cell) const {
 
 std::optional<std::size_t> Table::cell_at_column(std::size_t row, std::size_t column) const {
   if (row >= rows.size()) return std::nullopt;
-  return covering_cell(rows[row], row_start(rows[row]), column);
+  return covering(rows[row], column);
 }
 
 std::size_t Table::column_count() const {
   std::size_t count = grid.size();
   for (const Row& row : rows) {
     std::size_t c = row_start(row);
-    for (const Cell& cell : row.cells) c += clamped_span(cell);
+    for (const Cell& cell : row.cells) c += span_of(cell);
     count = std::max<std::size_t>(count, c + row.props.gridAfter);
   }
   return count;
@@ -80,7 +59,7 @@ std::optional<std::pair<std::size_t, std::size_t>> Table::cell_extent(std::size_
   const std::size_t c = start_of(rows[row], cell);
   // The cell of row r that starts exactly at c, if any.
   auto cell_at = [&](std::size_t r) -> const Cell* {
-    auto i = covering_cell(rows[r], row_start(rows[r]), c);
+    auto i = covering(rows[r], c);
     if (!i || start_of(rows[r], *i) != c) return nullptr;
     return &rows[r].cells[*i];
   };
@@ -126,11 +105,11 @@ void Table::remove_row(std::size_t i) {
     if (rows[i].cells[k].props.vmerge != VMerge::Restart) continue;
     const std::size_t c = start_of(rows[i], k);
     if (i + 1 >= rows.size()) continue;
-    auto below = covering_cell(rows[i + 1], row_start(rows[i + 1]), c);
+    auto below = covering(rows[i + 1], c);
     if (!below || rows[i + 1].cells[*below].props.vmerge != VMerge::Continue) continue;
     bool continues = false;
     if (i + 2 < rows.size()) {
-      auto further = covering_cell(rows[i + 2], row_start(rows[i + 2]), c);
+      auto further = covering(rows[i + 2], c);
       continues = further && rows[i + 2].cells[*further].props.vmerge == VMerge::Continue;
     }
     rows[i + 1].cells[*below].props.vmerge = continues ? VMerge::Restart : VMerge::None;
@@ -148,7 +127,7 @@ void Table::insert_column(std::size_t at) {
     std::size_t c = 0;
     bool done = false;
     for (std::size_t i = 0; i < row.cells.size() && !done; ++i) {
-      const std::size_t span = clamped_span(row.cells[i]);
+      const std::size_t span = span_of(row.cells[i]);
       if (c == a) {
         row.cells.insert(row.cells.begin() + static_cast<std::ptrdiff_t>(i), new_cell(width));
         done = true;
@@ -170,7 +149,7 @@ void Table::remove_column(std::size_t col) {
   for (Row& row : rows) {
     std::size_t c = 0;
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
-      const std::size_t span = clamped_span(row.cells[i]);
+      const std::size_t span = span_of(row.cells[i]);
       if (c + span > col) {
         if (span > 1)
           row.cells[i].props.span = static_cast<std::uint32_t>(span - 1);

@@ -3,28 +3,11 @@
 #include <limits>
 
 #include "scrivlane/doc/block.h"
+#include "scrivlane/doc/table_grid.h"
 
 namespace scrivlane_doc {
 namespace {
-
-std::size_t span_of(const Cell& c) { return c.props.span == 0 ? 1 : std::min<std::size_t>(c.props.span, 63); }
-std::size_t row_start(const Row& r) { return std::min<std::size_t>(r.props.gridBefore, 63); }
-
-std::optional<std::size_t> covering(const Row& row, std::size_t column) {
-  std::size_t c = row_start(row);
-  if (column < c) return std::nullopt;
-  for (std::size_t i = 0; i < row.cells.size(); ++i) {
-    c += span_of(row.cells[i]);
-    if (c > column) return i;
-  }
-  return std::nullopt;
-}
-
-std::size_t start_of(const Row& row, std::size_t cell) {
-  std::size_t c = row_start(row);
-  for (std::size_t i = 0; i < cell && i < row.cells.size(); ++i) c += span_of(row.cells[i]);
-  return c;
-}
+using namespace table_grid;
 
 bool empty_paragraph(const BlockRef& b) { return b->is_para() && b->para()->text.empty(); }
 

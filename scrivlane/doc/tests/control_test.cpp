@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "scrivlane/doc/control.h"
+#include "scrivlane/doc/tests/doc_fixtures.h"
 
 namespace scrivlane_doc {
 namespace {
+
+using fixtures::at;
+using fixtures::table_of;
 
 const StoryRef kBody = StoryRef::body();
 
@@ -15,7 +19,6 @@ ContentControl control(std::string tag, bool block = false, Lock lock = Lock::Un
   return c;
 }
 
-Pos at(std::initializer_list<std::uint32_t> path, std::uint64_t off) { return Pos{kBody, BlockPath(path), off}; }
 
 TEST(Controls, NestedInlineControls) {
   // [A x [B y ]B z ]A

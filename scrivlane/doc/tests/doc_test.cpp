@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "scrivlane/doc/doc.h"
+#include "scrivlane/doc/tests/doc_fixtures.h"
 
 namespace scrivlane_doc {
 namespace {
 
-Block table_of(std::size_t rows, std::size_t cols, std::string_view prefix = "c") {
-  Table t = Table::with_size(rows, cols, 400);
-  for (std::size_t r = 0; r < rows; ++r)
-    for (std::size_t c = 0; c < cols; ++c)
-      t.rows[r].cells[c].blocks = BlockList{make_block(
-          Paragraph::with_text(std::string(prefix) + std::to_string(r) + std::to_string(c), {}))};
-  return Block(std::move(t));
-}
+using fixtures::at;
+using fixtures::table_of;
+
 
 TEST(DocumentNew, OneEmptyParagraphAndDefaults) {
   Document d;

@@ -1,21 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "scrivlane/doc/doc.h"
+#include "scrivlane/doc/tests/doc_fixtures.h"
 
 namespace scrivlane_doc {
 namespace {
 
+using fixtures::at;
+using fixtures::table_of;
+
 const StoryRef kBody = StoryRef::body();
 
-Pos at(std::initializer_list<std::uint32_t> path, std::uint64_t off) { return Pos{kBody, BlockPath(path), off}; }
 
-Block table_of(std::size_t rows, std::size_t cols) {
-  Table t = Table::with_size(rows, cols, 400);
-  for (std::size_t r = 0; r < rows; ++r)
-    for (std::size_t c = 0; c < cols; ++c)
-      t.rows[r].cells[c].blocks = BlockList{make_block(Paragraph::with_text("c" + std::to_string(r) + std::to_string(c), {}))};
-  return Block(std::move(t));
-}
 
 std::vector<std::string> texts(const Fragment& f) {
   std::vector<std::string> out;
@@ -102,21 +98,12 @@ TEST(InsertFragment, SingleTableSplitsParagraph) {
 }
 
 TEST(InsertFragment, DeepTablesAreFlattenedToFit) {
-  auto nest = [](std::size_t levels) {
-    Block inner(Paragraph::with_text("deep", {}));
-    for (std::size_t i = 0; i < levels; ++i) {
-      Table t = Table::with_size(1, 1, 100);
-      t.rows[0].cells[0].blocks = BlockList{make_block(std::move(inner))};
-      inner = Block(std::move(t));
-    }
-    return inner;
-  };
   Document d;
-  d.body = BlockList{make_block(nest(21)), make_block(Paragraph())};
+  d.body = BlockList{make_block(fixtures::nested_tables(21)), make_block(Paragraph())};
   std::vector<std::uint32_t> path{0};
   for (int i = 0; i < 21; ++i) path.insert(path.end(), {0, 0, 0});
   Fragment f;
-  f.blocks.push_back(nest(5));
+  f.blocks.push_back(fixtures::nested_tables(5));
   f.blocks.emplace_back(Paragraph::with_text("tail", {}));
   ASSERT_TRUE(d.insert_fragment(Pos{kBody, BlockPath(path), 0}, f));
   EXPECT_LE(d.body[0]->table()->nesting_depth(), 24u);

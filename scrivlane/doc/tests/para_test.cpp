@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scrivlane/doc/para.h"
+#include "scrivlane/doc/tests/doc_fixtures.h"
 #include "scrivlane/doc/utf8.h"
 
 namespace scrivlane_doc {
@@ -14,20 +15,6 @@ CharProps bold() {
   return p;
 }
 
-// Runs cover the text, none empty, neighbours differ, boundaries on characters, one object each.
-void expect_invariants(const Paragraph& p) {
-  std::uint64_t sum = 0;
-  for (std::size_t i = 0; i < p.runs.size(); ++i) {
-    EXPECT_GT(p.runs[i].len, 0u);
-    if (i > 0) {
-      EXPECT_NE(p.runs[i - 1].props, p.runs[i].props);
-    }
-    sum += p.runs[i].len;
-    EXPECT_TRUE(utf8::is_boundary(p.text, sum));
-  }
-  EXPECT_EQ(sum, p.text.size());
-  EXPECT_EQ(utf8::count_objects(p.text, p.text.size()), p.objects.size());
-}
 
 TEST(ParagraphBuild, NewAndWithText) {
   Paragraph a, b;
@@ -84,7 +71,7 @@ TEST(ParagraphInsert, TextCases) {
   ASSERT_TRUE(p.insert_text(2, "B", bold()));
   ASSERT_EQ(p.runs.size(), 3u);
   EXPECT_EQ(p.runs[1].props, bold());
-  expect_invariants(p);
+  fixtures::check_paragraph(p);
 }
 
 TEST(ParagraphInsert, ObjectAtStart) {
@@ -94,7 +81,7 @@ TEST(ParagraphInsert, ObjectAtStart) {
   ASSERT_EQ(p.objects.size(), 1u);
   ASSERT_EQ(p.runs.size(), 2u);
   EXPECT_EQ(p.runs[0].len, 3u);
-  expect_invariants(p);
+  fixtures::check_paragraph(p);
   EXPECT_FALSE(p.insert_object(1, FieldEnd{}, {}));
   EXPECT_EQ(p.objects.size(), 1u);
 }
@@ -116,7 +103,7 @@ TEST(ParagraphDelete, RangesAndObjects) {
   ASSERT_TRUE(objs.delete_range(1, 7));
   ASSERT_EQ(objs.objects.size(), 1u);
   EXPECT_TRUE(objs.objects[0].is<FieldEnd>());
-  expect_invariants(objs);
+  fixtures::check_paragraph(objs);
 }
 
 TEST(ParagraphDelete, WholeTextLeavesFormattingOnMark) {
@@ -175,8 +162,8 @@ TEST(ParagraphSplit, MiddleCutsRunAndMovesObjects) {
   EXPECT_EQ(tail->text, "bcd");
   EXPECT_EQ(p.objects.size(), 1u);
   EXPECT_TRUE(tail->objects.empty());
-  expect_invariants(p);
-  expect_invariants(*tail);
+  fixtures::check_paragraph(p);
+  fixtures::check_paragraph(*tail);
   EXPECT_EQ(tail->mark.bold, true);
 }
 

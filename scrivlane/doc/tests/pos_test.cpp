@@ -1,31 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "scrivlane/doc/doc.h"
+#include "scrivlane/doc/tests/doc_fixtures.h"
 #include "scrivlane/doc/utf8.h"
 
 namespace scrivlane_doc {
 namespace {
 
+using fixtures::at;
+using fixtures::table_of;
+
 const StoryRef kBody = StoryRef::body();
 
-Block table_of(std::size_t rows, std::size_t cols) {
-  Table t = Table::with_size(rows, cols, 400);
-  for (std::size_t r = 0; r < rows; ++r)
-    for (std::size_t c = 0; c < cols; ++c)
-      t.rows[r].cells[c].blocks = BlockList{make_block(Paragraph::with_text("c" + std::to_string(r) + std::to_string(c), {}))};
-  return Block(std::move(t));
-}
 
-// A table nested `levels` deep (levels = 1: one table), its innermost cell holding "deep".
-Block nested(std::size_t levels) {
-  Block inner(Paragraph::with_text("deep", {}));
-  for (std::size_t i = 0; i < levels; ++i) {
-    Table t = Table::with_size(1, 1, 100);
-    t.rows[0].cells[0].blocks = BlockList{make_block(std::move(inner))};
-    inner = Block(std::move(t));
-  }
-  return inner;
-}
 
 TEST(Lookups, EmptyPathAndMalformedPaths) {
   Document d = Document::from_text("a\nb");
@@ -55,7 +42,7 @@ TEST(Lookups, WrongKind) {
 
 TEST(Lookups, ListingStopsAtSixteenTables) {
   Document d;
-  d.body = BlockList{make_block(nested(16)), make_block(nested(17)), make_block(Paragraph())};
+  d.body = BlockList{make_block(fixtures::nested_tables(16)), make_block(fixtures::nested_tables(17)), make_block(Paragraph())};
   auto paths = d.paragraph_paths(kBody);
   ASSERT_EQ(paths.size(), 2u);
   EXPECT_EQ(paths[0].size(), 1u + 3 * 16);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "scrivlane/doc/doc.h"
+#include "scrivlane/doc/tests/doc_fixtures.h"
 #include "scrivlane/doc/utf8.h"
 
 namespace scrivlane_doc {
@@ -96,22 +97,7 @@ BlockList deep_clone(const BlockList& list) {
 
 void check_paragraph(const Paragraph& p, const std::string& where) {
   SCOPED_TRACE(where);
-  std::uint64_t sum = 0;
-  for (std::size_t i = 0; i < p.runs.size(); ++i) {
-    ASSERT_GT(p.runs[i].len, 0u);
-    if (i > 0) {
-      ASSERT_NE(p.runs[i - 1].props, p.runs[i].props);
-    }
-    sum += p.runs[i].len;
-    ASSERT_TRUE(utf8::is_boundary(p.text, sum));
-  }
-  ASSERT_EQ(sum, p.text.size());
-  ASSERT_EQ(utf8::count_objects(p.text, p.text.size()), p.objects.size());
-  for (std::size_t i = 0; i < p.text.size();) {
-    std::size_t len = 0;
-    ASSERT_NE(utf8::decode(p.text, i, len), 0xFFFDu) << "broken UTF-8 at " << i;
-    i += len;
-  }
+  fixtures::check_paragraph(p);
 }
 
 void check_blocks(const BlockList& list, std::size_t depth, const std::string& where) {

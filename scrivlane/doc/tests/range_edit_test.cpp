@@ -2,23 +2,19 @@
 
 #include "scrivlane/doc/control.h"
 #include "scrivlane/doc/doc.h"
+#include "scrivlane/doc/tests/doc_fixtures.h"
 #include "scrivlane/doc/utf8.h"
 
 namespace scrivlane_doc {
 namespace {
 
+using fixtures::at;
+using fixtures::table_of;
+
 const StoryRef kBody = StoryRef::body();
 const std::string kObj(utf8::kObjectChar);
 
-Pos at(std::initializer_list<std::uint32_t> path, std::uint64_t off) { return Pos{kBody, BlockPath(path), off}; }
 
-Block table_of(std::size_t rows, std::size_t cols) {
-  Table t = Table::with_size(rows, cols, 400);
-  for (std::size_t r = 0; r < rows; ++r)
-    for (std::size_t c = 0; c < cols; ++c)
-      t.rows[r].cells[c].blocks = BlockList{make_block(Paragraph::with_text("c" + std::to_string(r) + std::to_string(c), {}))};
-  return Block(std::move(t));
-}
 
 std::string text(const Document& d) { return d.story_text(kBody, TextMode::Plain); }
 
@@ -173,25 +169,16 @@ TEST(BlockEdits, InsertRemoveReplace) {
 }
 
 TEST(BlockEdits, NestingLimit) {
-  auto nest = [](std::size_t levels) {
-    Block inner(Paragraph{});
-    for (std::size_t i = 0; i < levels; ++i) {
-      Table t = Table::with_size(1, 1, 100);
-      t.rows[0].cells[0].blocks = BlockList{make_block(std::move(inner))};
-      inner = Block(std::move(t));
-    }
-    return inner;
-  };
   Document d;
-  d.body = BlockList{make_block(nest(22))};
+  d.body = BlockList{make_block(fixtures::nested_tables(22))};
   std::vector<std::uint32_t> inside22{0};
   for (int i = 0; i < 21; ++i) inside22.insert(inside22.end(), {0, 0, 0});
   inside22.insert(inside22.end(), {0, 0, 0});
-  auto deep = d.insert_block(kBody, BlockPath(inside22), nest(3));
+  auto deep = d.insert_block(kBody, BlockPath(inside22), fixtures::nested_tables(3));
   ASSERT_FALSE(deep);
   EXPECT_EQ(deep.error().text(), "tables can't nest more than 24 deep");
   std::vector<std::uint32_t> inside21(inside22.begin(), inside22.end() - 3);
-  EXPECT_TRUE(d.insert_block(kBody, BlockPath(inside21), nest(3)));
+  EXPECT_TRUE(d.insert_block(kBody, BlockPath(inside21), fixtures::nested_tables(3)));
 }
 
 TEST(FormatRange, MarkRules) {
