@@ -7,6 +7,7 @@
 #include <hunspell.hxx>
 #include <hyphen.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -69,12 +70,17 @@ std::vector<std::string> english_words(std::size_t n, std::mt19937& rng) {
   return out;
 }
 
+// The best of three passes, so that a busy machine disturbs the comparison less.
 template <typename Check>
 double words_per_second(const std::vector<std::string>& words, Check check, std::size_t& accepted) {
-  accepted = 0;
-  auto start = Clock::now();
-  for (const auto& w : words) accepted += check(w);
-  return static_cast<double>(words.size()) / seconds_since(start);
+  double best = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    accepted = 0;
+    auto start = Clock::now();
+    for (const auto& w : words) accepted += check(w);
+    best = std::max(best, static_cast<double>(words.size()) / seconds_since(start));
+  }
+  return best;
 }
 
 template <typename Suggest>
@@ -153,29 +159,32 @@ int main(int argc, char** argv) {
   for (const auto& w : en_words) lower.push_back(uni::to_lower(w));
   HyphenationOptions hopts;
   std::size_t points = 0;
-  auto start = Clock::now();
-  for (const auto& w : lower) points += hyphenation_points(w, hopts, ProofLanguage::EnglishUs).size();
-  double ours_h = static_cast<double>(lower.size()) / seconds_since(start);
+  double ours_h = words_per_second(
+      lower, [&](const std::string& w) { return hyphenation_points(w, hopts, ProofLanguage::EnglishUs).size(); },
+      points);
   std::size_t peer_points = 0;
   std::vector<char> buf(256), hyph(512);
   char** rep = nullptr;
   int* pos = nullptr;
   int* cut = nullptr;
-  start = Clock::now();
-  for (const auto& w : lower) {
-    int n = static_cast<int>(w.size());
-    if (n + 5 > static_cast<int>(buf.size())) continue;
-    hnj_hyphen_hyphenate2(hd, w.c_str(), n, buf.data(), hyph.data(), &rep, &pos, &cut);
-    for (int i = 0; i < n; ++i) peer_points += buf[static_cast<std::size_t>(i)] & 1;
-    if (rep) {
-      for (int i = 0; i < n; ++i) std::free(rep[i]);
-      std::free(rep);
-      std::free(pos);
-      std::free(cut);
-      rep = nullptr, pos = nullptr, cut = nullptr;
-    }
-  }
-  double peer_h = static_cast<double>(lower.size()) / seconds_since(start);
+  double peer_h = words_per_second(
+      lower,
+      [&](const std::string& w) {
+        int n = static_cast<int>(w.size());
+        if (n + 5 > static_cast<int>(buf.size())) return std::size_t{0};
+        hnj_hyphen_hyphenate2(hd, w.c_str(), n, buf.data(), hyph.data(), &rep, &pos, &cut);
+        std::size_t found = 0;
+        for (int i = 0; i < n; ++i) found += buf[static_cast<std::size_t>(i)] & 1;
+        if (rep) {
+          for (int i = 0; i < n; ++i) std::free(rep[i]);
+          std::free(rep);
+          std::free(pos);
+          std::free(cut);
+          rep = nullptr, pos = nullptr, cut = nullptr;
+        }
+        return found;
+      },
+      peer_points);
   line("hyphenated words/s", ours_h, peer_h, "words/s", true);
   std::printf("      points: ours %zu (after the 5/2/2 options), libhyphen %zu (raw)\n", points, peer_points);
   hnj_hyphen_free(hd);

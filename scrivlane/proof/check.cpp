@@ -41,34 +41,49 @@ std::string_view without_possessive(std::string_view part) {
   return part;
 }
 
-std::vector<std::string_view> hyphen_parts(std::string_view k) {
-  std::vector<std::string_view> parts;
+// Calls `each` with every hyphen-separated part of `k` (empty parts included) until it returns false.
+template <typename Each>
+bool all_parts(std::string_view k, Each each) {
   std::size_t at = 0;
   while (true) {
     std::size_t end = k.find('-', at);
-    parts.push_back(k.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
-    if (end == std::string_view::npos) return parts;
+    if (!each(k.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at))) return false;
+    if (end == std::string_view::npos) return true;
     at = end + 1;
   }
+}
+
+std::string lower_key(std::string_view t) {
+  std::string k = uni::to_lower(t);
+  if (k.find("\xE2\x80\x99") != std::string::npos) k = normalize_apostrophes(k);
+  return k;
+}
+
+// The English acceptance once the word is trimmed (t), not exempt, and lower-cased (k).
+bool accepts_prepared(std::string_view t, std::string_view k) {
+  bool ascii_letter = false;
+  for (char c : t) ascii_letter = ascii_letter || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+  if (!ascii_letter && !uni::is_ascii(t)) return true;
+  if (en::recognizes_word(k)) return true;
+  if (k.find('-') == std::string_view::npos) return false;
+  return all_parts(k, [](std::string_view part) { return part.empty() || en::recognizes_word(part); });
 }
 
 bool check_english(std::string_view w, ProofLanguage language, const ProofOptions& options) {
   std::string_view t = trim_check_word(w);
   if (skips_word(t, options.ignoreUppercase, options.ignoreNumbers)) return true;
-  std::string k = normalize_apostrophes(uni::to_lower(t));
+  std::string k = lower_key(t);
   if (is_user_word(k)) return true;
   const auto& tables = en::variant_tables(en::variant_column(language));
-  auto parts = hyphen_parts(k);
-  for (auto part : parts)
-    if (tables.flagged.contains(without_possessive(part))) return false;
-  if (en::accepts_word(w, options)) return true;
-  for (auto part : parts) {
-    if (en::recognizes_word(part)) continue;
-    auto other = tables.accepted.find(without_possessive(part));
-    if (other != tables.accepted.end() && en::recognizes_word(other->second)) continue;
+  if (!all_parts(k, [&](std::string_view part) { return !tables.flagged.contains(without_possessive(part)); }))
     return false;
-  }
-  return true;
+  // The word's own trimmed form is what the English acceptance would trim it to again.
+  if (accepts_prepared(t, k)) return true;
+  return all_parts(k, [&](std::string_view part) {
+    if (en::recognizes_word(part)) return true;
+    auto other = tables.accepted.find(without_possessive(part));
+    return other != tables.accepted.end() && en::recognizes_word(other->second);
+  });
 }
 
 }  // namespace
@@ -94,17 +109,7 @@ namespace en {
 bool accepts_word(std::string_view word, const ProofOptions& options) {
   std::string_view t = trim_check_word(word);
   if (skips_word(t, options.ignoreUppercase, options.ignoreNumbers)) return true;
-  bool ascii_letter = false;
-  for (char c : t) ascii_letter = ascii_letter || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-  if (!uni::is_ascii(t) && !ascii_letter) return true;
-  std::string k = normalize_apostrophes(uni::to_lower(t));
-  if (recognizes_word(k)) return true;
-  if (k.find('-') == std::string::npos) return false;
-  for (auto part : hyphen_parts(k)) {
-    if (part.empty()) continue;
-    if (!recognizes_word(part)) return false;
-  }
-  return true;
+  return accepts_prepared(t, lower_key(t));
 }
 }  // namespace en
 

@@ -50,10 +50,30 @@ bool validate_utf8(std::string_view bytes, std::size_t& bad_at, std::size_t& bad
 // Lenient decoding: every invalid sequence becomes U+FFFD.
 std::string repair_utf8(std::string_view bytes);
 
-bool is_white(char32_t c);       // White_Space
-bool is_alphabetic(char32_t c);  // Alphabetic
-bool is_upper(char32_t c);       // Uppercase
-bool is_lower(char32_t c);       // Lowercase
+bool is_white_slow(char32_t c);
+bool is_alphabetic_slow(char32_t c);
+bool is_upper_slow(char32_t c);
+bool is_lower_slow(char32_t c);
+// White_Space
+inline bool is_white(char32_t c) {
+  if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+  return is_white_slow(c);
+}
+// Alphabetic
+inline bool is_alphabetic(char32_t c) {
+  if (c < 0x80) return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+  return is_alphabetic_slow(c);
+}
+// Uppercase
+inline bool is_upper(char32_t c) {
+  if (c < 0x80) return c >= 'A' && c <= 'Z';
+  return is_upper_slow(c);
+}
+// Lowercase
+inline bool is_lower(char32_t c) {
+  if (c < 0x80) return c >= 'a' && c <= 'z';
+  return is_lower_slow(c);
+}
 bool is_numeric_gc(char32_t c);  // General categories Nd, Nl, No
 bool is_mark(char32_t c);        // General categories Mn, Mc, Me
 

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <limits>
 #include <unordered_set>
@@ -109,6 +110,15 @@ std::expected<EnglishWordList, std::string> EnglishWordList::decode(std::string_
     first = false;
     at = end + 1;
   }
+  std::size_t size = 2;
+  while (size < 2 * list.size()) size *= 2;
+  list.slots.assign(size, ~std::uint64_t{0});
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    std::uint64_t hash = stem_hash(word_at(list, i));
+    std::size_t slot = hash & (size - 1);
+    while (list.slots[slot] != ~std::uint64_t{0}) slot = (slot + 1) & (size - 1);
+    list.slots[slot] = (hash & 0xFFFFFFFF00000000ull) | i;
+  }
   return list;
 }
 
@@ -119,6 +129,17 @@ std::expected<EnglishWordList, std::string> EnglishWordList::from_deflated(std::
 }
 
 std::optional<std::size_t> EnglishWordList::find(std::string_view word) const {
+  if (!slots.empty()) {
+    std::uint64_t hash = stem_hash(word);
+    std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+    std::size_t mask = slots.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      std::uint64_t entry = slots[slot];
+      if (entry == ~std::uint64_t{0}) return std::nullopt;
+      auto i = static_cast<std::size_t>(entry & 0xFFFFFFFFu);
+      if ((entry & 0xFFFFFFFF00000000ull) == tag && word_at(*this, i) == word) return i;
+    }
+  }
   std::size_t lo = 0, hi = size();
   while (lo < hi) {
     std::size_t mid = lo + (hi - lo) / 2;
@@ -130,9 +151,6 @@ std::optional<std::size_t> EnglishWordList::find(std::string_view word) const {
   return std::nullopt;
 }
 
-std::string_view word_at(const EnglishWordList& list, std::size_t index) {
-  return std::string_view(list.text).substr(list.bounds[index], list.bounds[index + 1] - list.bounds[index]);
-}
 
 const EnglishWordList& english_word_list() {
   static const EnglishWordList list = [] {
@@ -254,6 +272,32 @@ bool recognizes_word(std::string_view w) {
   return false;
 }
 
+// Character count and the set of letters of every list word, for a quick bound on the distance:
+// each letter that one word has and the other lacks costs at least one edit.
+struct WordShape {
+  std::uint32_t letters;
+  std::uint8_t chars;
+};
+
+std::uint32_t letter_set(const std::vector<char32_t>& chars) {
+  std::uint32_t set = 0;
+  for (char32_t c : chars) set |= (c >= 'a' && c <= 'z') ? 1u << (c - 'a') : 1u << 31;
+  return set;
+}
+
+const std::vector<WordShape>& word_shapes() {
+  static const std::vector<WordShape> shapes = [] {
+    const EnglishWordList& list = english_word_list();
+    std::vector<WordShape> out(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      std::vector<char32_t> chars = uni::decode(word_at(list, i));
+      out[i] = {letter_set(chars), static_cast<std::uint8_t>(std::min<std::size_t>(chars.size(), 255))};
+    }
+    return out;
+  }();
+  return shapes;
+}
+
 std::vector<std::string> suggest_from_lists(std::string_view word, std::uint64_t max_count) {
   std::string lower = uni::to_lower(word);
   std::vector<char32_t> w = uni::decode(lower);
@@ -273,7 +317,14 @@ std::vector<std::string> suggest_from_lists(std::string_view word, std::uint64_t
     if (d > 2) return;
     found.push_back({d, chars.empty() || chars[0] != w[0], c > n ? c - n : n - c, candidate});
   };
-  for (std::size_t i = 0; i < list.size(); ++i) consider(word_at(list, i));
+  const std::vector<WordShape>& shapes = word_shapes();
+  std::uint32_t own = letter_set(w);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const WordShape& shape = shapes[i];
+    if (std::size_t{shape.chars} + 2 < n || std::size_t{shape.chars} > n + 2) continue;
+    if (std::popcount(shape.letters & ~own) > 2 || std::popcount(own & ~shape.letters) > 2) continue;
+    consider(word_at(list, i));
+  }
   std::vector<std::string_view> extra(supplement().begin(), supplement().end());
   std::sort(extra.begin(), extra.end());
   for (auto s : extra) consider(s);

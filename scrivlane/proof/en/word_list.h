@@ -15,6 +15,9 @@ struct EnglishWordList {
   std::string text;                   // all words back to back
   std::vector<std::uint32_t> bounds;  // word i is text[bounds[i], bounds[i + 1])
   std::vector<std::uint64_t> masks;   // bit k: a break before character k (1 to 63)
+  // Open-addressing index over the sorted words (hash tag | word index); a lookup answers as
+  // the binary search over the sorted entries would, with one or two probes.
+  std::vector<std::uint64_t> slots;
 
   std::size_t size() const { return masks.size(); }
   bool contains(std::string_view word) const { return find(word).has_value(); }
@@ -26,7 +29,9 @@ struct EnglishWordList {
   static std::expected<EnglishWordList, std::string> from_deflated(std::string_view deflated);
 };
 
-std::string_view word_at(const EnglishWordList& list, std::size_t index);
+inline std::string_view word_at(const EnglishWordList& list, std::size_t index) {
+  return std::string_view(list.text).substr(list.bounds[index], list.bounds[index + 1] - list.bounds[index]);
+}
 // A marked line ("hy-phen-ation") to its word and break mask.
 std::pair<std::string, std::uint64_t> strip_hyphen_marks(std::string_view line);
 std::vector<std::uint64_t> mask_points(std::uint64_t mask, std::uint64_t first, std::uint64_t limit);

@@ -140,6 +140,9 @@ class HunspellDict {
   // The same table with the upper half of each stem's hash beside its index, so that a probe
   // rarely has to touch the stem text.
   std::vector<std::uint64_t> stem_slots;
+  // A small Bloom filter over the stem hashes: most candidates of a suggestion search are not
+  // stems, and the filter answers them from cache without probing the large table.
+  std::vector<std::uint64_t> stem_filter;
   std::vector<char32_t> flag_table;
   std::vector<AffixEntry> prefixes;
   std::vector<AffixEntry> suffixes;

@@ -78,6 +78,9 @@ const FlagSet* HunspellDict::lookup_stem(std::string_view text, const FlagSet& e
   if (stem_slots.empty()) return nullptr;
   std::size_t mask = stem_slots.size() - 1;
   std::uint64_t hash = stem_hash(text);
+  std::size_t bits = stem_filter.size() * 64 - 1;
+  std::size_t a = (hash >> 24) & bits, b = (hash >> 44) & bits;
+  if (!((stem_filter[a / 64] >> (a % 64)) & 1) || !((stem_filter[b / 64] >> (b % 64)) & 1)) return nullptr;
   std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
   std::size_t slot = hash & mask;
   for (std::size_t probes = 0; probes < stem_slots.size(); ++probes) {

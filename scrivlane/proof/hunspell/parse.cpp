@@ -459,12 +459,19 @@ std::expected<HunspellDict, std::string> HunspellDict::parse(std::string_view af
   while (size < 2 * n) size *= 2;
   dict.stem_table.assign(size, 0xFFFFFFFFu);
   dict.stem_slots.assign(size, ~std::uint64_t{0});
+  std::size_t filter_words = 1;
+  while (filter_words * 64 < 8 * n) filter_words *= 2;
+  dict.stem_filter.assign(filter_words, 0);
   for (std::size_t i = 0; i < n; ++i) {
     std::uint64_t hash = stem_hash(dict.stem(i));
     std::size_t slot = hash & (size - 1);
     while (dict.stem_table[slot] != 0xFFFFFFFFu) slot = (slot + 1) & (size - 1);
     dict.stem_table[slot] = static_cast<std::uint32_t>(i);
     dict.stem_slots[slot] = (hash & 0xFFFFFFFF00000000ull) | i;
+    std::size_t bits = filter_words * 64 - 1;
+    std::size_t a = (hash >> 24) & bits, b = (hash >> 44) & bits;
+    dict.stem_filter[a / 64] |= std::uint64_t{1} << (a % 64);
+    dict.stem_filter[b / 64] |= std::uint64_t{1} << (b % 64);
   }
 
   dict.try_chars = std::move(reading.try_chars);

@@ -21,25 +21,32 @@ char32_t lower_for_hyphenation(char32_t c) {
   return c;
 }
 
-Positions mask_word_points(std::uint64_t mask, std::size_t chars) {
-  return mask_points(mask, 1, std::min<std::uint64_t>(chars, 64));
+void mask_word_points(std::uint64_t mask, std::size_t chars, Positions& out) {
+  std::uint64_t limit = std::min<std::uint64_t>(chars, 64);
+  for (std::uint64_t k = 1; k < limit; ++k)
+    if (mask & (std::uint64_t{1} << k)) out.push_back(k);
 }
 
-Positions english_points(const Chars& word) {
+void english_points(const Chars& word, Positions& out) {
   const EnglishWordList& list = english_word_list();
-  std::string text = uni::encode(word);
-  if (auto found = list.find(text)) return mask_word_points(list.masks[*found], word.size());
+  thread_local std::string text;
+  text.clear();
+  for (char32_t c : word) uni::append(text, c);
+  if (auto found = list.find(text)) return mask_word_points(list.masks[*found], word.size(), out);
   for (std::string_view ending : {"'s", "s", "es", "ed", "d"}) {
     if (!std::string_view(text).ends_with(ending)) continue;
-    std::string stem = text.substr(0, text.size() - ending.size());
+    std::string_view stem = std::string_view(text).substr(0, text.size() - ending.size());
     std::size_t stem_chars = uni::count(stem);
     if (stem_chars < 2) continue;
-    if (auto found = list.find(stem)) return mask_word_points(list.masks[*found], stem_chars);
+    if (auto found = list.find(stem)) return mask_word_points(list.masks[*found], stem_chars, out);
   }
   const HyphenPatterns& patterns = pattern_set(PatternSet::EnglishUs);
   if (patterns.available())
-    if (auto points = patterns.hyphenate(word)) return *points;
-  return en::hyphenate_by_rules(word);
+    if (auto points = patterns.hyphenate(word)) {
+      out = std::move(*points);
+      return;
+    }
+  out = en::hyphenate_by_rules(word);
 }
 
 Positions pattern_points(PatternSet set, const Chars& word) {
@@ -69,24 +76,6 @@ bool all_in_range(const Chars& word, char32_t lo, char32_t hi, char32_t also = 0
 struct TextWord {
   std::size_t first, end;  // character positions, apostrophes trimmed
 };
-
-std::vector<TextWord> words_of(const Chars& chars) {
-  std::vector<TextWord> words;
-  std::size_t i = 0;
-  while (i < chars.size()) {
-    if (!uni::is_alphabetic(chars[i]) && !is_apostrophe(chars[i])) {
-      ++i;
-      continue;
-    }
-    std::size_t start = i;
-    while (i < chars.size() && (uni::is_alphabetic(chars[i]) || is_apostrophe(chars[i]))) ++i;
-    std::size_t end = i;
-    while (start < end && is_apostrophe(chars[start])) ++start;
-    while (end > start && is_apostrophe(chars[end - 1])) --end;
-    if (start < end) words.push_back({start, end});
-  }
-  return words;
-}
 
 }  // namespace
 
@@ -265,64 +254,97 @@ void shift_word_points(Positions& text_points, const Positions& word_points, con
   }
 }
 
-Positions hyphenate_words(std::string_view text, ProofLanguage language) {
-  Chars chars = uni::decode(text);
-  Positions out;
-  for (const auto& tw : words_of(chars)) {
-    if (tw.end - tw.first < 2) continue;
-    Chars word;
-    word.reserve(tw.end - tw.first);
-    for (std::size_t i = tw.first; i < tw.end; ++i) word.push_back(lower_for_hyphenation(chars[i]));
-    Positions points;
-    switch (language) {
-      case ProofLanguage::Polish: points = polish_points(word); break;
-      case ProofLanguage::Bulgarian:
-        points = all_in_range(word, 0x430, 0x44F, 0x45D) ? bg::hyphenate(word) : english_points(word);
-        break;
-      case ProofLanguage::Portuguese: points = pattern_points(PatternSet::Portuguese, word); break;
-      case ProofLanguage::Italian: points = pattern_points(PatternSet::Italian, word); break;
-      case ProofLanguage::German: points = pattern_points(PatternSet::German, word); break;
-      case ProofLanguage::Turkish:
-        points = std::all_of(word.begin(), word.end(), [](char32_t c) { return uni::is_letter(c); })
-                     ? tr::hyphenate(word)
-                     : english_points(word);
-        break;
-      case ProofLanguage::Russian:
-        points = all_in_range(word, 0x400, 0x52F) ? ru::hyphenate(word) : english_points(word);
-        break;
-      default: points = english_points(word);
-    }
-    shift_word_points(out, points, word, tw.first);
+namespace {
+
+void word_points(const Chars& word, ProofLanguage language, Positions& points) {
+  points.clear();
+  switch (language) {
+    case ProofLanguage::Polish: points = polish_points(word); break;
+    case ProofLanguage::Bulgarian:
+      if (all_in_range(word, 0x430, 0x44F, 0x45D)) points = bg::hyphenate(word);
+      else english_points(word, points);
+      break;
+    case ProofLanguage::Portuguese: points = pattern_points(PatternSet::Portuguese, word); break;
+    case ProofLanguage::Italian: points = pattern_points(PatternSet::Italian, word); break;
+    case ProofLanguage::German: points = pattern_points(PatternSet::German, word); break;
+    case ProofLanguage::Turkish:
+      if (std::all_of(word.begin(), word.end(), [](char32_t c) { return uni::is_letter(c); })) points = tr::hyphenate(word);
+      else english_points(word, points);
+      break;
+    case ProofLanguage::Russian:
+      if (all_in_range(word, 0x400, 0x52F)) points = ru::hyphenate(word);
+      else english_points(word, points);
+      break;
+    default: english_points(word, points);
   }
+}
+
+// Walks the words of a text and hands each word's candidates, as text positions, to `take`
+// together with the word's span.
+template <typename Take>
+void walk_words(std::string_view text, ProofLanguage language, Take take) {
+  thread_local Chars chars;
+  thread_local Chars word;
+  thread_local Positions points;
+  thread_local Positions shifted;
+  chars.clear();
+  std::size_t at = 0;
+  while (at < text.size()) chars.push_back(uni::next(text, at));
+  std::size_t i = 0;
+  while (i < chars.size()) {
+    if (!uni::is_alphabetic(chars[i]) && !is_apostrophe(chars[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t start = i;
+    while (i < chars.size() && (uni::is_alphabetic(chars[i]) || is_apostrophe(chars[i]))) ++i;
+    std::size_t end = i;
+    while (start < end && is_apostrophe(chars[start])) ++start;
+    while (end > start && is_apostrophe(chars[end - 1])) --end;
+    if (end - start < 2) continue;
+    word.clear();
+    for (std::size_t k = start; k < end; ++k) word.push_back(lower_for_hyphenation(chars[k]));
+    word_points(word, language, points);
+    shifted.clear();
+    shift_word_points(shifted, points, word, start);
+    take(chars, TextWord{start, end}, shifted);
+  }
+}
+
+}  // namespace
+
+Positions hyphenate_words(std::string_view text, ProofLanguage language) {
+  Positions out;
+  walk_words(text, language, [&](const Chars&, TextWord, const Positions& points) {
+    out.insert(out.end(), points.begin(), points.end());
+  });
   return out;
 }
 
 Positions hyphenation_points(std::string_view text, const HyphenationOptions& options, ProofLanguage language) {
-  Positions candidates = hyphenate_words(text, language);
-  if (candidates.empty()) return {};
-  Chars chars = uni::decode(text);
-  std::vector<std::uint64_t> letters(chars.size() + 1, 0), capitals(chars.size() + 1, 0);
-  for (std::size_t i = 0; i < chars.size(); ++i) {
-    bool letter = uni::is_alphabetic(chars[i]);
-    letters[i + 1] = letters[i] + letter;
-    capitals[i + 1] = capitals[i] + (letter && uni::is_capital(chars[i]));
-  }
-  std::vector<TextWord> words = words_of(chars);
   std::uint64_t min_word = std::max<std::uint64_t>(options.min_word, 2);
   std::uint64_t min_before = std::max<std::uint64_t>(options.min_before, 1);
   std::uint64_t min_after = std::max<std::uint64_t>(options.min_after, 1);
   Positions out;
-  for (std::uint64_t p : candidates) {
-    auto word = std::upper_bound(words.begin(), words.end(), p, [](std::uint64_t x, const TextWord& w) { return x < w.end; });
-    if (word == words.end() || word->first > p) continue;
-    std::uint64_t n = letters[word->end] - letters[word->first];
-    if (n < min_word) continue;
-    if (capitals[word->end] - capitals[word->first] == n) continue;
-    if (!options.allow_capitalized && uni::is_capital(chars[word->first])) continue;
-    if (letters[p] - letters[word->first] < min_before) continue;
-    if (letters[word->end] - letters[p] < min_after) continue;
-    out.push_back(p);
-  }
+  walk_words(text, language, [&](const Chars& chars, TextWord w, const Positions& points) {
+    if (points.empty()) return;
+    // Letters (not apostrophes) of the word before each of its positions.
+    std::uint64_t letters = 0, capitals = 0;
+    for (std::size_t k = w.first; k < w.end; ++k) {
+      if (!uni::is_alphabetic(chars[k])) continue;
+      ++letters;
+      capitals += uni::is_capital(chars[k]);
+    }
+    if (letters < min_word || capitals == letters) return;
+    if (!options.allow_capitalized && uni::is_capital(chars[w.first])) return;
+    std::size_t k = w.first;
+    std::uint64_t before = 0;
+    for (std::uint64_t p : points) {
+      for (; k < p; ++k) before += uni::is_alphabetic(chars[k]);
+      if (before < min_before || letters - before < min_after) continue;
+      out.push_back(p);
+    }
+  });
   return out;
 }
 

@@ -290,8 +290,10 @@ void similar_words_with(const std::vector<char32_t>& chars, const HunspellDict& 
   std::vector<char32_t> folded(k);
   for (std::size_t i = 0; i < k; ++i) folded[i] = fold(chars[i]);
   auto pair_key = [](char32_t a, char32_t b) { return (static_cast<std::uint64_t>(a) << 32) | b; };
-  std::unordered_set<std::uint64_t> pairs;
-  for (std::size_t i = 0; i < k; ++i) pairs.insert(pair_key(i == 0 ? U' ' : folded[i - 1], folded[i]));
+  std::vector<std::uint64_t> pairs;
+  for (std::size_t i = 0; i < k; ++i) pairs.push_back(pair_key(i == 0 ? U' ' : folded[i - 1], folded[i]));
+  std::sort(pairs.begin(), pairs.end());
+  auto has_pair = [&](std::uint64_t key) { return std::binary_search(pairs.begin(), pairs.end(), key); };
 
   std::vector<char32_t> initials = {chars[0]};
   initials.insert(initials.end(), first_alts.begin(), first_alts.end());
@@ -317,7 +319,7 @@ void similar_words_with(const std::vector<char32_t>& chars, const HunspellDict& 
       std::size_t at = 0;
       while (at < stem.size()) {
         char32_t f = fold(uni::next(stem, at));
-        shared += pairs.contains(pair_key(previous, f));
+        shared += has_pair(pair_key(previous, f));
         previous = f;
         ++m;
       }
@@ -460,7 +462,12 @@ char32_t fold_letter(char32_t c, const Groups& groups) {
 void similar_words(const std::vector<char32_t>& chars, const HunspellDict& dict, SuggestionCollector& collector) {
   if (chars.empty()) return;
   std::vector<char32_t> alts = map_alternatives({chars[0]}, dict.map_groups)[0];
-  similar_words_with(chars, dict, collector, [&](char32_t c) { return fold_letter(c, dict.map_groups); }, alts);
+  // The folding of the Latin, Greek and Cyrillic blocks, worked out once for this call.
+  constexpr char32_t kTable = 0x530;
+  std::vector<char32_t> table(kTable);
+  for (char32_t c = 0; c < kTable; ++c) table[c] = fold_letter(c, dict.map_groups);
+  similar_words_with(
+      chars, dict, collector, [&](char32_t c) { return c < kTable ? table[c] : fold_letter(c, dict.map_groups); }, alts);
 }
 
 namespace cs {
