@@ -4,10 +4,7 @@
 // whose dictionaries use numeric flags the Hunspell reader does not take, accepts every word,
 // as a language without an installed dictionary does.
 namespace scrivlane_proof {
-namespace pl { std::vector<ProofIssue> check_grammar(std::string_view, bool) { return {}; } }
 namespace pt { std::vector<ProofIssue> check_grammar(std::string_view, bool) { return {}; } }
-namespace it { std::vector<ProofIssue> check_grammar(std::string_view, bool) { return {}; } }
-namespace hr { std::vector<ProofIssue> check_grammar(std::string_view, bool) { return {}; } }
 namespace tr {
 std::vector<ProofIssue> check_grammar(std::string_view, bool) { return {}; }
 bool check_word(std::string_view) { return true; }

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "scrivlane/proof/grammar/grammar.h"
+
+namespace scrivlane_proof {
+namespace {
+
+struct Expected {
+  std::size_t start, end;
+  std::vector<std::string> suggestions;
+};
+
+using Checker = std::vector<ProofIssue> (*)(std::string_view, bool);
+
+struct Case {
+  std::string text;
+  bool first;
+  std::vector<Expected> expected;
+};
+
+void run(Checker check, const std::vector<Case>& cases, ProofLanguage language) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto issues = check(c.text, c.first);
+    ASSERT_EQ(issues.size(), c.expected.size());
+    for (std::size_t i = 0; i < issues.size(); ++i) {
+      EXPECT_EQ(issues[i].start, c.expected[i].start);
+      EXPECT_EQ(issues[i].end, c.expected[i].end);
+      EXPECT_EQ(issues[i].suggestions, c.expected[i].suggestions);
+      EXPECT_EQ(issues[i].kind, IssueKind::Grammar);
+      EXPECT_EQ(issues[i].language, language);
+    }
+  }
+}
+
+TEST(CroatianGrammar, CommonRules) {
+  run(hr::check_grammar,
+      {
+          {"", true, {}},
+          {"to je je dobro", false, {{3, 8, {"je"}}}},
+          {"Da da, naravno", false, {}},
+          {"3 3", false, {}},
+          {"je  je", false, {{0, 6, {"je"}}, {2, 4, {" "}}}},
+          {"Kuća je velika .", false, {{15, 17, {"."}}}},
+          {"Cijena je 5 .5 kuna", false, {}},
+          {"Hmm ;)", false, {}},
+          {"a   b", false, {{1, 3, {" "}}}},
+          {"Stigao je. onda je otišao.", false, {{11, 15, {"Onda"}}}},
+          {"Vidi npr. ovo", false, {}},
+          {"U XIV. stoljeću", false, {}},
+          {"dana 15. svibnja", false, {}},
+          {"Ivan P. došao", false, {}},
+          {"Čekaj... što?", false, {}},
+          {"Kraj.» sljedeći", false, {{8, 17, {"Sljedeći"}}}},
+          {"Kraj.«sljedeći", false, {}},
+          {"jabuke, kruške;", true, {}},
+          {"— dobro je", true, {{4, 9, {"Dobro"}}}},
+          {"Stani..", false, {{5, 7, {".", "…"}}}},
+          {"Stani...", false, {}},
+          {"a,,,b", false, {{1, 4, {","}}}},
+          {"Kraj. onda onda", false, {{6, 10, {"Onda"}}, {6, 15, {"onda"}}}},
+      },
+      ProofLanguage::Croatian);
+}
+
+TEST(ItalianGrammar, CommonAndItalianRules) {
+  run(it::check_grammar,
+      {
+          {"ciao ciao piano piano", false, {}},
+          {"la la casa", false, {{0, 5, {"la"}}}},
+          {"Finito. adesso basta", false, {{8, 14, {"Adesso"}}}},
+          {"Vedi ecc. altro", false, {}},
+          {"Il sig. rossi", false, {}},
+          {"cioè, sì;", true, {{0, 5, {"Cioè"}}}},
+          {"- ciao", true, {{2, 6, {"Ciao"}}}},
+          {"Davvero,, no", false, {{7, 9, {","}}}},
+          {"Aspetta...", false, {}},
+          {"un po di pane", false, {{3, 5, {"po'"}}}},
+          {"un pò di pane", false, {{3, 6, {"po'"}}}},
+          {"un po' di pane", false, {}},
+          {"Qual'è il problema?", false, {{0, 7, {"Qual è"}}}},
+          {"qual’era", false, {{0, 10, {"qual era"}}}},
+          {"E' vero", false, {{0, 2, {"È"}}}},
+          {"‘E’ vero", false, {}},
+          {"E'vero", false, {}},
+          {"un'amico", false, {{0, 8, {"un amico"}}}},
+          {"un'amica un'auto un'eco", false, {}},
+          {"Nessun'uomo", false, {{0, 11, {"Nessun uomo"}}}},
+          {"un amica", false, {{0, 8, {"un'amica"}}}},
+          {"un artista un idiota un atleta un omicida un astronauta un anagramma un alfa", false, {}},
+          {"un  amica", false, {{2, 4, {" "}}}},
+      },
+      ProofLanguage::Italian);
+}
+
+TEST(PolishGrammar, CommonAndPolishRules) {
+  run(pl::check_grammar,
+      {
+          {"kot kot", false, {{0, 7, {"kot"}}}},
+          {"tak tak nie nie", false, {}},
+          {"Ha !» krzyknął", false, {{2, 4, {"!"}}}},
+          {"Wiem że przyjdzie", false, {{4, 8, {", że"}}}},
+          {"Wiem, że przyjdzie i że tylko że Wiem Że", false, {}},
+          {"dom który stoi", false, {{3, 10, {", który"}}}},
+          {"dom w którym to który", false, {}},
+          {"w wtorek", false, {{0, 1, {"we"}}}},
+          {"W wtorek", false, {{0, 1, {"We"}}}},
+          {"w wodzie", false, {}},
+          {"z szkoły z stołu z żmiją z zbiorem", false,
+           {{0, 1, {"ze"}}, {10, 11, {"ze"}}, {19, 20, {"ze"}}, {29, 30, {"ze"}}}},
+          {"z szafy z sobą z żoną z zimą", false, {}},
+          {"z mną w mnie z Mną", false, {{0, 1, {"ze"}}, {7, 8, {"we"}}, {14, 15, {"ze"}}}},
+          {"w\xC2\xA0wtorek", false, {{0, 1, {"we"}}}},
+          {"w  wtorek", false, {{1, 3, {" "}}}},
+          {",,tak", false, {{0, 2, {"„"}}}},
+          {"mówi ,,tak", false, {{5, 7, {","}}, {6, 8, {"„"}}}},
+          {"a,,b", false, {{1, 3, {","}}}},
+          {"koniec.. dalej", false, {{6, 8, {".", "…"}}}},
+          {"", false, {}},
+      },
+      ProofLanguage::Polish);
+}
+
+}  // namespace
+}  // namespace scrivlane_proof
