@@ -10,7 +10,6 @@ std::vector<ProofIssue> check_grammar(std::string_view, bool) { return {}; }
 bool check_word(std::string_view) { return true; }
 }  // namespace tr
 namespace ru { std::vector<ProofIssue> check_grammar(std::string_view, bool) { return {}; } }
-namespace cs { std::vector<ProofIssue> check_grammar(std::string_view) { return {}; } }
 namespace id { std::vector<ProofIssue> check_grammar(std::string_view) { return {}; } }
 namespace es { std::vector<ProofIssue> check_grammar(std::string_view, ProofLanguage) { return {}; } }
 }  // namespace scrivlane_proof

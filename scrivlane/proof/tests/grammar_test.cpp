@@ -121,5 +121,36 @@ TEST(PolishGrammar, CommonAndPolishRules) {
       ProofLanguage::Polish);
 }
 
+TEST(CzechGrammar, ThreeRules) {
+  auto czech = [](std::string_view text, bool) { return cs::check_grammar(text); };
+  run(czech,
+      {
+          {"", false, {}},
+          {"je je", false, {{0, 5, {"je"}}}},
+          {"Je je", false, {{0, 5, {"Je"}}}},
+          {"je je je", false, {{0, 5, {"je"}}, {3, 8, {"je"}}}},
+          {"e\xCC\x81 e\xCC\x81", false, {}},
+          {"\xC3\xA9 \xC3\xA9", false, {{0, 5, {"\xC3\xA9"}}}},
+          {"je, je 5 5", false, {}},
+          {"je\nje", false, {{0, 5, {"je"}}}},
+          {"ano , ne", false, {{3, 5, {","}}}},
+          {"ano ,ne", false, {{3, 5, {","}}}},
+          {"Ahoj !", false, {{4, 6, {"!"}}}},
+          {"a !b", false, {}},
+          {"a ?\xE2\x80\x9D", false, {{1, 3, {"?"}}}},
+          {"cena .5 a ...", false, {}},
+          {"konec .", false, {{5, 7, {"."}}}},
+          {"to je ;)", false, {}},
+          {"a ; b", false, {{1, 3, {";"}}}},
+          {"sk\xC3\xB3re 2 : 1", false, {}},
+          {"sk\xC3\xB3re 2 : x", false, {{8, 10, {":"}}}},
+          {"a :)", false, {}},
+          {"a     b", false, {{1, 3, {" "}}}},
+          {"a  ,", false, {{1, 3, {" "}}, {2, 4, {","}}}},
+      },
+      ProofLanguage::Czech);
+  EXPECT_EQ(cs::check_grammar("je je")[0].message, "Opakované slovo: „je“");
+}
+
 }  // namespace
 }  // namespace scrivlane_proof
