@@ -245,8 +245,9 @@ TEST(ParagraphPass, MergesRunsAndOrdersFindings) {
   auto mixed = check_paragraph(text, spans, {}, true, true);
   ASSERT_FALSE(mixed.empty());
   for (const auto& issue : mixed) {
-    if (issue.kind == IssueKind::Grammar)  // the double space lies in the Czech run
+    if (issue.kind == IssueKind::Grammar) {  // the double space lies in the Czech run
       EXPECT_EQ(issue.language, issue.start < 14 ? ProofLanguage::EnglishGb : ProofLanguage::Czech);
+    }
   }
 
   // Vietnamese text marked English is not checked.
