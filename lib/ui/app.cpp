@@ -28,6 +28,7 @@ App::~App() {
   scheduler_->shutdown();
   background_->shutdown();
   windows_.clear();
+  closing_.clear();
   effects_.clear();
   handlers_.clear();
   globals_.clear();
@@ -124,9 +125,13 @@ void App::remove_window(WindowHandle handle) {
   defer([handle](App& app) {
     auto it = app.windows_.find(handle.id);
     if (it == app.windows_.end()) return;
-    auto window = std::move(it->second);
+    // Gone for everyone at once, but destroyed on the next turn of the loop:
+    // the window may be deep in handling the very event that closed it.
+    app.closing_.push_back(std::move(it->second));
     app.windows_.erase(it);
-    window.reset();
+    app.dispatcher_->post([link = std::weak_ptr<detail::AppLink>(app.link_)] {
+      if (auto l = link.lock(); l && l->app) l->app->closing_.clear();
+    });
   });
 }
 

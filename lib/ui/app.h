@@ -317,6 +317,7 @@ class App {
   std::unordered_map<EntityId, std::vector<std::shared_ptr<detail::Handler>>> handlers_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> globals_;
   std::map<std::uint64_t, std::unique_ptr<Window>> windows_;
+  std::vector<std::unique_ptr<Window>> closing_;
   std::uint64_t next_window_ = 1;
   bool quitting_ = false;
   std::vector<std::function<Task<void>(App&)>> quit_hooks_;
