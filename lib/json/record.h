@@ -432,6 +432,12 @@ class Enum {
     return true;
   }
   bool read_object(Reader& r, E& out) const {
+    // The one key names the value; what cannot begin a key fails as it would in any object.
+    const int first = r.peek_ws();
+    if (first < 0)
+      return r.fail_at_next("EOF while parsing an object");
+    if (first != '"' && first != '}')
+      return r.fail_at_next("key must be a string");
     if (!read_spelling(r, out) || !r.colon())
       return false;
     bool was_null = false;

@@ -193,3 +193,25 @@ TEST(ReadUnion, RecursiveUnionThroughADerivedVariant) {
   ASSERT_FALSE(nested);
   EXPECT_EQ(nested.error().text(), "missing field `text`");
 }
+
+TEST(ReadUnion, DeepRecursionStopsAtTheNestingLimit) {
+  // Each branch is two levels: its object and its list of children.
+  const auto nested = [](int branches) {
+    std::string text;
+    for (int i = 0; i < branches; ++i)
+      text += R"({"shown":"branch","children":[)";
+    text += R"(["leaf","x"])";
+    for (int i = 0; i < branches; ++i)
+      text += "]}";
+    return text;
+  };
+  auto deepest = json::read<Tree>(nested(63));
+  ASSERT_TRUE(deepest) << deepest.error().text();
+  auto tree = json::parse(nested(63));
+  ASSERT_TRUE(tree);
+  EXPECT_TRUE(json::from_value<Tree>(*tree));
+  auto too_deep = json::read<Tree>(nested(64));
+  ASSERT_FALSE(too_deep);
+  EXPECT_EQ(too_deep.error().message(), "recursion limit exceeded");
+  EXPECT_FALSE(json::read<Tree>(nested(100000)));
+}
