@@ -58,7 +58,11 @@ Window::~Window() {
 }
 
 void Window::refresh() {
-  if (drawing_) return;
+  // Something changed while this frame was being drawn: draw another after it.
+  if (drawing_) {
+    redraw_after_draw_ = true;
+    return;
+  }
   if (!dirty_ && platform_) platform_->request_frame();
   dirty_ = true;
 }
@@ -162,7 +166,8 @@ void Window::draw(bool force) {
   sample.draw = Clock::now() - sample.start;
   if (profiling_) samples_.push_back(sample);
   drawing_ = false;
-  if (animation_requested_ && platform_) platform_->request_frame();
+  if (std::exchange(redraw_after_draw_, false)) dirty_ = true;
+  if ((animation_requested_ || dirty_) && platform_) platform_->request_frame();
 }
 
 Window::FrameStats Window::frame_stats() const {

@@ -363,7 +363,7 @@ class Window {
   void start_window_resize(int edges);
   PlatformWindow* platform() const { return platform_.get(); }
 
-  // Runs `f` with the hitbox check of the window frame (resize edges) first.
+  // The resize edges and corners of a frameless window, above everything else.
   void paint_window_frame_controls();
 
  private:
@@ -392,6 +392,7 @@ class Window {
   float rem_ = 14;
   bool dirty_ = true;
   bool drawing_ = false;
+  bool redraw_after_draw_ = false;
   bool animation_requested_ = false;
   bool active_ = true;
   bool profiling_ = false;

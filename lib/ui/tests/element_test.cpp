@@ -464,6 +464,24 @@ TEST_F(Frames, KeyedStateMakesEntitiesOnceAndViewsRedrawOnNotify) {
   EXPECT_EQ(quads(w).at(0).bounds.size.width, 11);
 }
 
+TEST_F(Frames, ChangesWhileDrawingAskForAnotherFrame) {
+  struct Flag {
+    int renders = 0;
+  };
+  auto flag = app.new_entity<Flag>([] { return Flag{}; });
+  auto& w = open([&](ui::Window&, ui::App& a) {
+    // A view that changes state while it renders (the first time only).
+    flag.update(a, [](Flag& f, ui::Context<Flag>& cx) {
+      if (f.renders++ == 0) cx.notify();
+    });
+    return ui::div().size_full();
+  });
+  EXPECT_TRUE(w.dirty());
+  w.draw();
+  EXPECT_FALSE(w.dirty());
+  EXPECT_EQ(flag.read(app).renders, 2);
+}
+
 TEST_F(Frames, HoverEnterAndLeaveAreReported) {
   std::vector<bool> changes;
   auto& w = open([&](ui::Window&, ui::App&) {
