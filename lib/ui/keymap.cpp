@@ -91,19 +91,20 @@ std::string keystroke_label(const Keystroke& k) {
 bool Keymap::keystroke_matches(const Keystroke& b, const Keystroke& typed) {
   // By key and modifiers.
   if (b.key == typed.key && b.modifiers == typed.modifiers) return true;
-  // By the produced character: the shift that produced it is part of the character.
+  // By the produced character: the shift that produced a digit or a sign is
+  // part of it (a shifted letter stays a letter with shift).
   if (typed.key_char && b.key == *typed.key_char) {
+    if (b.modifiers == typed.modifiers) return true;
     Modifiers without_shift = typed.modifiers;
     without_shift.shift = false;
-    Modifiers b_without_shift = b.modifiers;
-    b_without_shift.shift = false;
-    if (b.modifiers == typed.modifiers || (!b.modifiers.shift && b_without_shift == without_shift)) return true;
+    const std::string& ch = *typed.key_char;
+    const bool letter = ch.size() == 1 && std::isalpha(static_cast<unsigned char>(ch[0]));
+    if (typed.modifiers.shift && !b.modifiers.shift && b.modifiers == without_shift && !letter) return true;
   }
   // Digits by position, for layouts whose digit row types other characters.
-  if (typed.position && b.key == *typed.position && b.key.size() == 1 && std::isdigit(static_cast<unsigned char>(b.key[0]))) {
-    Modifiers without_shift = typed.modifiers;
-    without_shift.shift = b.modifiers.shift;
-    if (without_shift == b.modifiers && typed.key != b.key) return true;
+  if (typed.position && b.key == *typed.position && b.key.size() == 1 &&
+      std::isdigit(static_cast<unsigned char>(b.key[0])) && typed.key != b.key && b.modifiers == typed.modifiers) {
+    return true;
   }
   return false;
 }

@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -11,6 +12,7 @@
 
 #include "lib/ui/detail/painter.h"
 #include "lib/ui/detail/platform.h"
+#include "lib/ui/detail/qt_keys.h"
 
 namespace ui {
 namespace {
@@ -84,24 +86,7 @@ std::string key_name(int key, const QString& text) {
 }
 
 Keystroke keystroke_of(const QKeyEvent* e) {
-  Keystroke k;
-  k.modifiers = modifiers_of(e->modifiers());
-  k.key = key_name(e->key(), e->text());
-  k.position = position_of(e->nativeScanCode());
-  const QString text = e->text();
-  if (!text.isEmpty() && text.at(0).isPrint()) {
-    k.key_char = text.toStdString();
-  } else if (k.key.size() >= 1 && QString::fromStdString(k.key).size() == 1 && k.key != " ") {
-    k.key_char = k.key;
-  }
-  // Shifted punctuation is bound by its unshifted key: the character keeps what was typed.
-  if (k.modifiers.shift && k.position && k.key != *k.position && k.key.size() <= 4 &&
-      QString::fromStdString(k.key).size() == 1 && !QString::fromStdString(k.key).at(0).isLetter()) {
-    k.key_char = k.key;
-    k.key = *k.position;
-  }
-  if (k.key == "space") k.key_char = " ";
-  return k;
+  return detail::keystroke_from_qt(e->key(), e->text(), e->modifiers(), e->nativeScanCode());
 }
 
 Qt::CursorShape shape_of(CursorStyle s) {
@@ -223,6 +208,10 @@ class QtWindow final : public QWindow, public PlatformWindow {
     setCursor(QCursor(shape_of(style)));
   }
   void close() override { QWindow::close(); }
+  double refresh_interval_ms() const override {
+    const qreal hz = screen() ? screen()->refreshRate() : 60;
+    return 1000.0 / (hz > 1 ? hz : 60);
+  }
 
  protected:
   bool event(QEvent* e) override {
@@ -240,6 +229,14 @@ class QtWindow final : public QWindow, public PlatformWindow {
       case QEvent::InputMethodQuery:
         input_method_query(static_cast<QInputMethodQueryEvent*>(e));
         return true;
+      case QEvent::NativeGesture: {
+        auto* g = static_cast<QNativeGestureEvent*>(e);
+        if (g->gestureType() != Qt::ZoomNativeGesture) return QWindow::event(e);
+        owner_.dispatch_pinch(PinchEvent{{static_cast<float>(g->position().x()), static_cast<float>(g->position().y())},
+                                         static_cast<float>(g->value()), modifiers_of(g->modifiers())});
+        owner_.draw();
+        return true;
+      }
       case QEvent::DragEnter:
       case QEvent::DragMove:
         static_cast<QDropEvent*>(e)->acceptProposedAction();
@@ -408,6 +405,30 @@ class QtWindow final : public QWindow, public PlatformWindow {
 };
 
 }  // namespace
+
+namespace detail {
+
+Keystroke keystroke_from_qt(int key, const QString& text, Qt::KeyboardModifiers mods, quint32 scan) {
+  Keystroke k;
+  k.modifiers = modifiers_of(mods);
+  k.key = key_name(key, text);
+  k.position = position_of(scan);
+  if (!text.isEmpty() && text.at(0).isPrint()) {
+    k.key_char = text.toStdString();
+  } else if (k.key.size() >= 1 && QString::fromStdString(k.key).size() == 1 && k.key != " ") {
+    k.key_char = k.key;
+  }
+  // Shifted punctuation is bound by its unshifted key: the character keeps what was typed.
+  if (k.modifiers.shift && k.position && k.key != *k.position && k.key.size() <= 4 &&
+      QString::fromStdString(k.key).size() == 1 && !QString::fromStdString(k.key).at(0).isLetter()) {
+    k.key_char = k.key;
+    k.key = *k.position;
+  }
+  if (k.key == "space") k.key_char = " ";
+  return k;
+}
+
+}  // namespace detail
 
 std::unique_ptr<PlatformWindow> make_platform_window(ui::Window& window, const WindowOptions& options) {
   if (!QGuiApplication::instance() || QGuiApplication::platformName() == "offscreen") {

@@ -173,12 +173,14 @@ void Window::draw(bool force) {
 Window::FrameStats Window::frame_stats() const {
   FrameStats out;
   out.frames = samples_.size();
+  if (platform_) out.interval_ms = platform_->refresh_interval_ms();
   out.histogram.assign(33, 0);
   if (samples_.empty()) return out;
   std::vector<double> ms;
   for (const auto& s : samples_) {
     const double v = std::chrono::duration<double, std::milli>(s.draw).count();
     ms.push_back(v);
+    if (v > out.interval_ms) ++out.missed;
     ++out.histogram[std::min<std::size_t>(32, static_cast<std::size_t>(v))];
   }
   std::sort(ms.begin(), ms.end());

@@ -180,6 +180,8 @@ class Window {
   // Draw times of the recorded frames: quantiles and 1 ms buckets (the last: 32 ms and over).
   struct FrameStats {
     std::size_t frames = 0;
+    double interval_ms = 1000.0 / 60;  // the display's refresh interval
+    std::size_t missed = 0;           // frames that took longer than one interval
     double p50_ms = 0, p90_ms = 0, p99_ms = 0, max_ms = 0;
     std::vector<std::size_t> histogram;
   };

@@ -482,6 +482,19 @@ TEST_F(Frames, ChangesWhileDrawingAskForAnotherFrame) {
   EXPECT_EQ(flag.read(app).renders, 2);
 }
 
+TEST_F(Frames, ProfilerCountsFramesAndTheirDrawTimes) {
+  auto& w = open([&](ui::Window&, ui::App&) { return ui::div().size_full().child(ui::div().size(10).bg(ui::white())); });
+  w.set_profiling(true);
+  for (int i = 0; i < 5; ++i) w.draw(true);
+  const auto stats = w.frame_stats();
+  EXPECT_EQ(stats.frames, 5u);
+  EXPECT_EQ(w.frame_samples().size(), 5u);
+  std::size_t bucketed = 0;
+  for (auto n : stats.histogram) bucketed += n;
+  EXPECT_EQ(bucketed, 5u);
+  EXPECT_LE(stats.p50_ms, stats.max_ms);
+}
+
 TEST_F(Frames, HoverEnterAndLeaveAreReported) {
   std::vector<bool> changes;
   auto& w = open([&](ui::Window&, ui::App&) {

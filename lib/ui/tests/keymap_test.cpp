@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "lib/ui/detail/qt_keys.h"
 #include "lib/ui/element.h"
 #include "lib/ui/tests/gui.h"
 
@@ -84,6 +85,42 @@ TEST(Keystrokes, MatchByKeyByCharacterAndDigitsByPosition) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.binding) + " vs " + c.typed.unparse());
     EXPECT_EQ(ui::Keymap::keystroke_matches(*ui::Keystroke::parse(c.binding), c.typed), c.matches);
+  }
+}
+
+// Qt's key events on US and Czech layouts, through to the bindings they fire.
+TEST(Keystrokes, PlatformKeysMatchTheirBindings) {
+  struct Case {
+    const char* what;
+    int key;
+    QString text;
+    Qt::KeyboardModifiers mods;
+    quint32 scan;
+    std::vector<const char*> fires;
+    std::vector<const char*> not_fires;
+  };
+  const auto ctrl = Qt::ControlModifier;
+  const auto ctrl_shift = Qt::ControlModifier | Qt::ShiftModifier;
+  const Case cases[] = {
+      {"US ctrl+shift+8", Qt::Key_Asterisk, "*", ctrl_shift, 17, {"ctrl-shift-8", "ctrl-*"}, {"ctrl-8"}},
+      {"US ctrl+shift+9", Qt::Key_ParenLeft, "(", ctrl_shift, 18, {"ctrl-(", "ctrl-shift-9"}, {}},
+      {"US ctrl+shift+7", Qt::Key_Ampersand, "&", ctrl_shift, 16, {"ctrl-&", "ctrl-shift-7"}, {}},
+      {"US ctrl+shift+=", Qt::Key_Plus, "+", ctrl_shift, 21, {"ctrl-+", "ctrl-shift-="}, {"ctrl-="}},
+      {"US ctrl+-", Qt::Key_Minus, "\x1f", ctrl, 20, {"ctrl--"}, {"ctrl-shift--"}},
+      {"US ctrl+shift+.", Qt::Key_Greater, ">", ctrl_shift, 60, {"ctrl-shift-."}, {"ctrl-."}},
+      {"US ctrl+1", Qt::Key_1, "1", ctrl, 10, {"ctrl-1"}, {"ctrl-2"}},
+      {"US ctrl+shift+k", Qt::Key_K, "\x0b", ctrl_shift, 45, {"ctrl-shift-k"}, {"ctrl-k"}},
+      {"CZ ctrl+(1 key)", Qt::Key_Plus, "+", ctrl, 10, {"ctrl-1", "ctrl-+"}, {"ctrl-shift-1"}},
+      {"CZ ctrl+(2 key)", 0x01ec /* Key_Ecaron */, "\u011b", ctrl, 11, {"ctrl-2"}, {"ctrl-e"}},
+      {"CZ ctrl+shift+(5 key)", Qt::Key_5, "5", ctrl_shift, 14, {"ctrl-5"}, {"ctrl-6"}},
+      {"enter", Qt::Key_Return, "\r", {}, 36, {"enter"}, {"shift-enter"}},
+      {"shift+tab", Qt::Key_Backtab, "", Qt::ShiftModifier, 23, {"shift-tab"}, {"tab"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto typed = ui::detail::keystroke_from_qt(c.key, c.text, c.mods, c.scan);
+    for (const char* b : c.fires) EXPECT_TRUE(ui::Keymap::keystroke_matches(*ui::Keystroke::parse(b), typed)) << b;
+    for (const char* b : c.not_fires) EXPECT_FALSE(ui::Keymap::keystroke_matches(*ui::Keystroke::parse(b), typed)) << b;
   }
 }
 
