@@ -382,9 +382,13 @@ class QtWindow final : public QWindow, public PlatformWindow {
 
   void apply_background(WindowBackground bg) {
     background_ = bg;
-    QSurfaceFormat f = format();
-    f.setAlphaBufferSize(bg == WindowBackground::Opaque ? 0 : 8);
-    if (!isVisible()) setFormat(f);
+    // The surface keeps an alpha channel from the start, so that switching
+    // between opaque and see-through works on an open window.
+    if (!isVisible()) {
+      QSurfaceFormat f = format();
+      f.setAlphaBufferSize(8);
+      setFormat(f);
+    }
     requestUpdate();
   }
 
