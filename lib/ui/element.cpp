@@ -111,6 +111,10 @@ Div&& Div::on_file_drop(std::function<void(const FileDropEvent&, Window&, App&)>
   file_drop_.push_back(std::move(f));
   return std::move(*this);
 }
+Div&& Div::on_long_press(std::function<void(const LongPressEvent&, Window&, App&)> f) {
+  long_press_.push_back(std::move(f));
+  return std::move(*this);
+}
 Div&& Div::key_context(std::string_view context) {
   std::string error;
   key_context_ = KeyContext::parse(context, &error);
@@ -132,7 +136,7 @@ Div&& Div::capture_key_down(std::function<void(const KeyDownEvent&, Window&, App
 
 bool Div::needs_hitbox() const {
   return !mouse_down_.empty() || !mouse_up_.empty() || !down_out_.empty() || !click_.empty() ||
-         !hover_fns_.empty() || !move_.empty() || !wheel_.empty() || !pinch_.empty() || !file_drop_.empty() ||
+         !hover_fns_.empty() || !move_.empty() || !wheel_.empty() || !pinch_.empty() || !file_drop_.empty() || !long_press_.empty() ||
          !hover_.empty() || !active_.empty() || !group_.empty() || !drag_over_.empty() || drag_ || !drops_.empty() ||
          block_mouse_ || style_.cursor || style_.layout.overflow_x == Overflow::Scroll ||
          style_.layout.overflow_y == Overflow::Scroll;
@@ -259,6 +263,11 @@ void Div::register_listeners(Window& window) {
   }
   for (auto& f : pinch_) {
     window.on_mouse_event<PinchEvent>([hb, f = std::move(f)](const PinchEvent& e, P p, Window& w, App& a) {
+      if (p == P::Bubble && hb.is_hovered(w)) f(e, w, a);
+    });
+  }
+  for (auto& f : long_press_) {
+    window.on_mouse_event<LongPressEvent>([hb, f = std::move(f)](const LongPressEvent& e, P p, Window& w, App& a) {
       if (p == P::Bubble && hb.is_hovered(w)) f(e, w, a);
     });
   }

@@ -154,6 +154,7 @@ class Div : public Element, public Styled<Div> {
   Div&& on_scroll_wheel(std::function<void(const ScrollWheelEvent&, Window&, App&)> f);
   Div&& on_pinch(std::function<void(const PinchEvent&, Window&, App&)> f);
   Div&& on_file_drop(std::function<void(const FileDropEvent&, Window&, App&)> f);
+  Div&& on_long_press(std::function<void(const LongPressEvent&, Window&, App&)> f);
   // Hides what is beneath this element from the pointer.
   Div&& block_mouse() {
     block_mouse_ = true;
@@ -233,6 +234,7 @@ class Div : public Element, public Styled<Div> {
   std::vector<std::function<void(const ScrollWheelEvent&, Window&, App&)>> wheel_;
   std::vector<std::function<void(const PinchEvent&, Window&, App&)>> pinch_;
   std::vector<std::function<void(const FileDropEvent&, Window&, App&)>> file_drop_;
+  std::vector<std::function<void(const LongPressEvent&, Window&, App&)>> long_press_;
   std::optional<Window::ActiveDrag> drag_;
   std::vector<Drop> drops_;
   std::optional<KeyContext> key_context_;

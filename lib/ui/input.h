@@ -74,6 +74,12 @@ struct PinchEvent {
   Modifiers modifiers;
 };
 
+// A finger or pen held still on one spot (touch and pen only).
+struct LongPressEvent {
+  Point position;
+  enum class Phase : std::uint8_t { Start, End } phase = Phase::Start;
+};
+
 struct FileDropEvent {
   Point position;
   std::vector<std::string> paths;

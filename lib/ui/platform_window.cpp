@@ -7,6 +7,7 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 
@@ -128,6 +129,14 @@ class QtWindow final : public QWindow, public PlatformWindow {
       owner_.set_viewport({static_cast<float>(width()), static_cast<float>(height())},
                           static_cast<float>(devicePixelRatio()));
     });
+    // Held still this long, a touch or a pen press becomes a long press.
+    hold_timer_.setSingleShot(true);
+    hold_timer_.setInterval(500);
+    QObject::connect(&hold_timer_, &QTimer::timeout, this, [this] {
+      owner_.dispatch_long_press(LongPressEvent{{static_cast<float>(hold_at_.x()), static_cast<float>(hold_at_.y())},
+                                                LongPressEvent::Phase::Start});
+      owner_.draw();
+    });
     if (o.show) show();
     if (o.show && o.focus) requestActivate();
   }
@@ -237,6 +246,25 @@ class QtWindow final : public QWindow, public PlatformWindow {
         owner_.draw();
         return true;
       }
+      case QEvent::TouchBegin:
+      case QEvent::TabletPress: {
+        auto* pe = static_cast<QPointerEvent*>(e);
+        if (pe->pointCount() == 0) return QWindow::event(e);
+        hold_at_ = pe->point(0).position();
+        hold_timer_.start();
+        return QWindow::event(e);
+      }
+      case QEvent::TouchUpdate:
+      case QEvent::TabletMove: {
+        auto* pe = static_cast<QPointerEvent*>(e);
+        if (pe->pointCount() > 0 && (pe->point(0).position() - hold_at_).manhattanLength() > 8) hold_timer_.stop();
+        return QWindow::event(e);
+      }
+      case QEvent::TouchEnd:
+      case QEvent::TouchCancel:
+      case QEvent::TabletRelease:
+        hold_timer_.stop();
+        return QWindow::event(e);
       case QEvent::DragEnter:
       case QEvent::DragMove:
         static_cast<QDropEvent*>(e)->acceptProposedAction();
@@ -406,6 +434,8 @@ class QtWindow final : public QWindow, public PlatformWindow {
   } manual_;
   bool have_manual_ = false;
   QPoint last_press_;
+  QTimer hold_timer_;
+  QPointF hold_at_;
 };
 
 }  // namespace

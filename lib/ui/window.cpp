@@ -435,6 +435,12 @@ void Window::dispatch_scroll_wheel(ScrollWheelEvent e) {
 
 void Window::dispatch_pinch(PinchEvent e) { dispatch_mouse(typeid(PinchEvent), &e); }
 
+void Window::dispatch_long_press(LongPressEvent e) {
+  mouse_ = e.position;
+  update_hover(e.position);
+  dispatch_mouse(typeid(LongPressEvent), &e);
+}
+
 void Window::dispatch_file_drop(FileDropEvent e) {
   mouse_ = e.position;
   update_hover(e.position);

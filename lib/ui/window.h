@@ -282,6 +282,8 @@ class Window {
   void dispatch_mouse_move(MouseMoveEvent e);
   void dispatch_scroll_wheel(ScrollWheelEvent e);
   void dispatch_pinch(PinchEvent e);
+  // Listeners may mark it taken with prevent_default; later ones read default_prevented().
+  void dispatch_long_press(LongPressEvent e);
   void dispatch_file_drop(FileDropEvent e);
   // True when a binding, listener or input handler took the key.
   bool dispatch_key_down(KeyDownEvent e);

@@ -271,6 +271,24 @@ TEST_F(Frames, DraggedPayloadReachesTheDropTargetOfItsType) {
   EXPECT_EQ(w.active_drag(), nullptr);
 }
 
+TEST_F(Frames, LongPressCarriesItsTakenMark) {
+  std::vector<std::string> log;
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div()
+        .size_full()
+        .on_long_press([&](const ui::LongPressEvent&, ui::Window& win, auto&) {
+          log.push_back(win.default_prevented() ? "root sees it taken" : "root takes it");
+        })
+        .child(ui::div().size(50).on_long_press([&](const ui::LongPressEvent&, ui::Window& win, auto&) {
+          log.push_back("trigger takes it");
+          win.prevent_default();
+        }));
+  });
+  w.dispatch_long_press(ui::LongPressEvent{{10, 10}});
+  w.dispatch_long_press(ui::LongPressEvent{{100, 100}});
+  EXPECT_EQ(log, (std::vector<std::string>{"trigger takes it", "root sees it taken", "root takes it"}));
+}
+
 TEST_F(Frames, FilesDroppedOnAnElementReachIt) {
   std::vector<std::string> paths;
   auto& w = open([&](ui::Window&, ui::App&) {
