@@ -400,18 +400,21 @@ int Window::click_count_for(Point p, MouseButton b) {
   return last_click_.count;
 }
 
-void Window::dispatch_mouse_down(MouseDownEvent e) {
-  note_user_input(app_);
-  keyboard_modality_ = false;
+template <class E>
+void Window::dispatch_pointer(const E& e, bool user_input) {
+  if (user_input) note_user_input(app_);
   mouse_ = e.position;
   update_hover(e.position);
-  dispatch_mouse(typeid(MouseDownEvent), &e);
+  dispatch_mouse(typeid(E), &e);
+}
+
+void Window::dispatch_mouse_down(MouseDownEvent e) {
+  keyboard_modality_ = false;
+  dispatch_pointer(e, true);
 }
 
 void Window::dispatch_mouse_up(MouseUpEvent e) {
-  mouse_ = e.position;
-  update_hover(e.position);
-  dispatch_mouse(typeid(MouseUpEvent), &e);
+  dispatch_pointer(e, false);
   if (drag_) {
     drag_.reset();
     refresh();
@@ -419,33 +422,14 @@ void Window::dispatch_mouse_up(MouseUpEvent e) {
 }
 
 void Window::dispatch_mouse_move(MouseMoveEvent e) {
-  note_user_input(app_);
-  mouse_ = e.position;
-  update_hover(e.position);
-  dispatch_mouse(typeid(MouseMoveEvent), &e);
+  dispatch_pointer(e, true);
   if (drag_) refresh();
 }
 
-void Window::dispatch_scroll_wheel(ScrollWheelEvent e) {
-  note_user_input(app_);
-  mouse_ = e.position;
-  update_hover(e.position);
-  dispatch_mouse(typeid(ScrollWheelEvent), &e);
-}
-
+void Window::dispatch_scroll_wheel(ScrollWheelEvent e) { dispatch_pointer(e, true); }
 void Window::dispatch_pinch(PinchEvent e) { dispatch_mouse(typeid(PinchEvent), &e); }
-
-void Window::dispatch_long_press(LongPressEvent e) {
-  mouse_ = e.position;
-  update_hover(e.position);
-  dispatch_mouse(typeid(LongPressEvent), &e);
-}
-
-void Window::dispatch_file_drop(FileDropEvent e) {
-  mouse_ = e.position;
-  update_hover(e.position);
-  dispatch_mouse(typeid(FileDropEvent), &e);
-}
+void Window::dispatch_long_press(LongPressEvent e) { dispatch_pointer(e, true); }
+void Window::dispatch_file_drop(FileDropEvent e) { dispatch_pointer(e, false); }
 
 void Window::start_drag(ActiveDrag drag) {
   drag_ = std::move(drag);

@@ -376,6 +376,8 @@ class Window {
   void* element_state_slot(std::uint64_t global, std::type_index type,
                            const std::function<std::shared_ptr<void>()>& make);
   void dispatch_mouse(std::type_index type, const void* event);
+  template <class E>
+  void dispatch_pointer(const E& e, bool user_input);
   void step_focus(int direction);
   void update_hover(Point p);
   bool dispatch_action_on_path(const Action& action, const std::vector<std::size_t>& path);
