@@ -629,8 +629,17 @@ class Union {
 template <class T, class>
 struct Codec {
   static constexpr bool described = true;
-  static bool read(Reader& r, T& out) { return describe<T>().read(r, out); }
-  static bool read(ValueReader& c, const Value& v, T& out) { return describe<T>().read(c, v, out); }
+  // A present value is read into a fresh record: fields it leaves out take the
+  // record's own defaults, not what the member held before (a member may start
+  // out holding non-empty defaults of its owner).
+  static bool read(Reader& r, T& out) {
+    out = T{};
+    return describe<T>().read(r, out);
+  }
+  static bool read(ValueReader& c, const Value& v, T& out) {
+    out = T{};
+    return describe<T>().read(c, v, out);
+  }
   static void write(Writer& w, const T& v) { describe<T>().write(w, v); }
 };
 

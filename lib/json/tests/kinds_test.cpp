@@ -272,3 +272,40 @@ TEST(ReadKinds, MapsKeyedByNumbers) {
   });
   EXPECT_EQ(json::write(*parts), R"({"0":"b","7":"c","4294967295":"d"})");
 }
+
+namespace {
+struct Preset {
+  std::string status;
+  int level = 0;
+};
+struct Holder {
+  Preset preset{"available", 3};
+};
+}  // namespace
+
+template <>
+const json::Record<Preset>& json::describe() {
+  static const auto r =
+      json::Record<Preset>("Preset").defaulted("status", &Preset::status).defaulted("level", &Preset::level);
+  return r;
+}
+template <>
+const json::Record<Holder>& json::describe() {
+  static const auto r = json::Record<Holder>("Holder").defaulted("preset", &Holder::preset);
+  return r;
+}
+
+TEST(ReadKinds, PresentNestedRecordStartsFresh) {
+  // The owner's non-empty default applies only when the key is left out.
+  auto absent = json::read<Holder>("{}");
+  ASSERT_TRUE(absent);
+  EXPECT_EQ(absent->preset.status, "available");
+  auto empty = json::read<Holder>(R"({"preset":{}})");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->preset.status, "");
+  EXPECT_EQ(empty->preset.level, 0);
+  auto from_value = json::from_value<Holder>(json::parse(R"({"preset":{"level":2}})").value());
+  ASSERT_TRUE(from_value);
+  EXPECT_EQ(from_value->preset.status, "");
+  EXPECT_EQ(from_value->preset.level, 2);
+}
