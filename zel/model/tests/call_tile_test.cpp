@@ -138,6 +138,10 @@ TEST(ReadDelivery, RefusesOtherValues) {
       {R"(null)", "expected value"},
       {R"(3)", "expected value"},
       {R"({"loud": null})", "unknown variant `loud`, expected one of `banner`, `feed`, `off`"},
+      {R"({1: null})", "key must be a string"},
+      {R"({)", "EOF while parsing an object"},
+      {R"({"off": null)", "EOF while parsing an object"},
+      {R"({"off" null})", "expected `:`"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -250,6 +250,7 @@ TEST(ReadLiveFrame, RefusesFramesThatDoNotRead) {
       // Integers: exact, signed 64-bit.
       {R"({"t":"tabs-changed","space":12.0})", "invalid type: floating point `12.0`, expected i64"},
       {R"({"t":"tabs-changed","space":"12"})", "invalid type: string \"12\", expected i64"},
+      {R"({"t":"tabs-changed","space":-0})", "invalid type: floating point `-0.0`, expected i64"},
       {R"({"t":"tabs-changed","space":9223372036854775808})",
        "invalid value: integer `9223372036854775808`, expected i64"},
       {R"({"t":"tabs-changed","space":-9223372036854775809})",
