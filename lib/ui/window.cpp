@@ -648,6 +648,9 @@ bool Window::is_fullscreen() const { return platform_ && platform_->is_fullscree
 void Window::activate() {
   if (platform_) platform_->activate();
 }
+void Window::flash() {
+  if (platform_) platform_->flash();
+}
 Bounds Window::bounds() const { return platform_ ? platform_->bounds() : Bounds{{}, viewport_}; }
 void Window::set_background(WindowBackground bg) {
   options_.background = bg;

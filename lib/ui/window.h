@@ -359,6 +359,8 @@ class Window {
   void toggle_fullscreen();
   bool is_fullscreen() const;
   void activate();
+  // Asks for the user's attention (taskbar flash; the urgency hint on Linux).
+  void flash();
   Bounds bounds() const;
   void set_background(WindowBackground bg);
   WindowBackground background() const { return options_.background; }

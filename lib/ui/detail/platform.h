@@ -28,6 +28,7 @@ class PlatformWindow {
   virtual void set_cursor(CursorStyle style) = 0;
   virtual void close() = 0;
   virtual double refresh_interval_ms() const = 0;
+  virtual void flash() = 0;
 };
 
 std::unique_ptr<PlatformWindow> make_platform_window(Window& window, const WindowOptions& options);
