@@ -218,7 +218,7 @@ class QtWindow final : public QWindow, public PlatformWindow {
   }
   void close() override { QWindow::close(); }
   // The taskbar flash: the desktop's urgency hint.
-  void flash() override { QGuiApplication::alert(this); }
+  void flash() override { alert(0); }
   double refresh_interval_ms() const override {
     const qreal hz = screen() ? screen()->refreshRate() : 60;
     return 1000.0 / (hz > 1 ? hz : 60);
