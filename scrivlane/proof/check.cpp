@@ -6,6 +6,7 @@
 #include "scrivlane/proof/en/word_list.h"
 #include "scrivlane/proof/grammar/grammar.h"
 #include "scrivlane/proof/modules.h"
+#include "scrivlane/proof/tr.h"
 #include "scrivlane/proof/text.h"
 #include "scrivlane/proof/unicode.h"
 #include "scrivlane/proof/user_dictionary.h"
@@ -125,6 +126,7 @@ bool check_word(std::string_view word, ProofLanguage language, const ProofOption
     default: break;
   }
   if (skips_word(w, options.ignoreUppercase, options.ignoreNumbers)) return true;
+  if (language == ProofLanguage::Turkish) return tr::check_word(*tr::dictionary(), w);
   SharedDict dict = language_dictionary(language);
   switch (language) {
     case ProofLanguage::Polish: return pl::check_word(*dict, w, options.ignoreUppercase, options.ignoreNumbers);
@@ -132,7 +134,6 @@ bool check_word(std::string_view word, ProofLanguage language, const ProofOption
     case ProofLanguage::Croatian:
     case ProofLanguage::Czech: return cs::check_word(*dict, w, options.ignoreUppercase, options.ignoreNumbers);
     case ProofLanguage::Italian: return it::check_word(*dict, w, options.ignoreUppercase, options.ignoreNumbers);
-    case ProofLanguage::Turkish: return tr::check_word(w);
     case ProofLanguage::Russian: return ru::check_word(*dict, w);
     case ProofLanguage::Indonesian: return id::check_word(*dict, w, options);
     default: return es::check_word(*dict, w, language, options.ignoreUppercase, options.ignoreNumbers);

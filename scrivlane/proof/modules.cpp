@@ -5,6 +5,7 @@
 #include <shared_mutex>
 
 #include "scrivlane/proof/hunspell/discovery.h"
+#include "scrivlane/proof/tr.h"
 #include "scrivlane/proof/log.h"
 #include "scrivlane/proof/text.h"
 #include "scrivlane/proof/unicode.h"
@@ -137,6 +138,7 @@ void reset_all_dictionaries() {
                                  ProofLanguage::Croatian, ProofLanguage::Turkish, ProofLanguage::Russian,
                                  ProofLanguage::Czech, ProofLanguage::Indonesian})
     reset_language_dictionary(language);
+  tr::reset_dictionary();
   es::reset_dictionaries();
 }
 

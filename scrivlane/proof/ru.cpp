@@ -340,7 +340,7 @@ bool check_hyphenated(const HunspellDict& dict, std::string_view w) {
     if (lookup_word(dict, part)) continue;
     bool lower_letter = false;
     std::size_t at = 0;
-    while (at < part.size()) lower_letter = lower_letter || uni::is_lower(uni::next(part, at));
+    while (at < part.size()) lower_letter = uni::is_lower(uni::next(part, at)) || lower_letter;
     if (!lower_letter && uni::count(part) <= 6) continue;
     if (i + 1 < parts.size() && check_linking_stem(dict, part)) continue;
     return false;

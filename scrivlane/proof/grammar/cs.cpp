@@ -18,7 +18,7 @@ std::vector<ProofIssue> check_grammar(std::string_view text) {
     if (g.empty() || !grammar::all_white(g)) continue;
     bool letters = true;
     std::size_t at = 0;
-    while (at < a.size()) letters = letters && uni::is_alphabetic(uni::next(a, at));
+    while (at < a.size()) letters = uni::is_alphabetic(uni::next(a, at)) && letters;
     if (!letters || uni::to_lower(a) != uni::to_lower(b)) continue;
     out.push_back(grammar::issue(ProofLanguage::Czech, "Opakované slovo: „" + std::string(b) + "“", {std::string(a)},
                                  p.words[i - 1].start, p.words[i].end));

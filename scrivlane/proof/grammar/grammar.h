@@ -12,10 +12,7 @@ namespace pl { std::vector<ProofIssue> check_grammar(std::string_view text, bool
 namespace pt { std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word); }
 namespace it { std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word); }
 namespace hr { std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word); }
-namespace tr {
-std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word);
-bool check_word(std::string_view word);
-}  // namespace tr
+namespace tr { std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word); }
 namespace ru { std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word); }
 namespace cs { std::vector<ProofIssue> check_grammar(std::string_view text); }
 namespace id { std::vector<ProofIssue> check_grammar(std::string_view text); }
