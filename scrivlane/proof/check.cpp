@@ -140,28 +140,82 @@ bool check_word(std::string_view word, ProofLanguage language, const ProofOption
   }
 }
 
-namespace {
+std::vector<const LanguageSpan*> nonempty_spans(const std::vector<LanguageSpan>& spans) {
+  std::vector<const LanguageSpan*> out;
+  for (const auto& span : spans)
+    if (span.start < span.end) out.push_back(&span);
+  return out;
+}
 
-struct Run {
-  std::size_t start, end;
-  ProofLanguage language;
-};
+LanguageMap LanguageMap::from_spans(const std::vector<LanguageSpan>& spans, ProofLanguage fallback) {
+  std::vector<const LanguageSpan*> kept = nonempty_spans(spans);
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const LanguageSpan* a, const LanguageSpan* b) { return a->start < b->start; });
+  LanguageMap map;
+  map.fallback = fallback;
+  for (const LanguageSpan* span : kept) {
+    if (!map.spans.empty() && map.spans.back().language == span->language && map.spans.back().end == span->start) {
+      map.spans.back().end = static_cast<std::size_t>(span->end);
+    } else {
+      map.spans.push_back({static_cast<std::size_t>(span->start), static_cast<std::size_t>(span->end), span->language});
+    }
+  }
+  return map;
+}
 
-ProofLanguage language_at(const std::vector<Run>& runs, ProofLanguage fallback, std::size_t position) {
-  auto it = std::upper_bound(runs.begin(), runs.end(), position,
-                             [](std::size_t p, const Run& r) { return p < r.end; });
-  if (it != runs.end() && it->start <= position) return it->language;
+ProofLanguage LanguageMap::language_at(std::size_t offset) const {
+  auto it = std::upper_bound(spans.begin(), spans.end(), offset,
+                             [](std::size_t p, const Span& s) { return p < s.end; });
+  if (it != spans.end() && it->start <= offset) return it->language;
   return fallback;
 }
+
+namespace {
+
+template <typename LanguageOf>
+std::vector<ProofIssue> spelling_pass(const std::vector<WordRange>& words, std::string_view text,
+                                      const ProofOptions& options, AddressToken& chunk, LanguageOf language_of) {
+  std::vector<ProofIssue> issues;
+  for (const auto& word : words) {
+    if (word.start < chunk.start || word.start >= chunk.end) chunk = address_token_at(text, word.start, word.end);
+    if (auto issue = spelling_issue_at(text, word.start, word.end, language_of(word.start), options, chunk.is_address))
+      issues.push_back(std::move(*issue));
+  }
+  return issues;
+}
+
+}  // namespace
+
+std::vector<ProofIssue> spelling_issues(std::vector<WordRange> words, std::string_view text, ProofLanguage language,
+                                        const ProofOptions& options, AddressToken& chunk) {
+  return spelling_pass(words, text, options, chunk, [&](std::size_t) { return language; });
+}
+
+std::vector<ProofIssue> spelling_issues_by_language(std::vector<WordRange> words, std::string_view text,
+                                                    const LanguageMap& map, const ProofOptions& options,
+                                                    AddressToken& chunk) {
+  return spelling_pass(words, text, options, chunk, [&](std::size_t at) { return map.language_at(at); });
+}
+
+void keep_issues_of_language(std::vector<ProofIssue>& into, std::vector<ProofIssue> issues, const LanguageMap& map,
+                             ProofLanguage language) {
+  for (auto& issue : issues)
+    if (map.language_at(static_cast<std::size_t>(issue.start)) == language) into.push_back(std::move(issue));
+}
+
+std::vector<ProofIssue> stamp_issue_language(std::vector<ProofIssue> issues, ProofLanguage language) {
+  for (auto& issue : issues) issue.language = language;
+  return issues;
+}
+
+namespace {
 
 std::vector<ProofIssue> grammar_of(ProofLanguage code, std::string_view text, bool check_first_word) {
   switch (code) {
     case ProofLanguage::EnglishUs:
     case ProofLanguage::EnglishGb:
     case ProofLanguage::EnglishCa: {
-      auto issues = en::check_grammar(text, check_first_word);
-      for (auto& issue : issues) issue.language = code;
-      return issues;
+      return stamp_issue_language(en::check_grammar(text, check_first_word), code);
     }
     case ProofLanguage::Polish: return pl::check_grammar(text, check_first_word);
     case ProofLanguage::Portuguese: return pt::check_grammar(text, check_first_word);
@@ -183,51 +237,26 @@ std::vector<ProofIssue> grammar_of(ProofLanguage code, std::string_view text, bo
 
 std::vector<ProofIssue> check_paragraph(std::string_view text, const std::vector<LanguageSpan>& spans,
                                         const ProofOptions& options, bool check_grammar, bool first_word_exempt) {
-  std::vector<LanguageSpan> kept;
-  for (const auto& span : spans)
-    if (span.start < span.end) kept.push_back(span);
-  std::stable_sort(kept.begin(), kept.end(),
-                   [](const LanguageSpan& a, const LanguageSpan& b) { return a.start < b.start; });
-  std::vector<Run> runs;
-  for (const auto& span : kept) {
-    if (!runs.empty() && runs.back().language == span.language && runs.back().end == span.start) {
-      runs.back().end = static_cast<std::size_t>(span.end);
-    } else {
-      runs.push_back({static_cast<std::size_t>(span.start), static_cast<std::size_t>(span.end), span.language});
-    }
-  }
-  ProofLanguage fallback = ProofLanguage::EnglishUs;
+  LanguageMap map = LanguageMap::from_spans(spans, ProofLanguage::EnglishUs);
   if (looks_vietnamese_text(text)) {
-    for (auto& run : runs)
-      if (is_english(run.language)) run.language = ProofLanguage::Other;
-    fallback = ProofLanguage::Other;
+    for (auto& span : map.spans)
+      if (is_english(span.language)) span.language = ProofLanguage::Other;
+    map.fallback = ProofLanguage::Other;
   }
-
-  std::vector<ProofIssue> issues;
-  AddressToken memo;
-  for (const auto& word : split_words(text)) {
-    if (word.start < memo.start || word.start >= memo.end) memo = address_token_at(text, word.start, word.end);
-    ProofLanguage language = language_at(runs, fallback, word.start);
-    if (auto issue = spelling_issue_at(text, word.start, word.end, language, options, memo.is_address))
-      issues.push_back(std::move(*issue));
-  }
-
+  AddressToken chunk;
+  std::vector<ProofIssue> issues = spelling_issues_by_language(split_words(text), text, map, options, chunk);
   if (check_grammar) {
     std::vector<ProofLanguage> codes;
-    for (const auto& run : runs) codes.push_back(run.language);
+    for (const auto& span : map.spans) codes.push_back(span.language);
     std::size_t covered = 0;
-    for (const auto& run : runs) {
-      if (run.start > covered) break;
-      covered = std::max(covered, run.end);
+    for (const auto& span : map.spans) {
+      if (span.start > covered) break;
+      covered = std::max(covered, span.end);
     }
-    if (runs.empty() || covered < text.size()) codes.push_back(fallback);
+    if (map.spans.empty() || covered < text.size()) codes.push_back(map.fallback);
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-    for (ProofLanguage code : codes) {
-      for (auto& issue : grammar_of(code, text, !first_word_exempt))
-        if (language_at(runs, fallback, static_cast<std::size_t>(issue.start)) == code)
-          issues.push_back(std::move(issue));
-    }
+    for (ProofLanguage code : codes) keep_issues_of_language(issues, grammar_of(code, text, !first_word_exempt), map, code);
   }
   std::stable_sort(issues.begin(), issues.end(), [](const ProofIssue& a, const ProofIssue& b) {
     if (a.start != b.start) return a.start < b.start;

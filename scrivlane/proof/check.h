@@ -41,6 +41,31 @@ namespace en {
 bool accepts_word(std::string_view word, const ProofOptions& options);
 }
 
+// The language of each stretch of a paragraph: spans non-empty, not overlapping, sorted by start.
+struct LanguageMap {
+  struct Span {
+    std::size_t start, end;
+    ProofLanguage language;
+  };
+  std::vector<Span> spans;
+  ProofLanguage fallback = ProofLanguage::EnglishUs;
+
+  // Keeps the non-empty spans, sorts them stably by start and merges touching spans of one language.
+  static LanguageMap from_spans(const std::vector<LanguageSpan>& spans, ProofLanguage fallback);
+  ProofLanguage language_at(std::size_t offset) const;
+};
+
+std::vector<const LanguageSpan*> nonempty_spans(const std::vector<LanguageSpan>& spans);
+// The spelling findings of the words, in their order; `chunk` caches the address token.
+std::vector<ProofIssue> spelling_issues(std::vector<WordRange> words, std::string_view text, ProofLanguage language,
+                                        const ProofOptions& options, AddressToken& chunk);
+std::vector<ProofIssue> spelling_issues_by_language(std::vector<WordRange> words, std::string_view text,
+                                                    const LanguageMap& map, const ProofOptions& options,
+                                                    AddressToken& chunk);
+void keep_issues_of_language(std::vector<ProofIssue>& into, std::vector<ProofIssue> issues, const LanguageMap& map,
+                             ProofLanguage language);
+std::vector<ProofIssue> stamp_issue_language(std::vector<ProofIssue> issues, ProofLanguage language);
+
 std::vector<ProofIssue> check_paragraph(std::string_view text, const std::vector<LanguageSpan>& spans,
                                         const ProofOptions& options, bool check_grammar, bool first_word_exempt);
 

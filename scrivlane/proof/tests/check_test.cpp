@@ -301,3 +301,51 @@ TEST(EnglishGrammar, FiveRules) {
 
 }  // namespace
 }  // namespace scrivlane_proof
+
+namespace scrivlane_proof {
+namespace {
+
+TEST(SpellingPass, LanguageMapAndIssueHelpers) {
+  LanguageMap map = LanguageMap::from_spans(
+      {{0, 10, ProofLanguage::Polish, false}, {10, 20, ProofLanguage::Czech, false}, {5, 5, ProofLanguage::Italian, false}},
+      ProofLanguage::EnglishUs);
+  EXPECT_EQ(map.language_at(9), ProofLanguage::Polish);
+  EXPECT_EQ(map.language_at(10), ProofLanguage::Czech);
+  EXPECT_EQ(map.language_at(20), ProofLanguage::EnglishUs);
+  LanguageMap gap = LanguageMap::from_spans(
+      {{15, 20, ProofLanguage::Czech, false}, {0, 10, ProofLanguage::Polish, false}}, ProofLanguage::EnglishUs);
+  EXPECT_EQ(gap.language_at(12), ProofLanguage::EnglishUs);
+  EXPECT_EQ(gap.language_at(0), ProofLanguage::Polish);
+  LanguageMap touching = LanguageMap::from_spans(
+      {{0, 5, ProofLanguage::Czech, false}, {5, 9, ProofLanguage::Czech, false}}, ProofLanguage::EnglishUs);
+  EXPECT_EQ(touching.spans.size(), 1u);
+
+  std::vector<LanguageSpan> spans = {{3, 3, ProofLanguage::Czech, false}, {0, 2, ProofLanguage::Polish, false}};
+  auto kept = nonempty_spans(spans);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0]->language, ProofLanguage::Polish);
+
+  std::vector<ProofIssue> issues(2);
+  issues[0].start = 12;
+  issues[1].start = 3;
+  std::vector<ProofIssue> into;
+  keep_issues_of_language(into, issues, gap, ProofLanguage::EnglishUs);
+  ASSERT_EQ(into.size(), 1u);
+  EXPECT_EQ(into[0].start, 12u);
+  EXPECT_TRUE(stamp_issue_language({}, ProofLanguage::EnglishGb).empty());
+  EXPECT_EQ(stamp_issue_language(issues, ProofLanguage::EnglishCa)[1].language, ProofLanguage::EnglishCa);
+
+  std::string text = "see https://zzqx.example/qqzx and zzqx";
+  AddressToken chunk;
+  ProofOptions internet{true, true, true};
+  auto found = spelling_issues(split_words(text), text, ProofLanguage::EnglishUs, internet, chunk);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].start, text.size() - 4);
+  AddressToken fresh;
+  EXPECT_GT(spelling_issues(split_words(text), text, ProofLanguage::EnglishUs, {}, fresh).size(), 1u);
+  AddressToken empty;
+  EXPECT_TRUE(spelling_issues({}, text, ProofLanguage::EnglishUs, {}, empty).empty());
+}
+
+}  // namespace
+}  // namespace scrivlane_proof
