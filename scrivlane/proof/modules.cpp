@@ -282,8 +282,40 @@ bool check_word(const HunspellDict& dict, std::string_view word, bool ignore_upp
 }  // namespace it
 
 namespace id {
+namespace {
+bool is_particle(std::string_view part) {
+  if (part.size() < 2 || part.size() > 3) return false;
+  std::string lower(part);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  for (std::string_view p : {"ku", "mu", "se", "kah", "lah", "nya", "pun"})
+    if (lower == p) return true;
+  return false;
+}
+}  // namespace
+
+bool check_word_parts(const HunspellDict& dict, std::string_view w, bool ignore_uppercase) {
+  std::size_t at = 0;
+  while (true) {
+    std::size_t end = w.find('-', at);
+    std::string_view part = w.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    std::size_t chars = uni::count(part);
+    bool lower = false;
+    std::size_t i = 0;
+    while (i < part.size()) lower = uni::is_small_letter(uni::next(part, i)) || lower;
+    bool passed = chars < 2 || is_particle(part) || (ignore_uppercase && !lower && chars < 7);
+    if (!passed && !is_known_word(dict, part)) return true;
+    if (end == std::string_view::npos) return false;
+    at = end + 1;
+  }
+}
+
 bool check_word(const HunspellDict& dict, std::string_view word, const ProofOptions& options) {
-  return cs::check_word(dict, word, options.ignoreUppercase, options.ignoreNumbers);
+  auto w = screen_word(dict, word, options.ignoreUppercase, options.ignoreNumbers);
+  if (!w) return true;
+  if (w->find('-') == std::string_view::npos) return is_known_word(dict, *w);
+  if (is_known_word(dict, *w)) return true;
+  return !check_word_parts(dict, *w, options.ignoreUppercase);
 }
 }  // namespace id
 

@@ -68,6 +68,7 @@ std::vector<std::string> suggest(std::string_view word, std::size_t max_count, P
 
 namespace id {
 bool check_word(const HunspellDict& dict, std::string_view word, const ProofOptions& options);
+bool check_word_parts(const HunspellDict& dict, std::string_view w, bool ignore_uppercase);
 }  // namespace id
 
 namespace ru {

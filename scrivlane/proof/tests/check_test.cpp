@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scrivlane/proof/check.h"
+#include "scrivlane/proof/hunspell/dict.h"
 #include "scrivlane/proof/en/variants.h"
 #include "scrivlane/proof/en/word_list.h"
 #include "scrivlane/proof/modules.h"
@@ -345,6 +346,27 @@ TEST(SpellingPass, LanguageMapAndIssueHelpers) {
   EXPECT_GT(spelling_issues(split_words(text), text, ProofLanguage::EnglishUs, {}, fresh).size(), 1u);
   AddressToken empty;
   EXPECT_TRUE(spelling_issues({}, text, ProofLanguage::EnglishUs, {}, empty).empty());
+}
+
+}  // namespace
+}  // namespace scrivlane_proof
+
+namespace scrivlane_proof {
+namespace {
+
+TEST(IndonesianWordCheck, HyphenatedWordsAndParticles) {
+  auto dict = HunspellDict::parse("", "rumah\ndatang\napa\nbuku\nIndonesia\nDia\nanti-xyzqw\n");
+  ASSERT_TRUE(dict);
+  const std::pair<std::string_view, bool> cases[] = {
+      {"rumah-ku", true},  {"datang-lah", true}, {"apa-kah", true},    {"buku-nya", true}, {"se-Indonesia", true},
+      {"Dia-pun", true},   {"rumah-KU", true},   {"buku-buku", true},  {"a-b", true},      {"buku--buku", true},
+      {"anti-xyzqw", true}, {"buku-xyzqw", false}, {"PBB-nya", false},
+  };
+  for (const auto& [word, accepted] : cases) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(id::check_word(*dict, word, {}), accepted);
+  }
+  EXPECT_TRUE(id::check_word(*dict, "PBB-nya", {true, false, false}));
 }
 
 }  // namespace

@@ -152,5 +152,24 @@ TEST(CzechGrammar, ThreeRules) {
   EXPECT_EQ(cs::check_grammar("je je")[0].message, "Opakované slovo: „je“");
 }
 
+TEST(IndonesianGrammar, ThreeRules) {
+  auto indonesian = [](std::string_view text, bool) { return id::check_grammar(text); };
+  run(indonesian,
+      {
+          {"buku buku", false, {{0, 9, {"buku-buku", "buku"}}}},
+          {"Buku buku", false, {{0, 9, {"Buku-buku", "Buku"}}}},
+          {"buku-buku buku, buku", false, {}},
+          {"skor 3 : 2", false, {}},
+          {"catatan : penting", false, {{7, 9, {":"}}}},
+          {"Apa ?", false, {{3, 5, {"?"}}}},
+          {"Apa ?\xC2\xBB", false, {}},
+          {"Lihat ;) angka .5", false, {}},
+          {"a   b", false, {{1, 3, {" "}}}},
+          {"", false, {}},
+      },
+      ProofLanguage::Indonesian);
+  EXPECT_EQ(id::check_grammar("buku buku")[0].message, "Kata berulang: “buku”");
+}
+
 }  // namespace
 }  // namespace scrivlane_proof
