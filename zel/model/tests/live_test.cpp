@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <set>
+#include <span>
 
 #include "lib/json/json.h"
 #include "zel/model/live.h"
@@ -18,11 +19,27 @@ std::string failure_of(std::string_view frame) {
 const Who kEma{1, "Ema"};
 constexpr std::string_view kEmaJson = R"({"id":1,"name":"Ema"})";
 
+struct Reading {
+  std::string frame;
+  Live expected;
+};
+
+// Reads each frame of a table; gives the kinds read, so a table can show that it covers them all.
+std::set<std::size_t> expect_reads(std::span<const Reading> cases) {
+  std::set<std::size_t> kinds;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    auto live = Live::deserialize(c.frame);
+    EXPECT_TRUE(live) << live.error().text();
+    if (!live)
+      continue;
+    EXPECT_TRUE(*live == c.expected);
+    kinds.insert(live->index());
+  }
+  return kinds;
+}
+
 TEST(ReadLiveFrame, ReadsEveryKind) {
-  struct Case {
-    std::string frame;
-    Live expected;
-  };
   Live::Message message{7,
                         8,
                         kEma,
@@ -36,7 +53,7 @@ TEST(ReadLiveFrame, ReadsEveryKind) {
                         "added",
                         Who{2, "Jan"},
                         Notify::Interrupt};
-  const Case cases[] = {
+  const Reading cases[] = {
       {fmt::format(
            R"({{"t":"message","thread":7,"id":8,"author":{},"mentions":[2,-3],"body":"hi","at":100,)"
            R"("files":[{{"id":4,"name":"a.txt","bytes":12}}],"screen":null,"machine":true,"action":true,)"
@@ -78,25 +95,13 @@ TEST(ReadLiveFrame, ReadsEveryKind) {
                    kEmaJson),
        Live::ChatLast{3, Last{1, kEma, "x", 2, false}}},
   };
-  std::set<std::size_t> kinds;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.frame);
-    auto live = Live::deserialize(c.frame);
-    ASSERT_TRUE(live) << live.error().text();
-    EXPECT_TRUE(*live == c.expected);
-    kinds.insert(live->index());
-  }
-  EXPECT_EQ(kinds.size(), std::variant_size_v<Live::variant>);
+  EXPECT_EQ(expect_reads(cases).size(), std::variant_size_v<Live::variant>);
 }
 
 TEST(ReadLiveFrame, FillsDefaultsAndNoneInBothForms) {
-  struct Case {
-    std::string frame;
-    Live expected;
-  };
   const Live::Message bare{7,     8,     kEma, {},           "hi",           100, {}, std::nullopt,
                            false, false, "",   std::nullopt, Notify::Nothing};
-  const Case cases[] = {
+  const Reading cases[] = {
       {fmt::format(R"({{"t":"message","thread":7,"id":8,"author":{},"body":"hi","at":100}})", kEmaJson),
        bare},
       {fmt::format(
@@ -128,12 +133,7 @@ TEST(ReadLiveFrame, FillsDefaultsAndNoneInBothForms) {
       {R"({"space":12,"t":"tabs-changed","space2":{"a":[{"b":[]}]}})", Live::TabsChanged{12}},
       {"\t\r\n {\"t\":\"spaces-changed\"} \n", Live::SpacesChanged{}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.frame);
-    auto live = Live::deserialize(c.frame);
-    ASSERT_TRUE(live) << live.error().text();
-    EXPECT_TRUE(*live == c.expected);
-  }
+  expect_reads(cases);
 }
 
 constexpr std::string_view kAllTags =

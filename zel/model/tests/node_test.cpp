@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 
 #include "lib/json/json.h"
 #include "zel/model/node.h"
@@ -35,12 +36,28 @@ ViewValue metric(std::string name, std::string window) {
   return ViewValue{Binding{Binding::Metric{std::move(name), std::move(window)}}};
 }
 
+struct Reading {
+  std::string_view json;
+  Node expected;
+};
+
+// Reads each node of a table; gives the kinds read, so a table can show that it covers them all.
+std::set<std::size_t> expect_reads(std::span<const Reading> cases) {
+  std::set<std::size_t> kinds;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    auto node = read_node(c.json);
+    EXPECT_TRUE(node) << node.error().text();
+    if (!node)
+      continue;
+    EXPECT_TRUE(*node == c.expected);
+    kinds.insert(node->index());
+  }
+  return kinds;
+}
+
 TEST(ReadNode, ReadsEveryKind) {
-  struct Case {
-    std::string_view json;
-    Node expected;
-  };
-  const Case cases[] = {
+  const Reading cases[] = {
       {R"({"kind":"Text","body":"Hi"})", Node::Text{"Hi"}},
       {R"({"kind":"Heading","text":"Title"})", Node::Heading{"Title", 1, std::nullopt}},
       {R"({"kind":"Heading","text":"T","level":255,"tag":{"@":"metric:cpu/15m"}})",
@@ -81,56 +98,36 @@ TEST(ReadNode, ReadsEveryKind) {
       {R"({"kind":"Rows","columns":[],"rows":[{"cells":[]},[[1],"s",["open"]]]})",
        Node::Rows{{}, {{{}, std::nullopt, {}}, {{num(1)}, text("s"), {"open"}}}}},
   };
-  std::set<std::size_t> kinds;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.json);
-    auto node = read_node(c.json);
-    ASSERT_TRUE(node) << node.error().text();
-    EXPECT_TRUE(*node == c.expected);
-    kinds.insert(node->index());
-  }
-  EXPECT_EQ(kinds.size(), std::variant_size_v<Node::variant>);
+  EXPECT_EQ(expect_reads(cases).size(), std::variant_size_v<Node::variant>);
 }
 
 TEST(ReadNode, TagMayStandAnywhereAndAsAnIndex) {
-  const Node expected = Node::Text{"Hi"};
-  for (std::string_view json : {R"({"kind":"Text","body":"Hi"})", R"({"body":"Hi","kind":"Text"})",
-                                R"({"kind":0,"body":"Hi"})", R"(["Text","Hi"])", R"([0,"Hi"])"}) {
-    SCOPED_TRACE(json);
-    auto node = read_node(json);
-    ASSERT_TRUE(node) << node.error().text();
-    EXPECT_TRUE(*node == expected);
-  }
-  auto rows = read_node(R"({"kind":26,"columns":[],"rows":[]})");
-  ASSERT_TRUE(rows);
-  EXPECT_TRUE(std::holds_alternative<Node::Rows>(*rows));
+  const Node hi = Node::Text{"Hi"};
+  const Reading cases[] = {
+      {R"({"kind":"Text","body":"Hi"})", hi},
+      {R"({"body":"Hi","kind":"Text"})", hi},
+      {R"({"kind":0,"body":"Hi"})", hi},
+      {R"(["Text","Hi"])", hi},
+      {R"([0,"Hi"])", hi},
+      {R"({"kind":26,"columns":[],"rows":[]})", Node::Rows{}},
+  };
+  expect_reads(cases);
 }
 
 TEST(ReadNode, ArrayFormsLeaveTrailingDefaultsOff) {
-  struct Case {
-    std::string_view json;
-    Node expected;
-  };
-  const Case cases[] = {
+  const Reading cases[] = {
       {R"(["Heading","Title",2])", Node::Heading{"Title", 2, std::nullopt}},
       {R"(["Field","n","l"])", Node::Field{"n", "l", FieldKind::Text}},
       {R"(["Effect","change",1])", Node::Effect{EffectVerb::Change, num(1), "", ""}},
       {R"(["Widget","t","u","bars",[]])", Node::Widget{"t", "u", ChartKind::Bars, {}, ""}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.json);
-    auto node = read_node(c.json);
-    ASSERT_TRUE(node) << node.error().text();
-    EXPECT_TRUE(*node == c.expected);
-  }
+  expect_reads(cases);
 }
 
 constexpr std::string_view kAllKinds =
-    "one of `Text`, `Heading`, `List`, `Table`, `Kv`, `Status`, `Chart`, `Asset`, `Effect`, `Diff`, "
-    "`Approval`, "
-    "`Field`, `Choice`, `Action`, `Progress`, `Stack`, `Details`, `Columns`, `Stats`, `Panel`, `Toolbar`, "
-    "`Dialog`, "
-    "`Notice`, `Widget`, `Views`, `Criteria`, `Rows`";
+    "one of `Text`, `Heading`, `List`, `Table`, `Kv`, `Status`, `Chart`, `Asset`, `Effect`, "
+    "`Diff`, `Approval`, `Field`, `Choice`, `Action`, `Progress`, `Stack`, `Details`, `Columns`, "
+    "`Stats`, `Panel`, `Toolbar`, `Dialog`, `Notice`, `Widget`, `Views`, `Criteria`, `Rows`";
 
 TEST(ReadNode, RefusesBrokenFrames) {
   struct Case {
