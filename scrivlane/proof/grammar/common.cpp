@@ -188,7 +188,7 @@ void repeated_punctuation(const Paragraph& p, const CommonValues& v, std::vector
       out.push_back(issue(v.language, std::string(v.punctuation_message), {".", "\xE2\x80\xA6"}, at, end));
     } else if (c != '.' && run >= 2) {
       std::string suggestion(1, c);
-      if (c == ',' && v.polish_comma_quote && end < t.size()) {
+      if (c == ',' && !v.comma_quote.empty() && end < t.size()) {
         std::size_t probe = end;
         bool letter_after = uni::is_letter(uni::next(t, probe));
         bool white_before = at == 0;
@@ -196,7 +196,7 @@ void repeated_punctuation(const Paragraph& p, const CommonValues& v, std::vector
           std::size_t back = at;
           white_before = uni::is_white(uni::prev(t, back));
         }
-        if (letter_after && white_before) suggestion = "\xE2\x80\x9E";
+        if (letter_after && white_before) suggestion = std::string(v.comma_quote);
       }
       out.push_back(issue(v.language, std::string(v.punctuation_message), {suggestion}, at, end));
     }

@@ -30,7 +30,7 @@ struct CommonValues {
   std::u32string_view opening_marks;
   bool skip_control_one;  // U+0001 is a closing mark in step 5
   std::string_view punctuation_message;  // empty: no repeated-punctuation rule
-  bool polish_comma_quote;
+  std::string_view comma_quote;  // for a run of commas before a word; empty: ","
 };
 
 struct Paragraph {

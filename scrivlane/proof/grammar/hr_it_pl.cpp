@@ -81,14 +81,14 @@ const WordTable kPlPrepositions = {
 const CommonValues kHr = {ProofLanguage::Croatian, &kHrRepeatable, &kHrAbbreviations,
                           "Ponovljena riječ: \"", "\"", "Razmak ispred interpunkcijskog znaka", false,
                           "Dvostruki razmak", "Rečenica treba započeti velikim slovom", true, true, kHrOpening, true,
-                          "Ponovljen interpunkcijski znak", false};
+                          "Ponovljen interpunkcijski znak", ""};
 const CommonValues kIt = {ProofLanguage::Italian, &kItRepeatable, &kItAbbreviations, "Parola ripetuta: \"", "\"",
                           "Spazio prima della punteggiatura", false, "Spazio doppio", "Maiuscola a inizio frase",
-                          false, false, kItOpening, false, "", false};
+                          false, false, kItOpening, false, "", ""};
 const CommonValues kPl = {ProofLanguage::Polish, &kPlRepeatable, &kPlAbbreviations, "Powtórzone słowo: „", "”",
                           "Zbędna spacja przed znakiem interpunkcyjnym", true, "Podwójna spacja",
                           "Wielka litera na początku zdania", true, true, kPlOpening, true,
-                          "Powtórzony znak interpunkcyjny", true};
+                          "Powtórzony znak interpunkcyjny", "„"};
 
 bool is_apostrophe(char32_t c) { return c == '\'' || c == 0x2019; }
 

@@ -4,6 +4,5 @@
 namespace scrivlane_proof {
 namespace pt { std::vector<ProofIssue> check_grammar(std::string_view, bool) { return {}; } }
 namespace tr { std::vector<ProofIssue> check_grammar(std::string_view, bool) { return {}; } }
-namespace ru { std::vector<ProofIssue> check_grammar(std::string_view, bool) { return {}; } }
 namespace es { std::vector<ProofIssue> check_grammar(std::string_view, ProofLanguage) { return {}; } }
 }  // namespace scrivlane_proof

@@ -152,6 +152,30 @@ TEST(CzechGrammar, ThreeRules) {
   EXPECT_EQ(cs::check_grammar("je je")[0].message, "Opakované slovo: „je“");
 }
 
+TEST(RussianGrammar, SixRules) {
+  run(ru::check_grammar,
+      {
+          {"Он он пришёл", false, {{0, 9, {"Он"}}}},
+          {"да да", false, {}},
+          {"Привет ,мир", false, {{12, 14, {","}}}},
+          {"Смотри ;) Число .5", false, {}},
+          {"а    б", false, {{2, 4, {" "}}}},
+          {"Это т.е. пример В XIX. веке", false, {}},
+          {"Конец. начало", false, {{12, 24, {"Начало"}}}},
+          {"Конец.» начало", false, {{14, 26, {"Начало"}}}},
+          {"пункт первый;", true, {}},
+          {"пункт первый.", true, {{0, 10, {"Пункт"}}}},
+          {"Он сказал что придёт", false, {{17, 24, {", что"}}}},
+          {"Он сказал, что придёт хотя бы и что", false, {}},
+          {"Я ушёл потому что устал", false, {{11, 24, {", потому"}}}},
+          {"Слово.. дальше", false, {{10, 12, {".", "…"}}}},
+          {"Слово...", false, {}},
+          {",,да", false, {{0, 2, {"«"}}}},
+          {"", false, {}},
+      },
+      ProofLanguage::Russian);
+}
+
 TEST(IndonesianGrammar, ThreeRules) {
   auto indonesian = [](std::string_view text, bool) { return id::check_grammar(text); };
   run(indonesian,
