@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,11 @@ namespace pl { std::vector<ProofIssue> check_grammar(std::string_view text, bool
 namespace pt { std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word); }
 namespace it { std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word); }
 namespace hr { std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word); }
-namespace tr { std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word); }
+namespace tr {
+std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word);
+// Turkish capitalisation of the first letter: i to İ, ı to I.
+std::string capitalize_first(std::string_view word);
+}  // namespace tr
 namespace ru { std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word); }
 namespace cs { std::vector<ProofIssue> check_grammar(std::string_view text); }
 namespace id { std::vector<ProofIssue> check_grammar(std::string_view text); }

@@ -176,6 +176,28 @@ TEST(RussianGrammar, SixRules) {
       ProofLanguage::Russian);
 }
 
+TEST(TurkishGrammar, FiveRules) {
+  run(tr::check_grammar,
+      {
+          {"çok çok", false, {{5, 9, {}}}},
+          {"yavaş yavaş güle güle", false, {}},
+          {"Merhaba ,dünya", false, {{7, 9, {","}}}},
+          {"Bekle ..", false, {}},
+          {"a   b", false, {{1, 4, {" "}}}},
+          {"elma, ve armut", false, {{4, 5, {""}}}},
+          {"ve, armut", false, {{2, 3, {""}}}},
+          {"Ali ne, Veli ne", false, {{6, 7, {""}}}},
+          {"Geldi. gitti", false, {{7, 12, {"Gitti"}}}},
+          {"Bkz. şekil Ama... sonra", false, {}},
+          {"Geldi.gitti", false, {{6, 11, {"Gitti"}}}},
+          {"istanbul güzel", true, {{0, 8, {"İstanbul"}}}},
+          {"ılık", true, {{0, 6, {"Ilık"}}}},
+          {"", false, {}},
+      },
+      ProofLanguage::Turkish);
+  EXPECT_EQ(tr::check_grammar("elma, ve armut", false)[0].message, "'ve' bağlacından önce virgül konulmaz");
+}
+
 TEST(IndonesianGrammar, ThreeRules) {
   auto indonesian = [](std::string_view text, bool) { return id::check_grammar(text); };
   run(indonesian,
