@@ -198,6 +198,45 @@ TEST(TurkishGrammar, FiveRules) {
   EXPECT_EQ(tr::check_grammar("elma, ve armut", false)[0].message, "'ve' bağlacından önce virgül konulmaz");
 }
 
+TEST(SpanishGrammar, FiveRules) {
+  auto spanish = [](std::string_view text, bool) { return es::check_grammar(text, ProofLanguage::SpanishMx); };
+  run(spanish,
+      {
+          {"", false, {}},
+          {"que que", false, {{0, 7, {"que"}}}},
+          {"Que que", false, {{0, 7, {"Que"}}}},
+          {"más mas casa, casa casa-casa casa-casa", false, {}},
+          {"est\xC3\xA1 esta\xCC\x81", false, {{0, 12, {"est\xC3\xA1"}}}},
+          {"que  que", false, {{0, 8, {"que"}}, {3, 5, {" "}}}},
+          {"Hola , mundo", false, {{4, 6, {","}}}},
+          {"pagó .5 y luego ... bien ;)", false, {}},
+          {"bien ;", false, {{4, 6, {";"}}}},
+          {"a las 10 : 30 y 10 :30", false, {}},
+          {"Nota : texto", false, {{4, 6, {":"}}}},
+          {"¡Hola !", false, {{6, 8, {"!"}}}},
+          {"Hola !!", false, {{0, 6, {"¡Hola !"}}, {4, 6, {"!"}}}},
+          {"valor ?x", false, {}},
+          {"¿ Qué pasa?", false, {{0, 3, {"¿"}}}},
+          {"¡ 3 veces!", false, {{0, 3, {"¡"}}}},
+          {"¿ ...", false, {}},
+          {"Qué hora es?", false, {{0, 13, {"¿Qué hora es?"}}}},
+          {"¿Qué hora es?", false, {}},
+          {"Hola. Qué bien!", false, {{6, 16, {"¡Qué bien!"}}}},
+          {"Hola!!", false, {{0, 5, {"¡Hola!"}}}},
+          {"¿Vienes? ¿Sí? Bien!", false, {{17, 22, {"¡Bien!"}}}},
+          {"¡Hola qué tal?", false, {}},
+          {"(?)", false, {}},
+          {"(!)", false, {}},
+          {"¿Qué?!", false, {}},
+          {"Ok?No", false, {}},
+          {"3,5?", false, {}},
+          {"ver www.ejemplo.com/a?b=1", false, {}},
+          {"3.5 ok?", false, {{0, 7, {"¿3.5 ok?"}}}},
+          {"Son las 5 p.m. Vienes?", false, {{15, 22, {"¿Vienes?"}}}},
+      },
+      ProofLanguage::SpanishMx);
+}
+
 TEST(IndonesianGrammar, ThreeRules) {
   auto indonesian = [](std::string_view text, bool) { return id::check_grammar(text); };
   run(indonesian,
