@@ -86,20 +86,10 @@ bool is_latin_letter(char32_t c) {
   return uni::is_alphabetic(c) && (c < 0x250 || (c >= 0x1E00 && c <= 0x1EFF));
 }
 
-std::vector<std::string_view> split_hyphens(std::string_view w) {
-  std::vector<std::string_view> parts;
-  std::size_t at = 0;
-  while (true) {
-    std::size_t end = w.find('-', at);
-    parts.push_back(w.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
-    if (end == std::string_view::npos) return parts;
-    at = end + 1;
-  }
-}
 
 template <typename Known>
 bool parts_known(std::string_view w, Known known) {
-  for (auto part : split_hyphens(w)) {
+  for (auto part : uni::split_on(w, '-')) {
     if (uni::count(part) < 2) continue;
     if (!known(part)) return false;
   }

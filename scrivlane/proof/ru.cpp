@@ -196,16 +196,6 @@ std::string_view trim_to_hyphenated_word(std::string_view w) {
   return w.substr(start, end - start);
 }
 
-std::vector<std::string_view> split_hyphens(std::string_view w) {
-  std::vector<std::string_view> parts;
-  std::size_t at = 0;
-  while (true) {
-    std::size_t end = w.find('-', at);
-    parts.push_back(w.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
-    if (end == std::string_view::npos) return parts;
-    at = end + 1;
-  }
-}
 
 bool forms_known(const HunspellDict& dict, std::string_view w) { return dict.check_word_forms(w, dict.forbidden_mask); }
 
@@ -311,7 +301,7 @@ bool check_derived_word(const HunspellDict& dict, std::string_view w) {
 }
 
 bool check_hyphenated(const HunspellDict& dict, std::string_view w) {
-  auto parts = split_hyphens(w);
+  auto parts = uni::split_on(w, '-');
   for (auto part : parts)
     if (part.empty()) return false;
   if (parts.size() > 4) return false;

@@ -36,46 +36,39 @@ std::string match_case(std::string_view flagged, std::string_view candidate) {
   return std::string(candidate);
 }
 
-std::string_view trim_to_alphanumeric(std::string_view text) {
-  auto word_char = [](char32_t c) {
-    if (c < 0x80) return (c | 0x20) - 'a' < 26u || (c >= '0' && c <= '9') || c == '-';
-    return c >= 0xAA && (uni::is_alphabetic(c) || uni::is_numeric_gc(c));
-  };
+namespace {
+// The sub-text from the first to the last character that `keep` accepts.
+template <typename Keep>
+std::string_view trim_by(std::string_view text, Keep keep) {
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t at = start;
-    if (word_char(uni::next(text, at))) break;
+    if (keep(uni::next(text, at))) break;
     start = at;
   }
-  if (start == text.size()) return {};
   std::size_t end = text.size();
   while (end > start) {
     std::size_t at = end;
-    if (word_char(uni::prev(text, at))) break;
+    if (keep(uni::prev(text, at))) break;
     end = at;
   }
   return text.substr(start, end - start);
 }
+}  // namespace
+
+std::string_view trim_to_alphanumeric(std::string_view text) {
+  return trim_by(text, [](char32_t c) {
+    if (c < 0x80) return (c | 0x20) - 'a' < 26u || (c >= '0' && c <= '9') || c == '-';
+    return c >= 0xAA && (uni::is_alphabetic(c) || uni::is_numeric_gc(c));
+  });
+}
 
 std::string_view trim_to_word(std::string_view text) {
-  auto word_char = [](char32_t c) {
+  return trim_by(text, [](char32_t c) {
     if (c < 0x80) return (c | 0x20) - 'a' < 26u || (c >= '0' && c <= '9') || c == '\'';
     if (c == 0x2019) return true;
     return (c >= 0xAA && uni::is_alphabetic(c)) || (c >= 0xB2 && uni::is_numeric_gc(c));
-  };
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t at = start;
-    if (word_char(uni::next(text, at))) break;
-    start = at;
-  }
-  std::size_t end = text.size();
-  while (end > start) {
-    std::size_t at = end;
-    if (word_char(uni::prev(text, at))) break;
-    end = at;
-  }
-  return text.substr(start, end - start);
+  });
 }
 
 std::string latin1_to_string(std::string_view bytes) {

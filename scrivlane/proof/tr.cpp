@@ -34,22 +34,6 @@ bool is_number(std::string_view text) {
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
-std::vector<std::string_view> tokens(std::string_view line) {
-  std::vector<std::string_view> out;
-  std::size_t at = 0, start = std::string_view::npos;
-  while (at < line.size()) {
-    std::size_t here = at;
-    bool white = uni::is_white(uni::next(line, at));
-    if (white) {
-      if (start != std::string_view::npos) out.push_back(line.substr(start, here - start));
-      start = std::string_view::npos;
-    } else if (start == std::string_view::npos) {
-      start = here;
-    }
-  }
-  if (start != std::string_view::npos) out.push_back(line.substr(start));
-  return out;
-}
 
 template <typename Each>
 void each_line(std::string_view text, Each each) {
@@ -102,7 +86,7 @@ std::string turkish_lower(std::string_view w) { return uni::to_lower_turkish(w);
 TurkishDict TurkishDict::parse(std::string_view affix_text, std::string_view word_text) {
   TurkishDict d;
   each_line(affix_text, [&](std::string_view line) {
-    auto t = tokens(line);
+    auto t = uni::split_white(line);
     if (t.size() < 4 || t[0] != "SFX") return;
     auto flag = flag_number(t[1]);
     if (!flag) return;

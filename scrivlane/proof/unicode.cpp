@@ -331,4 +331,31 @@ std::string_view trim_white(std::string_view text) {
   return text.substr(start, end - start);
 }
 
+std::vector<std::string_view> split_white(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t at = 0, start = std::string_view::npos;
+  while (at < line.size()) {
+    std::size_t here = at;
+    if (is_white(next(line, at))) {
+      if (start != std::string_view::npos) fields.push_back(line.substr(start, here - start));
+      start = std::string_view::npos;
+    } else if (start == std::string_view::npos) {
+      start = here;
+    }
+  }
+  if (start != std::string_view::npos) fields.push_back(line.substr(start));
+  return fields;
+}
+
+std::vector<std::string_view> split_on(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  std::size_t at = 0;
+  while (true) {
+    std::size_t end = text.find(separator, at);
+    parts.push_back(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    if (end == std::string_view::npos) return parts;
+    at = end + 1;
+  }
+}
+
 }  // namespace scrivlane_proof::uni

@@ -108,5 +108,9 @@ char32_t upper_simple(char32_t c);
 std::string nfc(std::string_view text, bool* changed = nullptr);
 
 std::string_view trim_white(std::string_view text);
+// The pieces of a text between runs of White_Space (no empty pieces).
+std::vector<std::string_view> split_white(std::string_view text);
+// The pieces of a text between the separator bytes, empty pieces kept.
+std::vector<std::string_view> split_on(std::string_view text, char separator);
 
 }  // namespace scrivlane_proof::uni

@@ -48,29 +48,13 @@ std::optional<std::uint8_t> policy_value(char c) {
   return std::nullopt;
 }
 
-std::vector<std::string_view> white_fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t at = 0, start = std::string_view::npos;
-  while (at < line.size()) {
-    std::size_t here = at;
-    bool white = uni::is_white(uni::next(line, at));
-    if (white) {
-      if (start != std::string_view::npos) fields.push_back(line.substr(start, here - start));
-      start = std::string_view::npos;
-    } else if (start == std::string_view::npos) {
-      start = here;
-    }
-  }
-  if (start != std::string_view::npos) fields.push_back(line.substr(start));
-  return fields;
-}
 
 }  // namespace
 
 std::optional<VariantEntry> parse_variant_line(std::string_view line) {
   line = uni::trim_white(line);
   if (line.empty() || line[0] == '#') return std::nullopt;
-  auto f = white_fields(line);
+  auto f = uni::split_white(line);
   if (f.size() != 3 || f[1] == f[2] || f[0].size() != 3) return std::nullopt;
   VariantEntry entry;
   for (int i = 0; i < 3; ++i) {

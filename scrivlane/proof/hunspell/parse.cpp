@@ -17,25 +17,6 @@ std::string_view drop_bom(std::string_view text) {
   return text;
 }
 
-// Splits a line at runs of Unicode white space.
-std::vector<std::string_view> fields_of(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t at = 0;
-  std::size_t start = std::string_view::npos;
-  while (at < line.size()) {
-    std::size_t here = at;
-    char32_t c = uni::next(line, at);
-    bool white = c < 0x80 ? (c == ' ' || (c >= 0x09 && c <= 0x0D)) : uni::is_white(c);
-    if (white) {
-      if (start != std::string_view::npos) fields.push_back(line.substr(start, here - start));
-      start = std::string_view::npos;
-    } else if (start == std::string_view::npos) {
-      start = here;
-    }
-  }
-  if (start != std::string_view::npos) fields.push_back(line.substr(start));
-  return fields;
-}
 
 bool is_unsigned_number(std::string_view text) {
   if (text.starts_with('+')) text.remove_prefix(1);
@@ -176,7 +157,7 @@ std::expected<void, std::string> read_affix_text(Reading& r, std::string_view te
     if (line.ends_with('\r')) line.remove_suffix(1);
     ++line_no;
     at = end + 1;
-    auto f = fields_of(line);
+    auto f = uni::split_white(line);
     if (f.empty() || f[0].starts_with('#')) {
       if (end == text.size()) break;
       continue;
