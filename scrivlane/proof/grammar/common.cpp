@@ -30,7 +30,7 @@ bool starts_sentence_after(std::string_view previous, std::string_view g, const 
     return true;
   };
   char32_t c = 0;
-  while (peek(at, c) && is_closing(c, true)) uni::next(g, at);
+  while (peek(at, c) && is_closing(c, v.control_one_before_mark)) uni::next(g, at);
   if (!peek(at, c) || (c != '.' && c != '!' && c != '?')) return false;
   if (g.compare(at, 2, "..") == 0) return false;
   if (c == '.') {

@@ -31,6 +31,7 @@ struct CommonValues {
   bool skip_control_one;  // U+0001 is a closing mark in step 5
   std::string_view punctuation_message;  // empty: no repeated-punctuation rule
   std::string_view comma_quote;  // for a run of commas before a word; empty: ","
+  bool control_one_before_mark = true;  // U+0001 is a closing mark before the sentence mark
 };
 
 struct Paragraph {

@@ -246,4 +246,38 @@ std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_wo
 }
 }  // namespace pl
 
+namespace pt {
+namespace {
+const WordTable kPtRepeatable = {"sim", "não", "ora", "olha", "já",  "bem", "muito", "vai", "lá",   "cá",
+                                 "aí",  "ha",  "he",  "hi",   "oh",  "ah",  "ai",    "ui",  "uf",   "uxa",
+                                 "oba", "viva", "psiu", "olá", "tchau", "xau", "adeus", "devagar"};
+const WordTable kPtAbbreviations = {
+    "etc", "ex",  "pág", "págs", "séc", "sécs", "fl",   "av",   "vol",  "p",    "pp",  "ed",  "tel", "min",
+    "max", "art", "par", "prof", "profa", "dr", "dra",  "sr",   "sra",  "srta", "eng", "arq", "op",  "cit",
+    "cf",  "ibid", "id", "vide", "seg", "ter",  "qua",  "qui",  "sex",  "sáb",  "dom", "jan", "fev", "mar",
+    "abr", "mai", "jun", "jul",  "ago", "set",  "out",  "nov",  "dez",  "s.a",  "d.c", "a.c", "pg",  "ref",
+    "cod", "dept", "univ", "inst", "lat", "ing", "esp", "fr",   "it",   "al",   "obs", "att"};
+CommonValues portuguese() {
+  CommonValues v = {ProofLanguage::Portuguese, &kPtRepeatable, &kPtAbbreviations, "Palavra repetida: \"", "\"",
+                    "Espaço antes da pontuação", false, "Espaço duplo", "Letra maiúscula no início da frase", true,
+                    true, U"\"'([—‚“«", false, "Sinal repetido", ""};
+  v.control_one_before_mark = false;
+  return v;
+}
+const CommonValues kPt = portuguese();
+}  // namespace
+
+std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word) {
+  Paragraph p = paragraph(text);
+  std::vector<ProofIssue> out;
+  grammar::repeated_words(p, kPt, out);
+  grammar::space_before_punctuation(p, kPt, out);
+  grammar::double_spaces(p, kPt.double_space_message, kPt.language, out);
+  grammar::sentence_capitals(p, kPt, check_first_word, out);
+  grammar::repeated_punctuation(p, kPt, out);
+  grammar::sort_issues(out);
+  return out;
+}
+}  // namespace pt
+
 }  // namespace scrivlane_proof

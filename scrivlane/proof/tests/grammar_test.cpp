@@ -237,6 +237,34 @@ TEST(SpanishGrammar, FiveRules) {
       ProofLanguage::SpanishMx);
 }
 
+TEST(PortugueseGrammar, FiveRules) {
+  run(pt::check_grammar,
+      {
+          {"", true, {}},
+          {"que que", false, {{0, 7, {"que"}}}},
+          {"que que que", false, {{0, 7, {"que"}}, {4, 11, {"que"}}}},
+          {"sim sim Já já devagar devagar casa, casa guarda-chuva guarda-chuva", false, {}},
+          {"Olá , mundo", false, {{4, 6, {","}}}},
+          {"pagou .5 e depois ... certo ;) hora :30", false, {}},
+          {"sério ?!", false, {{6, 8, {"?"}}}},
+          {"a     b", false, {{1, 3, {" "}}}},
+          {"começo da frase.", true, {{0, 7, {"Começo"}}}},
+          {"começo da frase.", false, {}},
+          {"primeiro item;", true, {}},
+          {"Fim. depois", false, {{5, 11, {"Depois"}}}},
+          {"Fim.depois", false, {}},
+          {"Fim. \xE2\x80\x9C" "depois\xE2\x80\x9D", false, {{8, 14, {"Depois"}}}},
+          {"Fim... depois etc. depois Sr. depois pág. 3. depois A4. depois", false, {}},
+          {"Fim?! depois", false, {{6, 12, {"Depois"}}}},
+          {"Fim!) depois", false, {{6, 12, {"Depois"}}}},
+          {"Fim. eBook", false, {{5, 10, {"EBook"}}}},
+          {"Fim.. depois", false, {{3, 5, {".", "…"}}}},
+          {"sim,, não", false, {{3, 5, {","}}}},
+          {"Fim ,, x", false, {{3, 5, {","}}, {4, 6, {","}}}},
+      },
+      ProofLanguage::Portuguese);
+}
+
 TEST(IndonesianGrammar, ThreeRules) {
   auto indonesian = [](std::string_view text, bool) { return id::check_grammar(text); };
   run(indonesian,
