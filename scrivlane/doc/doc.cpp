@@ -99,13 +99,19 @@ void Document::remove_custom_prop(std::string_view name) {
 
 void Document::ensure_paragraphs() {
   if (needs_paragraph(body)) body.push_back(make_block(Paragraph()));
-  for (std::size_t i = 0; i < body.size(); ++i) {
-    const Table* t = body[i]->table();
-    if (!t) continue;
-    bool broken = false;
-    for (const Row& row : t->rows)
-      for (const Cell& cell : row.cells) broken = broken || needs_paragraph(cell.blocks);
-    if (!broken) continue;
+  // Tables needing repair are found with one walk; only they are un-shared.
+  std::vector<std::size_t> broken_tables;
+  std::size_t index = 0;
+  for (const BlockRef& b : body) {
+    if (const Table* t = b->table()) {
+      bool broken = false;
+      for (const Row& row : t->rows)
+        for (const Cell& cell : row.cells) broken = broken || needs_paragraph(cell.blocks);
+      if (broken) broken_tables.push_back(index);
+    }
+    ++index;
+  }
+  for (std::size_t i : broken_tables) {
     Table& table = *body.block_mut(i).table();
     for (Row& row : table.rows)
       for (Cell& cell : row.cells)
