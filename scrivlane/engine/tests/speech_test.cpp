@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+
+#include "lib/json/json.h"
+#include "scrivlane/engine/speech.h"
+
+namespace scrivlane_engine::speech {
+namespace {
+
+using namespace std::chrono_literals;
+using scrivlane_doc::Pos;
+
+// Records what it is asked to say; while `hold` is set it keeps speaking until the sentence is stale.
+class FakeSpeaker : public Speaker {
+ public:
+  Spoken speak(std::string_view text, float rate, std::optional<std::string_view> lang,
+               const std::function<bool()>& stale) override {
+    {
+      std::lock_guard g(mutex);
+      said.emplace_back(text);
+      rates.push_back(rate);
+      langs.emplace_back(lang ? std::string(*lang) : "");
+    }
+    while (hold) {
+      if (stale()) return {Spoken::Kind::Interrupted, {}};
+      std::this_thread::sleep_for(1ms);
+    }
+    if (fail_with_lang && lang) return {Spoken::Kind::Failed, "no voice"};
+    if (fail) return {Spoken::Kind::Failed, "Read Aloud couldn't start the speech program: broken"};
+    return {};
+  }
+  std::vector<std::string> spoken() {
+    std::lock_guard g(mutex);
+    return said;
+  }
+  std::mutex mutex;
+  std::vector<std::string> said, langs;
+  std::vector<float> rates;
+  std::atomic<bool> hold = false, fail = false, fail_with_lang = false;
+};
+
+std::vector<SpeechItem> sentences(int n) {
+  std::vector<SpeechItem> out;
+  for (int i = 0; i < n; ++i)
+    out.push_back({"Sentence " + std::to_string(i) + ".", Pos::in_body(static_cast<std::uint32_t>(i), 0),
+                   Pos::in_body(static_cast<std::uint32_t>(i), 11), std::string("en-US")});
+  return out;
+}
+
+struct SpeechFixture : ::testing::Test {
+  SpeechFixture() : speaker(std::make_shared<FakeSpeaker>()), ra(new_read_aloud(speaker)) { ra->mode = 0; }
+  bool stopped() {
+    return wait_until(*ra, [](const SpeechState& s) { return s.state == PlayState::Stopped && !s.running; }, 10s);
+  }
+  std::shared_ptr<FakeSpeaker> speaker;
+  std::unique_ptr<ReadAloud> ra;
+};
+
+TEST_F(SpeechFixture, FreshStatus) {
+  EXPECT_EQ(json::write(status_json(*ra)),
+            R"({"state":"stopped","open":false,"index":0,"count":0,"rate":1.0,"skipCitations":true,"current":null,"error":null})");
+}
+
+TEST_F(SpeechFixture, ReadsEverySentenceAndStopsAtTheEnd) {
+  start(*ra, sentences(3));
+  ASSERT_TRUE(stopped());
+  EXPECT_EQ(speaker->spoken(), (std::vector<std::string>{"Sentence 0.", "Sentence 1.", "Sentence 2."}));
+  const json::Value status = status_json(*ra);
+  EXPECT_EQ(*status.find("index"), json::Value(3u));
+  EXPECT_EQ(*status.find("open"), json::Value(true));
+  EXPECT_EQ(*status.find("current"), json::Value());
+}
+
+TEST_F(SpeechFixture, PauseInterruptsAndResumeRepeatsTheSentence) {
+  speaker->hold = true;
+  start(*ra, sentences(3));
+  for (int i = 0; i < 10000 && speaker->spoken().empty(); ++i) std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(speaker->spoken().size(), 1u);
+  const json::Value playing = status_json(*ra);
+  EXPECT_EQ(json::write(*playing.find("current")),
+            R"({"text":"Sentence 0.","start":{"story":"body","path":[0],"off":0},"end":{"story":"body","path":[0],"off":11}})");
+  play_pause(*ra);
+  EXPECT_EQ(*status_json(*ra).find("state"), json::Value("paused"));
+  speaker->hold = false;
+  play_pause(*ra);
+  ASSERT_TRUE(stopped());
+  const auto said = speaker->spoken();
+  ASSERT_GE(said.size(), 4u);
+  EXPECT_EQ(said[0], "Sentence 0.");
+  EXPECT_EQ(said[1], "Sentence 0.");  // started again after the pause
+  EXPECT_EQ(said.back(), "Sentence 2.");
+  // After the queue ran out, play starts from the beginning.
+  play_pause(*ra);
+  ASSERT_TRUE(stopped());
+  EXPECT_EQ(speaker->spoken().size(), said.size() + 3);
+}
+
+TEST_F(SpeechFixture, SkipsClampAndStartPlaying) {
+  ra->mode = 1;  // silent: the index moves only by command
+  start(*ra, sentences(3));
+  struct Step {
+    std::int64_t by;
+    std::size_t index;
+  };
+  for (const Step& s : {Step{1, 1}, Step{1, 2}, Step{1, 2}, Step{-5, 0}, Step{-1, 0}, Step{INT64_MAX, 2}}) {
+    skip(*ra, s.by);
+    EXPECT_EQ(*status_json(*ra).find("index"), json::Value(s.index)) << s.by;
+  }
+  stop(*ra);
+  const json::Value stopped_status = status_json(*ra);
+  EXPECT_EQ(*stopped_status.find("state"), json::Value("stopped"));
+  EXPECT_EQ(*stopped_status.find("open"), json::Value(false));
+  skip(*ra, 1);  // with items, a skip starts playing again
+  EXPECT_EQ(*status_json(*ra).find("state"), json::Value("playing"));
+  EXPECT_TRUE(speaker->spoken().empty());
+}
+
+TEST_F(SpeechFixture, RatesAreClamped) {
+  struct Case {
+    double given;
+    double stored;
+  };
+  for (const Case& c : {Case{5, 3}, Case{0.1, 0.5}, Case{1.25, 1.25}, Case{NAN, 1}, Case{INFINITY, 1}}) {
+    set_rate(*ra, c.given);
+    EXPECT_EQ(*status_json(*ra).find("rate"), json::Value(c.stored)) << c.given;
+  }
+}
+
+TEST_F(SpeechFixture, FailuresStopAndANewStartClearsThem) {
+  speaker->fail_with_lang = true;  // tried again without the language, which works
+  start(*ra, sentences(1));
+  ASSERT_TRUE(stopped());
+  EXPECT_EQ(speaker->langs, (std::vector<std::string>{"en-US", ""}));
+  EXPECT_EQ(*status_json(*ra).find("error"), json::Value());
+
+  speaker->fail = true;
+  start(*ra, sentences(2));
+  ASSERT_TRUE(stopped());
+  EXPECT_EQ(*status_json(*ra).find("error"), json::Value("Read Aloud couldn't start the speech program: broken"));
+  speaker->fail = false;
+  start(*ra, {});
+  EXPECT_EQ(*status_json(*ra).find("error"), json::Value());
+}
+
+TEST(Speech, SilentOnlyWhenSpeechIsOff) {
+  const char* before = std::getenv("SCRIVLANE_SPEECH");
+  const std::string saved = before ? before : "";
+  struct Case {
+    const char* value;
+    int mode;
+  };
+  for (const Case& c : {Case{"off", 1}, Case{"OFF", 0}, Case{"on", 0}, Case{nullptr, 0}}) {
+    SCOPED_TRACE(c.value ? c.value : "(unset)");
+    if (c.value)
+      ::setenv("SCRIVLANE_SPEECH", c.value, 1);
+    else
+      ::unsetenv("SCRIVLANE_SPEECH");
+    EXPECT_EQ(new_read_aloud(std::make_shared<FakeSpeaker>())->mode, c.mode);
+  }
+  if (before)
+    ::setenv("SCRIVLANE_SPEECH", saved.c_str(), 1);
+  else
+    ::unsetenv("SCRIVLANE_SPEECH");
+}
+
+TEST(Speech, SpeechProgramResults) {
+  const auto stale = [] { return false; };
+  EXPECT_EQ(espeak_speaker("true")->speak("hi", 1, "en", stale).kind, Spoken::Kind::Done);
+  EXPECT_EQ(espeak_speaker("false")->speak("hi", 1, std::nullopt, stale).kind, Spoken::Kind::Failed);
+  const Spoken missing = espeak_speaker("scrivlane-no-such-speaker")->speak("hi", 1, std::nullopt, stale);
+  EXPECT_EQ(missing.kind, Spoken::Kind::Failed);
+  EXPECT_EQ(missing.error, "Read Aloud couldn't start the speech program: no speech program on this system");
+  // A stale sentence ends the program at once.
+  EXPECT_EQ(espeak_speaker("sleep")->speak("", 1, std::nullopt, [] { return true; }).kind, Spoken::Kind::Interrupted);
+}
+
+TEST(Speech, ScriptsAndQueues) {
+  struct Case {
+    std::string_view script, tag;
+    bool match;
+  };
+  for (const Case& c : {Case{"ru", "uk-UA", true}, Case{"zh", "ja-JP", true}, Case{"ja", "zh-CN", false},
+                        Case{"ar", "en-US", false}, Case{"xx", "en-US", true}}) {
+    SCOPED_TRACE(std::string(c.script) + " " + std::string(c.tag));
+    EXPECT_EQ(tag_matches_script(c.script, c.tag), c.match);
+  }
+  const auto doc = scrivlane_doc::Document::from_text("First one. See Fig. 2 here! Last\nNext para");
+  auto items = build_speech_queue(doc, Pos::in_body(0, 0), true);
+  ASSERT_TRUE(items);
+  std::vector<std::string> texts;
+  for (const SpeechItem& i : *items) texts.push_back(i.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"First one.", "See Fig. 2 here!", "Last", "Next para"}));
+  EXPECT_EQ((*items)[1].start, Pos::in_body(0, 10));
+  auto empty = build_speech_queue(scrivlane_doc::Document(), Pos::in_body(0, 0), true);
+  EXPECT_EQ(empty.error().text, "there's nothing to read");
+}
+
+}  // namespace
+}  // namespace scrivlane_engine::speech
