@@ -39,6 +39,7 @@ std::shared_ptr<const TurkishDict> dictionary();
 void reset_dictionary();
 bool check_word(const TurkishDict& dict, std::string_view word);
 bool any_part_rejected(const TurkishDict& dict, std::string_view word);
+std::vector<std::string> suggest(const TurkishDict& dict, std::string_view word, std::size_t limit);
 }  // namespace tr
 
 }  // namespace scrivlane_proof

@@ -6,6 +6,7 @@
 #include "scrivlane/proof/modules.h"
 #include "scrivlane/proof/suggest/suggest.h"
 #include "scrivlane/proof/text.h"
+#include "scrivlane/proof/tr.h"
 #include "scrivlane/proof/unicode.h"
 
 namespace scrivlane_proof {
@@ -59,6 +60,7 @@ std::vector<std::string> suggest(std::string_view word, std::uint64_t max_count,
     case ProofLanguage::Italian: return it::suggest(w, *language_dictionary(language), max_count);
     case ProofLanguage::Croatian: return hr::suggest(w, *language_dictionary(language), max_count);
     case ProofLanguage::Russian: return ru::suggest(w, *language_dictionary(language), max_count);
+    case ProofLanguage::Turkish: return tr::suggest(*tr::dictionary(), w, static_cast<std::size_t>(max_count));
     case ProofLanguage::Czech:
     case ProofLanguage::Indonesian: return cs::suggest(w, *language_dictionary(language), max_count);
     case ProofLanguage::SpanishEs:

@@ -35,6 +35,21 @@ TEST(TurkishWordCheck, CasingNamesAndHyphens) {
   EXPECT_TRUE(tr::check_word(TurkishDict::empty(), "qwrtzp"));
 }
 
+TEST(TurkishSuggestions, StagesInOrder) {
+  EXPECT_EQ(tr::suggest(TurkishDict::empty(), "yalnış", 5).front(), "yanlış");
+  EXPECT_EQ(tr::suggest(TurkishDict::empty(), "YALNIŞ", 5).front(), "yanlış");
+  EXPECT_EQ(tr::suggest(TurkishDict::empty(), "herşey", 5).front(), "her şey");
+  EXPECT_EQ(tr::suggest(TurkishDict::empty(), "evde", 5), (std::vector<std::string>{"ev de", "Evde"}));
+  EXPECT_TRUE(tr::suggest(TurkishDict::empty(), "", 5).empty());
+  EXPECT_TRUE(tr::suggest(TurkishDict::empty(), "evde", 0).empty());
+  auto d = TurkishDict::parse("", "İstanbul\nışık\nkitap\n");
+  EXPECT_EQ(tr::suggest(d, "istanbul", 5).front(), "İstanbul");
+  EXPECT_EQ(tr::suggest(d, "isik", 5).front(), "ışık");
+  EXPECT_EQ(tr::suggest(d, "Isik", 5).front(), "Işık");
+  EXPECT_EQ(tr::suggest(d, "kitpa", 5).front(), "kitap");
+  EXPECT_EQ(tr::suggest(d, "kitpa", 1).size(), 1u);
+}
+
 TEST(TurkishWordCheck, DebianDictionary) {
   auto d = tr::dictionary();
   if (d->word_count() == 0) GTEST_SKIP() << "no Turkish dictionary";
