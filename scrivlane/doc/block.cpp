@@ -111,6 +111,15 @@ BlockList::const_iterator& BlockList::const_iterator::operator++() {
 bool operator==(const BlockList& a, const BlockList& b) {
   if (a.same(b)) return true;
   if (a.size() != b.size()) return false;
+  // Lists cut into the same chunks compare chunk by chunk, shared chunks without a walk.
+  const auto& sa = a.index_->slots;
+  const auto& sb = b.index_->slots;
+  if (sa.size() == sb.size() &&
+      std::equal(sa.begin(), sa.end(), sb.begin(), [](const auto& x, const auto& y) { return x.n == y.n; })) {
+    for (std::size_t i = 0; i < sa.size(); ++i)
+      if (!(sa[i].chunk == sb[i].chunk)) return false;
+    return true;
+  }
   auto ib = b.begin();
   for (const BlockRef& block : a) {
     if (!(block == *ib)) return false;
