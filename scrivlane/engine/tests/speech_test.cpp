@@ -174,7 +174,7 @@ TEST(Speech, SpeechProgramResults) {
   EXPECT_EQ(missing.kind, Spoken::Kind::Failed);
   EXPECT_EQ(missing.error, "Read Aloud couldn't start the speech program: no speech program on this system");
   // A stale sentence ends the program at once.
-  EXPECT_EQ(espeak_speaker("sleep")->speak("", 1, std::nullopt, [] { return true; }).kind, Spoken::Kind::Interrupted);
+  EXPECT_EQ(espeak_speaker("yes")->speak("", 1, std::nullopt, [] { return true; }).kind, Spoken::Kind::Interrupted);
 }
 
 TEST(Speech, ScriptsAndQueues) {
