@@ -30,6 +30,8 @@ struct MRun {
   bool nor = false, lit = false;
   std::optional<MSty> sty;
   MScr scr = MScr::Roman;
+  // A run of the text with every other property unset, as the equation readers make them.
+  static MRun plain(std::string text);
   bool operator==(const MRun&) const = default;
 };
 
@@ -129,6 +131,10 @@ struct MNode {
   const K* get_if() const { return std::get_if<K>(&kind); }
   template <class K>
   K* get_if() { return std::get_if<K>(&kind); }
+
+  // The argument list in a slot, or null when the node has no such slot.
+  const MList* arg(std::size_t slot) const;
+  MList* arg(std::size_t slot);
 
   // The node with f applied to each of its child lists; a run comes back unchanged.
   static MNode map_children(MNode node, const std::function<MList(MList)>& f);
