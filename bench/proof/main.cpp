@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> cs_wrong;
   for (const auto& w : cs_words)
-    if (!cs_peer.spell(w) && cs_wrong.size() < 300) cs_wrong.push_back(w);
+    if (!cs_peer.spell(w) && cs_wrong.size() < 100) cs_wrong.push_back(w);
   double ours_cs_ms = ms_per_word(cs_wrong, [&](const std::string& w) { return suggest(w, 5, ProofLanguage::Czech).size(); });
   double peer_cs_ms = ms_per_word(cs_wrong, [&](const std::string& w) { return cs_peer.suggest(w).size(); });
   line("suggestions, ms per misspelled Czech word", ours_cs_ms, peer_cs_ms, "ms     ", false);
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
   std::printf("      accepted: ours %zu, hunspell %zu of %zu\n", ours_ok, peer_ok, en_words.size());
   std::vector<std::string> en_wrong;
   for (const auto& w : en_words)
-    if (!check_word(w, ProofLanguage::EnglishUs, options) && en_wrong.size() < 200) en_wrong.push_back(w);
+    if (!check_word(w, ProofLanguage::EnglishUs, options) && en_wrong.size() < 100) en_wrong.push_back(w);
   double ours_en_ms = ms_per_word(en_wrong, [&](const std::string& w) { return suggest(w, 6, ProofLanguage::EnglishUs).size(); });
   double peer_en_ms = ms_per_word(en_wrong, [&](const std::string& w) { return en_peer.suggest(w).size(); });
   line("suggestions, ms per misspelled English word", ours_en_ms, peer_en_ms, "ms     ", false);
