@@ -15,7 +15,7 @@ using scrivlane_doc::Pos;
 std::pair<Pos, Pos> compare_pos(const Pos& a, const Pos& b) { return Pos::ordered(a, b); }
 
 EditSession::EditSession(Document document, std::shared_ptr<const CommandRegistry> registry)
-    : doc(std::move(document)), registry_(std::move(registry)) {
+    : doc(std::move(document)), read_aloud(speech::new_read_aloud()), registry_(std::move(registry)) {
   const Pos start = doc.story_start(scrivlane_doc::StoryRef::body());
   selection = {start, start};
   if (!registry_) registry_ = std::make_shared<CommandRegistry>();

@@ -20,6 +20,7 @@
 #include "scrivlane/engine/keymap.h"
 #include "scrivlane/engine/registry.h"
 #include "scrivlane/engine/ribbon.h"
+#include "scrivlane/engine/speech.h"
 
 namespace scrivlane_engine {
 
@@ -129,6 +130,7 @@ class EditSession {
   Locale locale;
   RibbonLayout ribbon;
   KeyMap keymap;
+  std::unique_ptr<speech::ReadAloud> read_aloud;
 
  private:
   void emit(SessionEvent event) const;
