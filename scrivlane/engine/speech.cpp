@@ -92,7 +92,8 @@ class EspeakSpeaker final : public Speaker {
       const pid_t done = ::waitpid(pid, &status, WNOHANG);
       if (done == pid) {
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
-        return failed(fmt::format("the speech program ended with status {}", WIFEXITED(status) ? WEXITSTATUS(status) : -1));
+        return {Spoken::Kind::Failed,
+                fmt::format("the speech program failed with status {}", WIFEXITED(status) ? WEXITSTATUS(status) : -1)};
       }
       if (done < 0 && errno != EINTR) return failed(std::strerror(errno));
       if (stale()) {

@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 #include <mutex>
 
 #include "lib/json/json.h"
@@ -169,12 +172,24 @@ TEST(Speech, SilentOnlyWhenSpeechIsOff) {
 TEST(Speech, SpeechProgramResults) {
   const auto stale = [] { return false; };
   EXPECT_EQ(espeak_speaker("true")->speak("hi", 1, "en", stale).kind, Spoken::Kind::Done);
-  EXPECT_EQ(espeak_speaker("false")->speak("hi", 1, std::nullopt, stale).kind, Spoken::Kind::Failed);
+  const Spoken failed = espeak_speaker("false")->speak("hi", 1, std::nullopt, stale);
+  EXPECT_EQ(failed.kind, Spoken::Kind::Failed);
+  EXPECT_EQ(failed.error, "the speech program failed with status 1");
   const Spoken missing = espeak_speaker("scrivlane-no-such-speaker")->speak("hi", 1, std::nullopt, stale);
   EXPECT_EQ(missing.kind, Spoken::Kind::Failed);
   EXPECT_EQ(missing.error, "Read Aloud couldn't start the speech program: no speech program on this system");
   // A stale sentence ends the program at once.
-  EXPECT_EQ(espeak_speaker("yes")->speak("", 1, std::nullopt, [] { return true; }).kind, Spoken::Kind::Interrupted);
+  char dir[] = "/tmp/scrivlane-speaker-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string slow = std::string(dir) + "/slow-speaker";
+  {
+    std::ofstream script(slow);
+    script << "#!/bin/sh\nexec sleep 60\n";
+  }
+  ::chmod(slow.c_str(), 0700);
+  const Spoken stopped = espeak_speaker(slow)->speak("", 1, std::nullopt, [] { return true; });
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(stopped.kind, Spoken::Kind::Interrupted) << stopped.error;
 }
 
 TEST(Speech, ScriptsAndQueues) {
