@@ -185,6 +185,12 @@ static void serve_stream(Service& service, Stream& stream, const std::string& or
     reply.body() = std::move(response->body);
     reply.keep_alive(message.keep_alive());
     reply.prepare_payload();
+    if (response->cut_after && *response->cut_after < reply.body().size()) {
+      http::response_serializer<http::string_body> head(reply);
+      http::write_header(stream, head, ec);
+      if (!ec) asio::write(stream, asio::buffer(reply.body().data(), *response->cut_after), ec);
+      return;
+    }
     http::write(stream, reply, ec);
     if (ec || !message.keep_alive()) return;
   }

@@ -51,6 +51,9 @@ struct Response {
   int status = 200;
   std::string body;
   Headers headers;
+  // Send the headers and only this many bytes of the body, then cut the
+  // connection: a transfer that breaks off.
+  std::optional<std::size_t> cut_after{};
 
   static Response json(std::string body, int status = 200);
   static Response text(std::string body, int status);

@@ -1,4 +1,6 @@
 #include "zel/model/net/cmd.h"
+#include "zel/model/net/download.h"
+#include "zel/model/net/upload.h"
 
 #include <algorithm>
 #include <cctype>
@@ -257,10 +259,12 @@ struct Handlers {
   Outcome operator()(c::ReloadThread& k) { return conversation<ev::ThreadReloaded>("/api/threads/" + run.id(k.thread)); }
   Outcome operator()(c::MarkThreadSeen& k) { return post(run, run.url("/api/threads/" + run.id(k.thread) + "/seen"), object()); }
   Outcome operator()(c::ShareFiles& k) {
-    auto shared = transfer::share_files(run.context, run.base, run.who, k.space, k.text, k.files);
-    if (!shared) return failure(shared.error());
-    if (!*shared) return {};
-    return NetEvent{ev::PostCreated{**shared}};
+    std::vector<std::filesystem::path> paths;
+    for (const auto& file : k.files) paths.push_back(file.path);
+    auto posted = transfer::post_files_to_space(run.context, run.base, run.who, k.space, k.text, paths, run.state.emit);
+    if (!posted) return failure(posted.error());
+    if (!*posted) return {};
+    return std::move(**posted);
   }
   Outcome operator()(c::SendThreadMessage& k) {
     auto reply = transfer::post_json_policy(run.context, run.url("/api/threads/" + run.id(k.thread) + "/messages"),
@@ -287,17 +291,18 @@ struct Handlers {
   }
   Outcome operator()(c::PinMessage& k) { return post(run, run.url("/api/messages/" + run.id(k.message) + "/pin"), object()); }
   Outcome operator()(c::AttachFile& k) {
-    auto sent = transfer::send_file(run.context, run.base, run.who, "api/threads/" + run.id(k.thread) + "/attach", k.file);
+    auto sent = transfer::send_file(run.context, run.base, "api/threads/" + run.id(k.thread) + "/attach", run.who,
+                                    k.file.path, k.file.caption, {0, k.thread}, run.state.emit);
     if (!sent) return failure(sent.error());
     return {};
   }
   Outcome operator()(c::OpenFile& k) {
-    auto path = transfer::download_file(run.context, run.base, k.file, k.name);
+    auto path = transfer::download_to_folder(run.context, run.base, k.file, k.name);
     if (!path) return failure(path.error());
     return NetEvent{ev::FileReadyToOpen{path->string()}};
   }
   Outcome operator()(c::SaveFile& k) {
-    auto path = transfer::download_file(run.context, run.base, k.file, k.name);
+    auto path = transfer::download_to_folder(run.context, run.base, k.file, k.name);
     if (!path) return failure(path.error());
     return NetEvent{ev::FileSaved{path->string()}};
   }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +22,17 @@
 
 namespace zel_model::net {
 
+namespace drive {
+struct Places;
+}
+
 // The HTTP worker's own state, handed on to the drive handler (its library cache lives there).
-struct WorkerState {};
+struct WorkerState {
+  // Events a command sends while it runs (a file send's progress); they reach the UI before its outcome.
+  std::function<bool(NetEvent)> emit;
+  // The drive's library cache, made at the first look-up.
+  std::shared_ptr<drive::Places> places;
+};
 
 struct Failure {
   std::string text;

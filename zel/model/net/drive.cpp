@@ -6,10 +6,6 @@
 
 namespace zel_model::net::drive {
 
-// Until the drive handler is built, its kinds end with a failure the user can read.
-Outcome run_drive_command(const NetContext&, std::string_view, std::string_view, NetCommand command, WorkerState&) {
-  return Failure{"the drive does not run " + std::string(kind_name(command)) + " yet"};
-}
 
 std::expected<std::optional<std::string>, std::string> files_item_url(const NetContext& context,
                                                                       std::string_view base,

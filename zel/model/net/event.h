@@ -55,7 +55,7 @@ ZEL_EVENT(GameUpdated, zel_model::GameCard card;)                               
 ZEL_EVENT(FeedLoaded, zel_model::Feed feed; bool older = false;)                                 // 4
 ZEL_EVENT(ChatLoaded, zel_model::Chat chat; bool older = false;)                                 // 5
 ZEL_EVENT(PostCreated, Id space = 0;)                                                            // 6
-ZEL_EVENT(SendProgress, Text target_kind; Id target = 0; Text name; std::optional<Text> status;
+ZEL_EVENT(SendProgress, int target_kind = 0; Id target = 0; Text name; std::optional<Text> status;
           std::uint64_t send = 0; std::uint64_t sent = 0; std::uint64_t size = 0;)               // 7
 ZEL_EVENT(SendEnded, std::uint64_t send = 0;)                                                    // 8
 ZEL_EVENT(ThreadReloaded, Held<zel_model::Conversation> conversation;)                           // 9

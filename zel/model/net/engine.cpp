@@ -1,0 +1,198 @@
+#include "zel/model/net/engine.h"
+
+#include <array>
+#include <cstdlib>
+#include <iostream>
+
+#include "core/client/log.h"
+#include "lib/base/thread.h"
+
+namespace zel_model::net {
+namespace {
+
+constexpr std::string_view kLog = "zel_model::net::transfer";
+
+// The worker's classes by kind index; every kind not listed is Plain.
+constexpr auto kClasses = [] {
+  std::array<CommandClass, std::variant_size_v<NetCommand>> table{};
+  table.fill(CommandClass::Plain);
+  for (int kind : {0, 9, 29, 44, 51, 89, 101, 139, 141, 170}) table[kind] = CommandClass::List;
+  for (int kind : {10, 11, 12, 13, 16, 18, 32, 45, 53, 60, 61, 103, 104, 105, 111, 149, 161, 162}) {
+    table[kind] = CommandClass::View;
+  }
+  for (int kind : {14, 20}) table[kind] = CommandClass::Post;
+  for (int kind : {1,   2,   3,   19,  24,  62,  66,  68,  74,  80,  85,  97,  99,  102, 112, 113,
+                   114, 118, 119, 121, 122, 131, 136, 140, 145, 150, 152, 153, 159, 160, 163}) {
+    table[kind] = CommandClass::Background;
+  }
+  return table;
+}();
+
+constexpr std::size_t kShareFiles = kind_of<command::ShareFiles>();
+constexpr std::size_t kAttachFile = kind_of<command::AttachFile>();
+static_assert(kShareFiles == 20 && kAttachFile == 23);
+
+[[noreturn]] void fatal(std::string_view message) {
+  std::cerr << message << '\n';
+  std::abort();
+}
+
+// Starts a detached thread; a thread that cannot be started stops the program.
+template <class Body>
+void detach(std::string name, std::string_view failure, Body body) {
+  try {
+    if (name.empty()) {
+      std::thread(std::move(body)).detach();
+    } else {
+      base::spawn_named(std::move(name), std::move(body)).detach();
+    }
+  } catch (const std::system_error&) {
+    fatal(failure);
+  }
+}
+
+}  // namespace
+
+CommandClass command_class(std::size_t kind) {
+  return kind < kClasses.size() ? kClasses[kind] : CommandClass::Plain;
+}
+
+void send_command(const NetHandle& handle, NetCommand command) { handle.commands.send(std::move(command)); }
+
+}  // namespace zel_model::net
+
+namespace zel_model::net::transfer {
+namespace {
+
+std::optional<std::int64_t> owner_of(const NetCommand& command) {
+  if (const auto* files = std::get_if<command::LoadSpaceFiles>(&command)) return files->space;
+  if (const auto* folder = std::get_if<command::DriveOpenFolder>(&command)) {
+    if (folder->scope.kind == 1) return folder->scope.id;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool run_net_command(const NetContext& context, std::string_view who, NetCommand command, const EventSender& events,
+                     WorkerState& state) {
+  if (context.access && context.access->ended()) return events.send(event::SessionEnded{});
+  clear_refused_token();
+
+  const std::size_t kind = command.index();
+  const CommandClass klass = command_class(kind);
+  const auto owner = owner_of(command);
+  constexpr std::size_t kJump = kind_of<command::LoadThreadAround>();
+  std::shared_ptr<const NetCommand> kept;
+  if (klass == CommandClass::List || klass == CommandClass::View || klass == CommandClass::Post || kind == kJump) {
+    kept = std::make_shared<const NetCommand>(command);
+  }
+  const bool load = klass == CommandClass::List || klass == CommandClass::View;
+  const int class_number = static_cast<int>(klass);
+
+  Outcome outcome = cmd::execute(context, context.base, who, std::move(command), state);
+
+  if (std::holds_alternative<std::monostate>(outcome)) {
+    return load ? events.send(event::LoadDone{class_number}) : true;
+  }
+  if (auto* event = std::get_if<NetEvent>(&outcome)) {
+    if (load && !std::holds_alternative<event::SessionEnded>(*event)) {
+      if (!events.send(event::LoadDone{class_number})) return false;
+    }
+    return events.send(std::move(*event));
+  }
+
+  auto text = std::move(std::get<Failure>(outcome).text);
+  if (refused_token()) {
+    clear_refused_token();
+    if (context.access && context.access->refresh()) return events.send(event::SessionEnded{});
+  }
+  if (owner) return events.send(event::OwnerLoadFailed{std::move(text), *owner});
+  if (!kept) {
+    if (klass == CommandClass::Background) {
+      note_background_failure(text);
+      return true;
+    }
+    return events.send(event::Failed{std::move(text)});
+  }
+  if (load) return events.send(event::LoadFailed{std::move(text), kept, class_number});
+  if (const auto* jump = std::get_if<command::LoadThreadAround>(kept.get())) {
+    return events.send(event::JumpFailed{jump->thread, jump->around});
+  }
+  if (const auto* post = std::get_if<command::CreatePost>(kept.get())) {
+    return events.send(event::PostFailed{post->title, post->body, std::move(text), post->space, post->announcement});
+  }
+  if (const auto* share = std::get_if<command::ShareFiles>(kept.get())) {
+    return events.send(event::PostFailed{"", share->text, std::move(text), share->space, false});
+  }
+  return events.send(event::Failed{std::move(text)});
+}
+
+void note_background_failure(std::string_view text) {
+  core_client::log::event(core_client::log::Level::Warn, kLog, "a background look failed", {{"error", std::string(text)}});
+}
+
+std::shared_ptr<core_client::http::Client> make_agent() { return core_client::http::Client::make(); }
+
+}  // namespace zel_model::net::transfer
+
+namespace zel_model::net::socket {
+
+void run_http_thread(NetContext context, std::string who, CommandReceiver commands, EventSender events) {
+  WorkerState state;
+  state.emit = [events](NetEvent event) { return events.send(std::move(event)); };
+  while (auto command = commands.recv()) {
+    const std::size_t kind = command->index();
+    if (kind == kShareFiles || kind == kAttachFile) {
+      // A file send does not hold up the queue: it gets a thread and a context of its own.
+      detach("", "failed to spawn thread", [context, who, command = std::move(*command), events]() mutable {
+        run_command_thread(std::move(context), std::move(who), std::move(command), std::move(events));
+      });
+      continue;
+    }
+    if (!transfer::run_net_command(context, who, std::move(*command), events, state)) break;
+  }
+}
+
+void run_command_thread(NetContext context, std::string who, NetCommand command, EventSender events) {
+  WorkerState state;
+  state.emit = [events](NetEvent event) { return events.send(std::move(event)); };
+  transfer::run_net_command(context, who, std::move(command), events, state);
+}
+
+NetHandle start(std::string base, std::string who, std::optional<core_client::access::Access> access) {
+  NetContext context;
+  context.http = transfer::make_agent();
+  context.base = std::move(base);
+  context.access = std::move(access);
+  return start(std::move(context), std::move(who));
+}
+
+NetHandle start(NetContext context, std::string who) {
+  auto [command_sender, command_receiver] = base::channel<NetCommand>();
+  auto [event_sender, event_receiver] = base::channel<NetEvent>();
+  auto [frame_sender, frame_receiver] = base::channel<std::string>();
+
+  std::string base = context.base;
+  auto access = context.access;
+  // Threads take std::function bodies, which must be copyable: the receivers travel in shared holders.
+  auto commands = std::make_shared<CommandReceiver>(std::move(command_receiver));
+  auto frames = std::make_shared<FrameReceiver>(std::move(frame_receiver));
+  detach("zel-http", "http thread", [context, who, commands, events = event_sender]() mutable {
+    run_http_thread(std::move(context), std::move(who), std::move(*commands), std::move(events));
+  });
+  detach("zel-files-ws", "files ws thread", [base, access, events = event_sender]() mutable {
+    run_files_socket(std::move(base), std::move(access), std::move(events));
+  });
+  detach("zel-ws", "ws thread", [base, who, access, frames, events = std::move(event_sender)]() mutable {
+    run_live_socket(std::move(base), std::move(who), std::move(access), std::move(*frames), std::move(events));
+  });
+  return NetHandle{std::move(frame_sender), std::move(command_sender),
+                   std::make_shared<EventReceiver>(std::move(event_receiver))};
+}
+
+void send_activity(const NetHandle& handle, bool active) {
+  handle.frames.send(active ? R"({"t":"active"})" : R"({"t":"idle"})");
+}
+
+}  // namespace zel_model::net::socket
