@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <array>
 #include <limits>
 #include <unordered_set>
@@ -113,11 +114,18 @@ std::expected<EnglishWordList, std::string> EnglishWordList::decode(std::string_
   std::size_t size = 2;
   while (size < 2 * list.size()) size *= 2;
   list.slots.assign(size, ~std::uint64_t{0});
+  list.records.reserve(list.text.size() + 13 * list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
-    std::uint64_t hash = stem_hash(word_at(list, i));
+    std::string_view word = word_at(list, i);
+    std::uint64_t hash = stem_hash(word);
     std::size_t slot = hash & (size - 1);
     while (list.slots[slot] != ~std::uint64_t{0}) slot = (slot + 1) & (size - 1);
-    list.slots[slot] = (hash & 0xFFFFFFFF00000000ull) | i;
+    list.slots[slot] = (hash & 0xFFFFFFFF00000000ull) | list.records.size();
+    auto index = static_cast<std::uint32_t>(i);
+    list.records.append(reinterpret_cast<const char*>(&index), 4);
+    list.records.append(reinterpret_cast<const char*>(&list.masks[i]), 8);
+    list.records.push_back(static_cast<char>(std::min<std::size_t>(word.size(), 255)));
+    list.records.append(word.substr(0, 255));
   }
   return list;
 }
@@ -128,17 +136,46 @@ std::expected<EnglishWordList, std::string> EnglishWordList::from_deflated(std::
   return decode(*inflated);
 }
 
+const char* EnglishWordList::record_of(std::string_view word) const {
+  std::uint64_t hash = stem_hash(word);
+  std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+  std::size_t mask = slots.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    std::uint64_t entry = slots[slot];
+    if (entry == ~std::uint64_t{0}) return nullptr;
+    if ((entry & 0xFFFFFFFF00000000ull) != tag) continue;
+    const char* record = records.data() + (entry & 0xFFFFFFFFu);
+    auto length = static_cast<unsigned char>(record[12]);
+    if (length < 255) {
+      if (std::string_view(record + 13, length) == word) return record;
+      continue;
+    }
+    std::uint32_t index;
+    std::memcpy(&index, record, 4);
+    if (word_at(*this, index) == word) return record;
+  }
+}
+
+std::optional<std::uint64_t> EnglishWordList::mask_of(std::string_view word) const {
+  if (slots.empty()) {
+    auto i = find(word);
+    if (!i) return std::nullopt;
+    return masks[*i];
+  }
+  const char* record = record_of(word);
+  if (!record) return std::nullopt;
+  std::uint64_t bits;
+  std::memcpy(&bits, record + 4, 8);
+  return bits;
+}
+
 std::optional<std::size_t> EnglishWordList::find(std::string_view word) const {
   if (!slots.empty()) {
-    std::uint64_t hash = stem_hash(word);
-    std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
-    std::size_t mask = slots.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-      std::uint64_t entry = slots[slot];
-      if (entry == ~std::uint64_t{0}) return std::nullopt;
-      auto i = static_cast<std::size_t>(entry & 0xFFFFFFFFu);
-      if ((entry & 0xFFFFFFFF00000000ull) == tag && word_at(*this, i) == word) return i;
-    }
+    const char* record = record_of(word);
+    if (!record) return std::nullopt;
+    std::uint32_t index;
+    std::memcpy(&index, record, 4);
+    return index;
   }
   std::size_t lo = 0, hi = size();
   while (lo < hi) {

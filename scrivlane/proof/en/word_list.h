@@ -15,18 +15,25 @@ struct EnglishWordList {
   std::string text;                   // all words back to back
   std::vector<std::uint32_t> bounds;  // word i is text[bounds[i], bounds[i + 1])
   std::vector<std::uint64_t> masks;   // bit k: a break before character k (1 to 63)
-  // Open-addressing index over the sorted words (hash tag | word index); a lookup answers as
-  // the binary search over the sorted entries would, with one or two probes.
+  // Open-addressing index over the sorted words (hash tag | offset of the word's record); a
+  // lookup answers as the binary search over the sorted entries would. A record holds the word's
+  // index, its mask, its length and its bytes side by side, so a hit touches two cache lines.
   std::vector<std::uint64_t> slots;
+  std::string records;
 
   std::size_t size() const { return masks.size(); }
   bool contains(std::string_view word) const { return find(word).has_value(); }
   std::optional<std::size_t> find(std::string_view word) const;
+  // The hyphenation mask of a listed word.
+  std::optional<std::uint64_t> mask_of(std::string_view word) const;
 
   // Decodes the inflated form; the error is the text the loader logs.
   static std::expected<EnglishWordList, std::string> decode(std::string_view inflated);
   // Inflates and decodes raw DEFLATE data.
   static std::expected<EnglishWordList, std::string> from_deflated(std::string_view deflated);
+
+ private:
+  const char* record_of(std::string_view word) const;  // the record of a listed word, or nullptr
 };
 
 inline std::string_view word_at(const EnglishWordList& list, std::size_t index) {

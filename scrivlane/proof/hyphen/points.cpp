@@ -32,13 +32,13 @@ void english_points(const Chars& word, Positions& out) {
   thread_local std::string text;
   text.clear();
   for (char32_t c : word) uni::append(text, c);
-  if (auto found = list.find(text)) return mask_word_points(list.masks[*found], word.size(), out);
+  if (auto bits = list.mask_of(text)) return mask_word_points(*bits, word.size(), out);
   for (std::string_view ending : {"'s", "s", "es", "ed", "d"}) {
     if (!std::string_view(text).ends_with(ending)) continue;
     std::string_view stem = std::string_view(text).substr(0, text.size() - ending.size());
     std::size_t stem_chars = uni::count(stem);
     if (stem_chars < 2) continue;
-    if (auto found = list.find(stem)) return mask_word_points(list.masks[*found], stem_chars, out);
+    if (auto bits = list.mask_of(stem)) return mask_word_points(*bits, stem_chars, out);
   }
   const HyphenPatterns& patterns = pattern_set(PatternSet::EnglishUs);
   if (patterns.available())
