@@ -160,7 +160,8 @@ static void serve_stream(Service& service, Stream& stream, const std::string& or
   beast::flat_buffer buffer;
   for (;;) {
     http::request_parser<http::string_body> parser;
-    parser.body_limit(std::uint64_t{128} << 20);
+    // Room for a whole-file upload of several hundred megabytes (the upload benchmark).
+    parser.body_limit(std::uint64_t{1} << 30);
     boost::system::error_code ec;
     http::read(stream, buffer, parser, ec);
     if (ec) return;
