@@ -204,4 +204,16 @@ void repeated_punctuation(const Paragraph& p, const CommonValues& v, std::vector
   }
 }
 
+std::vector<ProofIssue> common_rules(std::string_view text, const CommonValues& v, bool first_word_starts_sentence) {
+  Paragraph p{text, split_words(text)};
+  std::vector<ProofIssue> out;
+  repeated_words(p, v, out);
+  space_before_punctuation(p, v, out);
+  double_spaces(p, v.double_space_message, v.language, out);
+  sentence_capitals(p, v, first_word_starts_sentence, out);
+  repeated_punctuation(p, v, out);
+  sort_issues(out);
+  return out;
+}
+
 }  // namespace scrivlane_proof::grammar

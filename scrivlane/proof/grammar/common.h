@@ -56,5 +56,7 @@ void double_spaces(const Paragraph& p, std::string_view message, ProofLanguage l
 void sentence_capitals(const Paragraph& p, const CommonValues& v, bool first_word_starts_sentence,
                        std::vector<ProofIssue>& out);
 void repeated_punctuation(const Paragraph& p, const CommonValues& v, std::vector<ProofIssue>& out);
+// All five shared rules in their order, sorted (Croatian and Portuguese use nothing else).
+std::vector<ProofIssue> common_rules(std::string_view text, const CommonValues& v, bool first_word_starts_sentence);
 
 }  // namespace scrivlane_proof::grammar

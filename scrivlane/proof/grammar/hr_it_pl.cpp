@@ -96,15 +96,7 @@ bool is_apostrophe(char32_t c) { return c == '\'' || c == 0x2019; }
 
 namespace hr {
 std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word) {
-  Paragraph p = paragraph(text);
-  std::vector<ProofIssue> out;
-  grammar::repeated_words(p, kHr, out);
-  grammar::space_before_punctuation(p, kHr, out);
-  grammar::double_spaces(p, kHr.double_space_message, kHr.language, out);
-  grammar::sentence_capitals(p, kHr, check_first_word, out);
-  grammar::repeated_punctuation(p, kHr, out);
-  grammar::sort_issues(out);
-  return out;
+  return grammar::common_rules(text, kHr, check_first_word);
 }
 }  // namespace hr
 
@@ -268,15 +260,7 @@ const CommonValues kPt = portuguese();
 }  // namespace
 
 std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word) {
-  Paragraph p = paragraph(text);
-  std::vector<ProofIssue> out;
-  grammar::repeated_words(p, kPt, out);
-  grammar::space_before_punctuation(p, kPt, out);
-  grammar::double_spaces(p, kPt.double_space_message, kPt.language, out);
-  grammar::sentence_capitals(p, kPt, check_first_word, out);
-  grammar::repeated_punctuation(p, kPt, out);
-  grammar::sort_issues(out);
-  return out;
+  return grammar::common_rules(text, kPt, check_first_word);
 }
 }  // namespace pt
 
