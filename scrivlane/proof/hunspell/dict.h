@@ -132,6 +132,9 @@ class HunspellDict {
   FlagSet nosuggest_mask;
   std::size_t max_suffix_chars = 0;
   FlagSet all_continuations;  // every continuation flag of a suffix rule
+  // Bits keyed by the length, first and last byte of every appended text, so that most
+  // endings of a word are ruled out without a hash lookup.
+  std::vector<std::uint64_t> suffix_filter;
   std::string stems;
   std::vector<std::uint32_t> stem_offsets{0};
   std::vector<std::uint16_t> stem_set_index;
@@ -153,6 +156,12 @@ class HunspellDict {
 };
 
 using SharedDict = std::shared_ptr<const HunspellDict>;
+
+inline std::size_t suffix_filter_key(std::string_view suffix) {
+  if (suffix.empty()) return 0;
+  return ((suffix.size() & 63) << 10) | ((static_cast<unsigned char>(suffix.front()) & 31) << 5) |
+         (static_cast<unsigned char>(suffix.back()) & 31);
+}
 
 // The hash of stem bytes shared by the table build and the lookup.
 std::uint64_t stem_hash(std::string_view bytes);

@@ -139,6 +139,8 @@ bool HunspellDict::check_suffixed(std::string_view text, const FlagSet& required
   Scratch scratch;
   for (std::size_t n = 0; n < count; ++n) {
     std::size_t cut = starts[n];
+    std::size_t key = suffix_filter_key(text.substr(cut));
+    if (!((suffix_filter[key / 64] >> (key % 64)) & 1)) continue;
     auto found = suffix_index.find(text.substr(cut));
     if (found == suffix_index.end()) continue;
     std::string_view remainder = text.substr(0, cut);
@@ -188,6 +190,8 @@ bool HunspellDict::carries_flag(std::string_view text, const FlagSet& flag, cons
   Scratch scratch;
   for (std::size_t n = 0; n < count; ++n) {
     std::size_t cut = starts[n];
+    std::size_t key = suffix_filter_key(text.substr(cut));
+    if (!((suffix_filter[key / 64] >> (key % 64)) & 1)) continue;
     auto found = suffix_index.find(text.substr(cut));
     if (found == suffix_index.end()) continue;
     std::string_view remainder = text.substr(0, cut);

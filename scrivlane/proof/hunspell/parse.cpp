@@ -432,6 +432,9 @@ std::expected<HunspellDict, std::string> HunspellDict::parse(std::string_view af
       group->continuations = group->continuations | rule.continuation;
     }
     dict.all_continuations = dict.all_continuations | rule.continuation;
+    if (dict.suffix_filter.empty()) dict.suffix_filter.assign(1024, 0);
+    std::size_t key = suffix_filter_key(rule.append);
+    dict.suffix_filter[key / 64] |= std::uint64_t{1} << (key % 64);
     dict.max_suffix_chars = std::max(dict.max_suffix_chars, uni::count(rule.append));
   }
 
