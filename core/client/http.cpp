@@ -106,7 +106,7 @@ class CurlClient final : public Client, public std::enable_shared_from_this<Curl
     // decision is OpenSSL's default verify paths (SSL_CERT_FILE honoured).
     const auto& config = tls::client_config();
     curl_easy_setopt(handle, CURLOPT_SSLVERSION,
-                     static_cast<long>(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_3));
+                     static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3));
     curl_easy_setopt(handle, CURLOPT_TLS13_CIPHERS, config.tls13_suites.c_str());
     curl_easy_setopt(handle, CURLOPT_SSL_CIPHER_LIST, config.tls12_ciphers.c_str());
     curl_easy_setopt(handle, CURLOPT_SSL_EC_CURVES, config.groups.c_str());

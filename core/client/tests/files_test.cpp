@@ -117,7 +117,9 @@ TEST(FilesRequests, EachOperationAsksForItsAddressAndBody) {
     EXPECT_EQ(t.calls[0].op, c.op);
     EXPECT_EQ(t.calls[0].url, c.url);
     EXPECT_EQ(t.calls[0].body, c.body);
-    if (c.op == "GET bytes") EXPECT_EQ(t.calls[0].ceiling, 67108864u);
+    if (c.op == "GET bytes") {
+      EXPECT_EQ(t.calls[0].ceiling, 67108864u);
+    }
   }
 }
 

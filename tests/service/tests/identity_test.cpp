@@ -51,7 +51,7 @@ TEST_F(SignedIn, TokensAreCachedPerAudienceAndAcceptedByTheService) {
 
 TEST_F(SignedIn, AddressesOutsideTheServerGetNoCredentials) {
   auto access = this->access();
-  for (const std::string url : {std::string("https://elsewhere.example/api/me"), service.base() + "x/api/me", service.base(),
+  for (const std::string& url : {std::string("https://elsewhere.example/api/me"), service.base() + "x/api/me", service.base(),
                                 service.base().substr(0, service.base().size() - 1) + "/api"}) {
     SCOPED_TRACE(url);
     EXPECT_FALSE(core_client::access::authorize(access, "GET", url));
