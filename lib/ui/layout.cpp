@@ -285,7 +285,9 @@ Size LayoutEngine::Impl::compute(LayoutId id, const Input& raw) {
 
 Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, float known_h, const Edges<float>& pad) {
   const LayoutId self = static_cast<LayoutId>(&node - nodes.data());
-  const LayoutStyle s = node.s;  // copy: recursion may grow `nodes`
+  // Nodes are all requested before computing starts, so `nodes` never grows
+  // under us and the style can be read in place rather than copied per call.
+  const LayoutStyle& s = node.s;
   const bool row = s.direction == FlexDirection::Row;
   const float pb_w = pad.left + pad.right + s.border.left + s.border.right;
   const float pb_h = pad.top + pad.bottom + s.border.top + s.border.bottom;
@@ -654,13 +656,12 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
 // Absolutely positioned children sit in the padding box; percentage insets
 // and sizes are fractions of it.
 void LayoutEngine::Impl::place_absolute(Node& node, Size size, const Edges<float>& pad) {
-  const LayoutId self = static_cast<LayoutId>(&node - nodes.data());
-  const LayoutStyle s = node.s;
+  const LayoutStyle& s = node.s;
   const float cb_w = size.width - s.border.left - s.border.right;
   const float cb_h = size.height - s.border.top - s.border.bottom;
-  for (std::uint32_t k = 0; k < nodes[self].child_count; ++k) {
-    const LayoutId c = children[nodes[self].first_child + k];
-    const LayoutStyle cs = nodes[c].s;
+  for (std::uint32_t k = 0; k < node.child_count; ++k) {
+    const LayoutId c = children[node.first_child + k];
+    const LayoutStyle& cs = nodes[c].s;
     if (cs.position != Position::Absolute || cs.display == Display::None) continue;
     const float l = resolve(cs.inset.left, cb_w), r = resolve(cs.inset.right, cb_w);
     const float t = resolve(cs.inset.top, cb_h), b = resolve(cs.inset.bottom, cb_h);
