@@ -10,6 +10,8 @@ flags=""
 if [ "${1:-}" = "--asan" ]; then
   build="$root/build-asan"
   flags="-DZEL_SANITIZE=ON -DZEL_BENCHMARKS=OFF"
+  LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export LSAN_OPTIONS
 fi
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$build" -G Ninja $flags
