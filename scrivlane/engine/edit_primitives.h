@@ -9,6 +9,7 @@
 
 #include "scrivlane/doc/doc.h"
 #include "scrivlane/engine/cmd_error.h"
+#include "scrivlane/engine/positions.h"
 
 namespace scrivlane_engine {
 
@@ -30,12 +31,8 @@ struct DeleteOutcome {
   scrivlane_doc::Pos caret;
   bool deleted = false;
 };
-struct ParagraphRange {
-  scrivlane_doc::StoryRef story;
-  scrivlane_doc::BlockPath path;
-  std::uint64_t start = 0, end = 0;
-  bool operator==(const ParagraphRange&) const = default;
-};
+// The part of one paragraph that a selection covers.
+using ParagraphRange = TextRange;
 
 // Typed is true for typing and the insert commands, false for text pasted as plain text.
 CmdResult<InsertOutcome> insert_text(EditSession& session, std::string_view text, bool typed);

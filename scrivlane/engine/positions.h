@@ -48,6 +48,7 @@ struct TextRange {
   scrivlane_doc::StoryRef story;
   scrivlane_doc::BlockPath path;
   std::uint64_t start = 0, end = 0;
+  bool operator==(const TextRange&) const = default;
 };
 void mark_if_in_range(MarkedPos& marked, const TextRange& range);
 bool pos_equals(const scrivlane_doc::Pos& a, const scrivlane_doc::Pos& b);

@@ -54,21 +54,21 @@ std::string_view trim(std::string_view s) {
   return s.substr(static_cast<std::size_t>(front), static_cast<std::size_t>(back - front));
 }
 
-std::string upper(std::string_view s) {
+namespace {
+std::string map_case(std::string_view s, bool to_upper) {
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-  u.toUpper(icu::Locale::getRoot());
+  if (to_upper)
+    u.toUpper(icu::Locale::getRoot());
+  else
+    u.toLower(icu::Locale::getRoot());
   std::string out;
   u.toUTF8String(out);
   return out;
 }
+}  // namespace
 
-std::string lower(std::string_view s) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-  u.toLower(icu::Locale::getRoot());
-  std::string out;
-  u.toUTF8String(out);
-  return out;
-}
+std::string upper(std::string_view s) { return map_case(s, true); }
+std::string lower(std::string_view s) { return map_case(s, false); }
 
 std::string ascii_lower(std::string_view s) {
   std::string out(s);

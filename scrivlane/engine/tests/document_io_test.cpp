@@ -8,6 +8,7 @@
 #include "scrivlane/engine/document_io.h"
 #include "scrivlane/engine/file_access.h"
 #include "scrivlane/engine/io.h"
+#include "scrivlane/engine/tests/temp_dir.h"
 
 namespace scrivlane_engine {
 namespace {
@@ -97,8 +98,8 @@ TEST(DocumentIo, OpensByContentFirstAndExtensionSecond) {
 }
 
 TEST(DocumentIo, SavesByExtensionThroughTheSafeSave) {
-  std::string templ = (fs::temp_directory_path() / "scrivlane-io-XXXXXX").string();
-  const fs::path dir = ::mkdtemp(templ.data());
+  testing_support::TempDir temp;
+  const fs::path dir = temp.path;
   const Document doc = Document::from_text("first\nsecond");
   const std::string txt = (dir / "out.txt").string();
   ASSERT_TRUE(cmd::save_document_as(txt, doc, std::nullopt, {}));
@@ -126,7 +127,6 @@ TEST(DocumentIo, SavesByExtensionThroughTheSafeSave) {
     ASSERT_TRUE(reopened) << reopened.error();
     EXPECT_EQ(body_text(reopened->document), "first\nsecond");
   }
-  fs::remove_all(dir);
 }
 
 TEST(IoHelpers, PageNumbersAndExportTexts) {
@@ -179,8 +179,7 @@ TEST(IoHelpers, PicturesFitTheTextWidth) {
 
 struct PageFolder {
   PageFolder() {
-    std::string templ = (fs::temp_directory_path() / "scrivlane-page-XXXXXX").string();
-    root = fs::canonical(::mkdtemp(templ.data()));
+    root = temp.path;
     fs::create_directories(root / "page/pics");
     std::ofstream(root / "page/img.png") << "IMG";
     std::ofstream(root / "page/my picture.png") << "SPACE";
@@ -189,7 +188,7 @@ struct PageFolder {
     fs::create_symlink(root / "secret.png", root / "page/link.png");
     cache.base = (root / "page").string();
   }
-  ~PageFolder() { fs::remove_all(root); }
+  testing_support::TempDir temp;
   fs::path root;
   LinkedFileCache cache;
 };

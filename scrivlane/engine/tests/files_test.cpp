@@ -9,6 +9,7 @@
 #include "lib/base/file.h"
 #include "scrivlane/engine/file_access.h"
 #include "scrivlane/engine/files.h"
+#include "scrivlane/engine/tests/temp_dir.h"
 
 namespace scrivlane_engine {
 namespace {
@@ -17,22 +18,11 @@ namespace fs = std::filesystem;
 using file_access::FileAccessPolicy;
 using file_access::Mode;
 
-struct TempDir {
-  TempDir() {
-    std::string templ = (fs::temp_directory_path() / "scrivlane-files-XXXXXX").string();
-    path = fs::canonical(::mkdtemp(templ.data()));
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path, ec);
-  }
-  std::string at(std::string_view rel) const { return (path / rel).string(); }
+struct TempDir : testing_support::TempDir {
   void write(std::string_view rel, std::string_view bytes) const {
     fs::create_directories((path / rel).parent_path());
     std::ofstream(path / rel, std::ios::binary) << bytes;
   }
-  fs::path path;
 };
 
 TEST(FileAccess, ConfinesPathsToTheirRoots) {

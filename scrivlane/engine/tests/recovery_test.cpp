@@ -11,6 +11,7 @@
 #include "lib/base/file.h"
 #include "scrivlane/engine/recovery.h"
 #include "scrivlane/engine/session.h"
+#include "scrivlane/engine/tests/temp_dir.h"
 
 namespace scrivlane_engine {
 namespace {
@@ -20,14 +21,7 @@ using scrivlane_doc::Document;
 using scrivlane_doc::StoryRef;
 using scrivlane_doc::TextMode;
 
-struct TempDir {
-  TempDir() {
-    std::string templ = (fs::temp_directory_path() / "scrivlane-recovery-XXXXXX").string();
-    path = ::mkdtemp(templ.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-  fs::path path;
-};
+using testing_support::TempDir;
 
 std::expected<std::string, std::string> story_text(const Document& d) {
   return d.story_text(StoryRef::body(), TextMode::Plain);
