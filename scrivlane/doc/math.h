@@ -3,6 +3,7 @@
 // equation and the document-wide equation settings. The document model stores, copies and
 // compares them and provides the tree helpers; the equation model reads, writes and lays them out.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -89,8 +90,9 @@ struct MNode {
     bool operator==(const Bar&) const = default;
   };
   struct BorderBox {
-    bool hide_top = false, hide_bot = false, hide_left = false, hide_right = false;
-    bool strike_h = false, strike_v = false, strike_bltr = false, strike_tlbr = false;
+    // Hidden sides: top, bottom, left, right. Strikes: horizontal, vertical, bottom-left to
+    // top-right, top-left to bottom-right.
+    std::array<bool, 4> hide{}, strike{};
     MList e;
     bool operator==(const BorderBox&) const = default;
   };

@@ -339,10 +339,7 @@ std::optional<MathPos> math_autocorrect_command(MList& nodes, const MathPos& pos
 bool wrap_numbered_equation(MList& nodes) {
   if (!math_has_number_mark(nodes)) return false;
   if (nodes.size() == 1 && nodes[0].get_if<MNode::EqArr>()) return false;
-  MNode::EqArr arr;
-  arr.rows.push_back(std::move(nodes));
-  nodes.clear();
-  nodes.push_back(std::move(arr));
+  nodes = as_numbered_equation(std::move(nodes));
   return true;
 }
 

@@ -670,25 +670,14 @@ class LatexParser {
 }  // namespace
 
 std::vector<LatexToken> tokenize_latex(std::string_view text) {
-  std::u32string chars;
-  for (std::size_t i = 0; i < text.size() && chars.size() < kMathTextLimit;) {
-    std::size_t len = 0;
-    chars.push_back(utf8::decode(text, i, len));
-    i += len;
-  }
-  return Tokenizer(std::move(chars)).run();
+  return Tokenizer(decode_math_text(text)).run();
 }
 
 MList parse_latex_math(std::string_view text) {
   const std::vector<LatexToken> tokens = tokenize_latex(text);
   LatexParser parser(tokens, 0);
   MList nodes = merge_math_runs(parser.parse_all());
-  if (math_has_number_mark(nodes)) {
-    MNode::EqArr arr;
-    arr.rows.push_back(std::move(nodes));
-    nodes.clear();
-    nodes.push_back(std::move(arr));
-  }
+  if (math_has_number_mark(nodes)) nodes = as_numbered_equation(std::move(nodes));
   return nodes;
 }
 

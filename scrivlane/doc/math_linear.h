@@ -27,5 +27,9 @@ void write_linear_script_arg(const MList& nodes, std::string& out, std::size_t d
 bool is_linear_alnum(char32_t c);
 
 inline constexpr std::size_t kMathTextLimit = 20000;
+// The characters the equation text readers take: at most the first 20000.
+std::u32string decode_math_text(std::string_view text);
+// The list as the one row of an equation array, as a "#" equation-number mark asks.
+MList as_numbered_equation(MList nodes);
 
 }  // namespace scrivlane_doc

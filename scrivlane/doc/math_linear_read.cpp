@@ -456,19 +456,23 @@ class LinearParser {
     return name;
   }
 
+  // "(...)" or "〖...〗" read as a group: its one list, or the delimiter when it is more.
+  MList bracket_group(char32_t c) {
+    ++pos_;
+    MNode d = brackets(c, c == '(' ? U")" : U"\u3017");
+    auto* delim = d.get_if<MNode::Delim>();
+    if (delim->elems.size() == 1 && (c == 0x3016 || delim->end == ')')) return std::move(delim->elems[0]);
+    MList out;
+    out.push_back(std::move(d));
+    return out;
+  }
+
   MList script_arg(Stops stops) {
     Level level(depth_);
     MList out;
     if (exhausted(out) || at_end()) return out;
     const char32_t c = peek();
-    if (c == '(' || c == 0x3016) {
-      ++pos_;
-      MNode d = brackets(c, c == '(' ? U")" : U"\u3017");
-      const auto* delim = d.get_if<MNode::Delim>();
-      if (delim->elems.size() == 1 && (c == 0x3016 || delim->end == ')')) return std::move(d.get_if<MNode::Delim>()->elems[0]);
-      out.push_back(std::move(d));
-      return out;
-    }
+    if (c == '(' || c == 0x3016) return bracket_group(c);
     if (in(U"[{\u2308\u230A\u27E6\u27E8\u3008\u00AF\u221A\u221B\u221C\u2581\u2588\u25A0\u25A1\u25AD\u27E1", c) ||
         is_nary(c) || in(kGroupChars, c)) {
       if (std::optional<MNode> p = primary(stops)) out.push_back(std::move(*p));
@@ -506,13 +510,7 @@ class LinearParser {
     if (exhausted(out) || at_end()) return out;
     const char32_t c = peek();
     if (c == '(' || c == 0x3016) {
-      ++pos_;
-      MNode d = brackets(c, c == '(' ? U")" : U"\u3017");
-      const auto* delim = d.get_if<MNode::Delim>();
-      if (delim->elems.size() == 1 && (c == 0x3016 || delim->end == ')'))
-        out = std::move(d.get_if<MNode::Delim>()->elems[0]);
-      else
-        out.push_back(std::move(d));
+      out = bracket_group(c);
       suffixes(out, true, stops);
       return out;
     }
@@ -598,22 +596,29 @@ bool is_linear_alnum(char32_t c) {
          (c >= 0xB2 && u_getIntPropertyValue(cp, UCHAR_NUMERIC_TYPE) != U_NT_NONE);
 }
 
-MList parse_linear_math(std::string_view text) {
-  Chars chars;
+std::u32string decode_math_text(std::string_view text) {
+  std::u32string chars;
   for (std::size_t i = 0; i < text.size() && chars.size() < kMathTextLimit;) {
     std::size_t len = 0;
     chars.push_back(utf8::decode(text, i, len));
     i += len;
   }
+  return chars;
+}
+
+MList as_numbered_equation(MList nodes) {
+  MNode::EqArr arr;
+  arr.rows.push_back(std::move(nodes));
+  MList out;
+  out.push_back(std::move(arr));
+  return out;
+}
+
+MList parse_linear_math(std::string_view text) {
   std::size_t steps = 0;
-  LinearParser parser(std::move(chars), 0, steps);
+  LinearParser parser(decode_math_text(text), 0, steps);
   MList nodes = strip_math_placeholders(parser.parse_all());
-  if (top_run_has_mark(nodes)) {
-    MNode::EqArr arr;
-    arr.rows.push_back(std::move(nodes));
-    nodes.clear();
-    nodes.push_back(std::move(arr));
-  }
+  if (top_run_has_mark(nodes)) nodes = as_numbered_equation(std::move(nodes));
   return nodes;
 }
 

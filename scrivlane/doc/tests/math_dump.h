@@ -100,5 +100,6 @@ inline std::string dump(const MList& list) {
 }
 
 inline MNode run(std::string text) { return MRun::plain(std::move(text)); }
+inline MNode frac(MList num, MList den) { return MNode::Frac{MNode::Frac::Kind::Bar, std::move(num), std::move(den)}; }
 
 }  // namespace scrivlane_doc::test

@@ -8,10 +8,10 @@ namespace scrivlane_doc {
 namespace {
 
 using test::dump;
+using test::frac;
 using test::run;
 using Kind = MNode::Script::Kind;
 
-MNode frac(MList num, MList den) { return MNode::Frac{MNode::Frac::Kind::Bar, std::move(num), std::move(den)}; }
 
 struct Edit {
   const char* name;

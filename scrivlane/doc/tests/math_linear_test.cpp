@@ -73,7 +73,9 @@ TEST(LinearFormat, ReadsTreesAndWritesThemBack) {
     const std::string written = math_to_linear(tree);
     EXPECT_EQ(written, c.written);
     // The format has no way to keep a run before a fraction out of its numerator.
-    if (std::string_view(c.input) != "a b/c") EXPECT_EQ(dump(parse_linear_math(written)), dump(tree)) << written;
+    if (std::string_view(c.input) != "a b/c") {
+      EXPECT_EQ(dump(parse_linear_math(written)), dump(tree)) << written;
+    }
   }
 }
 

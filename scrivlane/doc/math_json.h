@@ -1,0 +1,30 @@
+#pragma once
+// The JSON form of equations: nodes are objects tagged by "t" ("run", "frac", ... "phant"), a
+// missing character is null, positions are {"path": [[node, slot], ...], "off": n}.
+
+#include "lib/json/json.h"
+#include "scrivlane/doc/math.h"
+#include "scrivlane/doc/math_pos.h"
+
+namespace scrivlane_doc {
+using MNodeKinds = decltype(MNode::kind);
+}  // namespace scrivlane_doc
+
+namespace json {
+
+// A node reads and writes as the tagged union of its kinds.
+template <>
+struct Codec<scrivlane_doc::MNode, void> {
+  static bool read(Reader& r, scrivlane_doc::MNode& out);
+  static bool read(ValueReader& c, const Value& v, scrivlane_doc::MNode& out);
+  static void write(Writer& w, const scrivlane_doc::MNode& v);
+};
+
+template <>
+const Union<scrivlane_doc::MNodeKinds>& describe();
+template <>
+const Record<scrivlane_doc::Math>& describe();
+template <>
+const Record<scrivlane_doc::MathPos>& describe();
+
+}  // namespace json

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "scrivlane/doc/math_json.h"
+#include "scrivlane/doc/math_latex.h"
+#include "scrivlane/doc/math_linear.h"
+#include "scrivlane/doc/tests/math_dump.h"
+
+namespace scrivlane_doc {
+namespace {
+
+TEST(MathJson, NodesAreTaggedByT) {
+  MNode::Delim open{'(', kNoMathChar, kNoMathChar, true, false, {{test::run("x")}}};
+  EXPECT_EQ(json::write(MNode(open)),
+            R"({"t":"delim","beg":"(","end":null,"sep":null,"grow":true,"shp_match":false,"elems":[[{"t":"run","text":"x","sty":null,"scr":"roman","nor":false,"lit":false,"size":null,"color":null,"font":null,"brk":null}]]})");
+  auto run = json::read<MNode>(R"({"t":"run","text":"x","color":[255,0,1]})");
+  ASSERT_TRUE(run) << run.error().text();
+  ASSERT_TRUE(run->get_if<MRun>());
+  EXPECT_EQ(run->get_if<MRun>()->color, (Rgb{255, 0, 1}));
+  auto frac = json::read<MNode>(R"({"num":[{"t":"run","text":"a"}],"t":"frac","kind":"skewed"})");
+  ASSERT_TRUE(frac) << frac.error().text();
+  EXPECT_EQ(test::dump({*frac}), "skewed('a';)");
+}
+
+TEST(MathJson, EquationsRoundTrip) {
+  MNode::BorderBox box;
+  box.hide = {true, false, true, false};
+  box.strike = {false, true, false, false};
+  box.e = {test::run("z")};
+  Math math;
+  math.nodes = parse_latex_math(
+      "\\sum_{i=1}^{n} \\frac{a_i}{\\sqrt[3]{b}} + \\begin{bmatrix}1&2\\\\3\\end{bmatrix} + \\overbrace{x}^{k} "
+      "\\left|y\\right. + \\hat{q} + \\phantom{p} \\mathbb{R} \\text{ if } \\begin{array}{lr}u&v\\end{array}");
+  math.nodes.push_back(box);
+  math.nodes.push_back(MNode::Func{{test::run("sin")}, {test::run("x")}});
+  math.nodes.push_back(MNode::Bar{false, {}});
+  math.nodes.push_back(MNode::Boxed{{}});
+  math.nodes.push_back(MNode::GroupChr{0x23DF, false, {}});
+  math.nodes.push_back(MNode::EqArr{{{test::run("a")}, {}}});
+  math.jc = 3;
+  math.omml = "<m:oMath/>";
+  const std::string text = json::write(math);
+  auto back = json::read<Math>(text);
+  ASSERT_TRUE(back) << back.error().text();
+  EXPECT_EQ(*back, math);
+  EXPECT_NE(text.find(R"("jc":"right")"), std::string::npos);
+  EXPECT_NE(text.find(R"("col_jc":["left","right"])"), std::string::npos);
+  EXPECT_NE(text.find(R"("hide":[true,false,true,false])"), std::string::npos);
+}
+
+TEST(MathJson, PositionsAndBadInput) {
+  auto pos = json::read<MathPos>(R"({"path":[[0,1]],"off":0})");
+  ASSERT_TRUE(pos) << pos.error().text();
+  EXPECT_EQ(*pos, (MathPos{{{0, 1}}, 0}));
+  EXPECT_EQ(json::write(MathPos{{}, 3}), R"({"path":[],"off":3})");
+  for (const char* bad : {R"({"t":"nope"})", R"({"t":"acc","chr":"ab"})", R"({"t":"borderBox","hide":[true]})",
+                          R"({"t":"run","text":"x","color":[1,2,300]})"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(json::read<MNode>(bad));
+  }
+  EXPECT_FALSE(json::read<Math>(R"({"nodes":[],"jc":"middle"})"));
+  // Deeply nested equations stop at the reader's nesting limit instead of overflowing the stack.
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += R"({"t":"boxed","e":[)";
+  auto too_deep = json::read<MNode>(deep);
+  ASSERT_FALSE(too_deep);
+  EXPECT_EQ(too_deep.error().message(), "recursion limit exceeded");
+}
+
+}  // namespace
+}  // namespace scrivlane_doc
