@@ -99,6 +99,16 @@ inline bool number_of(const Value& v, Number& n) {
 
 void write_value(Writer& w, const Value& v);
 
+// Reads into a value that was just default-constructed: a codec that would start by resetting its
+// target (a described record) skips that step.
+template <class K, class X>
+bool read_fresh(Reader& r, X& out) {
+  if constexpr (requires { K::read_fresh(r, out); })
+    return K::read_fresh(r, out);
+  else
+    return K::read(r, out);
+}
+
 }  // namespace detail
 
 // The primary template serves described types (records, enumerations, unions); see record.h.
@@ -211,7 +221,7 @@ struct OptionalOf {
       out.reset();
       return true;
     }
-    return K::read(r, out.emplace());
+    return detail::read_fresh<K>(r, out.emplace());
   }
   static bool read(ValueReader& c, const Value& v, std::optional<X>& out) {
     if (v.is_null()) {
@@ -238,7 +248,7 @@ struct ListOf {
     if (r.peek_ws() != '[')
       return r.invalid_type("a sequence");
     out.clear();
-    return r.in_array([&] { return r.elements([&] { return K::read(r, out.emplace_back()); }); });
+    return r.in_array([&] { return r.elements([&] { return detail::read_fresh<K>(r, out.emplace_back()); }); });
   }
   static bool read(ValueReader& c, const Value& v, std::vector<X>& out) {
     const auto* items = v.as_array();

@@ -174,23 +174,50 @@ class Record {
     if (find(key, 0) >= 0)
       throw std::logic_error(fmt::format("json::Record: key `{}` declared twice", key));
     fields_.push_back(std::move(f));
+    index_keys();
     return *this;
   }
 
   static constexpr std::size_t kMaxFields = 256;
   using Seen = std::array<std::uint64_t, kMaxFields / 64>;
 
-  int find(std::string_view key, std::size_t hint) const {
-    const std::size_t n = fields_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      std::size_t j = hint + i;
-      if (j >= n)
-        j -= n;
-      const std::string& k = fields_[j].key;
-      if (k.size() == key.size() && std::memcmp(k.data(), key.data(), key.size()) == 0)
-        return static_cast<int>(j);
+  // Keys are looked up on every member read: the field after the last one met comes first (members
+  // mostly arrive in declared order), then an open-addressing table over the keys.
+  static std::size_t key_hash(std::string_view key) {
+    const std::size_t n = key.size();
+    if (n == 0)
+      return 0;
+    const auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(key[i])); };
+    return n * 0x9E37u ^ at(0) * 31u ^ at(n - 1) * 131u ^ at(n / 2) * 7u;
+  }
+  static bool same(const std::string& k, std::string_view key) {
+    return k.size() == key.size() && std::memcmp(k.data(), key.data(), key.size()) == 0;
+  }
+  void index_keys() {
+    std::size_t size = 8;
+    while (size < fields_.size() * 2)
+      size *= 2;
+    slots_.assign(size, kNoSlot);
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      std::size_t s = key_hash(fields_[i].key) & (size - 1);
+      while (slots_[s] != kNoSlot)
+        s = (s + 1) & (size - 1);
+      slots_[s] = static_cast<std::uint16_t>(i);
     }
-    return -1;
+  }
+  int find(std::string_view key, std::size_t hint) const {
+    if (hint < fields_.size() && same(fields_[hint].key, key))
+      return static_cast<int>(hint);
+    if (slots_.empty())
+      return -1;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = key_hash(key) & mask;; s = (s + 1) & mask) {
+      const std::uint16_t i = slots_[s];
+      if (i == kNoSlot)
+        return -1;
+      if (same(fields_[i].key, key))
+        return i;
+    }
   }
   std::vector<std::string_view> keys() const {
     std::vector<std::string_view> out;
@@ -240,6 +267,8 @@ class Record {
 
   std::string expecting_;
   std::vector<Field> fields_;
+  static constexpr std::uint16_t kNoSlot = 0xFFFF;
+  std::vector<std::uint16_t> slots_;
   bool refuse_unknown_ = false;
 };
 
@@ -636,6 +665,8 @@ struct Codec {
     out = T{};
     return describe<T>().read(r, out);
   }
+  // For a record that was just default-constructed (a new list element, an emplaced optional).
+  static bool read_fresh(Reader& r, T& out) { return describe<T>().read(r, out); }
   static bool read(ValueReader& c, const Value& v, T& out) {
     out = T{};
     return describe<T>().read(c, v, out);

@@ -309,3 +309,42 @@ TEST(ReadKinds, PresentNestedRecordStartsFresh) {
   EXPECT_EQ(from_value->preset.status, "");
   EXPECT_EQ(from_value->preset.level, 2);
 }
+
+namespace {
+// Keys of one length with the same first, middle and last bytes, so their lookups collide.
+struct Alike {
+  std::int64_t a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0, i = 0, j = 0;
+};
+}  // namespace
+
+template <>
+const json::Record<Alike>& json::describe() {
+  static const auto r = json::Record<Alike>("Alike")
+                            .required("kaxaz", &Alike::a)
+                            .required("kbxbz", &Alike::b)
+                            .required("kcxcz", &Alike::c)
+                            .required("kdxdz", &Alike::d)
+                            .required("kexez", &Alike::e)
+                            .required("kfxfz", &Alike::f)
+                            .required("kgxgz", &Alike::g)
+                            .required("khxhz", &Alike::h)
+                            .defaulted("kixiz", &Alike::i)
+                            .defaulted("", &Alike::j);
+  return r;
+}
+
+TEST(ReadKinds, KeysFoundInAnyOrder) {
+  const auto reversed = json::read<Alike>(
+      R"({"":10,"kixiz":9,"khxhz":8,"kgxgz":7,"kfxfz":6,"kexez":5,"kdxdz":4,"kcxcz":3,"kbxbz":2,"kaxaz":1})");
+  ASSERT_TRUE(reversed) << reversed.error().text();
+  EXPECT_EQ((std::vector<std::int64_t>{reversed->a, reversed->b, reversed->c, reversed->d, reversed->e,
+                                       reversed->f, reversed->g, reversed->h, reversed->i, reversed->j}),
+            (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  expect_text_cases<Alike>({
+      {R"({"kaxaz":1,"kqxqz":0,"kcxcz":3,"kbxbz":2,"kexez":5,"kdxdz":4,"kgxgz":7,"kfxfz":6,"khxhz":8,"k":0})",
+       ""},
+      {R"({"kaxaz":1,"kcxcz":3,"kbxbz":2,"kcxcz":3})", "duplicate field `kcxcz` at line 1 column 38"},
+      {R"({"kaxaz":1,"kbxbz":2,"kcxcz":3,"kdxdz":4,"kexez":5,"kfxfz":6,"khxhz":8})",
+       "missing field `kgxgz` at line 1 column 71"},
+  });
+}
