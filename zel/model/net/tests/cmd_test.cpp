@@ -62,7 +62,8 @@ TEST_F(ExecutorCases, DownloadsGoToFreeNamesInTheDownloadsFolder) {
   EXPECT_EQ(base::read_file(context.downloads / "a (2).txt").value(), "data");
   // A name cannot lead out of the downloads folder.
   EXPECT_EQ(describe(run(c::SaveFile{5, "../b.txt"})), "FileSaved");
-  EXPECT_TRUE(std::filesystem::exists(context.downloads / ".._b.txt"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "b.txt"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(context.downloads), std::filesystem::directory_iterator()), 3);
   service.reply("GET", "/api/files/6", Response::text("gone", 404));
   EXPECT_EQ(describe(run(c::OpenFile{6, "c.txt"})), "failure: gone");
 }
