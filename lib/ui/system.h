@@ -1,8 +1,8 @@
 #pragma once
 
 // What the views need of the desktop: the clipboard, the system's handlers
-// for URLs and files, a file chooser, and readers of the settings the spec
-// names by their Windows names (mapped to Linux as documented at each).
+// for URLs and files, a file chooser, and readers of desktop settings known
+// by their Windows names (mapped to Linux as documented at each).
 
 #include <chrono>
 #include <expected>

@@ -63,7 +63,7 @@ class ShapedText {
   virtual bool truncated() const = 0;
 };
 
-// The family names the spec's themes use are mapped to faces Linux has.
+// The family names our themes use are mapped to faces Linux has.
 std::string resolve_family(std::string_view family);
 
 class TextSystem {
