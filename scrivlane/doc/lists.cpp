@@ -85,7 +85,7 @@ EditResult<std::uint32_t> Numbering::add_list(std::optional<std::string> name, s
   return *list_id;
 }
 
-EditResult<std::uint32_t> Numbering::preset(ListKind kind) {
+std::vector<Level> level_presets(ListKind kind) {
   using F = NumFmt;
   std::vector<Level> levels;
   const std::uint32_t k = kind.value;
@@ -133,7 +133,45 @@ EditResult<std::uint32_t> Numbering::preset(ListKind kind) {
     }
     levels.push_back(std::move(l));
   }
-  return add_list(std::nullopt, std::move(levels));
+  return levels;
+}
+
+EditResult<std::uint32_t> Numbering::preset(ListKind kind) { return add_list(std::nullopt, level_presets(kind)); }
+
+std::uint32_t Numbering::add_preset_list(ListKind kind) { return preset(kind).value_or(0); }
+
+std::optional<std::uint32_t> Numbering::find_preset_list(ListKind kind) const {
+  const std::vector<Level> wanted = level_presets(kind);
+  if (wanted.empty()) return std::nullopt;
+  for (const Num& n : nums) {
+    const AbstractNum* a = abstract(n.abstractId);
+    if (a && !a->levels.empty() && a->levels[0].format == wanted[0].format && a->levels[0].text == wanted[0].text)
+      return n.id;
+  }
+  return std::nullopt;
+}
+
+const Level* Numbering::level(std::uint32_t list, std::uint8_t index) const {
+  const Num* n = num(list);
+  if (!n) return nullptr;
+  for (const auto& [k, override_level] : n->levelOverrides)
+    if (k == index) return &override_level;
+  const AbstractNum* a = abstract(n->abstractId);
+  return a && index < a->levels.size() ? &a->levels[index] : nullptr;
+}
+
+bool Numbering::level_has_number(std::uint32_t list, std::uint8_t index) const {
+  const Level* l = level(list, std::min<std::uint8_t>(index, 8));
+  return l && l->format != NumFmt::none;
+}
+
+std::optional<std::array<std::uint32_t, 9>> Numbering::list_counters(const ListCounters& counters,
+                                                                     std::uint32_t list) const {
+  const Num* n = num(list);
+  const AbstractNum* a = n ? abstract(n->abstractId) : nullptr;
+  if (!a) return std::nullopt;
+  auto it = counters.counters.find(a->id);
+  return it == counters.counters.end() ? std::array<std::uint32_t, 9>{} : it->second;
 }
 
 std::optional<std::uint32_t> Numbering::clone_num(std::uint32_t id) {

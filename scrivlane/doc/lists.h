@@ -52,6 +52,9 @@ struct ListKind {
   bool operator==(const ListKind&) const = default;
 };
 
+// The nine levels (index 0 to 8) of the preset list of that kind.
+std::vector<Level> level_presets(ListKind kind);
+
 // The state of one labelling pass over a document, in document order.
 struct ListCounters {
   struct LevelState {
@@ -88,6 +91,17 @@ struct Numbering {
   EditResult<std::uint32_t> add_list(std::optional<std::string> name, std::vector<Level> levels);
   // Adds a list of the preset kind; the new list id.
   EditResult<std::uint32_t> preset(ListKind kind);
+  // As `preset`, with 0 (never a list id) when no id is free.
+  std::uint32_t add_preset_list(ListKind kind);
+  // The first list whose first level has the preset's number format and exactly its level text.
+  std::optional<std::uint32_t> find_preset_list(ListKind kind) const;
+  // The level that applies to (list, level index): the list's override, else its definition's.
+  const Level* level(std::uint32_t list, std::uint8_t index) const;
+  // Whether that level (index clamped to 8) shows a number; false for an unknown list.
+  bool level_has_number(std::uint32_t list, std::uint8_t index) const;
+  // The running counters of the list's definition (nine zeros before its first paragraph); none
+  // when the list or its definition is missing. Lists sharing a definition share counters.
+  std::optional<std::array<std::uint32_t, 9>> list_counters(const ListCounters& counters, std::uint32_t list) const;
   // A new instance of the list's definition that restarts every level; its id.
   std::optional<std::uint32_t> clone_num(std::uint32_t id);
   // The label of a paragraph at (list, level), advancing the counters, and its effective level.
