@@ -104,9 +104,18 @@ std::optional<std::string_view> xml_find_start_tag(std::string_view xml, std::st
     if (after >= xml.size()) return std::nullopt;
     const char c = xml[after];
     if (!is_xml_space(c) && c != '/' && c != '>') continue;
-    const std::size_t close = xml.find('>', after);
-    if (close == std::string_view::npos) return std::nullopt;
-    return xml.substr(at, close + 1 - at);
+    // A ">" inside a quoted attribute value is legal XML and does not close the tag.
+    char quote = 0;
+    for (std::size_t i = after; i < xml.size(); ++i) {
+      if (quote) {
+        if (xml[i] == quote) quote = 0;
+      } else if (xml[i] == '"' || xml[i] == '\'') {
+        quote = xml[i];
+      } else if (xml[i] == '>') {
+        return xml.substr(at, i + 1 - at);
+      }
+    }
+    return std::nullopt;
   }
   return std::nullopt;
 }

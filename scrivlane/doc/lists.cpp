@@ -26,10 +26,11 @@ std::optional<std::uint32_t> next_free(const Range& items, Id id_of, std::uint32
   return std::nullopt;
 }
 
-const Level* effective_level(const Num& num, const AbstractNum& abstract, std::size_t k) {
+// The list's own override of level k, else its definition's level k (when it has one).
+const Level* effective_level(const Num& num, const AbstractNum* abstract, std::size_t k) {
   for (const auto& [level, override_level] : num.levelOverrides)
     if (level == k) return &override_level;
-  return k < abstract.levels.size() ? &abstract.levels[k] : nullptr;
+  return abstract && k < abstract->levels.size() ? &abstract->levels[k] : nullptr;
 }
 
 std::string level_text(std::string_view suffix_char, std::size_t i) {
@@ -153,11 +154,7 @@ std::optional<std::uint32_t> Numbering::find_preset_list(ListKind kind) const {
 
 const Level* Numbering::level(std::uint32_t list, std::uint8_t index) const {
   const Num* n = num(list);
-  if (!n) return nullptr;
-  for (const auto& [k, override_level] : n->levelOverrides)
-    if (k == index) return &override_level;
-  const AbstractNum* a = abstract(n->abstractId);
-  return a && index < a->levels.size() ? &a->levels[index] : nullptr;
+  return n ? effective_level(*n, abstract(n->abstractId), index) : nullptr;
 }
 
 bool Numbering::level_has_number(std::uint32_t list, std::uint8_t index) const {
@@ -185,7 +182,7 @@ std::optional<std::uint32_t> Numbering::clone_num(std::uint32_t id) {
   copy.id = *new_id;
   if (const AbstractNum* a = abstract(source->abstractId))
     for (std::size_t k = 0; k < a->levels.size(); ++k)
-      copy.startOverrides.emplace_back(static_cast<std::uint8_t>(k), effective_level(*source, *a, k)->start);
+      copy.startOverrides.emplace_back(static_cast<std::uint8_t>(k), effective_level(*source, a, k)->start);
   nums.push_back(std::move(copy));
   return *new_id;
 }
@@ -197,7 +194,7 @@ std::optional<std::pair<std::string, Level>> Numbering::label_text(ListCounters&
   if (!n) return std::nullopt;
   const AbstractNum* a = abstract(n->abstractId);
   if (!a) return std::nullopt;
-  const Level* eff = effective_level(*n, *a, p);
+  const Level* eff = effective_level(*n, a, p);
   if (!eff || eff->format == NumFmt::none) return std::nullopt;
   auto& c = counters.counters[a->id];
   auto& s = counters.states[a->id];
@@ -216,7 +213,7 @@ std::optional<std::pair<std::string, Level>> Numbering::label_text(ListCounters&
   s[p].pending_start = false;
   s[p].started = true;
   for (std::size_t k = p + 1; k < 9; ++k) {
-    const Level* deeper = effective_level(*n, *a, k);
+    const Level* deeper = effective_level(*n, a, k);
     if (!deeper || (deeper->restart && (!deeper->restartAfter || p < *deeper->restartAfter))) {
       c[k] = 0;
       s[k].pending_start = false;
@@ -233,7 +230,7 @@ std::optional<std::pair<std::string, Level>> Numbering::label_text(ListCounters&
     ++read;
     if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9' && read < 64) {
       const std::size_t j = text[i + 1] == '0' ? 0 : static_cast<std::size_t>(text[i + 1] - '1');
-      const Level* lj = effective_level(*n, *a, j);
+      const Level* lj = effective_level(*n, a, j);
       const std::uint32_t number = s[j].started ? c[j] : (lj ? lj->start : 1);
       NumFmt fmt = lj ? lj->format : NumFmt::decimal;
       if (eff->legal && fmt != NumFmt::decimalZero) fmt = NumFmt::decimal;

@@ -105,6 +105,8 @@ TEST(XmlScanner, StartTagsElementsAndValues) {
   EXPECT_EQ(xml_element(xml, "w:v"), R"(<w:v a="w:val='no'" w:val = 'yes'>x</w:v>)");
   EXPECT_EQ(xml_element(xml, "w:e"), "<w:e/>");
   EXPECT_EQ(xml_element(xml, "a"), xml);
+  EXPECT_EQ(xml_child_val(R"(<w:e a='>'/><w:x w:val="a>b"/>)", "w:x"), "a>b");
+  EXPECT_EQ(xml_find_start_tag(R"(<w:x w:val="a>)", "w:x"), std::nullopt);
   EXPECT_EQ(xml_find_start_tag("<w:v", "w:v"), std::nullopt);
   EXPECT_EQ(xml_find_start_tag("<w:v w:val='1'", "w:v"), std::nullopt);
 
