@@ -47,8 +47,7 @@ Style make_style(std::string id, std::string name, StyleKind kind, std::optional
 }
 
 Style char_style(std::string id, std::string name, std::uint32_t priority, bool quick = true) {
-  Style s = make_style(std::move(id), std::move(name), StyleKind::Character, priority);
-  s.basedOn = "DefaultParagraphFont";
+  Style s = Style::builtin_character(std::move(id), std::move(name), priority, {});
   s.quick = quick;
   return s;
 }
@@ -71,18 +70,28 @@ Borders all_sides(Border b, bool inner = true) {
   return out;
 }
 
-Style table_style(std::string id, std::string name) {
+Style table_style(std::string id, std::string name) { return Style::builtin_table(std::move(id), std::move(name), {}); }
+
+}  // namespace
+
+Style Style::builtin_character(std::string id, std::string name, std::uint32_t priority, CharProps chr) {
+  Style s = make_style(std::move(id), std::move(name), StyleKind::Character, priority);
+  s.basedOn = "DefaultParagraphFont";
+  s.chr = std::move(chr);
+  s.quick = true;
+  return s;
+}
+
+Style Style::builtin_table(std::string id, std::string name, TableStyleParts parts) {
   Style s = make_style(std::move(id), std::move(name), StyleKind::Table, 60);
   s.basedOn = "TableNormal";
   s.para.spaceAfter = 0;
   s.para.lineSpacing = single();
-  s.table.emplace();
+  s.table = std::move(parts);
   s.table->bandSize = 1;
   s.table->colBandSize = 1;
   return s;
 }
-
-}  // namespace
 
 void PartFormat::overlay(const PartFormat& other) {
   chr.overlay(other.chr);

@@ -16,11 +16,15 @@ namespace scrivlane_doc {
 
 enum class StyleKind : std::uint8_t { Paragraph, Character, Table, Numbering };
 
-// The conditional parts of a table, in their order (also the key order of `regions`).
-enum class TablePart : std::uint8_t {
+// The conditional regions of a table style, in their order (also the key order of `regions`).
+enum class TableRegion : std::uint8_t {
   WholeTable, FirstRow, LastRow, FirstCol, LastCol, Band1Vert, Band2Vert, Band1Horz, Band2Horz,
   NeCell, NwCell, SeCell, SwCell
 };
+using TablePart = TableRegion;
+
+// The region named by its OOXML text ("wholeTable", "firstRow" ... "swCell"), case-sensitive.
+std::optional<TableRegion> parse_table_region(std::string_view text);
 
 struct PartFormat {
   CharProps chr;
@@ -55,8 +59,11 @@ struct TableStyleParts {
   std::optional<Rgb> colBandFill;
   CharProps colBandChr;
   std::optional<Borders> colBandBorders;
-  std::map<TablePart, PartFormat> regions;
+  std::map<TableRegion, PartFormat> regions;
   void overlay(const TableStyleParts& other);
+  // Stores the format of one region: the fixed fields take what they hold, `regions` the rest.
+  // The whole table's character properties and paragraph alignment belong to the style itself.
+  void set_region(TableRegion region, const PartFormat& format);
   bool operator==(const TableStyleParts&) const = default;
 };
 
@@ -70,6 +77,17 @@ struct Style {
   bool quick = false, hidden = false, builtin = false, locked = false;
   bool default_ = false;  // `default` is a C++ keyword; its text form stays "default"
   std::optional<TableStyleParts> table;
+
+  // The built-in quick character style based on "DefaultParagraphFont".
+  static Style builtin_character(std::string id, std::string name, std::uint32_t priority, CharProps chr);
+  // A built-in table style based on "TableNormal", banded one row and one column at a time.
+  static Style builtin_table(std::string id, std::string name, TableStyleParts parts);
+
+  // The format of one region of this table style, the whole table's with the style's own
+  // character properties and paragraph alignment.
+  PartFormat region_format(TableRegion region) const;
+  void set_region_format(TableRegion region, const PartFormat& format);
+
   bool operator==(const Style&) const = default;
 };
 
