@@ -3,7 +3,8 @@
 // a 10,000-row list of rows of varying height; the QPainter raster time of
 // the same frames is printed beside it.
 //
-// Usage: ui_bench [frames]   (runs offscreen; prints ms per frame)
+// Usage: ui_bench [frames] [screen|list]   (runs offscreen; prints ms per frame;
+// the second argument runs one part alone, for profiling)
 
 #include <QGuiApplication>
 #include <QImage>
@@ -160,6 +161,7 @@ void run_frames(ui::Window& w, QImage& target, int frames, const char* what, Ste
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(5, std::atoi(argv[1])) : 200;
+  const std::string only = argc > 2 ? argv[2] : "";
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   int qt_argc = 1;
   QGuiApplication qapp(qt_argc, argv);
@@ -173,7 +175,7 @@ int main(int argc, char** argv) {
   QImage target(1340, 880, QImage::Format_ARGB32_Premultiplied);
 
   // A screen of about 2,000 elements, drawn again and again with the pointer moving over it.
-  {
+  if (only.empty() || only == "screen") {
     const int messages = 180;
     auto* w = app.window(ui::open_window(app, options, [&](ui::Window&, ui::App&) { return screen(avatars, messages); }));
     w->set_profiling(true);
@@ -188,7 +190,7 @@ int main(int argc, char** argv) {
   }
 
   // Scrolling a list of 10,000 rows of varying heights, 40 px per frame.
-  {
+  if (only.empty() || only == "list") {
     ui::ListState state(10000, ui::ListAlignment::Top, 200);
     auto* w = app.window(ui::open_window(app, options, [&](ui::Window&, ui::App&) {
       return ui::div()

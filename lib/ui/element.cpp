@@ -466,6 +466,10 @@ LayoutId Text::request_layout(Window& window, App&) {
   base_ = request_for(std::nullopt);
   base_hash_ = TextSystem::content_hash(base_);
   memo_.clear();
+  // The one-line layout stands for the whole request: the text system hands
+  // out one object per equal request, so the layout engine can tell this text
+  // from last frame's by it.
+  std::shared_ptr<const void> key = shaped_for(std::nullopt);
   layout_ = window.layout_engine().request_measured_layout(
       style_.layout, [this](std::optional<float> kw, std::optional<float>, AvailableSpace aw, AvailableSpace) {
         std::optional<float> width;
@@ -487,7 +491,8 @@ LayoutId Text::request_layout(Window& window, App&) {
           w = 0;
         }
         return Size{w, shaped->size().height};
-      });
+      },
+      std::move(key));
   return layout_;
 }
 

@@ -1,6 +1,8 @@
 #include "lib/ui/layout.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <deque>
 #include <cmath>
 #include <limits>
@@ -61,7 +63,6 @@ struct Input {
 struct CacheEntry {
   Input in;
   Size out;
-  bool used = false;
 };
 
 // Where the first of `n` things starts and the step between them, for `free`
@@ -98,12 +99,68 @@ struct LayoutEngine::Impl {
     MeasureFn measure;
     Bounds result;
     Size content;
-    std::array<CacheEntry, 8> cache{};
+    std::array<CacheEntry, 8> cache;
     std::uint8_t cache_next = 0;
+    std::uint8_t cache_size = 0;
     bool uses_percent = false;  // else the parent's size cannot change the result
+    std::shared_ptr<const void> key;  // what the measure depends on
+    // Across frames. A subtree's nodes are contiguous and end at its root.
+    std::uint64_t hash = 0;       // of the subtree's build; 0: never reused
+    std::uint32_t span = 1;       // nodes in the subtree
+    std::uint32_t same = kNone;   // the first node of its frame built alike
+    std::uint32_t prev = kNone;   // a node of the previous frame built alike
+    bool placed = false;          // `last` holds the input of its last placing pass
+    Input last;
   };
-  std::vector<Node> nodes;
-  std::vector<LayoutId> children;
+  static constexpr std::uint32_t kNone = 0xffffffffu;
+
+  // Subtree hash -> the first node of a frame with it (open addressing).
+  struct Index {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> slots;  // hash 0: empty
+    std::size_t used = 0;
+    void clear(std::size_t expected) {
+      std::size_t cap = 64;
+      while (cap < expected * 2) cap *= 2;
+      if (slots.size() != cap) slots.assign(cap, {0, 0});
+      else std::fill(slots.begin(), slots.end(), std::pair<std::uint64_t, std::uint32_t>{0, 0});
+      used = 0;
+    }
+    std::uint32_t find(std::uint64_t h) const {
+      if (slots.empty()) return kNone;
+      const std::size_t mask = slots.size() - 1;
+      for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        if (slots[i].first == h) return slots[i].second;
+        if (slots[i].first == 0) return kNone;
+      }
+    }
+    void insert(std::uint64_t h, std::uint32_t id) {
+      if ((used + 1) * 2 > slots.size()) {
+        auto old = std::move(slots);
+        slots.assign(std::max<std::size_t>(64, old.size() * 2), {0, 0});
+        used = 0;
+        for (const auto& [k, v] : old)
+          if (k) insert(k, v);
+      }
+      const std::size_t mask = slots.size() - 1;
+      std::size_t i = h & mask;
+      while (slots[i].first != 0) i = (i + 1) & mask;
+      slots[i] = {h, id};
+      ++used;
+    }
+  };
+  struct Frame {
+    std::vector<Node> nodes;
+    std::vector<LayoutId> children;
+    Index index;
+  };
+  Frame cur, old;
+  std::vector<Node>& nodes = cur.nodes;
+  std::vector<LayoutId>& children = cur.children;
+
+  // Starts a node in place; `finish` links it once its style and measure are set.
+  Node& start(const LayoutStyle& style, float rem);
+  LayoutId finish(const LayoutId* kids, std::size_t count);
+  void place_copy(Node& n, LayoutId id, const Input& in);
 
   struct Item {
     LayoutId id;
@@ -147,8 +204,14 @@ LayoutEngine::LayoutEngine() : impl_(std::make_unique<Impl>()) {}
 LayoutEngine::~LayoutEngine() = default;
 
 void LayoutEngine::clear() {
-  impl_->nodes.clear();
-  impl_->children.clear();
+  Impl& m = *impl_;
+  std::swap(m.cur, m.old);
+  // The measures belong to elements of a finished frame: the old nodes keep
+  // only what they measured.
+  for (auto& n : m.old.nodes) n.measure = nullptr;
+  m.cur.nodes.clear();
+  m.cur.children.clear();
+  m.cur.index.clear(m.old.nodes.size());
 }
 
 std::size_t LayoutEngine::node_count() const { return impl_->nodes.size(); }
@@ -175,26 +238,119 @@ void resolve_rems(LayoutStyle& s, float rem) {
 }
 }  // namespace
 
-LayoutId LayoutEngine::request_layout(const LayoutStyle& style, const LayoutId* kids, std::size_t count) {
-  Impl::Node node;
-  node.s = style;
-  resolve_rems(node.s, rem_);
-  node.uses_percent = any_percent(node.s);
-  node.first_child = static_cast<std::uint32_t>(impl_->children.size());
-  node.child_count = static_cast<std::uint32_t>(count);
-  impl_->children.insert(impl_->children.end(), kids, kids + count);
-  impl_->nodes.push_back(std::move(node));
-  return static_cast<LayoutId>(impl_->nodes.size() - 1);
+namespace {
+
+// FNV-style mixing of the words that make up a build.
+struct Hasher {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  void add(std::uint64_t v) { h = (h ^ v) * 0x100000001b3ULL ^ (h >> 29); }
+  void add(float v) { add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
+  void add(const Length& l) {
+    add(static_cast<std::uint64_t>(l.kind));
+    add(l.value);
+  }
+  template <class T>
+  void add(const Edges<T>& e) {
+    add(e.top), add(e.right), add(e.bottom), add(e.left);
+  }
+};
+
+std::uint64_t style_hash(const LayoutStyle& s) {
+  Hasher h;
+  h.add(static_cast<std::uint64_t>(s.display) | static_cast<std::uint64_t>(s.position) << 8 |
+        static_cast<std::uint64_t>(s.direction) << 16 | static_cast<std::uint64_t>(s.wrap) << 24 |
+        static_cast<std::uint64_t>(s.align_items) << 32 |
+        static_cast<std::uint64_t>(s.align_self ? 1 + static_cast<int>(*s.align_self) : 0) << 40 |
+        static_cast<std::uint64_t>(s.align_content) << 48 | static_cast<std::uint64_t>(s.justify_content) << 56);
+  h.add(static_cast<std::uint64_t>(s.overflow_x) | static_cast<std::uint64_t>(s.overflow_y) << 8);
+  h.add(s.flex_grow), h.add(s.flex_shrink), h.add(s.flex_basis);
+  h.add(s.width), h.add(s.height), h.add(s.min_width), h.add(s.min_height), h.add(s.max_width), h.add(s.max_height);
+  h.add(s.margin), h.add(s.padding), h.add(s.inset), h.add(s.border);
+  h.add(s.column_gap), h.add(s.row_gap);
+  return h.h;
 }
 
-LayoutId LayoutEngine::request_measured_layout(const LayoutStyle& style, MeasureFn measure) {
-  Impl::Node node;
+}  // namespace
+
+// Finds the node's twins: the first node of this frame built alike, and one of
+// the previous frame. Twins are checked in full (the hash only finds them), so
+// a reused result is always the one computing would give.
+LayoutEngine::Impl::Node& LayoutEngine::Impl::start(const LayoutStyle& style, float rem) {
+  Node& node = nodes.emplace_back();
   node.s = style;
-  resolve_rems(node.s, rem_);
+  resolve_rems(node.s, rem);
   node.uses_percent = any_percent(node.s);
+  return node;
+}
+
+LayoutId LayoutEngine::Impl::finish(const LayoutId* kids, std::size_t count) {
+  const auto id = static_cast<LayoutId>(nodes.size() - 1);
+  Node& node = nodes.back();
+  node.first_child = static_cast<std::uint32_t>(children.size());
+  node.child_count = static_cast<std::uint32_t>(count);
+  children.insert(children.end(), kids, kids + count);
+
+  bool reusable = !node.measure || node.key;
+  // The children must be the nodes just before this one, each subtree whole.
+  LayoutId expected = id;
+  for (std::size_t k = count; reusable && k-- > 0;) {
+    const Node& c = nodes[kids[k]];
+    if (kids[k] + 1 != expected || c.hash == 0) {
+      reusable = false;
+    } else {
+      node.span += c.span;
+      expected = kids[k] + 1 - c.span;
+    }
+  }
+  if (reusable) {
+    Hasher h;
+    h.add(style_hash(node.s));
+    h.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node.key.get())));
+    h.add(static_cast<std::uint64_t>(count));
+    for (std::size_t k = 0; k < count; ++k) h.add(nodes[kids[k]].hash);
+    node.hash = h.h ? h.h : 1;
+
+    // Alike: same style, same key, and children alike in order.
+    auto alike = [&](const Frame& f, std::uint32_t other, bool previous) {
+      const Node& o = f.nodes[other];
+      if (o.child_count != count || o.key != node.key || !(o.s == node.s)) return false;
+      for (std::size_t k = 0; k < count; ++k) {
+        const Node& mine = nodes[kids[k]];
+        const std::uint32_t twin = previous ? mine.prev : mine.same;
+        if (twin == kNone || twin != f.nodes[f.children[o.first_child + k]].same) return false;
+      }
+      return true;
+    };
+    const std::uint32_t first = cur.index.find(node.hash);
+    if (first == kNone) {
+      cur.index.insert(node.hash, id);
+      node.same = id;
+    } else {
+      node.same = alike(cur, first, false) ? first : id;
+    }
+    const std::uint32_t before = old.index.find(node.hash);
+    if (before != kNone && alike(old, before, true)) {
+      node.prev = before;
+      const Node& o = old.nodes[before];
+      std::copy_n(o.cache.begin(), o.cache_size, node.cache.begin());
+      node.cache_next = o.cache_next;
+      node.cache_size = o.cache_size;
+    }
+  }
+  return id;
+}
+
+LayoutId LayoutEngine::request_layout(const LayoutStyle& style, const LayoutId* kids, std::size_t count) {
+  impl_->start(style, rem_);
+  return impl_->finish(kids, count);
+}
+
+LayoutId LayoutEngine::request_measured_layout(const LayoutStyle& style, MeasureFn measure,
+                                               std::shared_ptr<const void> key) {
+  Impl::Node& node = impl_->start(style, rem_);
   node.measure = std::move(measure);
-  impl_->nodes.push_back(std::move(node));
-  return static_cast<LayoutId>(impl_->nodes.size() - 1);
+  node.key = std::move(key);
+  return impl_->finish(nullptr, 0);
 }
 
 void LayoutEngine::compute_layout(LayoutId root, Size available, std::optional<float> known_width,
@@ -223,8 +379,12 @@ Size LayoutEngine::Impl::compute(LayoutId id, const Input& raw) {
   if (def(in.known_w)) in.aw = AvailableSpace::definite(in.known_w);
   if (def(in.known_h)) in.ah = AvailableSpace::definite(in.known_h);
   if (!in.perform) {
-    for (const auto& c : n.cache)
-      if (c.used && c.in.same(in)) return c.out;
+    for (std::uint8_t i = 0; i < n.cache_size; ++i)
+      if (n.cache[i].in.same(in)) return n.cache[i].out;
+  } else if (n.prev != kNone && old.nodes[n.prev].placed && old.nodes[n.prev].last.same(in)) {
+    // Placed alike last frame with the same room: the whole subtree is as it was.
+    place_copy(n, id, in);
+    return n.result.size;
   }
   // Padding and margins take percentages of the containing block's width.
   const Edges<float> pad{resolve_or(s.padding.top, in.parent_w, 0), resolve_or(s.padding.right, in.parent_w, 0),
@@ -273,12 +433,16 @@ Size LayoutEngine::Impl::compute(LayoutId id, const Input& raw) {
   }
 
   if (in.perform) {
-    nodes[id].result.size = out;
-    if (nodes[id].child_count) place_absolute(nodes[id], out, pad);
+    Node& m = nodes[id];
+    m.result.size = out;
+    m.placed = true;
+    m.last = in;
+    if (m.child_count) place_absolute(m, out, pad);
   } else {
     Node& m = nodes[id];
-    m.cache[m.cache_next] = CacheEntry{in, out, true};
+    m.cache[m.cache_next] = CacheEntry{in, out};
     m.cache_next = static_cast<std::uint8_t>((m.cache_next + 1) % m.cache.size());
+    if (m.cache_size < m.cache.size()) ++m.cache_size;
   }
   return out;
 }
@@ -651,6 +815,23 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
   me.content = {std::max(size.width, extent.width + pad.right + s.border.right),
                 std::max(size.height, extent.height + pad.bottom + s.border.bottom)};
   return size;
+}
+
+void LayoutEngine::Impl::place_copy(Node& n, LayoutId id, const Input& in) {
+  const Node& from = old.nodes[n.prev];
+  n.result.size = from.result.size;
+  n.content = from.content;
+  n.placed = true;
+  n.last = in;
+  // The subtrees are alike, so their nodes lie in the same order.
+  for (std::uint32_t k = 1; k < n.span; ++k) {
+    Node& d = nodes[id - k];
+    const Node& o = old.nodes[n.prev - k];
+    d.result = o.result;
+    d.content = o.content;
+    d.placed = o.placed;
+    d.last = o.last;
+  }
 }
 
 // Absolutely positioned children sit in the padding box; percentage insets

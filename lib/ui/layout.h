@@ -3,6 +3,11 @@
 // Our flexbox engine. Nodes are requested each frame (children first), then the
 // root is computed against the space available, and each node's bounds are
 // read relative to its parent's border box. Sizes are border-box sizes.
+//
+// Frames mostly repeat the one before, so the engine keeps the previous frame's
+// nodes: a subtree built exactly as one of the previous frame (same styles, same
+// shape, same measure keys) takes over its sizes and, given the same room, its
+// placement, instead of being measured again.
 
 #include <cstdint>
 #include <functional>
@@ -63,6 +68,7 @@ struct LayoutStyle {
   Edges<float> border;
   Length column_gap = px(0), row_gap = px(0);
   Overflow overflow_x = Overflow::Visible, overflow_y = Overflow::Visible;
+  bool operator==(const LayoutStyle&) const = default;
 };
 
 // How much room an axis offers while sizing: a definite amount, or the
@@ -97,7 +103,11 @@ class LayoutEngine {
   LayoutId request_layout(const LayoutStyle& style, const std::vector<LayoutId>& children) {
     return request_layout(style, children.data(), children.size());
   }
-  LayoutId request_measured_layout(const LayoutStyle& style, MeasureFn measure);
+  // `key` names everything the measure depends on: leaves of consecutive frames
+  // with the same key object measure alike, so the earlier results serve the
+  // later frame. Without a key the leaf, and every node above it, is measured
+  // afresh each frame.
+  LayoutId request_measured_layout(const LayoutStyle& style, MeasureFn measure, std::shared_ptr<const void> key = {});
 
   // The root takes the known sizes when given, else its own style's.
   void compute_layout(LayoutId root, Size available, std::optional<float> known_width = {},

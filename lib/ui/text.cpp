@@ -152,9 +152,11 @@ struct TextSystem::Impl {
   struct Entry {
     TextLayoutRequest request;
     std::shared_ptr<const ShapedText> shaped;
+    std::uint64_t frame = 0;  // the last frame that used it
   };
   // By the hash of the whole request; a collision is a miss that replaces the entry.
-  std::unordered_map<std::size_t, Entry> current, previous;
+  std::unordered_map<std::size_t, Entry> entries;
+  std::uint64_t frame = 0;
 };
 
 std::size_t TextSystem::content_hash(const TextLayoutRequest& r) {
@@ -179,14 +181,10 @@ std::shared_ptr<const ShapedText> TextSystem::layout(const TextLayoutRequest& re
   std::size_t key = mix(content, std::hash<float>()(request.wrap_width.value_or(-1)));
   key = mix(key, std::hash<float>()(request.line_height));
   key = mix(key, request.nowrap * 2 + request.ellipsis);
-  if (auto it = impl_->current.find(key); it != impl_->current.end() && it->second.request == request) {
-    return it->second.shaped;
-  }
-  if (auto it = impl_->previous.find(key); it != impl_->previous.end() && it->second.request == request) {
-    auto shaped = it->second.shaped;
-    impl_->current[key] = std::move(it->second);
-    impl_->previous.erase(it);
-    return shaped;
+  auto found = impl_->entries.find(key);
+  if (found != impl_->entries.end() && found->second.request == request) {
+    found->second.frame = impl_->frame;
+    return found->second.shaped;
   }
   auto shaped = shape(request.text, request.runs, request);
   if (request.ellipsis && request.wrap_width && shaped->size_.width > *request.wrap_width + 0.01f) {
@@ -221,7 +219,8 @@ std::shared_ptr<const ShapedText> TextSystem::layout(const TextLayoutRequest& re
       --cut16;
     }
   }
-  impl_->current[key] = Impl::Entry{request, shaped};
+  // Looked up again: measuring the ellipsis may have added entries.
+  impl_->entries[key] = Impl::Entry{request, shaped, impl_->frame};
   return shaped;
 }
 
@@ -238,10 +237,10 @@ Size TextSystem::measure_line(std::string_view text, const Font& font, float lin
 }
 
 void TextSystem::finish_frame() {
-  impl_->previous = std::move(impl_->current);
-  impl_->current.clear();
+  std::erase_if(impl_->entries, [&](const auto& e) { return e.second.frame != impl_->frame; });
+  ++impl_->frame;
 }
 
-std::size_t TextSystem::cached() const { return impl_->current.size() + impl_->previous.size(); }
+std::size_t TextSystem::cached() const { return impl_->entries.size(); }
 
 }  // namespace ui

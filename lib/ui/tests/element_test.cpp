@@ -388,6 +388,42 @@ TEST_F(Frames, TextMeasuresWhatItPaintsAndTruncatesWithAnEllipsis) {
   EXPECT_FLOAT_EQ(texts[1]->origin.y, texts[0]->text->size().height);
 }
 
+// Frames reuse the layout of the one before; a changed text or style must
+// still move what follows it.
+TEST_F(Frames, ChangedTextOrStyleRelaysTheFrame) {
+  std::string words = "short";
+  float pad = 0;
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div()
+        .size_full()
+        .flex_col()
+        .items_start()
+        .font_family("DejaVu Sans")
+        .child(ui::div().w(120).pt(pad).child(ui::text(words)))
+        .child(ui::div().id("after").size(10).bg(ui::rgb(0xff0000)));
+  });
+  auto after_top = [&] {
+    for (const auto& q : quads(w))
+      if (q.bounds.size == (ui::Size{10, 10})) return q.bounds.top();
+    ADD_FAILURE() << "the box after the text was not painted";
+    return -1.f;
+  };
+  const float one_line = after_top();
+  w.draw(true);
+  EXPECT_EQ(after_top(), one_line);
+  words = "the quick brown fox jumps over the lazy dog";
+  w.draw(true);
+  const float wrapped = after_top();
+  EXPECT_GT(wrapped, one_line);
+  pad = 7;
+  w.draw(true);
+  EXPECT_EQ(after_top(), wrapped + 7);
+  words = "short";
+  pad = 0;
+  w.draw(true);
+  EXPECT_EQ(after_top(), one_line);
+}
+
 TEST_F(Frames, FocusMovesInTabOrder) {
   ui::FocusHandle a, b, c;
   a.tab_stop();

@@ -5,7 +5,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "lib/ui/layout.h"
 
@@ -152,6 +156,128 @@ TEST(FlexLayout, MatchesChromium) {
   }
 }
 
+// Text leaves of equal words share one key object, as texts of equal content do.
+using Keys = std::map<std::tuple<int, double, double>, std::shared_ptr<int>>;
+
+ui::LayoutId build_keyed(ui::LayoutEngine& engine, const QJsonObject& node, std::vector<ui::LayoutId>& order,
+                         Keys& keys) {
+  const auto style = css_style(node["style"].toObject());
+  if (node.contains("text")) {
+    const auto t = node["text"].toObject();
+    auto& key = keys[{t["words"].toInt(), t["w"].toDouble(), t["h"].toDouble()}];
+    if (!key) key = std::make_shared<int>(0);
+    auto id = engine.request_measured_layout(
+        style, glyph_run(t["words"].toInt(), t["w"].toDouble(), t["h"].toDouble()), key);
+    order.push_back(id);
+    return id;
+  }
+  const std::size_t slot = order.size();
+  order.push_back(0);
+  std::vector<ui::LayoutId> kids;
+  for (const auto& c : node["children"].toArray()) kids.push_back(build_keyed(engine, c.toObject(), order, keys));
+  auto id = engine.request_layout(style, kids);
+  order[slot] = id;
+  return id;
+}
+
+// One frame of a case in `engine`: its boxes in document order, in root coordinates.
+std::vector<ui::Bounds> frame(ui::LayoutEngine& engine, const QJsonObject& tree, ui::Size room, Keys& keys) {
+  engine.clear();
+  std::vector<ui::LayoutId> order;
+  auto root = build_keyed(engine, tree, order, keys);
+  engine.compute_layout(root, room);
+  std::vector<ui::Bounds> got;
+  auto next = std::cbegin(order);
+  collect(engine, tree, {}, next, got);
+  return got;
+}
+
+// Frames that repeat or partly repeat the one before take over its results;
+// they must be exactly what a fresh engine computes.
+TEST(FlexLayout, LaterFramesAgreeWithAFreshLayout) {
+  QFile file("tests/flex/cases.json");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "run from lib/ui";
+  const auto cases = QJsonDocument::fromJson(file.readAll())["cases"].toArray();
+  ui::LayoutEngine shared;
+  Keys keys;
+  for (const ui::Size room : {ui::Size{2000, 2000}, ui::Size{700, 500}, ui::Size{2000, 2000}, ui::Size{333, 2000}}) {
+    for (const auto& cv : cases) {
+      const auto tree = cv.toObject()["tree"].toObject();
+      SCOPED_TRACE(cv.toObject()["name"].toString().toStdString() + " in " + std::to_string(room.width));
+      ui::LayoutEngine fresh;
+      Keys fresh_keys;
+      const auto expected = frame(fresh, tree, room, fresh_keys);
+      for (int repeat = 0; repeat < 2; ++repeat) EXPECT_EQ(frame(shared, tree, room, keys), expected);
+    }
+  }
+}
+
+TEST(FlexLayout, KeyedMeasuresRunAgainOnlyWhenTheirKeyOrRoomChanges) {
+  struct Leaf {
+    std::shared_ptr<int> key = std::make_shared<int>(0);  // null: the leaf names no key
+    float width = 50;
+    int calls = 0;
+  };
+  auto lay_out = [](ui::LayoutEngine& engine, std::vector<Leaf>& leaves, float room) {
+    engine.clear();
+    std::vector<ui::LayoutId> kids;
+    for (auto& leaf : leaves) {
+      ui::LayoutStyle s;
+      s.flex_shrink = 1;
+      kids.push_back(engine.request_measured_layout(
+          s,
+          [&leaf](std::optional<float>, std::optional<float>, ui::AvailableSpace, ui::AvailableSpace) {
+            ++leaf.calls;
+            return ui::Size{leaf.width, 10};
+          },
+          leaf.key));
+    }
+    ui::LayoutStyle row;
+    row.align_items = ui::Align::Start;
+    auto root = engine.request_layout(row, kids);
+    engine.compute_layout(root, {room, 100});
+    std::vector<ui::Bounds> out;
+    for (auto id : kids) out.push_back(engine.layout_bounds(id));
+    return out;
+  };
+  auto fresh = [&](std::vector<Leaf> leaves, float room) {
+    ui::LayoutEngine engine;
+    return lay_out(engine, leaves, room);
+  };
+  auto calls = [](std::vector<Leaf>& leaves) {
+    std::vector<int> out;
+    for (auto& l : leaves) out.push_back(std::exchange(l.calls, 0));
+    return out;
+  };
+
+  ui::LayoutEngine engine;
+  std::vector<Leaf> leaves(3);
+  lay_out(engine, leaves, 400);
+  calls(leaves);
+  EXPECT_EQ(lay_out(engine, leaves, 400), fresh(leaves, 400));
+  EXPECT_EQ(calls(leaves), (std::vector<int>{0, 0, 0}));
+
+  // New content: a new key; only that leaf measures again.
+  leaves[1].key = std::make_shared<int>(0);
+  leaves[1].width = 80;
+  EXPECT_EQ(lay_out(engine, leaves, 400), fresh(leaves, 400));
+  auto counted = calls(leaves);
+  EXPECT_EQ(counted[0], 0);
+  EXPECT_GT(counted[1], 0);
+  EXPECT_EQ(counted[2], 0);
+
+  // Less room: the row shrinks its leaves, whose earlier sizes still serve.
+  EXPECT_EQ(lay_out(engine, leaves, 120), fresh(leaves, 120));
+  calls(leaves);
+
+  // A leaf without a key is measured every frame.
+  leaves[2].key = nullptr;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(lay_out(engine, leaves, 120), fresh(leaves, 120));
+    EXPECT_GT(calls(leaves)[2], 0);
+  }
+}
+
 TEST(FlexLayout, RemLengthsFollowTheRootTextSize) {
   ui::LayoutEngine engine;
   engine.set_rem(14);
@@ -164,6 +290,14 @@ TEST(FlexLayout, RemLengthsFollowTheRootTextSize) {
   auto r = engine.request_layout(root, std::vector<ui::LayoutId>{leaf});
   engine.compute_layout(r, {100, 100});
   EXPECT_EQ(engine.layout_bounds(leaf).size, (ui::Size{28, 7}));
+
+  // A new root size changes what a frame built alike resolves to.
+  engine.clear();
+  engine.set_rem(20);
+  leaf = engine.request_layout(s, {});
+  r = engine.request_layout(root, std::vector<ui::LayoutId>{leaf});
+  engine.compute_layout(r, {100, 100});
+  EXPECT_EQ(engine.layout_bounds(leaf).size, (ui::Size{40, 10}));
 }
 
 }  // namespace
