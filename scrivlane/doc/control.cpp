@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "scrivlane/doc/control_spans.h"
 #include "scrivlane/doc/utf8.h"
 
 namespace scrivlane_doc {
@@ -34,25 +35,6 @@ void for_each_cell_list(const BlockList& list, const BlockPath& prefix, F f) {
 bool has_control_marks(const Paragraph& p) {
   return std::any_of(p.objects.begin(), p.objects.end(),
                      [](const InlineObject& o) { return o.is<ControlStart>() || o.is<ControlEnd>(); });
-}
-
-// Offsets of the U+FFFC placeholders of a paragraph with their objects, in text order.
-
-void visit_controls(const Document& doc, StoryRef story, const BlockList& list, const BlockPath& prefix,
-                    std::size_t depth, std::vector<ControlRange>& out) {
-  if (depth > kControlDepthLimit) return;
-  const auto marks = control_marks(list);
-  const auto pairing = pair_control_marks(marks);
-  for (const ControlPair& pair : pairing.pairs) {
-    const ControlMark& s = marks[pair.start];
-    const ControlMark& e = marks[pair.end];
-    if (!s.in_paragraph() || !e.in_paragraph()) continue;
-    out.push_back(ControlRange{*s.control, Pos{story, prefix.child(index32(s.block)), s.off},
-                               Pos{story, prefix.child(index32(e.block)), e.off}, pair.level});
-  }
-  for_each_cell_list(list, prefix, [&](const BlockList& cell, const BlockPath& inner) {
-    visit_controls(doc, story, cell, inner, depth + 1, out);
-  });
 }
 
 bool story_has_control_start(const BlockList& list) {
@@ -92,6 +74,23 @@ void collect_unpaired(const BlockList& list, const BlockPath& prefix, std::size_
 }
 
 }  // namespace
+
+void collect_control_spans(StoryRef story, const BlockList& blocks, const BlockPath& prefix, std::size_t level,
+                           std::vector<InlineControlSpan>& out) {
+  if (level > kControlDepthLimit) return;
+  const auto marks = control_marks(blocks);
+  const auto pairing = pair_control_marks(marks);
+  for (const ControlPair& pair : pairing.pairs) {
+    const ControlMark& s = marks[pair.start];
+    const ControlMark& e = marks[pair.end];
+    if (!s.in_paragraph() || !e.in_paragraph()) continue;
+    out.push_back(InlineControlSpan{*s.control, Pos{story, prefix.child(index32(s.block)), s.off},
+                                    Pos{story, prefix.child(index32(e.block)), e.off}, pair.level});
+  }
+  for_each_cell_list(blocks, prefix, [&](const BlockList& cell, const BlockPath& inner) {
+    collect_control_spans(story, cell, inner, level + 1, out);
+  });
+}
 
 std::vector<ControlMark> control_marks(const BlockList& list) {
   std::vector<ControlMark> marks;
@@ -139,7 +138,7 @@ std::vector<ControlRange> block_controls(const Document& doc, StoryRef story) {
   std::vector<ControlRange> out;
   const BlockList* list = doc.story_blocks(story);
   if (!list) return out;
-  visit_controls(doc, story, *list, BlockPath{}, 0, out);
+  collect_control_spans(story, *list, BlockPath{}, 0, out);
   return out;
 }
 
@@ -147,14 +146,10 @@ std::optional<ControlRange> control_at(const Document& doc, const Pos& pos) {
   const Paragraph* p = doc.paragraph_at(pos.story, pos.path);
   if (!p) return std::nullopt;
   if (!has_control_marks(*p) && !story_has_control_start(*doc.story_blocks(pos.story))) return std::nullopt;
-  std::optional<ControlRange> best;
-  for (ControlRange& c : block_controls(doc, pos.story)) {
-    const bool after_start = c.start.path == pos.path ? c.start.off + 3 <= pos.off : c.start.path < pos.path;
-    const bool before_end = c.end.path == pos.path ? pos.off <= c.end.off : pos.path < c.end.path;
-    if (!after_start || !before_end) continue;
-    if (!best || std::pair(best->start.path, best->start.off) <= std::pair(c.start.path, c.start.off)) best = std::move(c);
-  }
-  return best;
+  const auto spans = block_controls(doc, pos.story);
+  auto first = first_control_containing(spans, pos);
+  if (!first) return std::nullopt;
+  return innermost_control_containing(spans, std::move(*first), pos);
 }
 
 Pos skip_block_control_marks(const Document& doc, const Pos& pos) {

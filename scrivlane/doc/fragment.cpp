@@ -111,10 +111,47 @@ Fragment Fragment::from_document(const Document& doc) {
   return out;
 }
 
+std::vector<BlockRef> text_to_paragraphs(std::string_view text) {
+  std::vector<BlockRef> out;
+  for (std::string_view line : utf8::split_lines(text)) out.push_back(make_block(Paragraph::with_text(line, CharProps{})));
+  return out;
+}
+
 Fragment Fragment::from_text(std::string_view text) {
   Fragment out;
-  for (std::string_view line : utf8::split_lines(text)) out.blocks.emplace_back(Paragraph::with_text(line, CharProps{}));
+  for (BlockRef& b : text_to_paragraphs(text)) out.blocks.push_back(std::move(b).take());
   return out;
+}
+
+std::string Fragment::plain_text() const {
+  std::vector<BlockRef> handles;
+  handles.reserve(blocks.size());
+  for (const Block& b : blocks) handles.push_back(make_block(b));
+  std::string out;
+  Blocks::plain_text(BlockList(std::move(handles)), out, 0, TextMode::Plain);
+  if (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+std::optional<std::pair<std::string, bool>> Fragment::lone_equation() const {
+  const Equation* found = nullptr;
+  for (const Block& block : blocks) {
+    const Paragraph* p = block.para();
+    if (!p) return std::nullopt;
+    for (std::size_t i = 0; i < p->text.size();) {
+      std::size_t len = 0;
+      const char32_t c = utf8::decode(p->text, i, len);
+      i += len;
+      if (utf8::is_white_space(c)) continue;
+      // Any earlier object character has already ended the walk, so this one is the paragraph's
+      // first object.
+      if (c != 0xFFFC || found || p->objects.empty()) return std::nullopt;
+      found = p->objects.front().get_if<Equation>();
+      if (!found) return std::nullopt;
+    }
+  }
+  if (!found) return std::nullopt;
+  return std::pair{found->linear, found->display};
 }
 
 std::map<std::uint32_t, Part> Document::referenced_text_box_stories(const std::vector<const Block*>& blocks) const {

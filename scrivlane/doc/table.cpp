@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "scrivlane/doc/block.h"
+#include "scrivlane/doc/queries.h"
 #include "scrivlane/doc/table_grid.h"
 
 namespace scrivlane_doc {
@@ -24,9 +25,7 @@ Table Table::with_size(std::size_t rows, std::size_t cols, float width) {
   if (std::isnan(w) || w < 6.0f) w = 6.0f;
   Table t;
   t.grid.assign(n, w);
-  t.rows.resize(m);
-  for (Row& row : t.rows)
-    for (std::size_t c = 0; c < n; ++c) row.cells.push_back(new_cell(w));
+  t.rows = make_table_rows(m, n, w);
   t.props.style = "TableGrid";
   t.props.look.headerRow = true;
   t.props.look.bandedRows = true;
