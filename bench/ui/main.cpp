@@ -121,21 +121,21 @@ ui::AnyElement screen(const std::vector<std::shared_ptr<ui::Image>>& avatars, in
 }
 
 struct Stats {
-  double mean, p50, p95;
+  double mean, min, p50, p95;
 };
 Stats stats(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   double sum = 0;
   for (double x : v) sum += x;
-  return {sum / static_cast<double>(v.size()), v[v.size() / 2], v[v.size() * 95 / 100]};
+  return {sum / static_cast<double>(v.size()), v.front(), v[v.size() / 2], v[v.size() * 95 / 100]};
 }
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 void report(const char* what, const std::vector<double>& frame, const std::vector<double>& raster, std::size_t elements) {
   const Stats f = stats(frame), r = stats(raster);
-  std::printf("%-34s %6zu elements  frame %6.2f ms (p50 %.2f, p95 %.2f)   raster %6.2f ms (p50 %.2f)\n", what, elements,
-              f.mean, f.p50, f.p95, r.mean, r.p50);
+  std::printf("%-34s %6zu elements  frame %6.2f ms (min %.2f, p50 %.2f, p95 %.2f)   raster %6.2f ms (p50 %.2f)\n", what,
+              elements, f.mean, f.min, f.p50, f.p95, r.mean, r.p50);
 }
 
 // Draws `frames` frames (after 10 to warm up), each after `step(i)`, and reports them.
@@ -185,8 +185,11 @@ int main(int argc, char** argv) {
     const auto& s = w->frame_samples();
     std::vector<double> l, pp, pt;
     for (std::size_t i = 10; i < s.size(); ++i) l.push_back(ms(s[i].layout)), pp.push_back(ms(s[i].prepaint)), pt.push_back(ms(s[i].paint));
-    std::printf("%-34s layout %.2f ms, prepaint %.2f ms, paint %.2f ms (means)\n", "  of which", stats(l).mean,
-                stats(pp).mean, stats(pt).mean);
+    std::vector<double> sum;
+    for (std::size_t i = 0; i < l.size(); ++i) sum.push_back(l[i] + pp[i] + pt[i]);
+    const Stats lpp = stats(sum);
+    std::printf("%-34s layout %.2f ms, prepaint %.2f ms, paint %.2f ms (means); together %.2f ms (min %.2f, p50 %.2f)\n",
+                "  of which", stats(l).mean, stats(pp).mean, stats(pt).mean, lpp.mean, lpp.min, lpp.p50);
   }
 
   // Scrolling a list of 10,000 rows of varying heights, 40 px per frame.

@@ -107,7 +107,7 @@ struct LayoutEngine::Impl {
     // Across frames. A subtree's nodes are contiguous and end at its root.
     std::uint64_t hash = 0;       // of the subtree's build; 0: never reused
     std::uint32_t span = 1;       // nodes in the subtree
-    std::uint32_t same = kNone;   // the first node of its frame built alike
+    std::uint32_t same = kNone;   // the first node of its frame built alike (once indexed)
     std::uint32_t prev = kNone;   // a node of the previous frame built alike
     bool placed = false;          // `last` holds the input of its last placing pass
     Input last;
@@ -154,12 +154,15 @@ struct LayoutEngine::Impl {
     Index index;
   };
   Frame cur, old;
+  bool old_indexed = false;
   std::vector<Node>& nodes = cur.nodes;
   std::vector<LayoutId>& children = cur.children;
 
   // Starts a node in place; `finish` links it once its style and measure are set.
   Node& start(const LayoutStyle& style, float rem);
   LayoutId finish(const LayoutId* kids, std::size_t count);
+  bool alike_before(const Node& node, std::uint32_t other, const LayoutId* kids, bool canonical) const;
+  void index_old();
   void place_copy(Node& n, LayoutId id, const Input& in);
 
   struct Item {
@@ -211,7 +214,7 @@ void LayoutEngine::clear() {
   for (auto& n : m.old.nodes) n.measure = nullptr;
   m.cur.nodes.clear();
   m.cur.children.clear();
-  m.cur.index.clear(m.old.nodes.size());
+  m.old_indexed = false;
 }
 
 std::size_t LayoutEngine::node_count() const { return impl_->nodes.size(); }
@@ -272,9 +275,49 @@ std::uint64_t style_hash(const LayoutStyle& s) {
 
 }  // namespace
 
-// Finds the node's twins: the first node of this frame built alike, and one of
-// the previous frame. Twins are checked in full (the hash only finds them), so
-// a reused result is always the one computing would give.
+// Whether `node` (children `kids`) is built as node `other` of the previous
+// frame: same style, same key, and children built alike in order. With
+// `canonical`, children may be twins of `other`'s children rather than them.
+bool LayoutEngine::Impl::alike_before(const Node& node, std::uint32_t other, const LayoutId* kids,
+                                      bool canonical) const {
+  const Node& o = old.nodes[other];
+  if (o.child_count != node.child_count || o.key != node.key || !(o.s == node.s)) return false;
+  for (std::uint32_t k = 0; k < node.child_count; ++k) {
+    const std::uint32_t twin = nodes[kids[k]].prev;
+    const std::uint32_t theirs = old.children[o.first_child + k];
+    if (twin == kNone) return false;
+    if (twin != theirs && (!canonical || old.nodes[twin].same != old.nodes[theirs].same)) return false;
+  }
+  return true;
+}
+
+// Numbers the previous frame's nodes by the first node built alike (children
+// come before their parents, so theirs are known) and tables them by hash.
+void LayoutEngine::Impl::index_old() {
+  if (old_indexed) return;
+  old_indexed = true;
+  old.index.clear(old.nodes.size());
+  for (std::uint32_t id = 0; id < old.nodes.size(); ++id) {
+    Node& n = old.nodes[id];
+    if (n.hash == 0) continue;
+    n.same = id;
+    const std::uint32_t first = old.index.find(n.hash);
+    if (first == kNone) {
+      old.index.insert(n.hash, id);
+      continue;
+    }
+    const Node& f = old.nodes[first];
+    if (f.child_count != n.child_count || f.key != n.key || !(f.s == n.s)) continue;
+    bool alike = true;
+    for (std::uint32_t k = 0; alike && k < n.child_count; ++k) {
+      alike = old.nodes[old.children[n.first_child + k]].same == old.nodes[old.children[f.first_child + k]].same;
+    }
+    if (alike) n.same = first;
+  }
+}
+
+// Finds the node's twin in the previous frame. Twins are checked in full (the
+// hash only finds them), so a reused result is always the one computing would give.
 LayoutEngine::Impl::Node& LayoutEngine::Impl::start(const LayoutStyle& style, float rem) {
   Node& node = nodes.emplace_back();
   node.s = style;
@@ -310,26 +353,17 @@ LayoutId LayoutEngine::Impl::finish(const LayoutId* kids, std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) h.add(nodes[kids[k]].hash);
     node.hash = h.h ? h.h : 1;
 
-    // Alike: same style, same key, and children alike in order.
-    auto alike = [&](const Frame& f, std::uint32_t other, bool previous) {
-      const Node& o = f.nodes[other];
-      if (o.child_count != count || o.key != node.key || !(o.s == node.s)) return false;
-      for (std::size_t k = 0; k < count; ++k) {
-        const Node& mine = nodes[kids[k]];
-        const std::uint32_t twin = previous ? mine.prev : mine.same;
-        if (twin == kNone || twin != f.nodes[f.children[o.first_child + k]].same) return false;
-      }
-      return true;
-    };
-    const std::uint32_t first = cur.index.find(node.hash);
-    if (first == kNone) {
-      cur.index.insert(node.hash, id);
-      node.same = id;
+    // Frames mostly repeat, so the node at the same place comes first; the
+    // table of the previous frame is made only when that fails.
+    std::uint32_t before = kNone;
+    if (id < old.nodes.size() && old.nodes[id].hash == node.hash && alike_before(node, id, kids, false)) {
+      before = id;
     } else {
-      node.same = alike(cur, first, false) ? first : id;
+      index_old();
+      const std::uint32_t first = old.index.find(node.hash);
+      if (first != kNone && alike_before(node, first, kids, true)) before = first;
     }
-    const std::uint32_t before = old.index.find(node.hash);
-    if (before != kNone && alike(old, before, true)) {
+    if (before != kNone) {
       node.prev = before;
       const Node& o = old.nodes[before];
       std::copy_n(o.cache.begin(), o.cache_size, node.cache.begin());
