@@ -1,6 +1,7 @@
 #include "lib/ui/element.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ui {
@@ -146,10 +147,14 @@ LayoutId Div::request_layout(Window& window, App& app) {
   push_id(window);
   const bool text = style_.has_text();
   if (text) window.push_text_style(style_.text);
-  std::vector<LayoutId> kids;
-  kids.reserve(children_.size());
-  for (auto& c : children_) kids.push_back(c.request_layout(window, app));
-  layout_ = window.layout_engine().request_layout(style_.layout, kids);
+  // Most elements have a few children: their ids stay on the stack.
+  constexpr std::size_t kInline = 16;
+  std::array<LayoutId, kInline> inline_kids;
+  std::vector<LayoutId> many;
+  if (children_.size() > kInline) many.resize(children_.size());
+  LayoutId* kids = children_.size() > kInline ? many.data() : inline_kids.data();
+  for (std::size_t i = 0; i < children_.size(); ++i) kids[i] = children_[i].request_layout(window, app);
+  layout_ = window.layout_engine().request_layout(style_.layout, kids, children_.size());
   if (text) window.pop_text_style();
   pop_id(window);
   return layout_;
@@ -412,13 +417,14 @@ void Div::paint(const Bounds& bounds, Window& window, App& app) {
 
 // ---- Text
 
-TextLayoutRequest Text::request_for(std::optional<float> width) const {
-  TextLayoutRequest r;
-  r.text = text_;
+void Text::resolve_request() {
+  TextLayoutRequest& r = base_;
+  const std::string& text = r.text;
   r.line_height = resolved_.line_height_px();
   r.nowrap = resolved_.nowrap;
   r.ellipsis = resolved_.ellipsis;
-  r.wrap_width = width;
+  r.wrap_width.reset();
+  r.runs.clear();
   auto run_of = [&](const TextStyle& ts, std::size_t len, float fade) {
     TextRun run;
     run.len = len;
@@ -431,13 +437,13 @@ TextLayoutRequest Text::request_for(std::optional<float> width) const {
     return run;
   };
   if (highlights_.empty()) {
-    r.runs.push_back(run_of(resolved_, text_.size(), 1));
-    return r;
+    r.runs.push_back(run_of(resolved_, text.size(), 1));
+    return;
   }
   std::size_t at = 0;
   for (const auto& h : highlights_) {
-    const std::size_t start = std::clamp(h.start, at, text_.size());
-    const std::size_t end = std::clamp(h.end, start, text_.size());
+    const std::size_t start = std::clamp(h.start, at, text.size());
+    const std::size_t end = std::clamp(h.end, start, text.size());
     if (start > at) r.runs.push_back(run_of(resolved_, start - at, 1));
     if (end > start) {
       TextStyle merged = resolved_;
@@ -446,16 +452,17 @@ TextLayoutRequest Text::request_for(std::optional<float> width) const {
     }
     at = end;
   }
-  if (at < text_.size()) r.runs.push_back(run_of(resolved_, text_.size() - at, 1));
-  return r;
+  if (at < text.size()) r.runs.push_back(run_of(resolved_, text.size() - at, 1));
 }
 
 std::shared_ptr<const ShapedText> Text::shaped_for(std::optional<float> width) {
-  for (const auto& [w, shaped] : memo_)
-    if (w == width) return shaped;
+  for (std::uint8_t i = 0; i < memo_size_; ++i)
+    if (memo_[i].first == width) return memo_[i].second;
   base_.wrap_width = width;
   auto shaped = system_->layout(base_, base_hash_);
-  memo_.emplace_back(width, shaped);
+  memo_[memo_next_] = {width, shaped};
+  memo_next_ = static_cast<std::uint8_t>((memo_next_ + 1) % memo_.size());
+  if (memo_size_ < memo_.size()) ++memo_size_;
   return shaped;
 }
 
@@ -463,9 +470,9 @@ LayoutId Text::request_layout(Window& window, App&) {
   resolved_ = window.text_style();
   if (style_.has_text()) resolved_.apply(style_.text, window.rem());
   system_ = &window.text_system();
-  base_ = request_for(std::nullopt);
+  resolve_request();
   base_hash_ = TextSystem::content_hash(base_);
-  memo_.clear();
+  memo_size_ = memo_next_ = 0;
   // The one-line layout stands for the whole request: the text system hands
   // out one object per equal request, so the layout engine can tell this text
   // from last frame's by it.

@@ -5,6 +5,7 @@
 // `text()`, `svg()`, `img()`, `canvas()`, `deferred()`, `anchored()` and the
 // lists are leaves or wrappers. Custom elements derive from `Element`.
 
+#include <array>
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -258,7 +259,7 @@ inline Div div() { return Div(); }
 
 class Text : public StyledElement<Text> {
  public:
-  explicit Text(std::string s) : text_(std::move(s)) {}
+  explicit Text(std::string s) { base_.text = std::move(s); }
   // Styled stretches over the text (UTF-8 byte ranges), merged over the base style.
   struct Highlight {
     std::size_t start = 0, end = 0;
@@ -275,12 +276,14 @@ class Text : public StyledElement<Text> {
   const std::shared_ptr<const ShapedText>& shaped() const { return shaped_; }
 
  private:
-  TextLayoutRequest request_for(std::optional<float> width) const;
+  // Fills the runs and settings of `base_` (which holds the text) from the style in force.
+  void resolve_request();
   std::shared_ptr<const ShapedText> shaped_for(std::optional<float> width);
-  std::string text_;
   TextLayoutRequest base_;
   std::size_t base_hash_ = 0;
-  std::vector<std::pair<std::optional<float>, std::shared_ptr<const ShapedText>>> memo_;
+  // The layouts this frame asked for, by wrap width (a few; the oldest gives way).
+  std::array<std::pair<std::optional<float>, std::shared_ptr<const ShapedText>>, 6> memo_;
+  std::uint8_t memo_size_ = 0, memo_next_ = 0;
   std::vector<Highlight> highlights_;
   TextStyle resolved_;
   TextSystem* system_ = nullptr;

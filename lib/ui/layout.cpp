@@ -65,6 +65,33 @@ struct CacheEntry {
   Size out;
 };
 
+// Sizes measured for earlier inputs. Slots past `size` are never read, so they
+// are left unset: a frame makes thousands of nodes.
+struct Cache {
+  static constexpr std::uint8_t kSlots = 8;
+  union {
+    std::array<CacheEntry, kSlots> e;
+  };
+  std::uint8_t next = 0, size = 0;
+  Cache() {}  // NOLINT: the slots stay unset on purpose
+  Cache(const Cache& o) : next(o.next), size(o.size) { std::copy_n(o.e.begin(), o.size, e.begin()); }
+  Cache& operator=(const Cache& o) {
+    std::copy_n(o.e.begin(), o.size, e.begin());
+    next = o.next, size = o.size;
+    return *this;
+  }
+  const Size* find(const Input& in) const {
+    for (std::uint8_t i = 0; i < size; ++i)
+      if (e[i].in.same(in)) return &e[i].out;
+    return nullptr;
+  }
+  void add(const Input& in, Size out) {
+    e[next] = CacheEntry{in, out};
+    next = static_cast<std::uint8_t>((next + 1) % kSlots);
+    if (size < kSlots) ++size;
+  }
+};
+
 // Where the first of `n` things starts and the step between them, for `free`
 // space left over (negative when they overflow).
 std::pair<float, float> distribute(Justify how, float free, float n, float gap) {
@@ -93,15 +120,14 @@ AvailableSpace shrink(const AvailableSpace& a, float by) {
 
 struct LayoutEngine::Impl {
   struct Node {
+    explicit Node(const LayoutStyle& style) : s(style) {}
     LayoutStyle s;
     std::uint32_t first_child = 0;
     std::uint32_t child_count = 0;
     MeasureFn measure;
     Bounds result;
     Size content;
-    std::array<CacheEntry, 8> cache;
-    std::uint8_t cache_next = 0;
-    std::uint8_t cache_size = 0;
+    Cache cache;
     bool uses_percent = false;  // else the parent's size cannot change the result
     std::shared_ptr<const void> key;  // what the measure depends on
     // Across frames. A subtree's nodes are contiguous and end at its root.
@@ -319,8 +345,7 @@ void LayoutEngine::Impl::index_old() {
 // Finds the node's twin in the previous frame. Twins are checked in full (the
 // hash only finds them), so a reused result is always the one computing would give.
 LayoutEngine::Impl::Node& LayoutEngine::Impl::start(const LayoutStyle& style, float rem) {
-  Node& node = nodes.emplace_back();
-  node.s = style;
+  Node& node = nodes.emplace_back(style);
   resolve_rems(node.s, rem);
   node.uses_percent = any_percent(node.s);
   return node;
@@ -366,9 +391,7 @@ LayoutId LayoutEngine::Impl::finish(const LayoutId* kids, std::size_t count) {
     if (before != kNone) {
       node.prev = before;
       const Node& o = old.nodes[before];
-      std::copy_n(o.cache.begin(), o.cache_size, node.cache.begin());
-      node.cache_next = o.cache_next;
-      node.cache_size = o.cache_size;
+      node.cache = o.cache;
     }
   }
   return id;
@@ -413,8 +436,7 @@ Size LayoutEngine::Impl::compute(LayoutId id, const Input& raw) {
   if (def(in.known_w)) in.aw = AvailableSpace::definite(in.known_w);
   if (def(in.known_h)) in.ah = AvailableSpace::definite(in.known_h);
   if (!in.perform) {
-    for (std::uint8_t i = 0; i < n.cache_size; ++i)
-      if (n.cache[i].in.same(in)) return n.cache[i].out;
+    if (const Size* hit = n.cache.find(in)) return *hit;
   } else if (n.prev != kNone && old.nodes[n.prev].placed && old.nodes[n.prev].last.same(in)) {
     // Placed alike last frame with the same room: the whole subtree is as it was.
     place_copy(n, id, in);
@@ -474,9 +496,7 @@ Size LayoutEngine::Impl::compute(LayoutId id, const Input& raw) {
     if (m.child_count) place_absolute(m, out, pad);
   } else {
     Node& m = nodes[id];
-    m.cache[m.cache_next] = CacheEntry{in, out};
-    m.cache_next = static_cast<std::uint8_t>((m.cache_next + 1) % m.cache.size());
-    if (m.cache_size < m.cache.size()) ++m.cache_size;
+    m.cache.add(in, out);
   }
   return out;
 }
