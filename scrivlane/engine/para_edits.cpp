@@ -127,6 +127,10 @@ void set_alignment(ParaProps& p, std::uint8_t on_page, bool default_rtl) {
   p.align = static_cast<scrivlane_doc::Align>(stored);
 }
 
+void set_direction(ParaProps& p, bool rtl) { p.bidi = rtl; }
+
+void set_line_spacing(ParaProps& p, const scrivlane_doc::LineSpacing& spacing) { p.lineSpacing = spacing; }
+
 void space_before(ParaProps& p, bool has_space, bool automatic) {
   p.spaceBefore = has_space ? 0.0f : 12.0f;
   if (automatic) p.spaceBeforeAuto = false;
@@ -144,6 +148,8 @@ void set_east_asian(ParaProps& p, const std::array<std::optional<bool>, 6>& s) {
     if (s[i]) *fields[i] = s[i];
 }
 
+void paint_para_props(ParaProps& p, const ParaProps& copied) { p = copied; }
+
 void paint_char_props(CharProps& run, const CharProps& copied) {
   const auto link = run.link;
   CharProps painted = run.keep_non_formatting();
@@ -157,6 +163,11 @@ void paint_char_props_whole(CharProps& run, const CharProps& copied) {
   painted.overlay(copied);
   run = std::move(painted);
 }
+
+void set_char_style(CharProps& run, const std::string& style) { run.style = style; }
+
+void clear_style(ParaProps& p) { p.style.reset(); }
+void clear_style(CharProps& run) { run.style.reset(); }
 
 void reset_style_overrides(CharProps& run) {
   run.font.reset();
@@ -187,6 +198,16 @@ void clear_para_formatting(ParaProps& p) {
   kept.fmtChange = p.fmtChange;
   kept.numChange = p.numChange;
   p = std::move(kept);
+}
+
+void update_from_style(CharProps& run, const CharProps& style) {
+  CharProps kept = CharProps(run).strip_matching(style);
+  kept.style = run.style;
+  kept.link = run.link;
+  kept.ins = run.ins;
+  kept.del = run.del;
+  if (run.textEffects == style.textEffects) kept.textEffects.reset();
+  run = std::move(kept);
 }
 
 }  // namespace scrivlane_engine

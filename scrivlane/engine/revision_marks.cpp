@@ -107,7 +107,8 @@ void drop_section_headers(Paragraph& p) {
 }
 
 void unquote_paragraph(Paragraph& p, float left, float right) {
-  if (p.props.style == "Quote") p.props.style.reset();
+  if (p.props.style != "Quote") return;
+  p.props.style.reset();
   if (!p.props.indentLeft) p.props.indentLeft = left;
   if (!p.props.indentRight) p.props.indentRight = right;
   p.renew_stamp();

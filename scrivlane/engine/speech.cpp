@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fmt/format.h>
+#include <unicode/uscript.h>
+
+#include <cstdio>
+#include <map>
 #include <system_error>
 #include <thread>
 
@@ -27,6 +31,24 @@ namespace scrivlane_engine::speech {
 namespace {
 
 constexpr std::size_t kMaxSentences = 20000;
+
+// The script language whose letters a script's characters are (Latin and the other scripts
+// without a voice language of their own give none).
+std::optional<std::string_view> script_code(UScriptCode script) {
+  switch (script) {
+    case USCRIPT_CYRILLIC: return "ru";
+    case USCRIPT_GREEK: return "el";
+    case USCRIPT_ARABIC: return "ar";
+    case USCRIPT_HEBREW: return "he";
+    case USCRIPT_THAI: return "th";
+    case USCRIPT_HIRAGANA:
+    case USCRIPT_KATAKANA:
+    case USCRIPT_KATAKANA_OR_HIRAGANA: return "ja";
+    case USCRIPT_HANGUL: return "ko";
+    case USCRIPT_HAN: return "zh";
+    default: return std::nullopt;
+  }
+}
 
 // The language a voice is chosen by: the first subtag, only when it is two ASCII letters.
 std::optional<std::string> voice_language(std::optional<std::string_view> tag) {
@@ -325,9 +347,45 @@ std::optional<std::string> script_language(std::string_view code) {
 
 bool tag_matches_script(std::string_view script, std::string_view tag) {
   const auto of_script = script_language(script);
-  const auto of_tag = script_language(text::ascii_lower(tag.substr(0, tag.find('-'))));
+  tag = text::trim(tag);
+  const auto of_tag = script_language(text::ascii_lower(tag.substr(0, tag.find_first_of("-_"))));
   if (of_script == of_tag) return true;
   return of_script == "zh" && (of_tag == "ja" || of_tag == "ko");
+}
+
+std::optional<std::optional<std::string>> sentence_script(std::string_view sentence) {
+  // Letters counted per script language; none stands for Latin and the other scripts.
+  std::map<std::optional<std::string_view>, std::size_t> counts;
+  std::size_t kana = 0, hangul = 0, han = 0;
+  for (const char32_t c : text::decode(sentence)) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &status);
+    if (U_FAILURE(status) || script == USCRIPT_COMMON || script == USCRIPT_INHERITED || script == USCRIPT_UNKNOWN)
+      continue;
+    const auto code = script_code(script);
+    if (code == "ja") ++kana;
+    if (code == "ko") ++hangul;
+    if (code == "zh") {
+      ++han;
+      continue;
+    }
+    ++counts[code];
+  }
+  // Han characters belong to the Japanese or Korean text they stand in.
+  if (han > 0) counts[kana > 0 ? "ja" : hangul > 0 ? "ko" : "zh"] += han;
+  if (counts.empty()) return std::nullopt;
+  const auto most = std::max_element(counts.begin(), counts.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (!most->first) return std::optional<std::string>();
+  return std::optional<std::string>(std::string(*most->first));
+}
+
+std::optional<std::string> sentence_language(std::string_view sentence, const std::optional<std::string>& para_tag) {
+  const auto script = sentence_script(sentence);
+  // Digits and punctuation alone are read in the paragraph's language.
+  if (!script) return para_tag;
+  if (para_tag && tag_matches_script(script->value_or(""), *para_tag)) return para_tag;
+  return *script;
 }
 
 CmdResult<std::vector<SpeechItem>> build_speech_queue(const scrivlane_doc::Document& doc, const scrivlane_doc::Pos& from,
@@ -354,7 +412,11 @@ CmdResult<std::vector<SpeechItem>> build_speech_queue(const scrivlane_doc::Docum
         if (c != 0xFFFC) text::append_utf8(sentence, c);
       const std::string_view trimmed = text::trim(sentence);
       if (trimmed.empty()) return;
-      items.push_back({std::string(trimmed), {story, path, s}, {story, path, e}, lang});
+      // The positions span the sentence as read, without the blanks around it.
+      const std::string_view raw = text::trim(std::string_view(t).substr(s, e - s));
+      const std::size_t first = static_cast<std::size_t>(raw.data() - t.data());
+      items.push_back({std::string(trimmed), {story, path, first}, {story, path, first + raw.size()},
+                       sentence_language(trimmed, lang)});
     };
     for (std::size_t i = start; i < t.size() && items.size() < kMaxSentences; ++i) {
       const char c = t[i];
@@ -371,6 +433,12 @@ CmdResult<std::vector<SpeechItem>> build_speech_queue(const scrivlane_doc::Docum
     if (items.size() < kMaxSentences) emit(start, t.size());
     if (items.size() >= kMaxSentences) break;
   }
+  if (items.size() >= kMaxSentences)
+    std::fputs(fmt::format("Read Aloud: the queue holds at most {} sentences; the rest of the text is not read "
+                           "(start again from where it stops)\n",
+                           kMaxSentences)
+                   .c_str(),
+               stderr);
   if (items.empty()) return std::unexpected(CmdError::message("there's nothing to read"));
   return items;
 }

@@ -89,6 +89,13 @@ bool wait_until(ReadAloud& ra, const std::function<bool(const SpeechState&)>& re
 // The script language of a two-letter language code ("uk" -> "ru"), or none.
 std::optional<std::string> script_language(std::string_view code);
 bool tag_matches_script(std::string_view script, std::string_view tag);
+// The script code of a sentence's letters ("ru" for Cyrillic, "zh" for Han, none inside for Latin
+// and the scripts without a code); Han letters among kana count as "ja", among Hangul as "ko".
+// None at all when the sentence has no letters.
+std::optional<std::optional<std::string>> sentence_script(std::string_view sentence);
+// The voice language of a sentence: the paragraph's tag when it suits the sentence's script,
+// else the script's own code.
+std::optional<std::string> sentence_language(std::string_view sentence, const std::optional<std::string>& para_tag);
 
 // The document's sentences from a position of the body on.
 CmdResult<std::vector<SpeechItem>> build_speech_queue(const scrivlane_doc::Document& doc, const scrivlane_doc::Pos& from,

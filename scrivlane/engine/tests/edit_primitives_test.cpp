@@ -228,6 +228,14 @@ TEST(PastedContent, RenumbersRevisionsListsAndMedia) {
   EXPECT_EQ(quote.props.style, std::nullopt);
   EXPECT_EQ(quote.props.indentLeft, std::optional<float>(10));
   EXPECT_EQ(quote.props.indentRight, std::optional<float>(0));
+  // Only a quotation is turned back into body text; other pasted paragraphs keep their indents.
+  Paragraph body;
+  body.props.style = "Normal";
+  const std::uint64_t stamp = body.rev;
+  unquote_paragraph(body, 20, 20);
+  EXPECT_EQ(body.props.style, std::optional<std::string>("Normal"));
+  EXPECT_EQ(body.props.indentLeft, std::nullopt);
+  EXPECT_EQ(body.rev, stamp);
 
   scrivlane_doc::StyleSheet source, target;
   source.styles.push_back({.id = "h1", .name = "heading 1"});

@@ -141,5 +141,50 @@ TEST(RunEdits, PaintingAndClearing) {
   EXPECT_TRUE(p.numbering);
 }
 
+TEST(ParaEdits, PlainSettersAndPainting) {
+  ParaProps p;
+  p.style = "Quote";
+  set_direction(p, true);
+  EXPECT_EQ(p.bidi, std::optional<bool>(true));
+  set_line_spacing(p, {scrivlane_doc::LineRule::Exactly, 14});
+  EXPECT_EQ(p.lineSpacing, (scrivlane_doc::LineSpacing{scrivlane_doc::LineRule::Exactly, 14}));
+  clear_style(p);
+  EXPECT_EQ(p.style, std::nullopt);
+  ParaProps copied;
+  copied.indentLeft = 12;
+  paint_para_props(p, copied);
+  EXPECT_EQ(p, copied);
+
+  CharProps run;
+  run.style = "Emphasis";
+  set_char_style(run, "Strong");
+  EXPECT_EQ(run.style, std::optional<std::string>("Strong"));
+  clear_style(run);
+  EXPECT_EQ(run.style, std::nullopt);
+}
+
+TEST(ParaEdits, UpdateFromStyleKeepsOnlyWhatTheStyleDoesNotGive) {
+  CharProps style;
+  style.bold = true;
+  style.size = 14;
+  style.font = "Arial";
+  CharProps run;
+  run.style = "Heading1Char";
+  run.bold = true;
+  run.size = 11;
+  run.font = "Arial";
+  run.italic = true;
+  run.link = "r1";
+  run.ins = 2;
+  update_from_style(run, style);
+  CharProps expected;
+  expected.style = "Heading1Char";
+  expected.size = 11;
+  expected.italic = true;
+  expected.link = "r1";
+  expected.ins = 2;
+  EXPECT_EQ(run, expected);
+}
+
 }  // namespace
 }  // namespace scrivlane_engine

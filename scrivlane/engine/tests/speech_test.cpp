@@ -198,7 +198,8 @@ TEST(Speech, ScriptsAndQueues) {
     bool match;
   };
   for (const Case& c : {Case{"ru", "uk-UA", true}, Case{"zh", "ja-JP", true}, Case{"ja", "zh-CN", false},
-                        Case{"ar", "en-US", false}, Case{"xx", "en-US", true}}) {
+                        Case{"ar", "en-US", false}, Case{"xx", "en-US", true}, Case{"ru", " UK_ua ", true},
+                        Case{"ko", "ja", false}, Case{"", "de-DE", true}}) {
     SCOPED_TRACE(std::string(c.script) + " " + std::string(c.tag));
     EXPECT_EQ(tag_matches_script(c.script, c.tag), c.match);
   }
@@ -208,9 +209,59 @@ TEST(Speech, ScriptsAndQueues) {
   std::vector<std::string> texts;
   for (const SpeechItem& i : *items) texts.push_back(i.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"First one.", "See Fig. 2 here!", "Last", "Next para"}));
-  EXPECT_EQ((*items)[1].start, Pos::in_body(0, 10));
+  EXPECT_EQ((*items)[1].start, Pos::in_body(0, 11));
+  EXPECT_EQ((*items)[1].end, Pos::in_body(0, 27));
   auto empty = build_speech_queue(scrivlane_doc::Document(), Pos::in_body(0, 0), true);
   EXPECT_EQ(empty.error().text, "there's nothing to read");
+}
+
+TEST(Speech, SentencesTakeTheParagraphLanguageOnlyWhenItSuitsTheirScript) {
+  struct Case {
+    std::string_view sentence;
+    std::optional<std::string> para, lang;
+  };
+  const Case cases[] = {
+      {"Привет, мир.", "en-US", "ru"},
+      {"Привет, мир.", "uk-UA", "uk-UA"},
+      {"Привет, мир.", std::nullopt, "ru"},
+      {"Hello world.", "ru-RU", std::nullopt},
+      {"Hello world.", "en-GB", "en-GB"},
+      {"Hello world.", std::nullopt, std::nullopt},
+      {"Ελληνικά και ASCII.", "de-DE", "el"},
+      {"שלום עולם.", "yi", "yi"},
+      {"東京は大きい。", "ja-JP", "ja-JP"},
+      {"東京は大きい。", "en-US", "ja"},
+      {"中文句子。", "ja-JP", "ja-JP"},
+      {"中文句子。", "en-US", "zh"},
+      {"한국어 文章.", "en-US", "ko"},
+      {"12 345.", "ru-RU", "ru-RU"},
+      {"Mostly Latin words with один.", "ru-RU", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sentence) + " / " + c.para.value_or("(none)"));
+    EXPECT_EQ(sentence_language(c.sentence, c.para), c.lang);
+  }
+}
+
+TEST(Speech, QueueGivesEachSentenceItsVoiceLanguage) {
+  auto doc = scrivlane_doc::Document::from_text("Hello there. Привет всем. Bye.");
+  const Pos at = Pos::in_body(0, 0);
+  auto para = doc.paragraph_at_checked(at.story, at.path);
+  ASSERT_TRUE(para);
+  (*para)->runs.front().props.lang = "en-US";
+  auto items = build_speech_queue(doc, at, true);
+  ASSERT_TRUE(items);
+  std::vector<std::optional<std::string>> langs;
+  for (const SpeechItem& i : *items) langs.push_back(i.lang);
+  EXPECT_EQ(langs, (std::vector<std::optional<std::string>>{"en-US", "ru", "en-US"}));
+}
+
+TEST(Speech, QueueStopsAtItsLimit) {
+  std::string text;
+  for (int i = 0; i < 20001; ++i) text += "Go. ";
+  auto items = build_speech_queue(scrivlane_doc::Document::from_text(text), Pos::in_body(0, 0), true);
+  ASSERT_TRUE(items);
+  EXPECT_EQ(items->size(), 20000u);
 }
 
 }  // namespace
