@@ -2,7 +2,9 @@
 // ours against libhunspell with the same cs_CZ dictionary, and our built-in English lists against
 // hunspell's en_US; hyphenated words per second against libhyphen with hyphen-en-us.
 //
-// usage: proof_bench [dictionary folder, default /usr/share/hunspell] [hyphen folder, default /usr/share/hyphen]
+// usage: proof_bench [--hyphenation] [dictionary folder, default /usr/share/hunspell]
+//                    [hyphen folder, default /usr/share/hyphen]
+// --hyphenation measures hyphenation alone (the same words as a full run).
 
 #include <hunspell.hxx>
 #include <hyphen.h>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scrivlane/proof/check.h"
@@ -98,62 +101,13 @@ void line(const char* what, double ours, double peer, const char* unit, bool hig
   std::printf("  %-44s ours %12.1f  peer %12.1f  %s   ours is %.2fx the peer\n", what, ours, peer, unit, ratio);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::string dicts = argc > 1 ? argv[1] : "/usr/share/hunspell";
-  std::string hyphens = argc > 2 ? argv[2] : "/usr/share/hyphen";
-  ::setenv("SCRIVLANE_DICTIONARIES", dicts.c_str(), 1);
-  std::mt19937 rng(7);
-
-  std::printf("Checking and suggestions, cs_CZ (same dictionary for both)\n");
-  SharedDict cs_dict = cs::dictionary();
-  if (cs_dict->word_count() == 0) {
-    std::printf("  no cs_CZ dictionary in %s\n", dicts.c_str());
-    return 1;
-  }
-  Hunspell cs_peer((dicts + "/cs_CZ.aff").c_str(), (dicts + "/cs_CZ.dic").c_str());
-  auto cs_words = czech_words(*cs_dict, 400'000, rng);
-  std::size_t ours_ok = 0, peer_ok = 0;
-  double ours_lookup = words_per_second(
-      cs_words, [&](const std::string& w) { return cs_dict->check_word_forms(w, cs_dict->forbidden_mask); }, ours_ok);
-  double peer_rate = words_per_second(cs_words, [&](const std::string& w) { return cs_peer.spell(w); }, peer_ok);
-  line("dictionary lookup, words/s", ours_lookup, peer_rate, "words/s", true);
-  std::size_t full_ok = 0;
-  ProofOptions options{};
-  double ours_full = words_per_second(
-      cs_words, [&](const std::string& w) { return check_word(w, ProofLanguage::Czech, options); }, full_ok);
-  line("full Czech word check, words/s", ours_full, peer_rate, "words/s", true);
-  std::printf("      accepted: lookup %zu, word check %zu, libhunspell %zu of %zu\n", ours_ok, full_ok, peer_ok,
-              cs_words.size());
-
-  std::vector<std::string> cs_wrong;
-  for (const auto& w : cs_words)
-    if (!cs_peer.spell(w) && cs_wrong.size() < 100) cs_wrong.push_back(w);
-  double ours_cs_ms = ms_per_word(cs_wrong, [&](const std::string& w) { return suggest(w, 5, ProofLanguage::Czech).size(); });
-  double peer_cs_ms = ms_per_word(cs_wrong, [&](const std::string& w) { return cs_peer.suggest(w).size(); });
-  line("suggestions, ms per misspelled Czech word", ours_cs_ms, peer_cs_ms, "ms     ", false);
-
-  std::printf("English: built-in lists (ours) against hunspell en_US\n");
-  Hunspell en_peer((dicts + "/en_US.aff").c_str(), (dicts + "/en_US.dic").c_str());
-  auto en_words = english_words(400'000, rng);
-  double ours_en = words_per_second(
-      en_words, [&](const std::string& w) { return check_word(w, ProofLanguage::EnglishUs, options); }, ours_ok);
-  double peer_en = words_per_second(en_words, [&](const std::string& w) { return en_peer.spell(w); }, peer_ok);
-  line("word check, words/s", ours_en, peer_en, "words/s", true);
-  std::printf("      accepted: ours %zu, hunspell %zu of %zu\n", ours_ok, peer_ok, en_words.size());
-  std::vector<std::string> en_wrong;
-  for (const auto& w : en_words)
-    if (!check_word(w, ProofLanguage::EnglishUs, options) && en_wrong.size() < 100) en_wrong.push_back(w);
-  double ours_en_ms = ms_per_word(en_wrong, [&](const std::string& w) { return suggest(w, 6, ProofLanguage::EnglishUs).size(); });
-  double peer_en_ms = ms_per_word(en_wrong, [&](const std::string& w) { return en_peer.suggest(w).size(); });
-  line("suggestions, ms per misspelled English word", ours_en_ms, peer_en_ms, "ms     ", false);
-
+// Hyphenated words per second, ours against libhyphen, over lower-cased running words.
+bool hyphenation(const std::vector<std::string>& en_words, const std::string& hyphens) {
   std::printf("Hyphenation, English (ours: word list, then patterns; peer: libhyphen hyph_en_US)\n");
   HyphenDict* hd = hnj_hyphen_load((hyphens + "/hyph_en_US.dic").c_str());
   if (!hd) {
     std::printf("  no hyph_en_US.dic in %s\n", hyphens.c_str());
-    return 1;
+    return false;
   }
   std::vector<std::string> lower;
   for (const auto& w : en_words) lower.push_back(uni::to_lower(w));
@@ -188,6 +142,66 @@ int main(int argc, char** argv) {
   line("hyphenated words/s", ours_h, peer_h, "words/s", true);
   std::printf("      points: ours %zu (after the 5/2/2 options), libhyphen %zu (raw)\n", points, peer_points);
   hnj_hyphen_free(hd);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool hyphenation_only = argc > 1 && std::string_view(argv[1]) == "--hyphenation";
+  if (hyphenation_only) --argc, ++argv;
+  std::string dicts = argc > 1 ? argv[1] : "/usr/share/hunspell";
+  std::string hyphens = argc > 2 ? argv[2] : "/usr/share/hyphen";
+  ::setenv("SCRIVLANE_DICTIONARIES", dicts.c_str(), 1);
+  std::mt19937 rng(7);
+  // The English sample has its own generator, so that it does not depend on the Czech one.
+  std::mt19937 en_rng(11);
+  if (hyphenation_only) return hyphenation(english_words(400'000, en_rng), hyphens) ? 0 : 1;
+
+  std::printf("Checking and suggestions, cs_CZ (same dictionary for both)\n");
+  SharedDict cs_dict = cs::dictionary();
+  if (cs_dict->word_count() == 0) {
+    std::printf("  no cs_CZ dictionary in %s\n", dicts.c_str());
+    return 1;
+  }
+  Hunspell cs_peer((dicts + "/cs_CZ.aff").c_str(), (dicts + "/cs_CZ.dic").c_str());
+  auto cs_words = czech_words(*cs_dict, 400'000, rng);
+  std::size_t ours_ok = 0, peer_ok = 0;
+  double ours_lookup = words_per_second(
+      cs_words, [&](const std::string& w) { return cs_dict->check_word_forms(w, cs_dict->forbidden_mask); }, ours_ok);
+  double peer_rate = words_per_second(cs_words, [&](const std::string& w) { return cs_peer.spell(w); }, peer_ok);
+  line("dictionary lookup, words/s", ours_lookup, peer_rate, "words/s", true);
+  std::size_t full_ok = 0;
+  ProofOptions options{};
+  double ours_full = words_per_second(
+      cs_words, [&](const std::string& w) { return check_word(w, ProofLanguage::Czech, options); }, full_ok);
+  line("full Czech word check, words/s", ours_full, peer_rate, "words/s", true);
+  std::printf("      accepted: lookup %zu, word check %zu, libhunspell %zu of %zu\n", ours_ok, full_ok, peer_ok,
+              cs_words.size());
+
+  std::vector<std::string> cs_wrong;
+  for (const auto& w : cs_words)
+    if (!cs_peer.spell(w) && cs_wrong.size() < 100) cs_wrong.push_back(w);
+  double ours_cs_ms = ms_per_word(cs_wrong, [&](const std::string& w) { return suggest(w, 5, ProofLanguage::Czech).size(); });
+  double peer_cs_ms = ms_per_word(cs_wrong, [&](const std::string& w) { return cs_peer.suggest(w).size(); });
+  line("suggestions, ms per misspelled Czech word", ours_cs_ms, peer_cs_ms, "ms     ", false);
+
+  std::printf("English: built-in lists (ours) against hunspell en_US\n");
+  Hunspell en_peer((dicts + "/en_US.aff").c_str(), (dicts + "/en_US.dic").c_str());
+  auto en_words = english_words(400'000, en_rng);
+  double ours_en = words_per_second(
+      en_words, [&](const std::string& w) { return check_word(w, ProofLanguage::EnglishUs, options); }, ours_ok);
+  double peer_en = words_per_second(en_words, [&](const std::string& w) { return en_peer.spell(w); }, peer_ok);
+  line("word check, words/s", ours_en, peer_en, "words/s", true);
+  std::printf("      accepted: ours %zu, hunspell %zu of %zu\n", ours_ok, peer_ok, en_words.size());
+  std::vector<std::string> en_wrong;
+  for (const auto& w : en_words)
+    if (!check_word(w, ProofLanguage::EnglishUs, options) && en_wrong.size() < 100) en_wrong.push_back(w);
+  double ours_en_ms = ms_per_word(en_wrong, [&](const std::string& w) { return suggest(w, 6, ProofLanguage::EnglishUs).size(); });
+  double peer_en_ms = ms_per_word(en_wrong, [&](const std::string& w) { return en_peer.suggest(w).size(); });
+  line("suggestions, ms per misspelled English word", ours_en_ms, peer_en_ms, "ms     ", false);
+
+  if (!hyphenation(en_words, hyphens)) return 1;
   std::printf("Goals: checking >= 2x libhunspell; suggestions < 5 ms (English), < 15 ms (Czech); hyphenation >= 2x libhyphen\n");
   return 0;
 }
