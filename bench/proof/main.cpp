@@ -113,8 +113,13 @@ bool hyphenation(const std::vector<std::string>& en_words, const std::string& hy
   for (const auto& w : en_words) lower.push_back(uni::to_lower(w));
   HyphenationOptions hopts;
   std::size_t points = 0;
+  Positions found;  // one buffer for every word, as libhyphen is given below
   double ours_h = words_per_second(
-      lower, [&](const std::string& w) { return hyphenation_points(w, hopts, ProofLanguage::EnglishUs).size(); },
+      lower,
+      [&](const std::string& w) {
+        hyphenation_points(w, hopts, ProofLanguage::EnglishUs, found);
+        return found.size();
+      },
       points);
   std::size_t peer_points = 0;
   std::vector<char> buf(256), hyph(512);

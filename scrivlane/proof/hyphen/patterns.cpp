@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <mutex>
 
 #include "scrivlane/proof/data/data.h"
@@ -14,16 +15,12 @@ std::string_view strip_closers(std::string_view content) {
   return content;
 }
 
-void shift_in(Key128& key, std::uint8_t code) {
-  key.hi = (key.hi << 6) | (key.lo >> 58);
-  key.lo = (key.lo << 6) | code;
-}
+constexpr std::size_t kMaxPatternLetters = 20;
 
-Key128 key_of(const std::vector<std::uint8_t>& codes, std::size_t from, std::size_t n) {
-  Key128 key;
-  for (std::size_t i = 0; i < n; ++i) shift_in(key, codes[from + i]);
-  key.hi = (key.hi & ((std::uint64_t{1} << 56) - 1)) | (static_cast<std::uint64_t>(n) << 56);
-  return key;
+std::uint64_t edge_key(std::uint32_t node, std::uint8_t code) { return ((std::uint64_t{node} << 6) | code) + 1; }
+
+std::size_t edge_slot(std::uint64_t key, std::size_t mask) {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
 }
 
 }  // namespace
@@ -97,6 +94,42 @@ HyphenPatterns HyphenPatterns::parse(std::string_view text) {
   return set;
 }
 
+std::uint32_t HyphenPatterns::child(std::uint32_t node, std::uint8_t code) const {
+  if (edges_.empty()) return 0;
+  std::uint64_t key = edge_key(node, code);
+  std::size_t mask = edges_.size() - 1;
+  for (std::size_t slot = edge_slot(key, mask);; slot = (slot + 1) & mask) {
+    std::uint64_t edge = edges_[slot];
+    if (edge == 0) return 0;
+    if ((edge >> 32) == key) return static_cast<std::uint32_t>(edge);
+  }
+}
+
+std::uint32_t HyphenPatterns::add_child(std::uint32_t node, std::uint8_t code) {
+  if (std::uint32_t found = child(node, code)) return found;
+  if (2 * (edge_count_ + 1) > edges_.size()) {
+    std::vector<std::uint64_t> old = std::move(edges_);
+    edges_.assign(std::max<std::size_t>(64, 2 * old.size()), 0);
+    std::size_t mask = edges_.size() - 1;
+    for (std::uint64_t edge : old) {
+      if (edge == 0) continue;
+      std::size_t slot = edge_slot(edge >> 32, mask);
+      while (edges_[slot] != 0) slot = (slot + 1) & mask;
+      edges_[slot] = edge;
+    }
+  }
+  if (node_values_.empty()) node_values_.push_back(0);  // the root
+  auto made = static_cast<std::uint32_t>(node_values_.size());
+  node_values_.push_back(0);
+  std::uint64_t key = edge_key(node, code);
+  std::size_t mask = edges_.size() - 1;
+  std::size_t slot = edge_slot(key, mask);
+  while (edges_[slot] != 0) slot = (slot + 1) & mask;
+  edges_[slot] = (key << 32) | made;
+  ++edge_count_;
+  return made;
+}
+
 void HyphenPatterns::add_pattern(std::string_view token) {
   std::vector<std::uint8_t> codes;
   std::vector<std::uint8_t> digits{0};
@@ -117,9 +150,20 @@ void HyphenPatterns::add_pattern(std::string_view token) {
     codes.push_back(*code);
     digits.push_back(0);
   }
-  if (codes.empty() || codes.size() > 20) return;
+  if (codes.empty() || codes.size() > kMaxPatternLetters) return;
   max_pattern_letters_ = std::max(max_pattern_letters_, codes.size());
-  patterns_[key_of(codes, 0, codes.size())] = std::move(digits);
+  std::uint32_t node = 0;
+  for (std::uint8_t code : codes) node = add_child(node, code);
+  std::uint32_t& at_node = node_values_[node];
+  if (at_node != 0) {
+    // A repeated pattern replaces the earlier one; it has as many digits.
+    std::copy(digits.begin(), digits.end(), values_.begin() + at_node);
+    return;
+  }
+  values_.push_back(static_cast<std::uint8_t>(digits.size()));
+  at_node = static_cast<std::uint32_t>(values_.size());
+  values_.insert(values_.end(), digits.begin(), digits.end());
+  ++pattern_count_;
 }
 
 void HyphenPatterns::add_exception(std::string_view token) {
@@ -146,43 +190,55 @@ void HyphenPatterns::add_exception(std::string_view token) {
   exceptions_[word] = std::move(positions);
 }
 
-std::optional<std::vector<std::uint8_t>> HyphenPatterns::letter_values(const Chars& word) const {
-  std::vector<std::uint8_t> codes;
-  codes.reserve(word.size() + 2);
-  codes.push_back(1);
-  for (char32_t c : word) {
-    auto code = code_of(c);
-    if (!code) return std::nullopt;
-    codes.push_back(*code);
+bool HyphenPatterns::fill_values(const Chars& word, std::vector<std::uint8_t>& codes,
+                                 std::vector<std::uint8_t>& values) const {
+  codes.resize(word.size() + 2);
+  codes[0] = 1;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    char32_t c = word[i];
+    std::uint8_t code = c < 128 ? ascii_codes_[c] : code_of(c).value_or(0);
+    if (code == 0) return false;
+    codes[i + 1] = code;
   }
-  codes.push_back(1);
+  codes.back() = 1;
   std::size_t l = codes.size();
-  std::vector<std::uint8_t> values(l + 1, 0);
-  if (!patterns_.empty() && max_pattern_letters_ != 0) {
-    std::size_t longest = std::min<std::size_t>(max_pattern_letters_, 20);
-    for (std::size_t s = 0; s < l; ++s) {
-      Key128 running;
-      for (std::size_t n = 1; n <= longest && s + n <= l; ++n) {
-        shift_in(running, codes[s + n - 1]);
-        Key128 key = running;
-        key.hi = (key.hi & ((std::uint64_t{1} << 56) - 1)) | (static_cast<std::uint64_t>(n) << 56);
-        auto found = patterns_.find(key);
-        if (found == patterns_.end()) continue;
-        const auto& digits = found->second;
-        for (std::size_t j = 0; j < digits.size(); ++j)
-          if (digits[j] > values[s + j]) values[s + j] = digits[j];
-      }
+  values.assign(l + 1, 0);
+  if (pattern_count_ == 0) return true;
+  // Every pattern that starts at `s` lies on the trie path spelled by the codes from `s` on.
+  for (std::size_t s = 0; s < l; ++s) {
+    std::uint32_t node = 0;
+    for (std::size_t e = s; e < l; ++e) {
+      node = child(node, codes[e]);
+      if (node == 0) break;
+      std::uint32_t at = node_values_[node];
+      if (at == 0) continue;
+      const std::uint8_t* digits = values_.data() + at;
+      std::size_t count = values_[at - 1];
+      for (std::size_t j = 0; j < count; ++j) values[s + j] = std::max(values[s + j], digits[j]);
     }
   }
-  return std::vector<std::uint8_t>(values.begin() + 1, values.begin() + static_cast<std::ptrdiff_t>(l));
+  return true;
+}
+
+std::optional<std::vector<std::uint8_t>> HyphenPatterns::letter_values(const Chars& word) const {
+  std::vector<std::uint8_t> codes, values;
+  if (!fill_values(word, codes, values)) return std::nullopt;
+  return std::vector<std::uint8_t>(values.begin() + 1, values.end() - 1);
+}
+
+bool HyphenPatterns::hyphenate_into(const Chars& word, Positions& out) const {
+  thread_local std::vector<std::uint8_t> codes, values;
+  out.clear();
+  if (!fill_values(word, codes, values)) return false;
+  // values[p + 1] is the value between the word's characters p - 1 and p.
+  for (std::size_t p = 1; p < word.size(); ++p)
+    if (values[p + 1] % 2 == 1) out.push_back(p);
+  return true;
 }
 
 std::optional<Positions> HyphenPatterns::hyphenate(const Chars& word) const {
-  auto values = letter_values(word);
-  if (!values) return std::nullopt;
   Positions out;
-  for (std::size_t p = 1; p < word.size(); ++p)
-    if ((*values)[p] % 2 == 1) out.push_back(p);
+  if (!hyphenate_into(word, out)) return std::nullopt;
   return out;
 }
 
@@ -191,8 +247,8 @@ Positions HyphenPatterns::hyphenate_word(const Chars& word) const {
     auto found = exceptions_.find(uni::encode(word));
     if (found != exceptions_.end()) return found->second;
   }
-  if (!patterns_.empty())
-    if (auto points = hyphenate(word)) return *points;
+  Positions out;
+  if (available() && hyphenate_into(word, out)) return out;
   return hyphenate_by_vowel_rules(word);
 }
 

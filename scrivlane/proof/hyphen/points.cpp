@@ -27,46 +27,56 @@ void mask_word_points(std::uint64_t mask, std::size_t chars, Positions& out) {
     if (mask & (std::uint64_t{1} << k)) out.push_back(k);
 }
 
-void english_points(const Chars& word, Positions& out) {
-  const EnglishWordList& list = english_word_list();
+// The word as UTF-8 in a buffer of the thread's, for the list and exception lookups.
+const std::string& utf8_of(const Chars& word) {
   thread_local std::string text;
   text.clear();
-  for (char32_t c : word) uni::append(text, c);
+  for (char32_t c : word) {
+    if (c < 0x80) text.push_back(static_cast<char>(c));
+    else uni::append(text, c);
+  }
+  return text;
+}
+
+void english_points(const Chars& word, Positions& out) {
+  const EnglishWordList& list = english_word_list();
+  std::string_view text = utf8_of(word);
   if (auto bits = list.mask_of(text)) return mask_word_points(*bits, word.size(), out);
   for (std::string_view ending : {"'s", "s", "es", "ed", "d"}) {
-    if (!std::string_view(text).ends_with(ending)) continue;
-    std::string_view stem = std::string_view(text).substr(0, text.size() - ending.size());
+    if (!text.ends_with(ending)) continue;
+    std::string_view stem = text.substr(0, text.size() - ending.size());
     std::size_t stem_chars = uni::count(stem);
     if (stem_chars < 2) continue;
     if (auto bits = list.mask_of(stem)) return mask_word_points(*bits, stem_chars, out);
   }
   const HyphenPatterns& patterns = pattern_set(PatternSet::EnglishUs);
-  if (patterns.available())
-    if (auto points = patterns.hyphenate(word)) {
-      out = std::move(*points);
-      return;
-    }
+  if (patterns.available() && patterns.hyphenate_into(word, out)) return;
   out = en::hyphenate_by_rules(word);
 }
 
-Positions pattern_points(PatternSet set, const Chars& word) {
-  const HyphenPatterns& patterns = pattern_set(set);
-  auto found = patterns.exceptions().find(uni::encode(word));
-  if (found != patterns.exceptions().end()) return found->second;
-  if (patterns.available())
-    if (auto points = patterns.hyphenate(word)) return *points;
-  return en::hyphenate_by_rules(word);
+// A listed exception's points into `out`; false when the word is not one.
+bool exception_points(const HyphenPatterns& patterns, const Chars& word, Positions& out) {
+  if (patterns.exceptions().empty()) return false;
+  auto found = patterns.exceptions().find(utf8_of(word));
+  if (found == patterns.exceptions().end()) return false;
+  out.assign(found->second.begin(), found->second.end());
+  return true;
 }
 
-Positions polish_points(const Chars& word) {
+void pattern_points(PatternSet set, const Chars& word, Positions& out) {
+  const HyphenPatterns& patterns = pattern_set(set);
+  if (exception_points(patterns, word, out)) return;
+  if (patterns.available() && patterns.hyphenate_into(word, out)) return;
+  out = en::hyphenate_by_rules(word);
+}
+
+void polish_points(const Chars& word, Positions& out) {
   const HyphenPatterns& patterns = pattern_set(PatternSet::Polish);
-  auto found = patterns.exceptions().find(uni::encode(word));
-  if (found != patterns.exceptions().end()) return found->second;
-  if (patterns.available())
-    if (auto points = patterns.hyphenate(word)) return *points;
+  if (exception_points(patterns, word, out)) return;
+  if (patterns.available() && patterns.hyphenate_into(word, out)) return;
+  out.clear();
   bool letters = std::all_of(word.begin(), word.end(), [](char32_t c) { return uni::is_letter(c); });
-  if (word.size() >= 4 && letters) return pl::hyphenate_by_syllables(word);
-  return {};
+  if (word.size() >= 4 && letters) out = pl::hyphenate_by_syllables(word);
 }
 
 bool all_in_range(const Chars& word, char32_t lo, char32_t hi, char32_t also = 0) {
@@ -259,14 +269,14 @@ namespace {
 void word_points(const Chars& word, ProofLanguage language, Positions& points) {
   points.clear();
   switch (language) {
-    case ProofLanguage::Polish: points = polish_points(word); break;
+    case ProofLanguage::Polish: polish_points(word, points); break;
     case ProofLanguage::Bulgarian:
       if (all_in_range(word, 0x430, 0x44F, 0x45D)) points = bg::hyphenate(word);
       else english_points(word, points);
       break;
-    case ProofLanguage::Portuguese: points = pattern_points(PatternSet::Portuguese, word); break;
-    case ProofLanguage::Italian: points = pattern_points(PatternSet::Italian, word); break;
-    case ProofLanguage::German: points = pattern_points(PatternSet::German, word); break;
+    case ProofLanguage::Portuguese: pattern_points(PatternSet::Portuguese, word, points); break;
+    case ProofLanguage::Italian: pattern_points(PatternSet::Italian, word, points); break;
+    case ProofLanguage::German: pattern_points(PatternSet::German, word, points); break;
     case ProofLanguage::Turkish:
       if (std::all_of(word.begin(), word.end(), [](char32_t c) { return uni::is_letter(c); })) points = tr::hyphenate(word);
       else english_points(word, points);
@@ -283,13 +293,17 @@ void word_points(const Chars& word, ProofLanguage language, Positions& points) {
 // together with the word's span.
 template <typename Take>
 void walk_words(std::string_view text, ProofLanguage language, Take take) {
-  thread_local Chars chars;
-  thread_local Chars word;
-  thread_local Positions points;
-  thread_local Positions shifted;
-  chars.clear();
-  std::size_t at = 0;
-  while (at < text.size()) chars.push_back(uni::next(text, at));
+  // Buffers of the thread's, kept from call to call so that a word costs no allocation.
+  struct Buffers {
+    Chars chars, word;
+    Positions points, shifted;
+  };
+  thread_local Buffers buffers;
+  auto& [chars, word, points, shifted] = buffers;
+  chars.resize(text.size());
+  std::size_t at = 0, n = 0;
+  while (at < text.size()) chars[n++] = uni::next(text, at);
+  chars.resize(n);
   std::size_t i = 0;
   while (i < chars.size()) {
     if (!uni::is_alphabetic(chars[i]) && !is_apostrophe(chars[i])) {
@@ -322,10 +336,17 @@ Positions hyphenate_words(std::string_view text, ProofLanguage language) {
 }
 
 Positions hyphenation_points(std::string_view text, const HyphenationOptions& options, ProofLanguage language) {
+  Positions out;
+  hyphenation_points(text, options, language, out);
+  return out;
+}
+
+void hyphenation_points(std::string_view text, const HyphenationOptions& options, ProofLanguage language,
+                        Positions& out) {
+  out.clear();
   std::uint64_t min_word = std::max<std::uint64_t>(options.min_word, 2);
   std::uint64_t min_before = std::max<std::uint64_t>(options.min_before, 1);
   std::uint64_t min_after = std::max<std::uint64_t>(options.min_after, 1);
-  Positions out;
   walk_words(text, language, [&](const Chars& chars, TextWord w, const Positions& points) {
     if (points.empty()) return;
     // Letters (not apostrophes) of the word before each of its positions.
@@ -345,7 +366,6 @@ Positions hyphenation_points(std::string_view text, const HyphenationOptions& op
       out.push_back(p);
     }
   });
-  return out;
 }
 
 }  // namespace scrivlane_proof

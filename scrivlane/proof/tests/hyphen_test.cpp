@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <optional>
+
 #include "scrivlane/proof/en/word_list.h"
 #include "scrivlane/proof/hyphen/hyphen.h"
 #include "scrivlane/proof/unicode.h"
@@ -26,6 +28,32 @@ TEST(HyphenPatterns, ParsesTexNotation) {
   EXPECT_EQ(ex.at("1"), Positions{});
   EXPECT_FALSE(set.hyphenate(chars("a\xC5\x82")));  // a letter the set never uses
   EXPECT_EQ(set.hyphenate_word(chars("software")), (Positions{4}));
+}
+
+TEST(HyphenPatterns, TakesTheHighestValueOfEveryMatchingPattern) {
+  // Patterns inside one another, sharing beginnings and at the word's edges; ab, abc and bc come
+  // twice, and the later digits hold.
+  auto set = HyphenPatterns::parse("\\patterns{.a1 a2b ab3c b1c 4c. 1abc 2bc5 a5b}\n");
+  EXPECT_EQ(set.pattern_count(), 5u);
+  struct Case {
+    std::string_view word;
+    std::optional<std::vector<std::uint8_t>> values;
+    Positions points;
+  };
+  const Case cases[] = {
+      {"abc", std::vector<std::uint8_t>{1, 5, 4, 5}, {1}},
+      {"bc", std::vector<std::uint8_t>{2, 4, 5}, {}},
+      {"cab", std::vector<std::uint8_t>{0, 0, 5, 0}, {2}},
+      {"", std::vector<std::uint8_t>{0}, {}},
+      {"abd", std::nullopt, {}},
+  };
+  Positions reused{7, 7, 7};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(set.letter_values(chars(c.word)), c.values);
+    EXPECT_EQ(set.hyphenate_into(chars(c.word), reused), c.values.has_value());
+    EXPECT_EQ(reused, c.points);
+  }
 }
 
 TEST(HyphenPatterns, BuiltInSets) {
@@ -140,9 +168,12 @@ TEST(HyphenationPoints, SelectsByTheOptions) {
       {"\xC3\x84rgernisse", ProofLanguage::German, no_capitals, {}},
       {"молоко", ProofLanguage::Russian, standard, {2, 4}},
   };
+  Positions reused{1, 2, 3};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(hyphenation_points(c.text, c.options, c.language), c.expected);
+    hyphenation_points(c.text, c.options, c.language, reused);
+    EXPECT_EQ(reused, c.expected);
   }
   for (auto p : hyphenation_points("don't l'amore", loose, ProofLanguage::Italian)) {
     EXPECT_NE(p, 3u);
