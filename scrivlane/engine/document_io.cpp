@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::string_view kPasswordRequired = "this document is protected with a password";
 constexpr std::string_view kWrongPassword = "the password is incorrect";
+// Rounds of the password hash of an encrypted package we write.
+constexpr std::uint32_t kSpinCount = 100'000;
 
 bool one_of(std::string_view ext, std::initializer_list<std::string_view> list) {
   return std::find(list.begin(), list.end(), ext) != list.end();
@@ -36,6 +38,7 @@ std::unexpected<std::string> fail(std::string text) { return std::unexpected(std
 OpenResult finish(scrivlane_doc::Document doc, bool protected_) {
   doc.ensure_paragraphs();
   update_document_fields(doc);
+  if (const auto& fonts = document_formats().register_embedded_fonts) fonts(doc);
   return OpenedDocument{std::move(doc), protected_};
 }
 
@@ -299,8 +302,7 @@ std::expected<std::string, std::string> encode_document(std::string_view path, c
   const auto& f = document_formats();
   if (ext == "txt" || ext == "text") {
     std::string out = formats::document_plain_text(doc);
-    if (options.comments_included() && f.write_by_extension)
-      if (auto comments = f.write_by_extension("comments.txt", doc, true)) out += *comments;
+    if (options.comments_included() && f.export_comments) out += f.export_comments(doc);
     return out;
   }
   if (ext == "json") {
@@ -336,7 +338,7 @@ std::expected<std::string, std::string> encode_document_with_password(std::strin
   if (!bytes || !password || !is_package_ext(file_extension(path))) return bytes;
   const auto& f = document_formats();
   if (!f.encrypt_package) return fail(not_yet(path, "saving encrypted Word packages"));
-  return f.encrypt_package(*bytes, *password);
+  return f.encrypt_package(*bytes, *password, kSpinCount);
 }
 
 namespace cmd {

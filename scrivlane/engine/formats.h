@@ -51,7 +51,10 @@ struct DocumentFormats {
   std::function<std::expected<std::string, std::string>(const scrivlane_doc::Document&, std::string_view kind)> write_package;
   std::function<std::expected<std::string, std::string>(const scrivlane_doc::Document&)> write_flat_opc;
   std::function<std::expected<std::string, std::string>(const scrivlane_doc::Document&)> write_wordml2003;
-  std::function<std::expected<std::string, std::string>(Bytes, std::string_view password)> encrypt_package;
+  std::function<std::expected<std::string, std::string>(Bytes, std::string_view password, std::uint32_t spin_count)>
+      encrypt_package;
+  // The fonts a document carries, handed to the process-wide font database (none: nothing to do).
+  std::function<void(scrivlane_doc::Document&)> register_embedded_fonts;
   // Legacy binary documents.
   std::function<bool(Bytes)> is_encrypted_binary;
   std::function<ReadResult<scrivlane_doc::Document>(Bytes, Password)> read_doc_binary;
@@ -65,6 +68,8 @@ struct DocumentFormats {
       read_html;
   std::function<std::optional<std::string>(std::string_view ext, const scrivlane_doc::Document&, bool comments)>
       write_by_extension;
+  // The comments as plain text, appended to a plain-text save that includes them.
+  std::function<std::string(const scrivlane_doc::Document&)> export_comments;
   // The engine's JSON form.
   std::function<std::expected<scrivlane_doc::Document, std::string>(Bytes)> read_document_json;
   std::function<std::expected<std::string, std::string>(const scrivlane_doc::Document&)> write_document_json;

@@ -8,20 +8,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fmt/format.h>
-#include <unicode/uscript.h>
-
 #include <cstdio>
-#include <map>
 #include <system_error>
 #include <thread>
 
 #include "lib/base/thread.h"
+#include "scrivlane/doc/math_linear.h"
 #include "scrivlane/doc/resolve.h"
+#include "scrivlane/doc/utf8.h"
 #include "scrivlane/engine/cmd_json.h"
 #include "scrivlane/engine/text_util.h"
 
@@ -31,24 +32,6 @@ namespace scrivlane_engine::speech {
 namespace {
 
 constexpr std::size_t kMaxSentences = 20000;
-
-// The script language whose letters a script's characters are (Latin and the other scripts
-// without a voice language of their own give none).
-std::optional<std::string_view> script_code(UScriptCode script) {
-  switch (script) {
-    case USCRIPT_CYRILLIC: return "ru";
-    case USCRIPT_GREEK: return "el";
-    case USCRIPT_ARABIC: return "ar";
-    case USCRIPT_HEBREW: return "he";
-    case USCRIPT_THAI: return "th";
-    case USCRIPT_HIRAGANA:
-    case USCRIPT_KATAKANA:
-    case USCRIPT_KATAKANA_OR_HIRAGANA: return "ja";
-    case USCRIPT_HANGUL: return "ko";
-    case USCRIPT_HAN: return "zh";
-    default: return std::nullopt;
-  }
-}
 
 // The language a voice is chosen by: the first subtag, only when it is two ASCII letters.
 std::optional<std::string> voice_language(std::optional<std::string_view> tag) {
@@ -353,92 +336,276 @@ bool tag_matches_script(std::string_view script, std::string_view tag) {
   return of_script == "zh" && (of_tag == "ja" || of_tag == "ko");
 }
 
-std::optional<std::optional<std::string>> sentence_script(std::string_view sentence) {
-  // Letters counted per script language; none stands for Latin and the other scripts.
-  std::map<std::optional<std::string_view>, std::size_t> counts;
-  std::size_t kana = 0, hangul = 0, han = 0;
-  for (const char32_t c : text::decode(sentence)) {
-    UErrorCode status = U_ZERO_ERROR;
-    const UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &status);
-    if (U_FAILURE(status) || script == USCRIPT_COMMON || script == USCRIPT_INHERITED || script == USCRIPT_UNKNOWN)
-      continue;
-    const auto code = script_code(script);
-    if (code == "ja") ++kana;
-    if (code == "ko") ++hangul;
-    if (code == "zh") {
-      ++han;
-      continue;
-    }
-    ++counts[code];
+std::optional<std::string> detect_script(std::string_view text) {
+  enum Bucket { Cyrillic, Greek, Arabic, Hebrew, Thai, Hangul, Kana, Han, Other, Buckets };
+  struct Range {
+    char32_t from, to;
+    Bucket bucket;
+  };
+  static constexpr Range kRanges[] = {
+      {0x0370, 0x03FF, Greek},   {0x0400, 0x052F, Cyrillic}, {0x0590, 0x05FF, Hebrew},  {0x0600, 0x06FF, Arabic},
+      {0x0750, 0x077F, Arabic},  {0x08A0, 0x08FF, Arabic},   {0x0E00, 0x0E7F, Thai},    {0x1100, 0x11FF, Hangul},
+      {0x1C80, 0x1C8F, Cyrillic}, {0x1F00, 0x1FFF, Greek},   {0x2DE0, 0x2DFF, Cyrillic}, {0x3040, 0x30FF, Kana},
+      {0x3130, 0x318F, Hangul},  {0x31F0, 0x31FF, Kana},     {0x3400, 0x4DBF, Han},     {0x4E00, 0x9FFF, Han},
+      {0xA640, 0xA69F, Cyrillic}, {0xAC00, 0xD7AF, Hangul},  {0xF900, 0xFAFF, Han},     {0xFB1D, 0xFB4F, Hebrew},
+      {0xFB50, 0xFDFF, Arabic},  {0xFE70, 0xFEFF, Arabic},   {0x20000, 0x2FFFF, Han}};
+  std::array<std::size_t, Buckets> count{};
+  bool ukrainian = false;
+  for (const char32_t c : text::decode(text)) {
+    if (!(c < 0x80 ? std::isalpha(static_cast<int>(c)) != 0 : text::is_alphabetic(c))) continue;
+    Bucket bucket = Other;
+    for (const Range& r : kRanges)
+      if (c >= r.from && c <= r.to) bucket = r.bucket;
+    ++count[bucket];
+    // Letters of Ukrainian that Russian does not have.
+    if (c == 0x0404 || c == 0x0406 || c == 0x0407 || c == 0x0454 || c == 0x0456 || c == 0x0457 || c == 0x0490 ||
+        c == 0x0491)
+      ukrainian = true;
   }
-  // Han characters belong to the Japanese or Korean text they stand in.
-  if (han > 0) counts[kana > 0 ? "ja" : hangul > 0 ? "ko" : "zh"] += han;
-  if (counts.empty()) return std::nullopt;
-  const auto most = std::max_element(counts.begin(), counts.end(),
-                                     [](const auto& a, const auto& b) { return a.second < b.second; });
-  if (!most->first) return std::optional<std::string>();
-  return std::optional<std::string>(std::string(*most->first));
+  std::size_t total = 0;
+  for (std::size_t n : count) total += n;
+  // Han letters among kana are Japanese text; without kana, Chinese.
+  const std::size_t japanese = count[Kana] ? count[Kana] + count[Han] : 0, chinese = count[Kana] ? 0 : count[Han];
+  const std::pair<std::size_t, std::string_view> candidates[] = {
+      {count[Cyrillic], ukrainian ? "uk" : "ru"}, {count[Greek], "el"}, {count[Arabic], "ar"}, {count[Hebrew], "he"},
+      {count[Thai], "th"}, {count[Hangul], "ko"}, {japanese, "ja"}, {chinese, "zh"}};
+  const auto* best = &candidates[0];
+  for (const auto& c : candidates)
+    if (c.first > best->first) best = &c;
+  if (best->first == 0 || best->first * 5 < total) return std::nullopt;
+  return std::string(best->second);
 }
 
-std::optional<std::string> sentence_language(std::string_view sentence, const std::optional<std::string>& para_tag) {
-  const auto script = sentence_script(sentence);
-  // Digits and punctuation alone are read in the paragraph's language.
-  if (!script) return para_tag;
-  if (para_tag && tag_matches_script(script->value_or(""), *para_tag)) return para_tag;
-  return *script;
+std::optional<std::string> is_language_tag(std::string_view tag) {
+  tag = text::trim(tag);
+  auto ascii_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (tag.empty() || tag.size() > 12 || !ascii_letter(tag[0])) return std::nullopt;
+  for (char c : tag)
+    if (!ascii_letter(c) && !(c >= '0' && c <= '9') && c != '-') return std::nullopt;
+  return std::string(tag);
 }
+
+std::optional<std::string> sentence_language(std::string_view sentence, const std::optional<std::string>& lang,
+                                             const std::optional<std::string>& lang_bidi) {
+  const auto script = detect_script(sentence);
+  const auto tag = lang ? is_language_tag(*lang) : std::nullopt;
+  if (!script) return tag;
+  if (*script == "ar" || *script == "he")
+    if (auto bidi = lang_bidi ? is_language_tag(*lang_bidi) : std::nullopt; bidi && tag_matches_script(*script, *bidi))
+      return bidi;
+  if (tag && tag_matches_script(*script, *tag)) return tag;
+  return script;
+}
+
+bool is_citation_field_code(std::string_view instr) {
+  auto skip_blank = [](std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    return s;
+  };
+  instr = skip_blank(instr);
+  std::size_t word_end = 0;
+  while (word_end < instr.size() && !std::isspace(static_cast<unsigned char>(instr[word_end]))) ++word_end;
+  std::string word(instr.substr(0, word_end));
+  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (word == "BIBLIOGRAPHY" || word == "CITATION") return true;
+  if (instr.size() < 5) return false;
+  std::string head(instr.substr(0, 5));
+  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (head != "ADDIN") return false;
+  std::string rest(skip_blank(instr.substr(5)));
+  for (char& c : rest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  static constexpr std::string_view kTags[] = {"ZOTERO_ITEM",      "ZOTERO_BIBL", "CSL_CITATION", "CSL_BIBLIOGRAPHY",
+                                               "MENDELEY",         "EN.CITE",     "EN.REFLIST"};
+  return std::any_of(std::begin(kTags), std::end(kTags), [&](std::string_view t) { return rest.starts_with(t); });
+}
+
+namespace {
+
+// One character read aloud and the bytes of the paragraph text it came from.
+struct ReadChar {
+  char32_t c;
+  std::size_t from, to;
+};
+using Span = std::pair<std::size_t, std::size_t>;
+
+bool is_white(char32_t c) { return text::is_white_space(c); }
+bool is_letter_or_digit(char32_t c) {
+  if (c < 0x80) return std::isalnum(static_cast<int>(c)) != 0;
+  return text::is_alphabetic(c) || text::is_numeric(c);
+}
+
+// The text an inline object contributes where its placeholder stands.
+std::string object_text(const scrivlane_doc::InlineObject& object, bool skip_citations) {
+  if (const auto* f = object.get_if<scrivlane_doc::Field>())
+    return skip_citations && is_citation_field_code(f->instr) ? std::string() : f->result;
+  if (const auto* e = object.get_if<scrivlane_doc::Equation>()) return scrivlane_doc::math_to_linear(e->math.nodes);
+  if (const auto* r = object.get_if<scrivlane_doc::Ruby>()) return r->base;
+  if (object.get_if<scrivlane_doc::PositionalTab>()) return "\t";
+  if (const auto* o = object.get_if<scrivlane_doc::Opaque>()) return o->text;
+  return {};
+}
+
+// Trims the blanks of a sentence range; a range longer than 1200 characters goes in pieces.
+void push_sentence(const std::vector<ReadChar>& chars, std::size_t b, std::size_t e, std::vector<Span>& out) {
+  constexpr std::size_t kMaxPiece = 1200;
+  auto trim_front = [&] {
+    while (b < e && is_white(chars[b].c)) ++b;
+  };
+  trim_front();
+  while (e > b && is_white(chars[e - 1].c)) --e;
+  while (e - b > kMaxPiece) {
+    out.emplace_back(b, b + kMaxPiece);
+    b += kMaxPiece;
+    trim_front();
+  }
+  if (b < e) out.emplace_back(b, e);
+}
+
+std::vector<Span> split_sentences(const std::vector<ReadChar>& chars) {
+  static constexpr std::string_view kAbbreviations[] = {
+      "al",  "e.g", "i.e",   "eg",  "ie",  "cf",   "vs",     "etc", "fig",  "figs", "eq",  "eqs",
+      "no",  "nos", "p",     "pp",  "vol", "vols", "ch",     "chap", "sec", "tab",  "ref", "refs",
+      "dr",  "mr",  "mrs",   "ms",  "prof", "st",  "approx", "ca",  "resp", "ed",   "eds", "suppl",
+      "jr",  "sr",  "inc",   "ltd", "co",  "dept", "est",    "min", "max",  "viz",  "ibid"};
+  auto terminator = [](char32_t c) {
+    return c == '!' || c == '.' || c == '?' || c == 0x2026 || c == 0x3002 || c == 0xFF01 || c == 0xFF1F;
+  };
+  auto closing = [](char32_t c) {
+    return c == '!' || c == '"' || c == '\'' || c == ')' || c == '.' || c == '?' || c == ']' || c == 0xBB ||
+           c == 0x2019 || c == 0x201D;
+  };
+  std::vector<Span> out;
+  const std::size_t n = chars.size();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < n;) {
+    const char32_t c = chars[i].c;
+    if (terminator(c)) {
+      std::size_t j = i + 1;
+      while (j < n && closing(chars[j].c)) ++j;
+      if (j == n || is_white(chars[j].c)) {
+        bool abbreviation = false;
+        if (c == '.') {
+          std::size_t k = i;
+          while (k > start && (is_letter_or_digit(chars[k - 1].c) || chars[k - 1].c == '.')) --k;
+          std::u32string word;
+          for (std::size_t w = k; w < i; ++w) word.push_back(chars[w].c);
+          const std::string lowered = text::lower(text::encode(word));
+          abbreviation = (word.size() == 1 && text::is_alphabetic(word[0])) ||
+                         std::find(std::begin(kAbbreviations), std::end(kAbbreviations), lowered) !=
+                             std::end(kAbbreviations);
+        }
+        if (!abbreviation) {
+          push_sentence(chars, start, j, out);
+          start = j;
+        }
+      }
+      i = j;
+      continue;
+    }
+    // A sentence without an end of its own stops at a blank once it is long.
+    if (is_white(c) && i - start >= 600) {
+      push_sentence(chars, start, i, out);
+      start = i;
+    }
+    ++i;
+  }
+  push_sentence(chars, start, n, out);
+  return out;
+}
+
+// The sentence as spoken: blanks collapsed, none before punctuation, emptied brackets gone.
+std::string sentence_text(const std::vector<ReadChar>& chars, const Span& span) {
+  std::u32string out;
+  for (std::size_t i = span.first; i < span.second; ++i) {
+    const char32_t c = chars[i].c;
+    if (is_white(c)) {
+      if (!out.empty() && out.back() != ' ') out.push_back(' ');
+    } else if (c == ',' || c == '.' || c == ':' || c == ';') {
+      if (!out.empty() && out.back() == ' ') out.pop_back();
+      out.push_back(c);
+    } else if (c == ')' || c == ']') {
+      const char32_t open = c == ')' ? '(' : '[';
+      if (!out.empty() && out.back() == open) {
+        out.pop_back();
+      } else if (out.size() >= 2 && out.back() == ' ' && out[out.size() - 2] == open) {
+        out.resize(out.size() - 2);
+      } else {
+        out.push_back(c);
+      }
+    } else {
+      out.push_back(c);
+    }
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return text::encode(out);
+}
+
+}  // namespace
 
 CmdResult<std::vector<SpeechItem>> build_speech_queue(const scrivlane_doc::Document& doc, const scrivlane_doc::Pos& from,
                                                       bool skip_citations) {
-  static constexpr std::string_view kAbbreviations[] = {"al", "e.g", "i.e", "eg", "ie", "cf", "vs", "etc", "fig", "figs", "eq", "eqs"};
-  std::vector<SpeechItem> items;
+  using scrivlane_doc::Pos;
   const scrivlane_doc::StoryRef story = from.story;
+  std::vector<std::pair<Pos, Pos>> citations;
+  if (skip_citations)
+    for (const scrivlane_doc::FieldSpan& f : doc.fields(story))
+      if (is_citation_field_code(f.instr)) citations.emplace_back(f.start, f.end);
+  auto in_citation = [&](const Pos& at) {
+    return std::any_of(citations.begin(), citations.end(), [&](const auto& c) {
+      return std::tie(c.first.path, c.first.off) <= std::tie(at.path, at.off) &&
+             std::tie(at.path, at.off) < std::tie(c.second.path, c.second.off);
+    });
+  };
+
+  std::vector<SpeechItem> items;
   for (const scrivlane_doc::BlockPath& path : doc.paragraph_paths(story)) {
     if (path < from.path) continue;
     const scrivlane_doc::Paragraph* p = doc.paragraph_at(story, path);
     if (!p) continue;
-    if (skip_citations && p->props.style && (*p->props.style == "Bibliography" || *p->props.style == "Citation")) continue;
     const std::string& t = p->text;
-    std::optional<std::string> lang;
-    for (const scrivlane_doc::Run& run : p->runs)
-      if (run.len > 0) {
-        lang = scrivlane_doc::resolve_char_props(*doc.styles, p->props.style, nullptr, run.props).lang;
-        break;
+    std::vector<ReadChar> chars;
+    std::size_t object = 0;
+    for (std::size_t off = 0, len = 0; off < t.size(); off += len) {
+      const char32_t c = scrivlane_doc::utf8::decode(t, off, len);
+      const bool placeholder = c == 0xFFFC;
+      const std::size_t k = placeholder ? object++ : 0;
+      if (path == from.path && off < from.off) continue;
+      if (!citations.empty() && in_citation(Pos{story, path, off})) continue;
+      if (placeholder) {
+        if (k < p->objects.size())
+          for (char32_t o : text::decode(object_text(p->objects[k], skip_citations))) chars.push_back({o, off, off + len});
+        continue;
       }
-    std::size_t start = path == from.path ? std::min<std::size_t>(from.off, t.size()) : 0;
-    auto emit = [&](std::size_t s, std::size_t e) {
-      std::string sentence;
-      for (char32_t c : text::decode(t.substr(s, e - s)))
-        if (c != 0xFFFC) text::append_utf8(sentence, c);
-      const std::string_view trimmed = text::trim(sentence);
-      if (trimmed.empty()) return;
-      // The positions span the sentence as read, without the blanks around it.
-      const std::string_view raw = text::trim(std::string_view(t).substr(s, e - s));
-      const std::size_t first = static_cast<std::size_t>(raw.data() - t.data());
-      items.push_back({std::string(trimmed), {story, path, first}, {story, path, first + raw.size()},
-                       sentence_language(trimmed, lang)});
-    };
-    for (std::size_t i = start; i < t.size() && items.size() < kMaxSentences; ++i) {
-      const char c = t[i];
-      if (c != '.' && c != '!' && c != '?') continue;
-      if (i + 1 < t.size() && t[i + 1] != ' ') continue;
-      if (c == '.') {
-        const std::size_t word = t.find_last_of(' ', i) == std::string::npos ? start : t.find_last_of(' ', i) + 1;
-        const std::string w = text::ascii_lower(t.substr(std::max(word, start), i - std::max(word, start)));
-        if (std::find(std::begin(kAbbreviations), std::end(kAbbreviations), w) != std::end(kAbbreviations)) continue;
-      }
-      emit(start, i + 1);
-      start = i + 1;
+      const bool blank = c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0E;
+      chars.push_back({blank ? U' ' : c, off, off + len});
     }
-    if (items.size() < kMaxSentences) emit(start, t.size());
-    if (items.size() >= kMaxSentences) break;
+    for (const Span& span : split_sentences(chars)) {
+      if (items.size() >= kMaxSentences) {
+        std::fputs(fmt::format("scrivlane_engine::speech: Read Aloud: the queue holds at most {} sentences; the rest "
+                               "of the text is not read (start again from where it stops)\n",
+                               kMaxSentences)
+                       .c_str(),
+                   stderr);
+        return items;
+      }
+      std::string sentence = sentence_text(chars, span);
+      const std::u32string cps = text::decode(sentence);
+      if (std::none_of(cps.begin(), cps.end(), is_letter_or_digit)) continue;
+      const std::size_t first = chars[span.first].from, last = chars[span.second - 1].to;
+      const scrivlane_doc::CharProps* run = &p->mark;
+      std::size_t end = 0;
+      for (const scrivlane_doc::Run& r : p->runs) {
+        end += r.len;
+        if (end > first) {
+          run = &r.props;
+          break;
+        }
+      }
+      const auto lang = scrivlane_doc::resolve_char_props(*doc.styles, p->props.style, nullptr, *run).lang;
+      auto voice = sentence_language(sentence, lang, run->langBidi);
+      items.push_back({std::move(sentence), {story, path, first}, {story, path, last}, std::move(voice)});
+    }
   }
-  if (items.size() >= kMaxSentences)
-    std::fputs(fmt::format("Read Aloud: the queue holds at most {} sentences; the rest of the text is not read "
-                           "(start again from where it stops)\n",
-                           kMaxSentences)
-                   .c_str(),
-               stderr);
   if (items.empty()) return std::unexpected(CmdError::message("there's nothing to read"));
   return items;
 }

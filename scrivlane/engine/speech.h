@@ -89,15 +89,19 @@ bool wait_until(ReadAloud& ra, const std::function<bool(const SpeechState&)>& re
 // The script language of a two-letter language code ("uk" -> "ru"), or none.
 std::optional<std::string> script_language(std::string_view code);
 bool tag_matches_script(std::string_view script, std::string_view tag);
-// The script code of a sentence's letters ("ru" for Cyrillic, "zh" for Han, none inside for Latin
-// and the scripts without a code); Han letters among kana count as "ja", among Hangul as "ko".
-// None at all when the sentence has no letters.
-std::optional<std::optional<std::string>> sentence_script(std::string_view sentence);
-// The voice language of a sentence: the paragraph's tag when it suits the sentence's script,
-// else the script's own code.
-std::optional<std::string> sentence_language(std::string_view sentence, const std::optional<std::string>& para_tag);
+// The script code of a text's letters when one script has at least a fifth of them: "ru" (or
+// "uk" with letters only Ukrainian has), "el", "ar", "he", "th", "ko", "ja" (kana with Han) or "zh".
+std::optional<std::string> detect_script(std::string_view text);
+// The trimmed tag when it is one (1 to 12 ASCII letters, digits and "-", a letter first).
+std::optional<std::string> is_language_tag(std::string_view tag);
+// The voice language of a sentence: its run's language when that suits the sentence's script
+// (the complex-script language first for Arabic and Hebrew), else the script's own code.
+std::optional<std::string> sentence_language(std::string_view sentence, const std::optional<std::string>& lang,
+                                             const std::optional<std::string>& lang_bidi);
+// Whether a field instruction is a citation or a bibliography, reference managers' included.
+bool is_citation_field_code(std::string_view instr);
 
-// The document's sentences from a position of the body on.
+// The sentences of a story from a position on; citations and bibliographies left out when asked.
 CmdResult<std::vector<SpeechItem>> build_speech_queue(const scrivlane_doc::Document& doc, const scrivlane_doc::Pos& from,
                                                       bool skip_citations);
 

@@ -188,5 +188,40 @@ TEST(WordCount, LabelsAndTables) {
   EXPECT_EQ(Blocks::word_count(d.body, *d.numbering, *d.styles, again, 0), 4u);
 }
 
+TEST(ListPresets, EveryNamedKindHasItsValueAndFirstLevels) {
+  struct Case {
+    std::string_view name;
+    std::uint32_t value;
+    NumFmt first, second;
+    std::string_view text0, text1;
+  };
+  // 0x110001 is unused: the nine named kinds with the bullet character make the ten presets.
+  const Case cases[] = {
+      {"bullet", 0x110000, NumFmt::bullet, NumFmt::bullet, "\u2022", "\u25CB"},
+      {"number", 0x110002, NumFmt::decimal, NumFmt::lowerLetter, "%1.", "%2."},
+      {"numbered", 0x110002, NumFmt::decimal, NumFmt::lowerLetter, "%1.", "%2."},
+      {"numberedParen", 0x110003, NumFmt::decimal, NumFmt::lowerLetter, "%1)", "%2)"},
+      {"outline", 0x110004, NumFmt::upperRoman, NumFmt::upperLetter, "%1.", "%2."},
+      {"upperLetter", 0x110005, NumFmt::upperLetter, NumFmt::lowerLetter, "%1.", "%2."},
+      {"lowerLetter", 0x110006, NumFmt::lowerLetter, NumFmt::lowerRoman, "%1)", "%2)"},
+      {"lowerLetterDot", 0x110007, NumFmt::lowerLetter, NumFmt::lowerRoman, "%1.", "%2."},
+      {"lowerRoman", 0x110008, NumFmt::lowerRoman, NumFmt::lowerLetter, "%1.", "%2."},
+      {"legal", 0x110009, NumFmt::decimal, NumFmt::decimal, "%1.", "%1.%2."},
+      {"multilevel", 0x110009, NumFmt::decimal, NumFmt::decimal, "%1.", "%1.%2."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto kind = ListKind::parse(c.name);
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->value, c.value);
+    const std::vector<Level> levels = level_presets(*kind);
+    ASSERT_EQ(levels.size(), 9u);
+    EXPECT_EQ(levels[0].format, c.first);
+    EXPECT_EQ(levels[1].format, c.second);
+    EXPECT_EQ(levels[0].text, c.text0);
+    EXPECT_EQ(levels[1].text, c.text1);
+  }
+}
+
 }  // namespace
 }  // namespace scrivlane_doc

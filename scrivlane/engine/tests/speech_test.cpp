@@ -215,31 +215,91 @@ TEST(Speech, ScriptsAndQueues) {
   EXPECT_EQ(empty.error().text, "there's nothing to read");
 }
 
-TEST(Speech, SentencesTakeTheParagraphLanguageOnlyWhenItSuitsTheirScript) {
+TEST(Speech, SentencesTakeTheirLanguageOnlyWhenItSuitsTheirScript) {
   struct Case {
     std::string_view sentence;
-    std::optional<std::string> para, lang;
+    std::optional<std::string> lang, bidi, voice;
   };
   const Case cases[] = {
-      {"Привет, мир.", "en-US", "ru"},
-      {"Привет, мир.", "uk-UA", "uk-UA"},
-      {"Привет, мир.", std::nullopt, "ru"},
-      {"Hello world.", "ru-RU", std::nullopt},
-      {"Hello world.", "en-GB", "en-GB"},
-      {"Hello world.", std::nullopt, std::nullopt},
-      {"Ελληνικά και ASCII.", "de-DE", "el"},
-      {"שלום עולם.", "yi", "yi"},
-      {"東京は大きい。", "ja-JP", "ja-JP"},
-      {"東京は大きい。", "en-US", "ja"},
-      {"中文句子。", "ja-JP", "ja-JP"},
-      {"中文句子。", "en-US", "zh"},
-      {"한국어 文章.", "en-US", "ko"},
-      {"12 345.", "ru-RU", "ru-RU"},
-      {"Mostly Latin words with один.", "ru-RU", std::nullopt},
+      {"Привет, мир.", "en-US", std::nullopt, "ru"},
+      {"Привет, мир.", "uk-UA", std::nullopt, "uk-UA"},
+      {"Привет, мир.", std::nullopt, std::nullopt, "ru"},
+      {"Їжак у лісі.", "en-US", std::nullopt, "uk"},
+      {"Hello world.", "ru-RU", std::nullopt, "ru-RU"},
+      {"Hello world.", "en-GB", std::nullopt, "en-GB"},
+      {"Hello world.", std::nullopt, std::nullopt, std::nullopt},
+      {"Hello world.", "not a tag", std::nullopt, std::nullopt},
+      {"Ελληνικά και ASCII.", "de-DE", std::nullopt, "el"},
+      {"שלום עולם.", "yi", std::nullopt, "yi"},
+      {"مرحبا بالعالم.", "en-US", "fa-IR", "fa-IR"},
+      {"مرحبا بالعالم.", "en-US", std::nullopt, "ar"},
+      {"東京は大きい。", "ja-JP", std::nullopt, "ja-JP"},
+      {"東京は大きい。", "en-US", std::nullopt, "ja"},
+      {"中文句子。", "ja-JP", std::nullopt, "ja-JP"},
+      {"中文句子。", "en-US", std::nullopt, "zh"},
+      {"한국어 文章.", "en-US", std::nullopt, "ko"},
+      {"12 345.", " ru-RU ", std::nullopt, "ru-RU"},
+      // Under a fifth of the letters decide nothing.
+      {"Mostly Latin words with один.", "en-US", std::nullopt, "en-US"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.sentence) + " / " + c.para.value_or("(none)"));
-    EXPECT_EQ(sentence_language(c.sentence, c.para), c.lang);
+    SCOPED_TRACE(std::string(c.sentence) + " / " + c.lang.value_or("(none)"));
+    EXPECT_EQ(sentence_language(c.sentence, c.lang, c.bidi), c.voice);
+  }
+}
+
+TEST(Speech, SentencesSplitAtTheirEndsOnly) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> sentences;
+  };
+  const Case cases[] = {
+      {"He said \"Stop.\" Then left.", {"He said \"Stop.\"", "Then left."}},
+      {"See p. 4 and A. Smith et al. here. Done", {"See p. 4 and A. Smith et al. here.", "Done"}},
+      {"Version 2.5 is out.Next one", {"Version 2.5 is out.Next one"}},
+      {"Hi. ... Bye…  Really? Yes!", {"Hi.", "Bye…", "Really?", "Yes!"}},
+      {"see ( ) . ok", {"see.", "ok"}},
+      {"a  ,b\tc", {"a,b c"}},
+      {std::string(1300, 'a'), {std::string(1200, 'a'), std::string(100, 'a')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    auto items = build_speech_queue(scrivlane_doc::Document::from_text(c.text), Pos::in_body(0, 0), true);
+    ASSERT_TRUE(items);
+    std::vector<std::string> texts;
+    for (const SpeechItem& i : *items) texts.push_back(i.text);
+    EXPECT_EQ(texts, c.sentences);
+  }
+  std::string words;
+  for (int i = 0; i < 250; ++i) words += "ab ";
+  auto long_one = build_speech_queue(scrivlane_doc::Document::from_text(words), Pos::in_body(0, 0), true);
+  ASSERT_TRUE(long_one);
+  ASSERT_EQ(long_one->size(), 2u);
+  EXPECT_EQ((*long_one)[0].end, Pos::in_body(0, 602));
+}
+
+TEST(Speech, CitationsAreLeftOutWhenAsked) {
+  struct Case {
+    std::string_view instr;
+    bool citation;
+  };
+  for (const Case& c : {Case{" citation Smith20 \\l 1033", true}, Case{"BIBLIOGRAPHY", true},
+                        Case{"ADDIN ZOTERO_ITEM CSL_CITATION {}", true}, Case{"addin  en.cite <EndNote>", true},
+                        Case{"ADDIN ZOTERO_PREF", false}, Case{"PAGE", false}, Case{"CITATIONS", false}, Case{"", false}}) {
+    SCOPED_TRACE(c.instr);
+    EXPECT_EQ(is_citation_field_code(c.instr), c.citation);
+  }
+  scrivlane_doc::Document doc = scrivlane_doc::Document::from_text("As shown . Next.");
+  const Pos at = Pos::in_body(0, 9);
+  scrivlane_doc::Field field;
+  field.instr = "CITATION Smith20";
+  field.result = "(Smith 2020)";
+  ASSERT_TRUE(doc.insert_object(at, scrivlane_doc::InlineObject{field}, {}));
+  for (const bool skip : {true, false}) {
+    SCOPED_TRACE(skip);
+    auto items = build_speech_queue(doc, Pos::in_body(0, 0), skip);
+    ASSERT_TRUE(items);
+    EXPECT_EQ((*items)[0].text, skip ? "As shown." : "As shown (Smith 2020).");
   }
 }
 
