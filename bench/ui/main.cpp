@@ -3,7 +3,7 @@
 // a 10,000-row list of rows of varying height; the QPainter raster time of
 // the same frames is printed beside it.
 //
-// Usage: ui_bench [frames] [screen|list]   (runs offscreen; prints ms per frame;
+// Usage: ui_bench [frames] [screen|resize|list]   (runs offscreen; prints ms per frame;
 // the second argument runs one part alone, for profiling)
 
 #include <QGuiApplication>
@@ -190,6 +190,16 @@ int main(int argc, char** argv) {
     const Stats lpp = stats(sum);
     std::printf("%-34s layout %.2f ms, prepaint %.2f ms, paint %.2f ms (means); together %.2f ms (min %.2f, p50 %.2f)\n",
                 "  of which", stats(l).mean, stats(pp).mean, stats(pt).mean, lpp.mean, lpp.min, lpp.p50);
+  }
+
+  // The same screen while the window is resized a pixel a frame: nothing can be
+  // taken over whole from the frame before.
+  if (only.empty() || only == "resize") {
+    const int messages = 180;
+    auto* w = app.window(ui::open_window(app, options, [&](ui::Window&, ui::App&) { return screen(avatars, messages); }));
+    run_frames(*w, target, frames, "2,000-element screen, resizing", [&](int i) {
+      w->set_viewport({static_cast<float>(1340 - i % 200), 880}, 1);
+    });
   }
 
   // Scrolling a list of 10,000 rows of varying heights, 40 px per frame.
