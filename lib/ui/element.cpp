@@ -466,6 +466,27 @@ std::shared_ptr<const ShapedText> Text::shaped_for(std::optional<float> width) {
   return shaped;
 }
 
+namespace {
+// Characters that end a line whatever the width.
+bool has_break(std::string_view text) {
+  return text.find_first_of("\n\r\v\f") != std::string_view::npos || text.find("\u2028") != std::string_view::npos ||
+         text.find("\u2029") != std::string_view::npos || text.find("\u0085") != std::string_view::npos;
+}
+}  // namespace
+
+Size Text::size_for(std::optional<float> width) {
+  for (std::uint8_t i = 0; i < memo_size_; ++i)
+    if (memo_[i].first == width) return memo_[i].second->size();
+  // A single line that fits breaks nowhere: wrapping at a width it fits in
+  // lays it out as without a width. Shaping is what costs, so this spares a
+  // text measured at each new width of a resized window.
+  if (width && !resolved_.ellipsis) {
+    const auto& one = unwrapped_;
+    if (one->line_count() == 1 && *width >= one->size().width && !has_break(base_.text)) return one->size();
+  }
+  return shaped_for(width)->size();
+}
+
 LayoutId Text::request_layout(Window& window, App&) {
   resolved_ = window.text_style();
   if (style_.has_text()) resolved_.apply(style_.text, window.rem());
@@ -476,7 +497,8 @@ LayoutId Text::request_layout(Window& window, App&) {
   // The one-line layout stands for the whole request: the text system hands
   // out one object per equal request, so the layout engine can tell this text
   // from last frame's by it.
-  std::shared_ptr<const void> key = shaped_for(std::nullopt);
+  unwrapped_ = shaped_for(std::nullopt);
+  std::shared_ptr<const void> key = unwrapped_;
   layout_ = window.layout_engine().request_measured_layout(
       style_.layout, [this](std::optional<float> kw, std::optional<float>, AvailableSpace aw, AvailableSpace) {
         std::optional<float> width;
@@ -488,16 +510,16 @@ LayoutId Text::request_layout(Window& window, App&) {
           width = 0.f;
         }
         const bool breaks = !resolved_.nowrap;
-        auto shaped = shaped_for(breaks || resolved_.ellipsis ? width : std::nullopt);
-        float w = shaped->size().width;
+        const Size size = size_for(breaks || resolved_.ellipsis ? width : std::nullopt);
+        float w = size.width;
         if (kw) {
           w = *kw;
         } else if (breaks && aw.kind == AvailableSpace::Kind::Definite) {
-          w = std::min(shaped_for(std::nullopt)->size().width, aw.value);
+          w = std::min(size_for(std::nullopt).width, aw.value);
         } else if (resolved_.nowrap && resolved_.ellipsis && aw.kind == AvailableSpace::Kind::MinContent) {
           w = 0;
         }
-        return Size{w, shaped->size().height};
+        return Size{w, size.height};
       },
       std::move(key));
   return layout_;

@@ -279,7 +279,10 @@ class Text : public StyledElement<Text> {
   // Fills the runs and settings of `base_` (which holds the text) from the style in force.
   void resolve_request();
   std::shared_ptr<const ShapedText> shaped_for(std::optional<float> width);
+  // The size `shaped_for(width)` has, laying the text out again only when it must.
+  Size size_for(std::optional<float> width);
   TextLayoutRequest base_;
+  std::shared_ptr<const ShapedText> unwrapped_;  // the text laid out without a width
   std::size_t base_hash_ = 0;
   // The layouts this frame asked for, by wrap width (a few; the oldest gives way).
   std::array<std::pair<std::optional<float>, std::shared_ptr<const ShapedText>>, 6> memo_;

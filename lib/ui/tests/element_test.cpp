@@ -388,6 +388,32 @@ TEST_F(Frames, TextMeasuresWhatItPaintsAndTruncatesWithAnEllipsis) {
   EXPECT_FLOAT_EQ(texts[1]->origin.y, texts[0]->text->size().height);
 }
 
+// Measuring takes a one-line text's own size for any width it fits in; that
+// must be what laying it out at that width gives.
+TEST_F(Frames, OneLineTextWrappedWhereItFitsKeepsItsSize) {
+  ui::TextSystem texts;
+  const std::vector<std::string> samples = {"deploy the review", "trailing space ", "two  spaces and\ttab",
+                                            "\u05e9\u05dc\u05d5\u05dd world", "\u4f60\u597d\u4e16\u754c", "x"};
+  const std::vector<ui::Font> fonts = {{"DejaVu Sans", 13, 400, false}, {"DejaVu Sans", 11.5f, 700, true}};
+  for (const auto& text : samples) {
+    for (const auto& font : fonts) {
+      SCOPED_TRACE(text + " at " + std::to_string(font.size));
+      ui::TextLayoutRequest r;
+      r.text = text;
+      r.runs = {ui::TextRun{.len = text.size(), .font = font, .color = ui::black()}};
+      const auto one = texts.layout(r);
+      ASSERT_EQ(one->line_count(), 1u);
+      const float natural = one->size().width;
+      for (const float w : {natural, natural + 0.001f, natural + 0.5f, natural + 3, natural * 2}) {
+        r.wrap_width = w;
+        const auto wrapped = texts.layout(r);
+        EXPECT_EQ(wrapped->line_count(), 1u);
+        EXPECT_EQ(wrapped->size(), one->size());
+      }
+    }
+  }
+}
+
 // Frames reuse the layout of the one before; a changed text or style must
 // still move what follows it.
 TEST_F(Frames, ChangedTextOrStyleRelaysTheFrame) {
