@@ -139,13 +139,15 @@ std::string sort_normalize(std::string_view text) {
   return out;
 }
 
+std::string sort_language(std::optional<std::string_view> tag) {
+  if (!tag) return {};
+  std::string subtag(utf8::trim_white_space(tag->substr(0, tag->find_first_of("_-"))));
+  for (char& c : subtag) c = utf8::lower_ascii(c);
+  return subtag;
+}
+
 Tailoring collation_tailoring(const std::optional<std::string>& language) {
-  if (!language) return {};
-  std::string_view tag = *language;
-  tag = tag.substr(0, tag.find_first_of("_-"));
-  std::string subtag(utf8::trim_white_space(tag));
-  for (char& c : subtag)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  const std::string subtag = sort_language(language);
   if (subtag.size() != 2) return {};
   for (const LanguageTailoring& t : kTailorings)
     for (std::size_t at = 0; at < t.languages.size(); at += 3)

@@ -34,6 +34,9 @@ struct TailoringEntry {
 };
 using Tailoring = std::vector<TailoringEntry>;
 
+// The primary subtag of a language tag (up to the first "_" or "-"), trimmed, ASCII letters in
+// lower case; empty for an absent tag.
+std::string sort_language(std::optional<std::string_view> tag);
 // Lower case (full mapping), then base letter + combining mark composed for the listed pairs.
 std::string sort_normalize(std::string_view text);
 Tailoring collation_tailoring(const std::optional<std::string>& language);

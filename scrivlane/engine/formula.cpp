@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <limits>
 
+#include "scrivlane/doc/number_notation.h"
 #include "scrivlane/doc/resolve.h"
 #include "scrivlane/engine/text_util.h"
 
@@ -299,46 +301,27 @@ CmdResult<std::optional<double>> formula_cell_value(FormulaContext& ctx, std::si
 
 std::optional<double> is_numeric_text(std::string_view raw, std::optional<std::string_view> lang) {
   std::string_view t = text::trim(raw);
-  bool negative = false;
+  bool parenthesised = false;
   if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
-    negative = true;
+    parenthesised = true;
     t = text::trim(t.substr(1, t.size() - 2));
   }
-  // Languages that write a decimal comma group thousands with points or spaces.
-  static constexpr std::string_view kCommaLanguages[] = {"de", "fr", "es", "it", "pt", "nl", "ru", "pl", "cs", "sk",
-                                                         "sv", "da", "nb", "nn", "no", "fi", "tr", "uk", "hu", "ro",
-                                                         "hr", "sl", "sr", "bg", "el", "id", "vi", "lt", "lv", "et"};
-  char decimal = '.', group = ',';
-  if (lang) {
-    const std::string primary = text::ascii_lower(lang->substr(0, lang->find_first_of("-_")));
-    if (std::find(std::begin(kCommaLanguages), std::end(kCommaLanguages), primary) != std::end(kCommaLanguages))
-      decimal = ',', group = '.';
-  }
+  if (auto v = scrivlane_doc::parse_local_number(t, lang)) return parenthesised ? std::copysign(*v, -1.0) : *v;
+  // Otherwise a plain decimal number, possibly in exponent form, among currency signs and commas.
   std::string plain;
-  std::size_t i = 0;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
-    if (t[i] == '-') negative = !negative;
-    ++i;
-  }
-  bool digits = false, seen_decimal = false;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c >= '0' && c <= '9') {
-      plain.push_back(c);
-      digits = true;
-    } else if (c == decimal && !seen_decimal) {
-      plain.push_back('.');
-      seen_decimal = true;
-    } else if ((c == group || c == ' ') && digits && !seen_decimal) {
+  for (char32_t c : text::decode(t)) {
+    if (text::is_white_space(c) || c == '$' || c == '%' || c == ',' || c == 0xA3 || c == 0xA5 || c == 0x9F3 ||
+        c == 0x20AC)
       continue;
-    } else {
-      return std::nullopt;
-    }
+    const bool allowed = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e';
+    if (!allowed) return std::nullopt;
+    plain.push_back(static_cast<char>(c));
   }
-  if (!digits) return std::nullopt;
-  const double v = std::strtod(plain.c_str(), nullptr);
-  if (!std::isfinite(v)) return std::nullopt;
-  return negative ? -v : v;
+  if (plain.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(plain.c_str(), &end);
+  if (end != plain.c_str() + plain.size() || !std::isfinite(v)) return std::nullopt;
+  return parenthesised ? -v : v;
 }
 
 // Evaluation.

@@ -228,6 +228,11 @@ TEST(NumericText, ReadsLanguageNotation) {
       {"12", std::nullopt, 12},        {" 1,234.5 ", "en-US", 1234.5}, {"1.234,5", "de", 1234.5},
       {"(42)", std::nullopt, -42},     {"-7", std::nullopt, -7},       {"abc", std::nullopt, std::nullopt},
       {"", std::nullopt, std::nullopt}, {"1.2.3", std::nullopt, std::nullopt}, {"1,5", "fr_FR", 1.5},
+      {"(1,234.50)", "en", -1234.5},   {"(-5)", std::nullopt, -5},     {"$ 99", std::nullopt, 99},
+      {"12%", std::nullopt, 12},       {"1.5E3", std::nullopt, 1500},  {"N/A", std::nullopt, std::nullopt},
+      {"1.5", "de-AT", 1.5},           {"1.500", "de", 1500},          {"1'234.5", "de-CH", 1234.5},
+      {"1 234 K\u010D", "cs", 1234},   {"1e400", std::nullopt, std::nullopt}, {"1e", std::nullopt, std::nullopt},
+      {"()", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
