@@ -543,7 +543,7 @@ std::string sentence_text(const std::vector<ReadChar>& chars, const Span& span) 
 }  // namespace
 
 CmdResult<std::vector<SpeechItem>> build_speech_queue(const scrivlane_doc::Document& doc, const scrivlane_doc::Pos& from,
-                                                      bool skip_citations) {
+                                                      bool skip_citations, const std::optional<scrivlane_doc::Pos>& to) {
   using scrivlane_doc::Pos;
   const scrivlane_doc::StoryRef story = from.story;
   std::vector<std::pair<Pos, Pos>> citations;
@@ -560,6 +560,7 @@ CmdResult<std::vector<SpeechItem>> build_speech_queue(const scrivlane_doc::Docum
   std::vector<SpeechItem> items;
   for (const scrivlane_doc::BlockPath& path : doc.paragraph_paths(story)) {
     if (path < from.path) continue;
+    if (to && to->path < path) break;
     const scrivlane_doc::Paragraph* p = doc.paragraph_at(story, path);
     if (!p) continue;
     const std::string& t = p->text;
@@ -570,6 +571,7 @@ CmdResult<std::vector<SpeechItem>> build_speech_queue(const scrivlane_doc::Docum
       const bool placeholder = c == 0xFFFC;
       const std::size_t k = placeholder ? object++ : 0;
       if (path == from.path && off < from.off) continue;
+      if (to && path == to->path && off >= to->off) break;
       if (!citations.empty() && in_citation(Pos{story, path, off})) continue;
       if (placeholder) {
         if (k < p->objects.size())

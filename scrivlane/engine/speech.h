@@ -102,7 +102,9 @@ std::optional<std::string> sentence_language(std::string_view sentence, const st
 bool is_citation_field_code(std::string_view instr);
 
 // The sentences of a story from a position on; citations and bibliographies left out when asked.
+// With `to`, the text from that position on is left out (reading a selection).
 CmdResult<std::vector<SpeechItem>> build_speech_queue(const scrivlane_doc::Document& doc, const scrivlane_doc::Pos& from,
-                                                      bool skip_citations);
+                                                      bool skip_citations,
+                                                      const std::optional<scrivlane_doc::Pos>& to = std::nullopt);
 
 }  // namespace scrivlane_engine::speech

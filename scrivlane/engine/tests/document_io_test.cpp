@@ -177,6 +177,8 @@ TEST(IoHelpers, PicturesFitTheTextWidth) {
   EXPECT_NE(p.rev, stamp);
 }
 
+std::string fmt_name(int i) { return "f" + std::to_string(i) + ".png"; }
+
 struct PageFolder {
   PageFolder() {
     root = temp.path;
@@ -210,7 +212,9 @@ TEST(LinkedFiles, LoadsOnlyFilesInsideThePageFolder) {
     SCOPED_TRACE(c.ref);
     SharedBytes got = load_linked_file(page.cache, c.ref);
     EXPECT_EQ(got != nullptr, c.bytes.has_value());
-    if (got && c.bytes) EXPECT_EQ(*got, *c.bytes);
+    if (got && c.bytes) {
+      EXPECT_EQ(*got, *c.bytes);
+    }
   }
 }
 
@@ -225,6 +229,11 @@ TEST(LinkedFiles, SharesRepeatsAndKeepsToTheBudget) {
   EXPECT_EQ(load_linked_file(page.cache, "img.png"), nullptr);
   EXPECT_EQ(page.cache.budget, 0u);
   EXPECT_EQ(load_linked_file(page.cache, "pics/a:b.png"), nullptr);
+
+  PageFolder many;
+  for (int i = 0; i < 65; ++i) std::ofstream(many.root / "page" / fmt_name(i)) << "x";
+  for (int i = 0; i < 65; ++i) EXPECT_TRUE(load_linked_file(many.cache, fmt_name(i))) << i;
+  EXPECT_EQ(many.cache.entries.size(), LinkedFileCache::kMaxEntries);
 
   PageFolder limited;
   limited.cache.per_file_limit = 3;

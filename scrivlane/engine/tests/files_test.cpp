@@ -130,8 +130,9 @@ TEST(FileHelpers, ReadsWithLimitsAndMessages) {
   EXPECT_FALSE(cmd::is_empty_readable_file(dir.at("one.bin")));
   EXPECT_EQ(read_file_quietly(dir.at("sub/inner.txt"), 2), std::optional<std::string>("inn"));
   EXPECT_EQ(read_file_quietly(dir.at("nothing"), 2), std::nullopt);
-  if (::mkfifo(dir.at("pipe").c_str(), 0600) == 0)
+  if (::mkfifo(dir.at("pipe").c_str(), 0600) == 0) {
     EXPECT_EQ(cmd::read_whole_file(dir.at("pipe")), std::unexpected(dir.at("pipe") + ": not a file"));
+  }
 }
 
 TEST(FileHelpers, ListsFoldersUpToTheirLimit) {

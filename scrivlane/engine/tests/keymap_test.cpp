@@ -48,7 +48,9 @@ TEST(ParseChord, GivesCanonicalTextOrNone) {
     SCOPED_TRACE(c.text);
     auto got = parse_chord(c.text);
     EXPECT_EQ(got.has_value(), c.chord.has_value());
-    if (got && c.chord) EXPECT_EQ(*got, *c.chord);
+    if (got && c.chord) {
+      EXPECT_EQ(*got, *c.chord);
+    }
   }
 }
 

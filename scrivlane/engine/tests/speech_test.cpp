@@ -211,6 +211,10 @@ TEST(Speech, ScriptsAndQueues) {
   EXPECT_EQ(texts, (std::vector<std::string>{"First one.", "See Fig. 2 here!", "Last", "Next para"}));
   EXPECT_EQ((*items)[1].start, Pos::in_body(0, 11));
   EXPECT_EQ((*items)[1].end, Pos::in_body(0, 27));
+  auto selected = build_speech_queue(doc, Pos::in_body(0, 11), true, Pos::in_body(0, 19));
+  ASSERT_TRUE(selected);
+  ASSERT_EQ(selected->size(), 1u);
+  EXPECT_EQ((*selected)[0].text, "See Fig.");
   auto empty = build_speech_queue(scrivlane_doc::Document(), Pos::in_body(0, 0), true);
   EXPECT_EQ(empty.error().text, "there's nothing to read");
 }
