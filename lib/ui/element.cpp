@@ -69,78 +69,83 @@ struct InteractState {
 }  // namespace
 
 Div&& Div::on_mouse_down(MouseButton b, MouseDownFn f) {
-  mouse_down_.emplace_back(b, std::move(f));
+  handlers().mouse_down.emplace_back(b, std::move(f));
   return std::move(*this);
 }
 Div&& Div::on_mouse_up(MouseButton b, MouseUpFn f) {
-  mouse_up_.emplace_back(b, std::move(f));
+  handlers().mouse_up.emplace_back(b, std::move(f));
   return std::move(*this);
 }
 Div&& Div::capture_any_mouse_down(MouseDownFn f) {
-  capture_down_.push_back(std::move(f));
+  handlers().capture_down.push_back(std::move(f));
   return std::move(*this);
 }
 Div&& Div::capture_any_mouse_up(MouseUpFn f) {
-  capture_up_.push_back(std::move(f));
+  handlers().capture_up.push_back(std::move(f));
   return std::move(*this);
 }
 Div&& Div::on_mouse_down_out(MouseDownFn f) {
-  down_out_.push_back(std::move(f));
+  handlers().down_out.push_back(std::move(f));
   return std::move(*this);
 }
 Div&& Div::on_click(std::function<void(const ClickEvent&, Window&, App&)> f) {
-  click_.push_back(std::move(f));
+  handlers().click.push_back(std::move(f));
   return std::move(*this);
 }
 Div&& Div::on_hover(std::function<void(bool, Window&, App&)> f) {
-  hover_fns_.push_back(std::move(f));
+  handlers().hover_fns.push_back(std::move(f));
   return std::move(*this);
 }
 Div&& Div::on_mouse_move(std::function<void(const MouseMoveEvent&, Window&, App&)> f) {
-  move_.push_back(std::move(f));
+  handlers().move.push_back(std::move(f));
   return std::move(*this);
 }
 Div&& Div::on_scroll_wheel(std::function<void(const ScrollWheelEvent&, Window&, App&)> f) {
-  wheel_.push_back(std::move(f));
+  handlers().wheel.push_back(std::move(f));
   return std::move(*this);
 }
 Div&& Div::on_pinch(std::function<void(const PinchEvent&, Window&, App&)> f) {
-  pinch_.push_back(std::move(f));
+  handlers().pinch.push_back(std::move(f));
   return std::move(*this);
 }
 Div&& Div::on_file_drop(std::function<void(const FileDropEvent&, Window&, App&)> f) {
-  file_drop_.push_back(std::move(f));
+  handlers().file_drop.push_back(std::move(f));
   return std::move(*this);
 }
 Div&& Div::on_long_press(std::function<void(const LongPressEvent&, Window&, App&)> f) {
-  long_press_.push_back(std::move(f));
+  handlers().long_press.push_back(std::move(f));
   return std::move(*this);
 }
 Div&& Div::key_context(std::string_view context) {
   std::string error;
-  key_context_ = KeyContext::parse(context, &error);
-  if (!key_context_) fatal(error);
+  handlers().key_context = KeyContext::parse(context, &error);
+  if (!handlers().key_context) fatal(error);
   return std::move(*this);
 }
 Div&& Div::on_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f) {
-  keys_.push_back(Window::KeyListener{[f = std::move(f)](const KeyDownEvent& e, DispatchPhase p, Window& w, App& a) {
+  handlers().keys.push_back(Window::KeyListener{[f = std::move(f)](const KeyDownEvent& e, DispatchPhase p, Window& w, App& a) {
     if (p == DispatchPhase::Bubble) f(e, w, a);
   }});
   return std::move(*this);
 }
 Div&& Div::capture_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f) {
-  keys_.push_back(Window::KeyListener{[f = std::move(f)](const KeyDownEvent& e, DispatchPhase p, Window& w, App& a) {
+  handlers().keys.push_back(Window::KeyListener{[f = std::move(f)](const KeyDownEvent& e, DispatchPhase p, Window& w, App& a) {
     if (p == DispatchPhase::Capture) f(e, w, a);
   }});
   return std::move(*this);
 }
 
 bool Div::needs_hitbox() const {
-  return !mouse_down_.empty() || !mouse_up_.empty() || !down_out_.empty() || !click_.empty() ||
-         !hover_fns_.empty() || !move_.empty() || !wheel_.empty() || !pinch_.empty() || !file_drop_.empty() || !long_press_.empty() ||
-         !hover_.empty() || !active_.empty() || !group_.empty() || !drag_over_.empty() || drag_ || !drops_.empty() ||
-         block_mouse_ || style_.cursor || style_.layout.overflow_x == Overflow::Scroll ||
-         style_.layout.overflow_y == Overflow::Scroll;
+  if (handlers_) {
+    const Handlers& h = *handlers_;
+    if (!h.mouse_down.empty() || !h.mouse_up.empty() || !h.down_out.empty() || !h.click.empty() ||
+        !h.hover_fns.empty() || !h.move.empty() || !h.wheel.empty() || !h.pinch.empty() || !h.file_drop.empty() ||
+        !h.long_press.empty() || !h.group.empty() || !h.drag_over.empty() || h.drag || !h.drops.empty()) {
+      return true;
+    }
+  }
+  return !hover_.empty() || !active_.empty() || block_mouse_ || style_.cursor ||
+         style_.layout.overflow_x == Overflow::Scroll || style_.layout.overflow_y == Overflow::Scroll;
 }
 
 LayoutId Div::request_layout(Window& window, App& app) {
@@ -167,11 +172,13 @@ void Div::prepaint(const Bounds& bounds, Window& window, App& app) {
   if (needs_hitbox()) {
     hitbox_ = window.insert_hitbox(bounds, block_mouse_ ? HitboxBehavior::BlockMouse : HitboxBehavior::Normal);
   }
-  if (!group_.empty()) window.register_group(group_, hitbox_);
+  const Handlers* h = handlers_.get();
+  if (h && !h->group.empty()) window.register_group(h->group, hitbox_);
+  const ScrollHandle* scroll = h && h->scroll ? &*h->scroll : nullptr;
   const bool scrolls = style_.layout.overflow_x == Overflow::Scroll || style_.layout.overflow_y == Overflow::Scroll;
-  if (scrolls || scroll_) {
-    if (scroll_) {
-      scroll_state_ = scroll_->state();
+  if (scrolls || scroll) {
+    if (scroll) {
+      scroll_state_ = scroll->state();
     } else if (id_) {
       scroll_state_ = window.element_state<std::shared_ptr<ScrollHandle::State>>(
           window.global_id(), [] { return std::make_shared<ScrollHandle::State>(); });
@@ -190,7 +197,7 @@ void Div::prepaint(const Bounds& bounds, Window& window, App& app) {
       if (bottom + st.offset.y > bounds.size.height) st.offset.y = bounds.size.height - bottom;
       st.pending_item.reset();
     }
-    if (style_.layout.overflow_x != Overflow::Scroll && !scroll_) st.offset.x = 0;
+    if (style_.layout.overflow_x != Overflow::Scroll && !scroll) st.offset.x = 0;
     st.offset.x = std::clamp(st.offset.x, -st.max_offset.x, 0.f);
     st.offset.y = std::clamp(st.offset.y, -st.max_offset.y, 0.f);
     scroll_offset_ = st.offset;
@@ -212,71 +219,76 @@ void Div::prepaint(const Bounds& bounds, Window& window, App& app) {
 
 Style Div::painted_style(Window& window) {
   const bool hovered = hitbox_.valid && hitbox_.is_hovered(window);
-  if (hover_.empty() && active_.empty() && group_hover_.empty() && drag_over_.empty()) return style_;
+  const Handlers* h = handlers_.get();
+  if (hover_.empty() && active_.empty() && (!h || (h->group_hover.empty() && h->drag_over.empty()))) return style_;
   Style s = style_;
-  for (auto& [group, r] : group_hover_)
-    if (window.group_hovered(group)) r.apply_to(s);
+  if (h) {
+    for (auto& [group, r] : h->group_hover)
+      if (window.group_hovered(group)) r.apply_to(s);
+  }
   if (hovered) hover_.apply_to(s);
   if (!active_.empty() && id_) {
     auto& st = window.element_state<InteractState>(window.global_id(), [] { return InteractState{}; });
     if (st.pressed) active_.apply_to(s);
   }
-  if (const auto* drag = window.active_drag(); drag && hovered) {
-    for (auto& [type, r] : drag_over_)
+  if (const auto* drag = window.active_drag(); drag && hovered && h) {
+    for (auto& [type, r] : h->drag_over)
       if (type == drag->type) r.apply_to(s);
   }
   return s;
 }
 
 void Div::register_listeners(Window& window) {
+  Handlers none;
+  Handlers& h = handlers_ ? *handlers_ : none;
   const Hitbox hb = hitbox_;
   using P = DispatchPhase;
-  for (auto& [button, f] : mouse_down_) {
+  for (auto& [button, f] : h.mouse_down) {
     window.on_mouse_event<MouseDownEvent>([hb, button, f = std::move(f)](const MouseDownEvent& e, P p, Window& w, App& a) {
       if (p == P::Bubble && e.button == button && hb.is_hovered(w)) f(e, w, a);
     });
   }
-  for (auto& [button, f] : mouse_up_) {
+  for (auto& [button, f] : h.mouse_up) {
     window.on_mouse_event<MouseUpEvent>([hb, button, f = std::move(f)](const MouseUpEvent& e, P p, Window& w, App& a) {
       if (p == P::Bubble && e.button == button && hb.is_hovered(w)) f(e, w, a);
     });
   }
-  for (auto& f : capture_down_) {
+  for (auto& f : h.capture_down) {
     window.on_mouse_event<MouseDownEvent>([f = std::move(f)](const MouseDownEvent& e, P p, Window& w, App& a) {
       if (p == P::Capture) f(e, w, a);
     });
   }
-  for (auto& f : capture_up_) {
+  for (auto& f : h.capture_up) {
     window.on_mouse_event<MouseUpEvent>([f = std::move(f)](const MouseUpEvent& e, P p, Window& w, App& a) {
       if (p == P::Capture) f(e, w, a);
     });
   }
-  for (auto& f : down_out_) {
+  for (auto& f : h.down_out) {
     window.on_mouse_event<MouseDownEvent>([hb, f = std::move(f)](const MouseDownEvent& e, P p, Window& w, App& a) {
       if (p == P::Capture && !hb.is_hovered(w)) f(e, w, a);
     });
   }
-  for (auto& f : move_) {
+  for (auto& f : h.move) {
     window.on_mouse_event<MouseMoveEvent>([hb, f = std::move(f)](const MouseMoveEvent& e, P p, Window& w, App& a) {
       if (p == P::Bubble && hb.is_hovered(w)) f(e, w, a);
     });
   }
-  for (auto& f : wheel_) {
+  for (auto& f : h.wheel) {
     window.on_mouse_event<ScrollWheelEvent>([hb, f = std::move(f)](const ScrollWheelEvent& e, P p, Window& w, App& a) {
       if (p == P::Bubble && hb.is_hovered(w)) f(e, w, a);
     });
   }
-  for (auto& f : pinch_) {
+  for (auto& f : h.pinch) {
     window.on_mouse_event<PinchEvent>([hb, f = std::move(f)](const PinchEvent& e, P p, Window& w, App& a) {
       if (p == P::Bubble && hb.is_hovered(w)) f(e, w, a);
     });
   }
-  for (auto& f : long_press_) {
+  for (auto& f : h.long_press) {
     window.on_mouse_event<LongPressEvent>([hb, f = std::move(f)](const LongPressEvent& e, P p, Window& w, App& a) {
       if (p == P::Bubble && hb.is_hovered(w)) f(e, w, a);
     });
   }
-  for (auto& f : file_drop_) {
+  for (auto& f : h.file_drop) {
     window.on_mouse_event<FileDropEvent>([hb, f = std::move(f)](const FileDropEvent& e, P p, Window& w, App& a) {
       if (p == P::Bubble && hb.is_hovered(w)) f(e, w, a);
     });
@@ -297,9 +309,9 @@ void Div::register_listeners(Window& window) {
       }
     });
   }
-  const bool stateful = !click_.empty() || !active_.empty() || !hover_fns_.empty() || drag_;
+  const bool stateful = !h.click.empty() || !active_.empty() || !h.hover_fns.empty() || h.drag;
   if (!stateful) {
-    for (auto& d : drops_) {
+    for (auto& d : h.drops) {
       window.on_mouse_event<MouseUpEvent>([hb, d](const MouseUpEvent&, P p, Window& w, App& a) {
         const auto* drag = w.active_drag();
         if (p == P::Bubble && drag && drag->type == d.type && hb.is_hovered(w)) d.fn(drag->payload.get(), w, a);
@@ -310,15 +322,15 @@ void Div::register_listeners(Window& window) {
   if (!id_) fatal("an interactive element (click, active, hover or drag) needs an element id");
   auto* st = &window.element_state<InteractState>(window.global_id(), [] { return InteractState{}; });
   // Element state lives until the next frame ends, longer than these listeners.
-  window.on_mouse_event<MouseDownEvent>([hb, st, drag = drag_.has_value()](const MouseDownEvent& e, P p, Window& w, App&) {
+  window.on_mouse_event<MouseDownEvent>([hb, st, drag = h.drag.has_value()](const MouseDownEvent& e, P p, Window& w, App&) {
     if (p != P::Bubble || !hb.is_hovered(w) || e.button != MouseButton::Left) return;
     st->pending = e;
     st->pressed = true;
     if (drag) st->drag_start = e.position;
     w.refresh();
   });
-  if (drag_) {
-    auto drag = *drag_;
+  if (h.drag) {
+    auto drag = *h.drag;
     const Point origin = hb.bounds.origin;
     window.on_mouse_event<MouseMoveEvent>([st, drag, origin](const MouseMoveEvent& e, P p, Window& w, App&) {
       if (p != P::Capture || !st->drag_start || e.pressed_button != MouseButton::Left) return;
@@ -340,14 +352,14 @@ void Div::register_listeners(Window& window) {
       w.refresh();
     }
   });
-  for (auto& d : drops_) {
+  for (auto& d : h.drops) {
     window.on_mouse_event<MouseUpEvent>([hb, d](const MouseUpEvent&, P p, Window& w, App& a) {
       const auto* drag = w.active_drag();
       if (p == P::Bubble && drag && drag->type == d.type && hb.is_hovered(w)) d.fn(drag->payload.get(), w, a);
     });
   }
-  if (!click_.empty()) {
-    auto fns = click_;
+  if (!h.click.empty()) {
+    auto fns = h.click;
     window.on_mouse_event<MouseUpEvent>([hb, st, fns](const MouseUpEvent& e, P p, Window& w, App& a) {
       if (p != P::Bubble) return;
       auto down = std::exchange(st->armed, std::nullopt);
@@ -356,8 +368,8 @@ void Div::register_listeners(Window& window) {
       for (auto& f : fns) f(click, w, a);
     });
   }
-  if (!hover_fns_.empty()) {
-    auto fns = hover_fns_;
+  if (!h.hover_fns.empty()) {
+    auto fns = h.hover_fns;
     window.on_mouse_event<MouseMoveEvent>([hb, st, fns](const MouseMoveEvent&, P p, Window& w, App& a) {
       if (p != P::Capture) return;
       const bool now = hb.is_hovered(w);
@@ -389,13 +401,14 @@ void Div::paint(const Bounds& bounds, Window& window, App& app) {
   }
   if (s.cursor && hitbox_.valid) window.set_cursor_style(*s.cursor, hitbox_);
   register_listeners(window);
-  const bool node = key_context_ || focus_ || !actions_.empty() || !keys_.empty();
+  Handlers* h = handlers_.get();
+  const bool node = h && (h->key_context || h->focus || !h->actions.empty() || !h->keys.empty());
   if (node) {
     window.begin_dispatch_node();
-    if (key_context_) window.set_key_context(*key_context_);
-    if (focus_) window.set_focus(*focus_);
-    for (auto& a : actions_) window.on_action(a.type, std::move(a.fn));
-    for (auto& k : keys_) window.on_key_down(std::move(k.fn));
+    if (h->key_context) window.set_key_context(*h->key_context);
+    if (h->focus) window.set_focus(*h->focus);
+    for (auto& a : h->actions) window.on_action(a.type, std::move(a.fn));
+    for (auto& k : h->keys) window.on_key_down(std::move(k.fn));
   }
   const bool text = s.has_text();
   if (text) window.push_text_style(s.text);

@@ -122,21 +122,21 @@ class Div : public Element, public Styled<Div> {
     return std::move(*this);
   }
   Div&& group(std::string name) {
-    group_ = std::move(name);
+    handlers().group = std::move(name);
     return std::move(*this);
   }
   template <class F>
   Div&& group_hover(std::string group, F&& f) {
     Refinement r;
     f(r);
-    group_hover_.emplace_back(std::move(group), std::move(r));
+    handlers().group_hover.emplace_back(std::move(group), std::move(r));
     return std::move(*this);
   }
   template <class T, class F>
   Div&& drag_over(F&& f) {
     Refinement r;
     f(r);
-    drag_over_.emplace_back(typeid(T), std::move(r));
+    handlers().drag_over.emplace_back(typeid(T), std::move(r));
     return std::move(*this);
   }
 
@@ -166,14 +166,14 @@ class Div : public Element, public Styled<Div> {
   template <class T>
   Div&& on_drag(T payload, std::function<AnyElement(const T&, Window&, App&)> preview) {
     auto shared = std::make_shared<T>(std::move(payload));
-    drag_ = Window::ActiveDrag{typeid(T), shared, [shared, preview = std::move(preview)](Window& w, App& a) {
+    handlers().drag = Window::ActiveDrag{typeid(T), shared, [shared, preview = std::move(preview)](Window& w, App& a) {
                                  return preview(*shared, w, a);
                                }, {}};
     return std::move(*this);
   }
   template <class T>
   Div&& on_drop(std::function<void(const T&, Window&, App&)> f) {
-    drops_.push_back(Drop{typeid(T), [f = std::move(f)](const void* p, Window& w, App& a) {
+    handlers().drops.push_back(Drop{typeid(T), [f = std::move(f)](const void* p, Window& w, App& a) {
                             f(*static_cast<const T*>(p), w, a);
                           }});
     return std::move(*this);
@@ -182,20 +182,20 @@ class Div : public Element, public Styled<Div> {
   // --- keys, actions and focus
   Div&& key_context(std::string_view context);
   Div&& track_focus(FocusHandle handle) {
-    focus_ = std::move(handle);
+    handlers().focus = std::move(handle);
     return std::move(*this);
   }
   Div&& on_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f);
   Div&& capture_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f);
   template <class A>
   Div&& on_action(std::function<void(const A&, Window&, App&)> f) {
-    actions_.push_back(Window::ActionListener{typeid(A), [f = std::move(f)](const Action& a, DispatchPhase p, Window& w, App& app) {
+    handlers().actions.push_back(Window::ActionListener{typeid(A), [f = std::move(f)](const Action& a, DispatchPhase p, Window& w, App& app) {
                                                 if (p == DispatchPhase::Bubble) f(static_cast<const A&>(a), w, app);
                                               }});
     return std::move(*this);
   }
   Div&& track_scroll(ScrollHandle handle) {
-    scroll_ = std::move(handle);
+    handlers().scroll = std::move(handle);
     return std::move(*this);
   }
 
@@ -222,27 +222,36 @@ class Div : public Element, public Styled<Div> {
   std::optional<ElementId> id_;
   std::vector<AnyElement> children_;
   Refinement hover_, active_;
-  std::string group_;
-  std::vector<std::pair<std::string, Refinement>> group_hover_;
-  std::vector<std::pair<std::type_index, Refinement>> drag_over_;
-  std::vector<std::pair<MouseButton, MouseDownFn>> mouse_down_;
-  std::vector<std::pair<MouseButton, MouseUpFn>> mouse_up_;
-  std::vector<MouseDownFn> capture_down_, down_out_;
-  std::vector<MouseUpFn> capture_up_;
-  std::vector<std::function<void(const ClickEvent&, Window&, App&)>> click_;
-  std::vector<std::function<void(bool, Window&, App&)>> hover_fns_;
-  std::vector<std::function<void(const MouseMoveEvent&, Window&, App&)>> move_;
-  std::vector<std::function<void(const ScrollWheelEvent&, Window&, App&)>> wheel_;
-  std::vector<std::function<void(const PinchEvent&, Window&, App&)>> pinch_;
-  std::vector<std::function<void(const FileDropEvent&, Window&, App&)>> file_drop_;
-  std::vector<std::function<void(const LongPressEvent&, Window&, App&)>> long_press_;
-  std::optional<Window::ActiveDrag> drag_;
-  std::vector<Drop> drops_;
-  std::optional<KeyContext> key_context_;
-  std::optional<FocusHandle> focus_;
-  std::vector<Window::ActionListener> actions_;
-  std::vector<Window::KeyListener> keys_;
-  std::optional<ScrollHandle> scroll_;
+  // What few elements have (listeners, groups, drag and drop, keys and focus),
+  // kept apart so that the many plain boxes stay small.
+  struct Handlers {
+    std::string group;
+    std::vector<std::pair<std::string, Refinement>> group_hover;
+    std::vector<std::pair<std::type_index, Refinement>> drag_over;
+    std::vector<std::pair<MouseButton, MouseDownFn>> mouse_down;
+    std::vector<std::pair<MouseButton, MouseUpFn>> mouse_up;
+    std::vector<MouseDownFn> capture_down, down_out;
+    std::vector<MouseUpFn> capture_up;
+    std::vector<std::function<void(const ClickEvent&, Window&, App&)>> click;
+    std::vector<std::function<void(bool, Window&, App&)>> hover_fns;
+    std::vector<std::function<void(const MouseMoveEvent&, Window&, App&)>> move;
+    std::vector<std::function<void(const ScrollWheelEvent&, Window&, App&)>> wheel;
+    std::vector<std::function<void(const PinchEvent&, Window&, App&)>> pinch;
+    std::vector<std::function<void(const FileDropEvent&, Window&, App&)>> file_drop;
+    std::vector<std::function<void(const LongPressEvent&, Window&, App&)>> long_press;
+    std::optional<Window::ActiveDrag> drag;
+    std::vector<Drop> drops;
+    std::optional<KeyContext> key_context;
+    std::optional<FocusHandle> focus;
+    std::vector<Window::ActionListener> actions;
+    std::vector<Window::KeyListener> keys;
+    std::optional<ScrollHandle> scroll;
+  };
+  Handlers& handlers() {
+    if (!handlers_) handlers_ = std::make_unique<Handlers>();
+    return *handlers_;
+  }
+  std::unique_ptr<Handlers> handlers_;
   bool block_mouse_ = false;
 
   // per frame
