@@ -246,24 +246,25 @@ void LayoutEngine::clear() {
 std::size_t LayoutEngine::node_count() const { return impl_->nodes.size(); }
 
 namespace {
-void resolve_rem(Length& l, float rem) {
-  if (l.kind == Length::Kind::Rem) l = px(l.value * rem);
-}
-bool any_percent(const LayoutStyle& s) {
-  for (const Length* l : {&s.flex_basis, &s.width, &s.height, &s.min_width, &s.min_height, &s.max_width, &s.max_height,
-                          &s.margin.top, &s.margin.right, &s.margin.bottom, &s.margin.left, &s.padding.top,
-                          &s.padding.right, &s.padding.bottom, &s.padding.left, &s.column_gap, &s.row_gap}) {
-    if (l->kind == Length::Kind::Percent) return true;
-  }
-  return false;
-}
-void resolve_rems(LayoutStyle& s, float rem) {
-  for (Length* l : {&s.flex_basis, &s.width, &s.height, &s.min_width, &s.min_height, &s.max_width, &s.max_height,
-                    &s.margin.top, &s.margin.right, &s.margin.bottom, &s.margin.left, &s.padding.top,
-                    &s.padding.right, &s.padding.bottom, &s.padding.left, &s.inset.top, &s.inset.right,
-                    &s.inset.bottom, &s.inset.left, &s.column_gap, &s.row_gap}) {
-    resolve_rem(*l, rem);
-  }
+// Turns rem lengths into pixels and tells whether any length (insets aside)
+// is a percentage, in one pass over the style.
+bool prepare_lengths(LayoutStyle& s, float rem) {
+  bool percent = false;
+  auto one = [&](Length& l, bool counts) {
+    if (l.kind == Length::Kind::Rem) {
+      l = px(l.value * rem);
+    } else if (counts && l.kind == Length::Kind::Percent) {
+      percent = true;
+    }
+  };
+  auto edges = [&](Edges<Length>& e, bool counts) {
+    one(e.top, counts), one(e.right, counts), one(e.bottom, counts), one(e.left, counts);
+  };
+  one(s.flex_basis, true), one(s.width, true), one(s.height, true);
+  one(s.min_width, true), one(s.min_height, true), one(s.max_width, true), one(s.max_height, true);
+  edges(s.margin, true), edges(s.padding, true), edges(s.inset, false);
+  one(s.column_gap, true), one(s.row_gap, true);
+  return percent;
 }
 }  // namespace
 
@@ -346,8 +347,7 @@ void LayoutEngine::Impl::index_old() {
 // hash only finds them), so a reused result is always the one computing would give.
 LayoutEngine::Impl::Node& LayoutEngine::Impl::start(const LayoutStyle& style, float rem) {
   Node& node = nodes.emplace_back(style);
-  resolve_rems(node.s, rem);
-  node.uses_percent = any_percent(node.s);
+  node.uses_percent = prepare_lengths(node.s, rem);
   return node;
 }
 
