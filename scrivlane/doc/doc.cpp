@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "scrivlane/doc/fragment.h"
 #include "scrivlane/doc/utf8.h"
 
 namespace scrivlane_doc {
 namespace {
-
-
 
 bool needs_paragraph(const BlockList& list) { return list.empty() || list.back()->is_table(); }
 
@@ -23,9 +22,7 @@ Document::Document() : styles(StyleSheet::builtin()) { body.push_back(make_block
 
 Document Document::from_text(std::string_view text) {
   Document doc;
-  std::vector<BlockRef> blocks;
-  for (std::string_view line : utf8::split_lines(text)) blocks.push_back(make_block(Paragraph::with_text(line, CharProps{})));
-  doc.body = BlockList(std::move(blocks));
+  doc.body = BlockList(text_to_paragraphs(text));
   doc.ensure_paragraphs();
   return doc;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "scrivlane/doc/enum_names.h"
 #include "scrivlane/doc/utf8.h"
 
 namespace scrivlane_doc {
@@ -41,7 +42,8 @@ int hex_digit(char c) {
   return -1;
 }
 
-
+// Names that map several spellings onto one value; tables with one name per value, in the
+// enumeration's order, go through `enum_from_name`.
 template <class E>
 struct Name {
   std::string_view text;
@@ -185,13 +187,9 @@ BorderStyle parse_border_style(std::string_view name) {
 }
 
 std::optional<RubyAlign> parse_ruby_align(std::string_view name) {
-  using R = RubyAlign;
-  static constexpr Name<R> names[] = {
-      {"center", R::Center}, {"distributeLetter", R::DistributeLetter},
-      {"distributeSpace", R::DistributeSpace}, {"left", R::Left}, {"right", R::Right},
-      {"rightVertical", R::RightVertical},
-  };
-  return lookup(names, name);
+  static constexpr std::string_view names[] = {"center", "distributeLetter", "distributeSpace",
+                                               "left",   "right",            "rightVertical"};
+  return enum_from_name<RubyAlign>(names, name);
 }
 
 TextDirection parse_text_direction(std::string_view name) {

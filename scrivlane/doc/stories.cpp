@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "scrivlane/doc/doc.h"
+#include "scrivlane/doc/lookups.h"
 
 namespace scrivlane_doc {
 namespace {
@@ -104,15 +105,19 @@ std::size_t Document::remove_orphan_text_boxes() {
   };
   const auto reached = reachable_stories(start, refs);
   const std::set<StoryRef> keep(reached.begin(), reached.end());
-  std::vector<std::uint32_t> orphans;
-  for (const auto& [id, part] : *parts)
-    if (part.kind == StoryKind::TextBox && !keep.contains(StoryRef::part(id))) orphans.push_back(id);
-  if (orphans.empty()) return 0;
+  // The story map is un-shared only when something goes.
+  const bool orphaned = std::any_of(parts->begin(), parts->end(), [&](const auto& entry) {
+    return entry.second.kind == StoryKind::TextBox && !keep.contains(StoryRef::part(entry.first));
+  });
+  if (!orphaned) return 0;
+  std::vector<std::optional<std::uint32_t>> kept;
+  for (StoryRef s : reached)
+    if (!s.is_body()) kept.emplace_back(s.id);
   auto& map = parts.mut();
-  for (std::uint32_t id : orphans) map.erase(id);
+  const std::size_t removed = take_unreferenced_text_boxes(map, kept).size();
   for (auto& [id, part] : map)
     if (part.body.next && !map.contains(*part.body.next)) part.body.next.reset();
-  return orphans.size();
+  return removed;
 }
 
 bool Document::has_unmatched_field_marks() const {

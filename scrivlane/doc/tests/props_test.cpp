@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "scrivlane/doc/props.h"
 
@@ -163,7 +164,15 @@ TEST(NameParsing, UnderlineBorderRubyDirection) {
   EXPECT_EQ(parse_border_style(""), BorderStyle::Single);
   EXPECT_EQ(parse_border_style("nil"), BorderStyle::None);
   EXPECT_EQ(parse_border_style("doubleWave"), BorderStyle::Wave);
-  EXPECT_EQ(parse_ruby_align("rightVertical"), RubyAlign::RightVertical);
+  using R = RubyAlign;
+  const std::pair<std::string_view, R> ruby[] = {{"center", R::Center},
+                                                 {"distributeLetter", R::DistributeLetter},
+                                                 {"distributeSpace", R::DistributeSpace},
+                                                 {"left", R::Left},
+                                                 {"right", R::Right},
+                                                 {"rightVertical", R::RightVertical}};
+  for (const auto& [name, value] : ruby) EXPECT_EQ(parse_ruby_align(name), value) << name;
+  EXPECT_EQ(parse_ruby_align(" left"), std::nullopt);
   EXPECT_EQ(parse_ruby_align("Center"), std::nullopt);
   EXPECT_EQ(parse_text_direction(""), TextDirection::Horizontal);
   EXPECT_EQ(parse_text_direction("TBRL"), TextDirection::Horizontal);

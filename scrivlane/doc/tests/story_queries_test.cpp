@@ -167,6 +167,11 @@ TEST(Reachability, OrphanTextBoxesAndHeaders) {
   EXPECT_EQ(d.remove_orphan_text_boxes(), 1u);
   EXPECT_FALSE(d.parts->contains(*orphan));
   EXPECT_FALSE(d.parts->at(*inner).body.next);
+  // With nothing left to remove, a snapshot keeps sharing the story map.
+  const Document snapshot = d;
+  EXPECT_EQ(d.remove_orphan_text_boxes(), 0u);
+  EXPECT_TRUE(d.parts.same(snapshot.parts));
+  EXPECT_EQ(d.parts->size(), 2u);
   EXPECT_EQ(Document::from_text("y").remove_orphan_text_boxes(), 0u);
 
   Document h = Document::from_text("a\nb");
