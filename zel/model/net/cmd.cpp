@@ -9,6 +9,7 @@
 #include "core/client/log.h"
 #include "core/i18n/i18n.h"
 #include "zel/model/net/crash_reports.h"
+#include "zel/model/net/release.h"
 
 namespace zel_model::net::cmd {
 namespace {
@@ -235,7 +236,7 @@ struct Handlers {
                                              {"announcement", k.announcement},
                                              {"mentions", array(k.mentions)}}));
     if (!reply) return failure(reply.error());
-    transfer::report_space_step(k.space, k.body);
+    transfer::report_chat_step(k.space, k.body);
     return NetEvent{ev::PostCreated{k.space}};
   }
   Outcome operator()(c::SchedulePost& k) {
@@ -253,7 +254,7 @@ struct Handlers {
       return NetEvent{ev::SendFailed{refused->text, k.pending}};
     if (auto* denied = std::get_if<PolicyReply::Denied>(&reply.value))
       return NetEvent{ev::PolicyRefused{denied->policy, denied->why, k.pending}};
-    transfer::report_space_step(k.space, k.body);
+    transfer::report_chat_step(k.space, k.body);
     return NetEvent{ev::MessageSent{k.pending}};
   }
   Outcome operator()(c::ReloadThread& k) { return conversation<ev::ThreadReloaded>("/api/threads/" + run.id(k.thread)); }
@@ -280,7 +281,7 @@ struct Handlers {
     const std::string& text = std::get<PolicyReply::Body>(reply.value).text;
     // A message that starts with "/" is a command for a bot, not something the user wrote.
     auto first = std::find_if(k.body.begin(), k.body.end(), [](char ch) { return !std::isspace(static_cast<unsigned char>(ch)); });
-    if (first == k.body.end() || *first != '/') transfer::report_thread_step(k.thread, k.body);
+    if (first == k.body.end() || *first != '/') transfer::report_post_step(k.thread, k.body);
     if (auto space = reply_space(text)) return NetEvent{ev::OpenSpace{*space}};
     if (auto command = reply_run(text)) return NetEvent{std::move(*command)};
     std::optional<std::string> said;

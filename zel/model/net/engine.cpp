@@ -1,6 +1,11 @@
 #include "zel/model/net/engine.h"
 
 #include <array>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <cstdlib>
 #include <iostream>
 
@@ -37,21 +42,50 @@ static_assert(kShareFiles == 20 && kAttachFile == 23);
   std::abort();
 }
 
-// Starts a detached thread; a thread that cannot be started stops the program.
-template <class Body>
-void detach(std::string name, std::string_view failure, Body body) {
+// Starts a thread; a thread that cannot be started stops the program.
+std::thread launch(std::string name, std::string_view failure, std::function<void()> body) {
   try {
-    if (name.empty()) {
-      std::thread(std::move(body)).detach();
-    } else {
-      base::spawn_named(std::move(name), std::move(body)).detach();
-    }
+    if (name.empty()) return std::thread(std::move(body));
+    return base::spawn_named(std::move(name), std::move(body));
   } catch (const std::system_error&) {
     fatal(failure);
   }
 }
 
+// Joins a thread unless it is the calling one (an engine dropped by its own
+// thread): that one finishes by itself.
+void finish(std::thread& thread) {
+  if (!thread.joinable()) return;
+  if (thread.get_id() == std::this_thread::get_id()) {
+    thread.detach();
+  } else {
+    thread.join();
+  }
+}
+
 }  // namespace
+
+class Engine {
+ public:
+  explicit Engine(std::shared_ptr<StopSignal> signal) : signal_(std::move(signal)) {}
+  ~Engine() { halt(); }
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  void add(std::thread thread) { threads_.push_back(std::move(thread)); }
+
+  void halt() {
+    std::lock_guard lock(mutex_);
+    signal_->stop();
+    for (auto& thread : threads_) finish(thread);
+    threads_.clear();
+  }
+
+ private:
+  std::shared_ptr<StopSignal> signal_;
+  std::mutex mutex_;
+  std::vector<std::thread> threads_;
+};
 
 CommandClass command_class(std::size_t kind) {
   return kind < kClasses.size() ? kClasses[kind] : CommandClass::Plain;
@@ -138,14 +172,60 @@ std::shared_ptr<core_client::http::Client> make_agent() { return core_client::ht
 
 namespace zel_model::net::socket {
 
+namespace {
+
+constexpr auto kCommandPoll = std::chrono::milliseconds(100);
+
+// The file sends a worker started; finished ones are joined as it goes, the rest when it ends.
+class Sends {
+ public:
+  void start(std::function<void()> body) {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    running_.push_back({launch("", "failed to spawn thread",
+                               [body = std::move(body), done, signal = current_stop()] {
+                                 StopScope scope(signal);
+                                 body();
+                                 done->store(true);
+                               }),
+                        done});
+  }
+  void reap() {
+    std::erase_if(running_, [](Running& send) {
+      if (!send.done->load()) return false;
+      finish(send.thread);
+      return true;
+    });
+  }
+  ~Sends() {
+    for (auto& send : running_) finish(send.thread);
+  }
+
+ private:
+  struct Running {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::vector<Running> running_;
+};
+
+}  // namespace
+
 void run_http_thread(NetContext context, std::string who, CommandReceiver commands, EventSender events) {
+  transfer::install_recorder_transport(context.http, context.access, context.base);
   WorkerState state;
   state.emit = [events](NetEvent event) { return events.send(std::move(event)); };
-  while (auto command = commands.recv()) {
+  Sends sends;
+  while (!stopping()) {
+    auto command = commands.recv_for(kCommandPoll);
+    sends.reap();
+    if (!command) {
+      if (commands.disconnected()) break;
+      continue;
+    }
     const std::size_t kind = command->index();
     if (kind == kShareFiles || kind == kAttachFile) {
       // A file send does not hold up the queue: it gets a thread and a context of its own.
-      detach("", "failed to spawn thread", [context, who, command = std::move(*command), events]() mutable {
+      sends.start([context, who, command = std::move(*command), events]() mutable {
         run_command_thread(std::move(context), std::move(who), std::move(command), std::move(events));
       });
       continue;
@@ -175,20 +255,31 @@ NetHandle start(NetContext context, std::string who) {
 
   std::string base = context.base;
   auto access = context.access;
+  auto signal = std::make_shared<StopSignal>();
+  auto engine = std::make_shared<Engine>(signal);
   // Threads take std::function bodies, which must be copyable: the receivers travel in shared holders.
   auto commands = std::make_shared<CommandReceiver>(std::move(command_receiver));
   auto frames = std::make_shared<FrameReceiver>(std::move(frame_receiver));
-  detach("zel-http", "http thread", [context, who, commands, events = event_sender]() mutable {
+  engine->add(launch("zel-http", "http thread", [signal, context, who, commands, events = event_sender]() mutable {
+    StopScope scope(signal);
     run_http_thread(std::move(context), std::move(who), std::move(*commands), std::move(events));
-  });
-  detach("zel-files-ws", "files ws thread", [base, access, events = event_sender]() mutable {
+  }));
+  engine->add(launch("zel-files-ws", "files ws thread", [signal, base, access, events = event_sender]() mutable {
+    StopScope scope(signal);
     run_files_socket(std::move(base), std::move(access), std::move(events));
-  });
-  detach("zel-ws", "ws thread", [base, who, access, frames, events = std::move(event_sender)]() mutable {
-    run_live_socket(std::move(base), std::move(who), std::move(access), std::move(*frames), std::move(events));
-  });
+  }));
+  engine->add(launch("zel-ws", "ws thread",
+                     [signal, base, who, access, frames, events = std::move(event_sender)]() mutable {
+                       StopScope scope(signal);
+                       run_live_socket(std::move(base), std::move(who), std::move(access), std::move(*frames),
+                                       std::move(events));
+                     }));
   return NetHandle{std::move(frame_sender), std::move(command_sender),
-                   std::make_shared<EventReceiver>(std::move(event_receiver))};
+                   std::make_shared<EventReceiver>(std::move(event_receiver)), std::move(engine)};
+}
+
+void stop(const NetHandle& handle) {
+  if (handle.engine) handle.engine->halt();
 }
 
 void send_activity(const NetHandle& handle, bool active) {

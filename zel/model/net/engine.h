@@ -3,7 +3,9 @@
 // The network engine: three named threads behind three channels. The UI queues
 // commands ("zel-http" runs them one at a time, file sends on threads of their
 // own) and client frames for the live socket ("zel-ws"); every engine thread,
-// the files-event socket ("zel-files-ws") included, hands events back.
+// the files-event socket ("zel-files-ws") included, hands events back. The
+// engine lives as long as its handle: dropping the last copy (or stop())
+// closes the sockets, cuts every wait short and joins all of its threads.
 //
 //   auto net = zel_model::net::socket::start(base, who, access);
 //   zel_model::net::send_command(net, command::LoadInbox{});
@@ -21,6 +23,7 @@
 #include "zel/model/net/cmd.h"
 #include "zel/model/net/command.h"
 #include "zel/model/net/event.h"
+#include "zel/model/net/stop.h"
 #include "zel/model/net/transfer.h"
 
 namespace zel_model::net {
@@ -32,11 +35,16 @@ using FrameReceiver = base::Channel<std::string>::Receiver;
 using CommandSender = base::Channel<NetCommand>::Sender;
 using CommandReceiver = base::Channel<NetCommand>::Receiver;
 
-// What the root state keeps of the engine. Copies share the channels.
+// The engine's threads; the last handle that lets go of them stops and joins them.
+class Engine;
+
+// What the root state keeps of the engine. Copies share the channels and the engine.
 struct NetHandle {
   FrameSender frames;
   CommandSender commands;
   std::shared_ptr<EventReceiver> events;
+  // Declared last, so it goes first: the threads end while the channels still stand.
+  std::shared_ptr<Engine> engine;
 };
 
 // Queues a command without waiting; dropped silently once the worker has ended.
@@ -50,11 +58,16 @@ CommandClass command_class(std::size_t kind);
 
 namespace zel_model::net::socket {
 
-// Starts "zel-http", "zel-files-ws" and "zel-ws" (in that order, detached).
+// Starts "zel-http", "zel-files-ws" and "zel-ws" (in that order).
 NetHandle start(std::string base, std::string who, std::optional<core_client::access::Access> access);
 // The same with a context made by the caller (its base and access are used; a
 // test points its downloads folder somewhere of its own).
 NetHandle start(NetContext context, std::string who);
+
+// Stops the engine now, whoever else still holds a copy of the handle: the
+// sockets close, waits end, and every engine thread (file sends included) is
+// joined before it returns. The handle's channels then lead nowhere.
+void stop(const NetHandle& handle);
 
 // {"t":"active"} or {"t":"idle"} on the live socket; nothing once it has ended.
 void send_activity(const NetHandle& handle, bool active);

@@ -1,5 +1,7 @@
 #include "zel/model/net/files_transport.h"
 
+#include "zel/model/net/engine.h"
+
 namespace zel_model::net::transfer {
 namespace {
 
@@ -46,6 +48,34 @@ core_client::files::Result<std::string> EngineFilesTransport::get_bytes(std::str
   // A refusal's body goes back as it stands: not trimmed, not replaced, not logged.
   if (reply->body_error || reply->body.size() > kTextLimit) return std::unexpected(std::string());
   return std::unexpected(std::move(reply->body));
+}
+
+namespace {
+
+// What the two halves of the app transport share: one context, one library cache.
+struct AppContext {
+  explicit AppContext(NetContext context) : files(std::move(context)) {
+    // Made now rather than at the first look-up: several threads may resolve at once.
+    state.places = std::make_shared<drive::Places>();
+  }
+  EngineFilesTransport files;
+  WorkerState state;
+};
+
+}  // namespace
+
+AppTransport app_transport(std::string base, std::optional<core_client::access::Access> access) {
+  NetContext context;
+  context.http = make_agent();
+  context.base = base;
+  context.access = std::move(access);
+  auto shared = std::make_shared<AppContext>(std::move(context));
+  AppTransport pair;
+  pair.files = std::shared_ptr<core_client::files::FilesTransport>(shared, &shared->files);
+  pair.resolve = [base = std::move(base), shared](DriveScope scope) {
+    return drive::resolve_library(shared->files.context(), base, scope, shared->state);
+  };
+  return pair;
 }
 
 }  // namespace zel_model::net::transfer

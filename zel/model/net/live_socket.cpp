@@ -51,6 +51,10 @@ bool read_until_lost(WebSocket& socket, const Flavour& flavour, const std::optio
                      std::optional<std::string> last_token, FrameReceiver* frames, const EventSender& events) {
   auto last_check = Clock::now();
   for (;;) {
+    if (stopping()) {
+      socket.close();
+      return false;
+    }
     bool lost = false;
     auto got = socket.read();
     if (auto* text = std::get_if<transfer::socket_read::Text>(&got)) {
@@ -79,11 +83,13 @@ bool read_until_lost(WebSocket& socket, const Flavour& flavour, const std::optio
 void run_socket(Flavour flavour, std::optional<core_client::access::Access> access, FrameReceiver* frames,
                 EventSender events) {
   ReconnectSchedule schedule;
+  // False when the engine stopped during the wait.
   auto wait = [&] {
-    std::this_thread::sleep_for(schedule.next());
     schedule.retried = false;
+    return !pause_for(schedule.next());
   };
   for (;;) {
+    if (stopping()) return;
     if (access && access->ended()) {
       flavour.forward(SessionEnded{}, events);
       return;
@@ -98,7 +104,7 @@ void run_socket(Flavour flavour, std::optional<core_client::access::Access> acce
       if (!read_until_lost(*connected, flavour, access, token, frames, events)) return;
       if (!flavour.forward(Connected{false}, events)) return;
       if (Clock::now() - since >= kLongConnection) schedule.reset();
-      wait();
+      if (!wait()) return;
       continue;
     }
 
@@ -108,7 +114,7 @@ void run_socket(Flavour flavour, std::optional<core_client::access::Access> acce
     }
     if (!flavour.forward(Connected{false}, events)) return;
     if (std::holds_alternative<transfer::SocketFailed>(connected.error())) {
-      wait();
+      if (!wait()) return;
       continue;
     }
     // Refused: a fresh token gets one immediate retry; a second refusal ends the session.
@@ -118,7 +124,7 @@ void run_socket(Flavour flavour, std::optional<core_client::access::Access> acce
       return;
     }
     if (!access || !token) {
-      wait();
+      if (!wait()) return;
       continue;
     }
     auto fresh = core_client::access::fresh_token(*access->ended_flag(), access->device(), flavour.audience, *token);
@@ -127,7 +133,7 @@ void run_socket(Flavour flavour, std::optional<core_client::access::Access> acce
       continue;
     }
     if (std::holds_alternative<core_client::access::Nothing>(fresh)) {
-      wait();
+      if (!wait()) return;
       continue;
     }
     end_session(access);

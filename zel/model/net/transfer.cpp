@@ -1,18 +1,15 @@
 #include "zel/model/net/transfer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <mutex>
+#include <iostream>
+#include <system_error>
 #include <thread>
 
-#include "core/client/json_text.h"
 #include "core/client/log.h"
 #include "core/i18n/i18n.h"
 #include "lib/platform/system.h"
+#include "zel/model/net/recorder.h"
 
 namespace zel_model::net {
 
@@ -24,7 +21,6 @@ namespace zel_model::net::transfer {
 namespace {
 
 constexpr std::size_t kTextLimit = 10485760;
-constexpr std::uint64_t kWholeFileLimit = 33554432;
 constexpr std::string_view kLog = "zel_model::net::transfer";
 
 thread_local bool refused_token_mark = false;
@@ -110,54 +106,6 @@ Request build(const NetContext& context, std::string method, std::string url) {
   return request;
 }
 
-std::mutex& recorder_mutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-StepRecorder& recorder() {
-  static StepRecorder instance;
-  return instance;
-}
-
-void report_step(std::string step, std::string_view member, std::int64_t id, std::string_view text) {
-  StepRecorder handler;
-  {
-    std::lock_guard lock(recorder_mutex());
-    handler = recorder();
-  }
-  if (!handler) return;
-  json::Value fields = json::Value::object();
-  fields[member] = std::to_string(id);
-  fields["text"] = text;
-  std::thread([handler = std::move(handler), step = std::move(step), fields = std::move(fields)]() mutable {
-    handler(std::move(step), std::move(fields));
-  }).detach();
-}
-
-std::filesystem::path downloads_folder(const NetContext& context) {
-  if (!context.downloads.empty()) return context.downloads;
-  for (const char* variable : {"USERPROFILE", "HOME"}) {
-    if (const char* home = std::getenv(variable); home && *home) {
-      auto folder = std::filesystem::path(home) / "Downloads";
-      std::error_code ec;
-      if (std::filesystem::is_directory(folder, ec)) return folder;
-      break;
-    }
-  }
-  std::error_code ec;
-  return std::filesystem::temp_directory_path(ec);
-}
-
-// A name from the server or the UI becomes one plain file name: no folders, no
-// way out of the downloads folder.
-std::string safe_file_name(std::string_view name) {
-  std::string out;
-  for (char c : name) out += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
-  if (out.empty() || out == "." || out == "..") out = "soubor";
-  return out;
-}
-
 }  // namespace
 
 const std::string& client_identification() {
@@ -226,124 +174,69 @@ std::expected<Response, std::string> get_me(const NetContext& context, std::stri
   return send(context, get_request(context, std::string(base) + "/api/me"));
 }
 
-void set_step_recorder(StepRecorder handler) {
-  std::lock_guard lock(recorder_mutex());
-  recorder() = std::move(handler);
+void install_recorder_transport(std::shared_ptr<core_client::http::Client> agent,
+                                std::optional<core_client::access::Access> access, std::string base) {
+  auto& recorder = recorder::process();
+  if (recorder.installed()) return;
+  NetContext context;
+  context.http = std::move(agent);
+  context.base = std::move(base);
+  context.access = std::move(access);
+  recorder.install([context = std::move(context)](std::string_view method, std::string_view path,
+                                                  const std::optional<json::Value>& body) {
+    return recorder_call(context, method, path, body);
+  });
 }
 
-void report_space_step(std::int64_t space, std::string_view text) { report_step("zel_chat", "space", space, text); }
-void report_thread_step(std::int64_t thread, std::string_view text) { report_step("zel_post", "thread", thread, text); }
-
-std::expected<std::filesystem::path, std::string> download_file(const NetContext& context, std::string_view base,
-                                                                std::int64_t file, std::string_view name) {
-  Request request = get_request(context, std::string(base) + "/api/files/" + std::to_string(file));
-  request.max_body = std::size_t{1} << 30;
-  auto reply = send(context, std::move(request));
-  if (!reply) return std::unexpected(reply.error());
-  if (reply->body_error)
-    return std::unexpected(core_i18n::tr("stahování se přerušilo: {e}", {{"e", reply->body_error->text}}));
-  if (reply->status < 200 || reply->status > 299) {
-    auto status = check_status(*reply);
-    return std::unexpected(status ? std::string() : status.error());
+std::expected<std::string, std::string> recorder_call(const NetContext& context, std::string_view method,
+                                                      std::string_view path, const std::optional<json::Value>& body) {
+  if (context.access && context.access->ended()) return std::unexpected(std::string());
+  Request request = build(context, std::string(method), context.base + std::string(path));
+  if (method != "GET") {
+    request.headers.push_back({"content-type", "application/json; charset=utf-8"});
+    request.body = body ? json::write(*body) : std::string("null");
   }
-  const auto folder = downloads_folder(context);
-  const std::filesystem::path wanted = safe_file_name(name);
-  // A free name: "name.ext", then "name (2).ext" and on.
-  for (int n = 1; n < 1000; ++n) {
-    auto path = folder / (n == 1 ? wanted
-                                 : std::filesystem::path(wanted.stem().string() + " (" + std::to_string(n) + ")" +
-                                                         wanted.extension().string()));
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return std::unexpected(core_i18n::tr("nelze uložit: {e}", {{"e", std::generic_category().message(errno)}}));
-    }
-    std::size_t written = 0;
-    while (written < reply->body.size()) {
-      const ssize_t n_written = ::write(fd, reply->body.data() + written, reply->body.size() - written);
-      if (n_written < 0 && errno == EINTR) continue;
-      if (n_written < 0) {
-        const int code = errno;
-        ::close(fd);
-        std::filesystem::remove(path);
-        return std::unexpected(core_i18n::tr("nelze uložit: {e}", {{"e", std::generic_category().message(code)}}));
-      }
-      written += static_cast<std::size_t>(n_written);
-    }
-    ::close(fd);
-    return path;
+  auto reply = context.http->send(request);
+  if (!reply) return std::unexpected(std::move(reply.error().text));
+  if (reply->status < 200 || reply->status > 299) return std::unexpected("status " + std::to_string(reply->status));
+  if (reply->body_error) return std::unexpected(std::move(reply->body_error->text));
+  return std::move(reply->body);
+}
+
+void report_step(std::string tool, json::Value args) {
+  auto& recorder = recorder::process();
+  if (!recorder.installed() || !recorder.on()) return;
+  try {
+    std::thread([tool = std::move(tool), args = std::move(args)] {
+      auto& recorder = recorder::process();
+      if (recorder.installed()) recorder.report(tool, args);
+    }).detach();
+  } catch (const std::system_error&) {
+    std::cerr << "failed to spawn thread\n";
+    std::abort();
   }
-  return std::unexpected(core_i18n::tr("nelze uložit: {e}", {{"e", "no free name"}}));
 }
 
-std::expected<std::string, std::string> send_file(const NetContext& context, std::string_view base,
-                                                  std::string_view who, std::string_view path,
-                                                  const FileToSend& file) {
-  if (auto checked = core_client::files::read_upload(file.path); !checked) return std::unexpected(checked.error());
-  std::ifstream in(file.path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof())
-    return std::unexpected(core_i18n::tr("nelze číst soubor: {e}", {{"e", std::generic_category().message(errno)}}));
-  if (bytes.empty()) return std::unexpected(std::string("the file is empty"));
-  if (bytes.size() > kWholeFileLimit) return std::unexpected(std::string(core_i18n::tr("soubor je větší než 32 MB")));
-  Request request = post_request(context, std::string(base) + "/" + std::string(path));
-  request.headers.push_back({"x-zel-who", percent_encode(who)});
-  request.headers.push_back({"x-zel-name", percent_encode(file.path.filename().string())});
-  request.headers.push_back({"x-zel-body", percent_encode(file.caption)});
-  request.headers.push_back({"content-type", "application/octet-stream"});
-  request.body = std::move(bytes);
-  auto reply = send(context, std::move(request));
-  if (!reply) return std::unexpected(reply.error());
-  return check_status(*reply);
-}
-
-std::expected<std::optional<std::int64_t>, std::string> share_files(const NetContext& context, std::string_view base,
-                                                                    std::string_view who, std::int64_t space,
-                                                                    std::string_view text,
-                                                                    const std::vector<FileToSend>& files) {
-  if (files.empty()) return std::optional<std::int64_t>();
-  FileToSend first = files.front();
-  first.caption = std::string(text);
-  auto reply = send_file(context, base, who, "api/spaces/" + std::to_string(space) + "/files", first);
-  if (!reply) return std::unexpected(reply.error());
-  const auto value = core_client::parse_value(*reply);
-  const json::Value* id = value ? value->find("id") : nullptr;
-  if (files.size() > 1) {
-    if (!id || !id->as_i64()) return std::unexpected(core_client::files::unreadable_reply("missing field `id`"));
-    for (std::size_t i = 1; i < files.size(); ++i) {
-      auto more = send_file(context, base, who, "api/threads/" + std::to_string(*id->as_i64()) + "/attach", files[i]);
-      if (!more) return std::unexpected(more.error());
-    }
-  }
-  return std::optional<std::int64_t>(space);
-}
-
-}  // namespace zel_model::net::transfer
-
-namespace zel_model::release {
 namespace {
 
-struct Ring {
-  std::mutex mutex;
-  std::string value = "stable";
+// The two steps differ only in their tool and the name of the id.
+struct StepKind {
+  std::string_view tool;
+  std::string_view id_key;
 };
+constexpr StepKind kChatStep{"zel_chat", "space"};
+constexpr StepKind kPostStep{"zel_post", "thread"};
 
-Ring& stored() {
-  static Ring instance;
-  return instance;
+void report_text_step(StepKind kind, std::int64_t id, std::string_view text) {
+  json::Value args = json::Value::object();
+  args[kind.id_key] = std::to_string(id);
+  args["text"] = text;
+  report_step(std::string(kind.tool), std::move(args));
 }
 
 }  // namespace
 
-void set_ring(std::string_view ring) {
-  if (ring != "stable" && ring != "preview") return;
-  std::lock_guard lock(stored().mutex);
-  stored().value = std::string(ring);
-}
+void report_chat_step(std::int64_t space, std::string_view text) { report_text_step(kChatStep, space, text); }
+void report_post_step(std::int64_t thread, std::string_view text) { report_text_step(kPostStep, thread, text); }
 
-std::string ring() {
-  std::lock_guard lock(stored().mutex);
-  return stored().value;
-}
-
-}  // namespace zel_model::release
+}  // namespace zel_model::net::transfer

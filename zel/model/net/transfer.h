@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,33 +79,22 @@ std::expected<T, std::string> read_reply(std::string_view text) {
 
 std::expected<Response, std::string> get_me(const NetContext& context, std::string_view base);
 
-// Steps for the assistant's recorder: handed off on a thread of their own, and
-// only while a recorder is installed (it is off otherwise).
-using StepRecorder = std::function<void(std::string step, json::Value fields)>;
-void set_step_recorder(StepRecorder recorder);
-void report_space_step(std::int64_t space, std::string_view text);
-void report_thread_step(std::int64_t thread, std::string_view text);
+// The recorder's transport on the engine's agent: the first call installs it
+// for the process, later ones leave it as it is.
+void install_recorder_transport(std::shared_ptr<core_client::http::Client> agent,
+                                std::optional<core_client::access::Access> access, std::string base);
+// One request to "{base}{path}" with the engine's headers; any method but "GET"
+// carries the JSON body (null when none is given). The reply body (at most
+// 10 MiB) of a 2xx reply; otherwise "status {}", the transport's failure text,
+// or an empty text, without sending, once the session has ended.
+std::expected<std::string, std::string> recorder_call(const NetContext& context, std::string_view method,
+                                                      std::string_view path, const std::optional<json::Value>& body);
 
-// GET "{base}/api/files/{id}" into a new file of that name in the downloads folder.
-std::expected<std::filesystem::path, std::string> download_file(const NetContext& context, std::string_view base,
-                                                                std::int64_t file, std::string_view name);
-// A whole file POSTed to "{base}/{path}" with "x-zel-who", "x-zel-name" and "x-zel-body".
-std::expected<std::string, std::string> send_file(const NetContext& context, std::string_view base,
-                                                  std::string_view who, std::string_view path,
-                                                  const FileToSend& file);
-// The first file into the space (a new thread), the others attached to that thread.
-// The space id on success; nothing for an empty list.
-std::expected<std::optional<std::int64_t>, std::string> share_files(const NetContext& context, std::string_view base,
-                                                                    std::string_view who, std::int64_t space,
-                                                                    std::string_view text,
-                                                                    const std::vector<FileToSend>& files);
+// A step for the assistant's recorder, sent on a thread of its own; dropped
+// while the recorder has no transport or is off.
+void report_step(std::string tool, json::Value args);
+// {"space": "{id}", "text": ...} as "zel_chat" and {"thread": "{id}", "text": ...} as "zel_post".
+void report_chat_step(std::int64_t space, std::string_view text);
+void report_post_step(std::int64_t thread, std::string_view text);
 
 }  // namespace zel_model::net::transfer
-
-namespace zel_model::release {
-
-// Keeps the update ring ("stable" or "preview"); any other text is ignored.
-void set_ring(std::string_view ring);
-std::string ring();
-
-}  // namespace zel_model::release

@@ -74,6 +74,8 @@ std::expected<typename std::invoke_result_t<Attempt>::value_type, std::string> w
                             {{"why", result.error().text}, {"attempt", std::to_string(n)}});
     if (before_wait) before_wait(delay);
     clock.sleep(delay);
+    // A stopping engine tries no more.
+    if (stopping()) return std::unexpected(std::move(result.error().text));
   }
 }
 

@@ -19,6 +19,7 @@
 
 #include "zel/model/net/event.h"
 #include "zel/model/net/sync.h"
+#include "zel/model/net/stop.h"
 #include "zel/model/net/transfer.h"
 
 namespace zel_model::net::transfer {
@@ -63,7 +64,8 @@ class LibrarySink final : public RetrySink {
 // The wall clock and the sleep of the retry schedule; tests pass their own.
 struct RetryClock {
   std::function<std::chrono::steady_clock::time_point()> now = [] { return std::chrono::steady_clock::now(); };
-  std::function<void(std::chrono::seconds)> sleep = [](std::chrono::seconds d) { std::this_thread::sleep_for(d); };
+  // An engine thread's wait ends early when its engine stops.
+  std::function<void(std::chrono::seconds)> sleep = [](std::chrono::seconds d) { pause_for(d); };
 };
 
 // Retryable: a transport failure, or a status of 408, 429 or 500 and above.

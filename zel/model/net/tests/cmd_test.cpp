@@ -9,6 +9,7 @@
 #include "lib/base/file.h"
 #include "zel/model/net/files_transport.h"
 #include "zel/model/net/tests/executor_fixture.h"
+#include "zel/model/net/tests/recorder_hook.h"
 
 namespace {
 
@@ -103,25 +104,16 @@ TEST_F(ExecutorCases, CrashReportsAreSentOnceAndForgotten) {
 }
 
 TEST_F(ExecutorCases, RecorderStepsFollowAcceptedMessages) {
-  std::mutex mutex;
-  std::condition_variable arrived;
-  std::vector<std::string> steps;
-  transfer::set_step_recorder([&](std::string step, json::Value fields) {
-    std::lock_guard lock(mutex);
-    steps.push_back(step + " " + json::write(fields));
-    arrived.notify_all();
-  });
+  recorder_hook::Steps steps;
   service.reply("POST", "/api/threads/7/messages", Response::json("{}"));
   service.reply("POST", "/api/spaces/4/chat", Response::json("{}"));
   run(c::SendThreadMessage{7, "  /bot go", std::nullopt, 1, "normal", std::nullopt, {}});
   run(c::SendThreadMessage{7, "hi /x", std::nullopt, 2, "normal", std::nullopt, {}});
   run(c::SendChatMessage{4, "/me", std::nullopt, "normal", std::nullopt, {}, 3});
-  std::unique_lock lock(mutex);
-  arrived.wait_for(lock, std::chrono::seconds(10), [&] { return steps.size() >= 2; });
-  std::sort(steps.begin(), steps.end());
-  EXPECT_EQ(steps, (std::vector<std::string>{R"(zel_chat {"space":"4","text":"/me"})", R"(zel_post {"thread":"7","text":"hi /x"})"}));
-  lock.unlock();
-  transfer::set_step_recorder(nullptr);
+  auto got = steps.wait_for(2);
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{R"({"tool":"zel_chat","args":{"space":"4","text":"/me"}})",
+                                           R"({"tool":"zel_post","args":{"thread":"7","text":"hi /x"}})"}));
 }
 
 TEST_F(ExecutorCases, FilesAreSharedIntoTheSpaceThenAttached) {

@@ -101,6 +101,8 @@ class Engine : public identity_test::SignedIn {
   }
 
   void TearDown() override {
+    // Every engine thread is joined here, before the service and the device folder go.
+    zel_model::net::socket::stop(net);
     for (const auto& event : seen) {
       if (auto* failed = std::get_if<ev::Failed>(&event)) ADD_FAILURE() << "failed: " << failed->text;
       if (auto* failed = std::get_if<ev::LoadFailed>(&event)) ADD_FAILURE() << "load failed: " << failed->text;

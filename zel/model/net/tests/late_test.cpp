@@ -116,7 +116,9 @@ TEST_F(Late, EachKindSendsItsRequestAndAnswersWithItsEvent) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, row.method);
     EXPECT_EQ(requests[0].target, row.target);
-    if (!row.body.empty()) EXPECT_EQ(requests[0].body, row.body);
+    if (!row.body.empty()) {
+      EXPECT_EQ(requests[0].body, row.body);
+    }
   }
 }
 

@@ -1,13 +1,9 @@
 #include <gmock/gmock.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include "zel/model/net/tests/recorder_hook.h"
 
-// The engine's socket threads may still be unwinding when the last test ends;
-// leaving without running static destructors keeps them from meeting torn-down globals.
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
-  const int rc = RUN_ALL_TESTS();
-  std::fflush(nullptr);
-  std::_Exit(rc);
+  recorder_hook::install();
+  return RUN_ALL_TESTS();
 }
