@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -244,12 +245,24 @@ struct Freeform {
   std::optional<PenKind> ink;
   std::optional<std::uint32_t> order;
   Freeform normalize() &&;
+  // One open path of a recorded stroke, with the opacity of the pen kind (ink.cpp).
+  static Freeform from_stroke(PenKind ink, float w, float h, std::vector<std::array<float, 2>> points);
+  // The paths mapped into the box (x0, y0, width, height) that the drawing occupies on the page.
+  std::vector<FreePath> placed_paths(float x0, float y0, float width, float height) const;
+  // The shortest distance from (px, py) to the placed ink; none when nothing could be measured.
+  std::optional<float> distance_to(float x0, float y0, float width, float height, float px, float py) const;
   bool operator==(const Freeform&) const = default;
 };
 
 struct TextWarp {
   std::string preset;
   std::vector<std::pair<std::string, std::int64_t>> adj;
+  // The warp of a preset name (exact case), without adjustments (wordart.h).
+  static std::optional<TextWarp> from_preset(std::string_view name);
+  // Adjustments re-added one by one with `set_adjust_value`; none for an unknown preset.
+  std::optional<TextWarp> normalized() const;
+  // The value of the first adjustment of that name.
+  std::optional<std::int64_t> adj_value(std::string_view name) const;
   bool operator==(const TextWarp&) const = default;
 };
 
@@ -264,7 +277,14 @@ enum class LineDashKind : std::uint8_t {
 };
 struct LineDash {
   LineDashKind kind = LineDashKind::Solid;
-  std::vector<float> custom;  // the pattern of a `Custom` dash
+  // The stops of a `Custom` dash: dash and space lengths in thousandths of a percent of the line
+  // width (100000 is the width itself).
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> custom;
+  // The dash of a preset name as outlines write it ("dot", "lgDash" ...); solid for any other text
+  // (dashes.h).
+  static LineDash parse(std::string_view name);
+  // Dash and gap lengths, alternating from a dash, for a line of that width; empty when solid.
+  std::vector<float> pattern(float width) const;
   bool operator==(const LineDash&) const = default;
 };
 

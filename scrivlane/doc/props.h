@@ -172,6 +172,9 @@ struct TextEffects {
   std::optional<Glow> glow;
   std::optional<Reflection> reflection;
   TextEffects normalize() const;
+  // The effects of a named WordArt style in the colours of a theme palette (wordart.h); none for
+  // an unknown style.
+  static std::optional<TextEffects> preset(std::string_view style, const std::vector<Rgb>& palette);
   bool operator==(const TextEffects&) const = default;
 };
 
