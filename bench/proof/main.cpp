@@ -73,16 +73,20 @@ std::vector<std::string> english_words(std::size_t n, std::mt19937& rng) {
   return out;
 }
 
+// Words per second of one pass over the words.
+template <typename Check>
+double pass_rate(const std::vector<std::string>& words, Check& check, std::size_t& accepted) {
+  accepted = 0;
+  auto start = Clock::now();
+  for (const auto& w : words) accepted += check(w);
+  return static_cast<double>(words.size()) / seconds_since(start);
+}
+
 // The best of three passes, so that a busy machine disturbs the comparison less.
 template <typename Check>
 double words_per_second(const std::vector<std::string>& words, Check check, std::size_t& accepted) {
   double best = 0;
-  for (int pass = 0; pass < 3; ++pass) {
-    accepted = 0;
-    auto start = Clock::now();
-    for (const auto& w : words) accepted += check(w);
-    best = std::max(best, static_cast<double>(words.size()) / seconds_since(start));
-  }
+  for (int pass = 0; pass < 3; ++pass) best = std::max(best, pass_rate(words, check, accepted));
   return best;
 }
 
@@ -114,37 +118,43 @@ bool hyphenation(const std::vector<std::string>& en_words, const std::string& hy
   HyphenationOptions hopts;
   std::size_t points = 0;
   Positions found;  // one buffer for every word, as libhyphen is given below
-  double ours_h = words_per_second(
-      lower,
-      [&](const std::string& w) {
-        hyphenation_points(w, hopts, ProofLanguage::EnglishUs, found);
-        return found.size();
-      },
-      points);
+  auto ours = [&](const std::string& w) {
+    hyphenation_points(w, hopts, ProofLanguage::EnglishUs, found);
+    return found.size();
+  };
   std::size_t peer_points = 0;
   std::vector<char> buf(256), hyph(512);
   char** rep = nullptr;
   int* pos = nullptr;
   int* cut = nullptr;
-  double peer_h = words_per_second(
-      lower,
-      [&](const std::string& w) {
-        int n = static_cast<int>(w.size());
-        if (n + 5 > static_cast<int>(buf.size())) return std::size_t{0};
-        hnj_hyphen_hyphenate2(hd, w.c_str(), n, buf.data(), hyph.data(), &rep, &pos, &cut);
-        std::size_t found = 0;
-        for (int i = 0; i < n; ++i) found += buf[static_cast<std::size_t>(i)] & 1;
-        if (rep) {
-          for (int i = 0; i < n; ++i) std::free(rep[i]);
-          std::free(rep);
-          std::free(pos);
-          std::free(cut);
-          rep = nullptr, pos = nullptr, cut = nullptr;
-        }
-        return found;
-      },
-      peer_points);
+  auto peer = [&](const std::string& w) {
+    int n = static_cast<int>(w.size());
+    if (n + 5 > static_cast<int>(buf.size())) return std::size_t{0};
+    hnj_hyphen_hyphenate2(hd, w.c_str(), n, buf.data(), hyph.data(), &rep, &pos, &cut);
+    std::size_t found = 0;
+    for (int i = 0; i < n; ++i) found += buf[static_cast<std::size_t>(i)] & 1;
+    if (rep) {
+      for (int i = 0; i < n; ++i) std::free(rep[i]);
+      std::free(rep);
+      std::free(pos);
+      std::free(cut);
+      rep = nullptr, pos = nullptr, cut = nullptr;
+    }
+    return found;
+  };
+  // Rounds of one pass each, ours then the peer's, so that a load that comes and goes meets both
+  // alike; the best of each side counts, and the rounds' own ratios show the spread.
+  double ours_h = 0, peer_h = 0, low = 0, high = 0;
+  for (int round = 0; round < 5; ++round) {
+    double a = pass_rate(lower, ours, points);
+    double b = pass_rate(lower, peer, peer_points);
+    ours_h = std::max(ours_h, a);
+    peer_h = std::max(peer_h, b);
+    low = round == 0 ? a / b : std::min(low, a / b);
+    high = std::max(high, a / b);
+  }
   line("hyphenated words/s", ours_h, peer_h, "words/s", true);
+  std::printf("      ratio by round: %.2fx to %.2fx\n", low, high);
   std::printf("      points: ours %zu (after the 5/2/2 options), libhyphen %zu (raw)\n", points, peer_points);
   hnj_hyphen_free(hd);
   return true;

@@ -58,6 +58,19 @@ const std::unordered_set<std::string, StringHash, std::equal_to<>>& supplement()
   return set;
 }
 
+constexpr std::uint8_t kOverflow = 0x80;
+constexpr std::uint8_t kCountBits = 0x7F;
+constexpr std::uint8_t kLongWord = 0xFF;
+constexpr std::size_t kEntryHead = 13;  // length, index, mask
+
+std::size_t entry_size(std::size_t word_bytes) {
+  return kEntryHead + (word_bytes <= EnglishWordList::kInlineBytes ? word_bytes : 0);
+}
+
+std::size_t home_bucket(std::uint64_t hash, std::size_t buckets) {
+  return static_cast<std::size_t>(((hash >> 32) * buckets) >> 32);
+}
+
 }  // namespace
 
 std::pair<std::string, std::uint64_t> strip_hyphen_marks(std::string_view line) {
@@ -111,21 +124,28 @@ std::expected<EnglishWordList, std::string> EnglishWordList::decode(std::string_
     first = false;
     at = end + 1;
   }
-  std::size_t size = 2;
-  while (size < 2 * list.size()) size *= 2;
-  list.slots.assign(size, ~std::uint64_t{0});
-  list.records.reserve(list.text.size() + 13 * list.size());
+  // About half of the bucket bytes used, so that few entries leave their home bucket.
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) total += entry_size(list.bounds[i + 1] - list.bounds[i]);
+  list.buckets.assign(total / ((sizeof(Bucket) - 1) / 2) + 1, Bucket{});
+  std::vector<std::uint8_t> used(list.buckets.size(), 1);
   for (std::size_t i = 0; i < list.size(); ++i) {
     std::string_view word = word_at(list, i);
-    std::uint64_t hash = stem_hash(word);
-    std::size_t slot = hash & (size - 1);
-    while (list.slots[slot] != ~std::uint64_t{0}) slot = (slot + 1) & (size - 1);
-    list.slots[slot] = (hash & 0xFFFFFFFF00000000ull) | list.records.size();
+    std::size_t size = entry_size(word.size());
+    std::size_t b = home_bucket(stem_hash(word), list.buckets.size());
+    while (used[b] + size > sizeof(Bucket)) {
+      list.buckets[b].bytes[0] |= kOverflow;
+      b = b + 1 == list.buckets.size() ? 0 : b + 1;
+    }
+    std::uint8_t* entry = list.buckets[b].bytes + used[b];
+    bool inline_bytes = word.size() <= kInlineBytes;
+    entry[0] = inline_bytes ? static_cast<std::uint8_t>(word.size()) : kLongWord;
     auto index = static_cast<std::uint32_t>(i);
-    list.records.append(reinterpret_cast<const char*>(&index), 4);
-    list.records.append(reinterpret_cast<const char*>(&list.masks[i]), 8);
-    list.records.push_back(static_cast<char>(std::min<std::size_t>(word.size(), 255)));
-    list.records.append(word.substr(0, 255));
+    std::memcpy(entry + 1, &index, 4);
+    std::memcpy(entry + 5, &list.masks[i], 8);
+    if (inline_bytes) std::memcpy(entry + kEntryHead, word.data(), word.size());
+    used[b] = static_cast<std::uint8_t>(used[b] + size);
+    ++list.buckets[b].bytes[0];
   }
   return list;
 }
@@ -136,45 +156,49 @@ std::expected<EnglishWordList, std::string> EnglishWordList::from_deflated(std::
   return decode(*inflated);
 }
 
-const char* EnglishWordList::record_of(std::string_view word) const {
-  std::uint64_t hash = stem_hash(word);
-  std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
-  std::size_t mask = slots.size() - 1;
-  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    std::uint64_t entry = slots[slot];
-    if (entry == ~std::uint64_t{0}) return nullptr;
-    if ((entry & 0xFFFFFFFF00000000ull) != tag) continue;
-    const char* record = records.data() + (entry & 0xFFFFFFFFu);
-    auto length = static_cast<unsigned char>(record[12]);
-    if (length < 255) {
-      if (std::string_view(record + 13, length) == word) return record;
-      continue;
+const std::uint8_t* EnglishWordList::entry_of(std::string_view word) const {
+  std::size_t b = home_bucket(stem_hash(word), buckets.size());
+  bool inline_bytes = word.size() <= kInlineBytes;
+  auto length = inline_bytes ? static_cast<std::uint8_t>(word.size()) : kLongWord;
+  for (;;) {
+    const std::uint8_t* bucket = buckets[b].bytes;
+    const std::uint8_t* entry = bucket + 1;
+    for (std::size_t k = bucket[0] & kCountBits; k > 0; --k) {
+      if (entry[0] == length) {
+        if (inline_bytes) {
+          if (std::memcmp(entry + kEntryHead, word.data(), word.size()) == 0) return entry;
+        } else {
+          std::uint32_t index;
+          std::memcpy(&index, entry + 1, 4);
+          if (word_at(*this, index) == word) return entry;
+        }
+      }
+      entry += entry[0] == kLongWord ? kEntryHead : kEntryHead + entry[0];
     }
-    std::uint32_t index;
-    std::memcpy(&index, record, 4);
-    if (word_at(*this, index) == word) return record;
+    if (!(bucket[0] & kOverflow)) return nullptr;
+    b = b + 1 == buckets.size() ? 0 : b + 1;
   }
 }
 
 std::optional<std::uint64_t> EnglishWordList::mask_of(std::string_view word) const {
-  if (slots.empty()) {
+  if (buckets.empty()) {
     auto i = find(word);
     if (!i) return std::nullopt;
     return masks[*i];
   }
-  const char* record = record_of(word);
-  if (!record) return std::nullopt;
+  const std::uint8_t* entry = entry_of(word);
+  if (!entry) return std::nullopt;
   std::uint64_t bits;
-  std::memcpy(&bits, record + 4, 8);
+  std::memcpy(&bits, entry + 5, 8);
   return bits;
 }
 
 std::optional<std::size_t> EnglishWordList::find(std::string_view word) const {
-  if (!slots.empty()) {
-    const char* record = record_of(word);
-    if (!record) return std::nullopt;
+  if (!buckets.empty()) {
+    const std::uint8_t* entry = entry_of(word);
+    if (!entry) return std::nullopt;
     std::uint32_t index;
-    std::memcpy(&index, record, 4);
+    std::memcpy(&index, entry + 1, 4);
     return index;
   }
   std::size_t lo = 0, hi = size();

@@ -15,11 +15,15 @@ struct EnglishWordList {
   std::string text;                   // all words back to back
   std::vector<std::uint32_t> bounds;  // word i is text[bounds[i], bounds[i + 1])
   std::vector<std::uint64_t> masks;   // bit k: a break before character k (1 to 63)
-  // Open-addressing index over the sorted words (hash tag | offset of the word's record); a
-  // lookup answers as the binary search over the sorted entries would. A record holds the word's
-  // index, its mask, its length and its bytes side by side, so a hit touches two cache lines.
-  std::vector<std::uint64_t> slots;
-  std::string records;
+  // Hashed index over the words in cache-line buckets: a bucket's first byte holds its entry
+  // count and, in the top bit, whether entries at home here went on to later buckets; its entries
+  // follow back to back, each the word's length, index (4 bytes), mask (8 bytes) and, up to
+  // kInlineBytes, its bytes (longer words are compared in `text`). A lookup mostly reads one line.
+  struct alignas(64) Bucket {
+    std::uint8_t bytes[64];
+  };
+  static constexpr std::size_t kInlineBytes = 50;
+  std::vector<Bucket> buckets;
 
   std::size_t size() const { return masks.size(); }
   bool contains(std::string_view word) const { return find(word).has_value(); }
@@ -33,7 +37,7 @@ struct EnglishWordList {
   static std::expected<EnglishWordList, std::string> from_deflated(std::string_view deflated);
 
  private:
-  const char* record_of(std::string_view word) const;  // the record of a listed word, or nullptr
+  const std::uint8_t* entry_of(std::string_view word) const;  // the entry of a listed word, or nullptr
 };
 
 inline std::string_view word_at(const EnglishWordList& list, std::size_t index) {

@@ -2,7 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "scrivlane/proof/en/word_list.h"
 #include "scrivlane/proof/hyphen/hyphen.h"
@@ -114,6 +117,41 @@ TEST(EnglishWordList, DecodesTheStoredForm) {
   EXPECT_TRUE(mask_points(0b110, 1, 1).empty());
   EXPECT_EQ(strip_hyphen_marks(std::string(64, 'a') + "-b").second, 0u);
   EXPECT_GT(english_word_list().size(), 150'000u);
+}
+
+TEST(EnglishWordList, FindsEveryWordAndNothingElse) {
+  // Enough words that buckets fill and entries move on, some too long to keep beside their
+  // entry, and an empty one.
+  std::vector<std::string> words{""};
+  for (int i = 0; i < 4000; ++i) {
+    std::string w = "w" + std::to_string(i);
+    if (i % 97 == 0) w += std::string(50 + i % 7, 'x');
+    words.push_back(w);
+  }
+  std::sort(words.begin(), words.end());
+  std::string body = "VLHYPH1\n";
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string marked = words[i];
+    if (marked.size() > 2 && i % 3 == 0) marked.insert(2, "-");
+    body += '\0' + marked + '\n';
+  }
+  auto list = EnglishWordList::from_deflated(deflate_raw(body));
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    SCOPED_TRACE(words[i]);
+    EXPECT_EQ(list->find(words[i]), i);
+    EXPECT_EQ(list->mask_of(words[i]), words[i].size() > 2 && i % 3 == 0 ? std::uint64_t{1} << 2 : 0u);
+    if (words[i].empty()) continue;
+    EXPECT_FALSE(list->contains(words[i] + "y"));
+    EXPECT_FALSE(list->contains(words[i].substr(0, words[i].size() - 1) + "q"));
+  }
+  const EnglishWordList& built_in = english_word_list();
+  for (std::size_t i = 0; i < built_in.size(); ++i) {
+    auto found = built_in.find(word_at(built_in, i));
+    ASSERT_TRUE(found) << word_at(built_in, i);
+    EXPECT_EQ(word_at(built_in, *found), word_at(built_in, i));
+  }
 }
 
 TEST(RuleHyphenators, SyllableRules) {
