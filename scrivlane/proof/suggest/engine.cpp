@@ -222,36 +222,17 @@ std::vector<std::string> run_engine(std::string_view word, const HunspellDict& d
     if (alphabet.empty()) alphabet.assign(profile.alphabet.begin(), profile.alphabet.end());
   }
 
-  std::size_t edit = std::min(n, chars.size());
-  std::vector<char32_t> work;
-  for (std::size_t l = 0; l + 1 < edit; ++l) {
-    if (chars[l] == chars[l + 1]) continue;
-    work = chars;
-    std::swap(work[l], work[l + 1]);
-    collector.try_candidate(uni::encode(work), 14);
-  }
-  for (std::size_t l = 0; l < edit; ++l) {
-    work = chars;
-    work.erase(work.begin() + static_cast<std::ptrdiff_t>(l));
-    collector.try_candidate(uni::encode(work), 15);
-  }
-  for (std::size_t p = 0; p <= edit; ++p)
-    for (char32_t a : alphabet) {
-      work = chars;
-      work.insert(work.begin() + static_cast<std::ptrdiff_t>(p), a);
-      collector.try_candidate(uni::encode(work), 15);
-    }
-  for (std::size_t l = 0; l < edit; ++l)
-    for (char32_t a : alphabet) {
-      if (a == chars[l]) continue;
-      work = chars;
-      work[l] = a;
-      std::uint32_t cost = 16;
-      if (profile.polish_final && l == n - 1 &&
-          ((chars[l] == 'k' && a == 'g') || (chars[l] == 'p' && a == 'b') || (chars[l] == 't' && a == 'd')))
-        cost = 3;
-      collector.try_candidate(uni::encode(work), cost);
-    }
+  auto try_edit = [&](const std::vector<char32_t>& edited, EditPass pass, std::size_t at, char32_t letter) {
+    std::uint32_t cost = pass == EditPass::Swap ? 14 : pass == EditPass::Replace ? 16 : 15;
+    if (profile.polish_final && pass == EditPass::Replace && at == n - 1 &&
+        ((chars[at] == 'k' && letter == 'g') || (chars[at] == 'p' && letter == 'b') ||
+         (chars[at] == 't' && letter == 'd')))
+      cost = 3;
+    collector.try_candidate(uni::encode(edited), cost);
+    return true;
+  };
+  each_single_edit(chars, std::min(n, chars.size()), alphabet,
+                   {EditPass::Swap, EditPass::Delete, EditPass::Insert, EditPass::Replace}, try_edit);
 
   if (collector.count_at_most(16) < limit) {
     if (profile.russian_letters) {
@@ -391,6 +372,48 @@ SuggestProfile czech_profile() {
 }
 
 }  // namespace
+
+bool each_single_edit(const std::vector<char32_t>& chars, std::size_t bound, std::span<const char32_t> alphabet,
+                      std::initializer_list<EditPass> passes, const EditTaker& take) {
+  std::vector<char32_t> work;
+  for (EditPass pass : passes) {
+    switch (pass) {
+      case EditPass::Swap:
+        for (std::size_t l = 0; l + 1 < bound; ++l) {
+          if (chars[l] == chars[l + 1]) continue;
+          work = chars;
+          std::swap(work[l], work[l + 1]);
+          if (!take(work, pass, l, work[l])) return false;
+        }
+        break;
+      case EditPass::Delete:
+        for (std::size_t l = 0; l < bound; ++l) {
+          work = chars;
+          work.erase(work.begin() + static_cast<std::ptrdiff_t>(l));
+          if (!take(work, pass, l, 0)) return false;
+        }
+        break;
+      case EditPass::Insert:
+        for (std::size_t l = 0; l <= bound; ++l)
+          for (char32_t a : alphabet) {
+            work = chars;
+            work.insert(work.begin() + static_cast<std::ptrdiff_t>(l), a);
+            if (!take(work, pass, l, a)) return false;
+          }
+        break;
+      case EditPass::Replace:
+        for (std::size_t l = 0; l < bound; ++l)
+          for (char32_t a : alphabet) {
+            if (a == chars[l]) continue;
+            work = chars;
+            work[l] = a;
+            if (!take(work, pass, l, a)) return false;
+          }
+        break;
+    }
+  }
+  return true;
+}
 
 SuggestionCollector::SuggestionCollector(std::string word, const HunspellDict& dict, bool variant_a)
     : word_(std::move(word)), dict_(dict), variant_a_(variant_a),

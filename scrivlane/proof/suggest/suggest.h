@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,6 +46,16 @@ class SuggestionCollector {
 };
 
 char32_t fold_letter(char32_t c, const std::vector<std::vector<char32_t>>& groups);
+
+// The words one edit away, pass after pass in the order given: two unlike neighbours swapped, a
+// letter deleted, a letter of `alphabet` inserted, a letter replaced by another of `alphabet`;
+// edits stay below `bound` characters (up to it for an insertion). `take` gets each edited word
+// with its pass, position and new letter (for a swap, the one moved forward) and stops the walk by
+// returning false, as does this function then.
+enum class EditPass { Swap, Delete, Insert, Replace };
+using EditTaker = std::function<bool(const std::vector<char32_t>& edited, EditPass pass, std::size_t at, char32_t letter)>;
+bool each_single_edit(const std::vector<char32_t>& chars, std::size_t bound, std::span<const char32_t> alphabet,
+                      std::initializer_list<EditPass> passes, const EditTaker& take);
 void similar_words(const std::vector<char32_t>& chars, const HunspellDict& dict, SuggestionCollector& collector);
 
 namespace cs { std::vector<std::string> suggest(std::string_view word, const HunspellDict& dict, std::uint64_t limit); }

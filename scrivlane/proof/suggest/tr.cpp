@@ -101,36 +101,13 @@ std::vector<std::string> suggest(const TurkishDict& dict, std::string_view word,
     if (add(base + " " + std::string(p), true)) return out;
   }
   if (has_words) {
-    std::size_t n = chars.size();
-    std::vector<char32_t> e;
-    auto test = [&]() {
-      std::string text = uni::encode(e);
-      return dict.contains(text) && add(text, true);
+    auto untested = [&](const std::vector<char32_t>& edited, EditPass, std::size_t, char32_t) {
+      std::string text = uni::encode(edited);
+      return !(dict.contains(text) && add(text, true));
     };
-    for (std::size_t j = 0; j + 1 < n; ++j) {
-      if (chars[j] == chars[j + 1]) continue;
-      e = chars;
-      std::swap(e[j], e[j + 1]);
-      if (test()) return out;
-    }
-    for (std::size_t j = 0; j < n; ++j) {
-      e = chars;
-      e.erase(e.begin() + static_cast<std::ptrdiff_t>(j));
-      if (test()) return out;
-    }
-    for (std::size_t j = 0; j < n; ++j)
-      for (char32_t a : kAlphabet) {
-        if (a == chars[j]) continue;
-        e = chars;
-        e[j] = a;
-        if (test()) return out;
-      }
-    for (std::size_t j = 0; j <= n; ++j)
-      for (char32_t a : kAlphabet) {
-        e = chars;
-        e.insert(e.begin() + static_cast<std::ptrdiff_t>(j), a);
-        if (test()) return out;
-      }
+    if (!each_single_edit(chars, chars.size(), kAlphabet,
+                          {EditPass::Swap, EditPass::Delete, EditPass::Replace, EditPass::Insert}, untested))
+      return out;
   }
   std::string cap = capitalize_first(w);
   if (cap != word && (!has_words || dict.contains(cap))) add(cap, false);
