@@ -152,18 +152,18 @@ struct Math {
   bool operator==(const Math&) const = default;
 };
 
-// Document-wide equation settings. The document model only stores and copies them; the
-// equation model owns their fields.
+// Where a wrapped display equation breaks at a binary operator: before it, after it, or after it
+// with the operator repeated at the start of the next line.
+enum class BrkBin : std::uint8_t { Before, After, Repeat };
+// The signs a break at a minus shows at the end of the line and at the start of the next.
+enum class BrkBinSub : std::uint8_t { MinusMinus, MinusPlus, PlusMinus };
+
+// Document-wide equation settings (a document holds none or one).
 struct MathProps {
-  std::optional<bool> brkBin, brkBinSub;
-  std::optional<float> wrapIndent;
-  std::optional<bool> wrapRight;
-  std::optional<std::string> mathFont;
-  std::optional<bool> smallFrac, dispDef;
-  std::optional<float> lMargin, rMargin;
-  std::optional<std::uint8_t> defJc;
-  std::optional<float> preSp, postSp, interSp, intraSp;
-  std::optional<bool> intLimUndOvr, naryLimUndOvr;
+  BrkBin brkBin = BrkBin::Before;
+  BrkBinSub brkBinSub = BrkBinSub::MinusMinus;
+  float wrapIndent = 72;  // points; indent of the continuation lines
+  bool wrapRight = false;  // continuation lines right-aligned instead of indented
   bool operator==(const MathProps&) const = default;
 };
 

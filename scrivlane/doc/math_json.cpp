@@ -340,4 +340,30 @@ const Record<MathPos>& describe() {
   return r;
 }
 
+template <>
+const Enum<BrkBin>& describe() {
+  static const auto e =
+      Enum<BrkBin>("BrkBin").value(BrkBin::Before, "before").value(BrkBin::After, "after").value(BrkBin::Repeat, "repeat");
+  return e;
+}
+
+template <>
+const Enum<BrkBinSub>& describe() {
+  static const auto e = Enum<BrkBinSub>("BrkBinSub")
+                            .value(BrkBinSub::MinusMinus, "minusMinus")
+                            .value(BrkBinSub::MinusPlus, "minusPlus")
+                            .value(BrkBinSub::PlusMinus, "plusMinus");
+  return e;
+}
+
+template <>
+const Record<MathProps>& describe() {
+  static const auto r = Record<MathProps>("MathProps")
+                            .defaulted("brkBin", &MathProps::brkBin)
+                            .defaulted("brkBinSub", &MathProps::brkBinSub)
+                            .defaulted("wrapIndent", &MathProps::wrapIndent)
+                            .defaulted("wrapRight", &MathProps::wrapRight);
+  return r;
+}
+
 }  // namespace json

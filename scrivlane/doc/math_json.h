@@ -1,6 +1,7 @@
 #pragma once
 // The JSON form of equations: nodes are objects tagged by "t" ("run", "frac", ... "phant"), a
-// missing character is null, positions are {"path": [[node, slot], ...], "off": n}.
+// missing character is null, positions are {"path": [[node, slot], ...], "off": n}. The document's
+// equation settings are {"brkBin", "brkBinSub", "wrapIndent", "wrapRight"}, each key optional.
 
 #include "lib/json/json.h"
 #include "scrivlane/doc/math.h"
@@ -26,5 +27,11 @@ template <>
 const Record<scrivlane_doc::Math>& describe();
 template <>
 const Record<scrivlane_doc::MathPos>& describe();
+template <>
+const Enum<scrivlane_doc::BrkBin>& describe();
+template <>
+const Enum<scrivlane_doc::BrkBinSub>& describe();
+template <>
+const Record<scrivlane_doc::MathProps>& describe();
 
 }  // namespace json

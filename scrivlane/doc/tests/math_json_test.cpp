@@ -66,5 +66,38 @@ TEST(MathJson, PositionsAndBadInput) {
   EXPECT_EQ(too_deep.error().message(), "recursion limit exceeded");
 }
 
+TEST(MathJson, EquationSettings) {
+  EXPECT_EQ(json::write(MathProps{}), R"({"brkBin":"before","brkBinSub":"minusMinus","wrapIndent":72.0,"wrapRight":false})");
+  const MathProps all{BrkBin::Repeat, BrkBinSub::PlusMinus, 12.5f, true};
+  EXPECT_EQ(json::read<MathProps>(json::write(all)), all);
+  struct Case {
+    std::string_view json;
+    std::optional<MathProps> props;
+    std::string_view error_starts;
+  };
+  const Case cases[] = {
+      {"{}", MathProps{}, ""},
+      {R"({"wrapRight":true,"brkBin":"after","other":[1]})", MathProps{BrkBin::After, BrkBinSub::MinusMinus, 72, true}, ""},
+      {R"(["repeat","minusPlus"])", MathProps{BrkBin::Repeat, BrkBinSub::MinusPlus, 72, false}, ""},
+      {"[]", MathProps{}, ""},
+      {R"({"brkBinSub":"--"})", std::nullopt, "unknown variant `--`, expected one of `minusMinus`, `minusPlus`, `plusMinus`"},
+      {R"({"brkBin":"before","brkBin":"after"})", std::nullopt, "duplicate field `brkBin`"},
+      {R"({"wrapIndent":null})", std::nullopt, "invalid type: null"},
+      {R"(["before","minusMinus",1,false,5])", std::nullopt, "trailing characters"},
+      {"7", std::nullopt, "invalid type: integer `7`, expected struct MathProps"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    const auto got = json::read<MathProps>(c.json);
+    if (c.props) {
+      ASSERT_TRUE(got) << got.error().text();
+      EXPECT_EQ(*got, *c.props);
+    } else {
+      ASSERT_FALSE(got);
+      EXPECT_TRUE(got.error().text().starts_with(c.error_starts)) << got.error().text();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace scrivlane_doc
