@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <dirent.h>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -41,6 +43,23 @@ std::vector<std::string> block_hashes(const std::filesystem::path& file) {
   return hashes;
 }
 
+// How many threads of this process carry an engine thread's name (a file
+// send's thread inherits "zel-http" from the worker that starts it).
+int engine_threads() {
+  int count = 0;
+  DIR* tasks = ::opendir("/proc/self/task");
+  if (!tasks) return -1;
+  while (const dirent* task = ::readdir(tasks)) {
+    if (task->d_name[0] == '.') continue;
+    std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name == "zel-http" || name == "zel-ws" || name == "zel-files-ws") ++count;
+  }
+  ::closedir(tasks);
+  return count;
+}
+
 // A signed-in engine against the local service, with the transfer routes and
 // a Downloads folder of its own.
 class Engine : public identity_test::SignedIn {
@@ -50,6 +69,10 @@ class Engine : public identity_test::SignedIn {
     transfers = test_service::add_transfers(service);
     downloads = folder / "Downloads";
     std::filesystem::create_directories(downloads);
+    start_engine();
+  }
+
+  void start_engine() {
     zel_model::net::NetContext context;
     context.http = core_client::http::Client::make();
     context.base = service.base();
@@ -317,3 +340,33 @@ TEST_F(Engine, AFileNameFromTheServerStaysInTheDownloadsFolder) {
 }
 
 }  // namespace
+
+TEST_F(Engine, StoppingJoinsEveryThreadEvenDuringARetryWait) {
+  struct Way {
+    const char* name;
+    std::function<void(zel_model::net::NetHandle&)> end;
+  };
+  const Way ways[] = {
+      {"stop", [](zel_model::net::NetHandle& handle) { zel_model::net::socket::stop(handle); }},
+      {"drop the last handle", [](zel_model::net::NetHandle& handle) { handle = {}; }},
+  };
+  auto file = write("w.bin", random_bytes(1 << 20, 14));
+  service.fault("POST", test_service::Transfers::begin_path("lib-1"), {.status = 503, .times = -1});
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    if (&way != &ways[0]) start_engine();
+    wait_live_up();
+    ASSERT_TRUE(service.sockets().wait_open("/files/events", 1));
+    // A send that sits in the wait between two tries.
+    zel_model::net::send_command(net, cmd::AttachFile{.thread = 5, .file = {file, ""}});
+    auto waiting = next<ev::SendProgress>();
+    while (waiting && !waiting->status) waiting = next<ev::SendProgress>();
+    ASSERT_TRUE(waiting);
+    EXPECT_GE(engine_threads(), 4);
+    auto copy = net;  // another holder: an explicit stop ends the engine all the same
+    if (std::string_view(way.name) != "stop") copy = {};
+    way.end(net);
+    EXPECT_EQ(engine_threads(), 0);
+    seen.clear();
+  }
+}
