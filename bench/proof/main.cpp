@@ -144,6 +144,7 @@ bool hyphenation(const std::vector<std::string>& en_words, const std::string& hy
   };
   // Rounds of one pass each, ours then the peer's, so that a load that comes and goes meets both
   // alike; the best of each side counts, and the rounds' own ratios show the spread.
+  ours(std::string("qxzvk"));  // an unlisted word: builds the word list and the patterns before timing
   double ours_h = 0, peer_h = 0, low = 0, high = 0;
   for (int round = 0; round < 5; ++round) {
     double a = pass_rate(lower, ours, points);

@@ -67,6 +67,36 @@ std::size_t entry_size(std::size_t word_bytes) {
   return kEntryHead + (word_bytes <= EnglishWordList::kInlineBytes ? word_bytes : 0);
 }
 
+std::uint64_t mix(std::uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xFF51AFD7ED558CCDull;
+  x ^= x >> 33;
+  x *= 0xC4CEB9FE1A85EC53ull;
+  return x ^ (x >> 33);
+}
+
+// The index's hash: whole 8-byte reads and one mix per read, as words are short.
+std::uint64_t word_hash(std::string_view word) {
+  const char* p = word.data();
+  std::size_t n = word.size();
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    h = mix(h ^ x);
+  }
+  if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    h = mix(h ^ ((std::uint64_t{a} << 32) | b));
+  } else if (n > 0) {
+    auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+    h = mix(h ^ ((byte(0) << 16) | (byte(n / 2) << 8) | byte(n - 1)));
+  }
+  return h;
+}
+
 std::size_t home_bucket(std::uint64_t hash, std::size_t buckets) {
   return static_cast<std::size_t>(((hash >> 32) * buckets) >> 32);
 }
@@ -132,7 +162,7 @@ std::expected<EnglishWordList, std::string> EnglishWordList::decode(std::string_
   for (std::size_t i = 0; i < list.size(); ++i) {
     std::string_view word = word_at(list, i);
     std::size_t size = entry_size(word.size());
-    std::size_t b = home_bucket(stem_hash(word), list.buckets.size());
+    std::size_t b = home_bucket(word_hash(word), list.buckets.size());
     while (used[b] + size > sizeof(Bucket)) {
       list.buckets[b].bytes[0] |= kOverflow;
       b = b + 1 == list.buckets.size() ? 0 : b + 1;
@@ -157,7 +187,7 @@ std::expected<EnglishWordList, std::string> EnglishWordList::from_deflated(std::
 }
 
 const std::uint8_t* EnglishWordList::entry_of(std::string_view word) const {
-  std::size_t b = home_bucket(stem_hash(word), buckets.size());
+  std::size_t b = home_bucket(word_hash(word), buckets.size());
   bool inline_bytes = word.size() <= kInlineBytes;
   auto length = inline_bytes ? static_cast<std::uint8_t>(word.size()) : kLongWord;
   for (;;) {

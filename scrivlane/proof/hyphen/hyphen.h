@@ -52,6 +52,7 @@ class HyphenPatterns {
   // digits (one more than its depth) follow a length byte.
   std::vector<std::uint64_t> edges_;
   std::size_t edge_count_ = 0;
+  std::array<std::uint32_t, 64> root_children_{};  // every walk starts here: looked up directly
   std::vector<std::uint32_t> node_values_;  // offset into values_ plus one; 0 for none
   std::vector<std::uint8_t> values_;
   std::size_t pattern_count_ = 0;

@@ -95,6 +95,7 @@ HyphenPatterns HyphenPatterns::parse(std::string_view text) {
 }
 
 std::uint32_t HyphenPatterns::child(std::uint32_t node, std::uint8_t code) const {
+  if (node == 0) return root_children_[code];
   if (edges_.empty()) return 0;
   std::uint64_t key = edge_key(node, code);
   std::size_t mask = edges_.size() - 1;
@@ -107,6 +108,10 @@ std::uint32_t HyphenPatterns::child(std::uint32_t node, std::uint8_t code) const
 
 std::uint32_t HyphenPatterns::add_child(std::uint32_t node, std::uint8_t code) {
   if (std::uint32_t found = child(node, code)) return found;
+  if (node_values_.empty()) node_values_.push_back(0);  // the root
+  auto made = static_cast<std::uint32_t>(node_values_.size());
+  node_values_.push_back(0);
+  if (node == 0) return root_children_[code] = made;
   if (2 * (edge_count_ + 1) > edges_.size()) {
     std::vector<std::uint64_t> old = std::move(edges_);
     edges_.assign(std::max<std::size_t>(64, 2 * old.size()), 0);
@@ -118,9 +123,6 @@ std::uint32_t HyphenPatterns::add_child(std::uint32_t node, std::uint8_t code) {
       edges_[slot] = edge;
     }
   }
-  if (node_values_.empty()) node_values_.push_back(0);  // the root
-  auto made = static_cast<std::uint32_t>(node_values_.size());
-  node_values_.push_back(0);
   std::uint64_t key = edge_key(node, code);
   std::size_t mask = edges_.size() - 1;
   std::size_t slot = edge_slot(key, mask);

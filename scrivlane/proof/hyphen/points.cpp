@@ -11,14 +11,18 @@ namespace {
 bool is_apostrophe(char32_t c) { return c == '\'' || c == 0x02BC || c == 0x2019; }
 bool in(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
 
-char32_t lower_for_hyphenation(char32_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
+char32_t lower_beyond_ascii(char32_t c) {
   if (c == 0x02BC || c == 0x2019) return '\'';
   if (c >= 0xC0) {
     std::u32string l = uni::lower_full(c);
     if (l.size() == 1) return l[0];
   }
   return c;
+}
+
+inline char32_t lower_for_hyphenation(char32_t c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  return lower_beyond_ascii(c);
 }
 
 void mask_word_points(std::uint64_t mask, std::size_t chars, Positions& out) {
@@ -30,10 +34,17 @@ void mask_word_points(std::uint64_t mask, std::size_t chars, Positions& out) {
 // The word as UTF-8 in a buffer of the thread's, for the list and exception lookups.
 const std::string& utf8_of(const Chars& word) {
   thread_local std::string text;
-  text.clear();
-  for (char32_t c : word) {
-    if (c < 0x80) text.push_back(static_cast<char>(c));
-    else uni::append(text, c);
+  bool ascii = true;
+  text.resize_and_overwrite(word.size(), [&](char* out, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      ascii = ascii && word[i] < 0x80;
+      out[i] = static_cast<char>(word[i]);
+    }
+    return n;
+  });
+  if (!ascii) {
+    text.clear();
+    for (char32_t c : word) uni::append(text, c);
   }
   return text;
 }
@@ -316,8 +327,8 @@ void walk_words(std::string_view text, ProofLanguage language, Take take) {
     while (start < end && is_apostrophe(chars[start])) ++start;
     while (end > start && is_apostrophe(chars[end - 1])) --end;
     if (end - start < 2) continue;
-    word.clear();
-    for (std::size_t k = start; k < end; ++k) word.push_back(lower_for_hyphenation(chars[k]));
+    word.resize(end - start);
+    for (std::size_t k = start; k < end; ++k) word[k - start] = lower_for_hyphenation(chars[k]);
     word_points(word, language, points);
     shifted.clear();
     shift_word_points(shifted, points, word, start);
