@@ -238,7 +238,7 @@ Style Div::painted_style(Window& window) {
   return s;
 }
 
-void Div::register_listeners(Window& window) {
+Div::ClickFns Div::register_listeners(Window& window) {
   Handlers none;
   Handlers& h = handlers_ ? *handlers_ : none;
   const Hitbox hb = hitbox_;
@@ -317,7 +317,7 @@ void Div::register_listeners(Window& window) {
         if (p == P::Bubble && drag && drag->type == d.type && hb.is_hovered(w)) d.fn(drag->payload.get(), w, a);
       });
     }
-    return;
+    return nullptr;
   }
   if (!id_) fatal("an interactive element (click, active, hover or drag) needs an element id");
   auto* st = &window.element_state<InteractState>(window.global_id(), [] { return InteractState{}; });
@@ -358,14 +358,15 @@ void Div::register_listeners(Window& window) {
       if (p == P::Bubble && drag && drag->type == d.type && hb.is_hovered(w)) d.fn(drag->payload.get(), w, a);
     });
   }
+  ClickFns clicks;
   if (!h.click.empty()) {
-    auto fns = h.click;
-    window.on_mouse_event<MouseUpEvent>([hb, st, fns](const MouseUpEvent& e, P p, Window& w, App& a) {
+    clicks = std::make_shared<const std::vector<ClickFn>>(std::move(h.click));
+    window.on_mouse_event<MouseUpEvent>([hb, st, clicks](const MouseUpEvent& e, P p, Window& w, App& a) {
       if (p != P::Bubble) return;
       auto down = std::exchange(st->armed, std::nullopt);
       if (!down || down->button != e.button || !hb.is_hovered(w)) return;
       const ClickEvent click{*down, e};
-      for (auto& f : fns) f(click, w, a);
+      for (auto& f : *clicks) f(click, w, a);
     });
   }
   if (!h.hover_fns.empty()) {
@@ -378,6 +379,22 @@ void Div::register_listeners(Window& window) {
       for (auto& f : fns) f(now, w, a);
     });
   }
+  return clicks;
+}
+
+void Div::begin_accessible(const Bounds& bounds, Window& window, ClickFns clicks) {
+  std::function<void(Window&, App&)> press;
+  if (clicks) {
+    // A press from assistive technology is a left click in the element's middle.
+    const Point at{bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2};
+    press = [clicks = std::move(clicks), at](Window& w, App& a) {
+      const ClickEvent click{MouseDownEvent{MouseButton::Left, at, {}, 1}, MouseUpEvent{MouseButton::Left, at, {}, 1}};
+      for (auto& f : *clicks) f(click, w, a);
+    };
+  }
+  Handlers& h = *handlers_;
+  window.begin_accessible(std::move(*h.accessible), id_.has_value(), bounds, h.focus ? std::optional(h.focus->id()) : std::nullopt,
+                          std::move(press));
 }
 
 void Div::paint(const Bounds& bounds, Window& window, App& app) {
@@ -400,8 +417,10 @@ void Div::paint(const Bounds& bounds, Window& window, App& app) {
                               has_border ? b : Edges<float>{}, s.border_color});
   }
   if (s.cursor && hitbox_.valid) window.set_cursor_style(*s.cursor, hitbox_);
-  register_listeners(window);
+  ClickFns clicks = register_listeners(window);
   Handlers* h = handlers_.get();
+  const bool accessible = h && h->has_role;
+  if (accessible) begin_accessible(bounds, window, std::move(clicks));
   const bool node = h && (h->key_context || h->focus || !h->actions.empty() || !h->keys.empty());
   if (node) {
     window.begin_dispatch_node();
@@ -424,6 +443,7 @@ void Div::paint(const Bounds& bounds, Window& window, App& app) {
   }
   if (text) window.pop_text_style();
   if (node) window.end_dispatch_node();
+  if (accessible) window.end_accessible();
   if (layer) window.pop_layer();
   pop_id(window);
 }
@@ -547,6 +567,7 @@ void Text::paint(const Bounds& bounds, Window& window, App&) {
   const bool cut = resolved_.nowrap && resolved_.ellipsis;
   shaped_ = shaped_for(!resolved_.nowrap || cut ? std::optional<float>(inner) : std::nullopt);
   window.paint_text(shaped_, bounds.origin + Point{pl, pt});
+  window.note_accessible_text(base_.text);
 }
 
 // ---- Svg, Img, Canvas

@@ -199,6 +199,33 @@ class Div : public Element, public Styled<Div> {
     return std::move(*this);
   }
 
+  // --- accessibility (only elements with a role are seen; see accessibility.h)
+  Div&& role(Role r) {
+    accessible().role = r;
+    handlers().has_role = true;
+    return std::move(*this);
+  }
+  // The whole name, composed by the caller; without one the shown text names the element.
+  Div&& accessible_name(std::string name) {
+    accessible().name = std::move(name);
+    return std::move(*this);
+  }
+  // The on/off state of a switch.
+  Div&& toggled(bool on) {
+    accessible().toggled = on;
+    return std::move(*this);
+  }
+  // The current tab, or the marked menu item.
+  Div&& selected(bool on = true) {
+    accessible().selected = on;
+    return std::move(*this);
+  }
+  // Announced as unavailable, and not pressed through assistive technology.
+  Div&& disabled(bool on = true) {
+    accessible().disabled = on;
+    return std::move(*this);
+  }
+
   LayoutId request_layout(Window& window, App& app) override;
   void prepaint(const Bounds& bounds, Window& window, App& app) override;
   void paint(const Bounds& bounds, Window& window, App& app) override;
@@ -208,9 +235,13 @@ class Div : public Element, public Styled<Div> {
     std::type_index type;
     std::function<void(const void*, Window&, App&)> fn;
   };
+  using ClickFn = std::function<void(const ClickEvent&, Window&, App&)>;
+  using ClickFns = std::shared_ptr<const std::vector<ClickFn>>;
   bool needs_hitbox() const;
   Style painted_style(Window& window);
-  void register_listeners(Window& window);
+  // Returns the click handlers, shared with assistive technology's press.
+  ClickFns register_listeners(Window& window);
+  void begin_accessible(const Bounds& bounds, Window& window, ClickFns clicks);
   void push_id(Window& window) {
     if (id_) window.push_id(*id_);
   }
@@ -232,7 +263,7 @@ class Div : public Element, public Styled<Div> {
     std::vector<std::pair<MouseButton, MouseUpFn>> mouse_up;
     std::vector<MouseDownFn> capture_down, down_out;
     std::vector<MouseUpFn> capture_up;
-    std::vector<std::function<void(const ClickEvent&, Window&, App&)>> click;
+    std::vector<ClickFn> click;
     std::vector<std::function<void(bool, Window&, App&)>> hover_fns;
     std::vector<std::function<void(const MouseMoveEvent&, Window&, App&)>> move;
     std::vector<std::function<void(const ScrollWheelEvent&, Window&, App&)>> wheel;
@@ -246,7 +277,14 @@ class Div : public Element, public Styled<Div> {
     std::vector<Window::ActionListener> actions;
     std::vector<Window::KeyListener> keys;
     std::optional<ScrollHandle> scroll;
+    std::optional<Accessible> accessible;
+    bool has_role = false;
   };
+  Accessible& accessible() {
+    auto& a = handlers().accessible;
+    if (!a) a.emplace();
+    return *a;
+  }
   Handlers& handlers() {
     if (!handlers_) handlers_ = std::make_unique<Handlers>();
     return *handlers_;

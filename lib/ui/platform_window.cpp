@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QBackingStore>
 #include <QCursor>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "lib/ui/detail/accessibility.h"
 #include "lib/ui/detail/painter.h"
 #include "lib/ui/detail/platform.h"
 #include "lib/ui/detail/qt_keys.h"
@@ -124,6 +126,7 @@ class QtWindow final : public QWindow, public PlatformWindow {
     }
     setGeometry(geometry);
     apply_background(o.background);
+    detail::attach_accessibility(*this, owner_);
     // Moving to a display of another scale changes the device pixels we draw.
     QObject::connect(this, &QWindow::screenChanged, this, [this](QScreen*) {
       owner_.set_viewport({static_cast<float>(width()), static_cast<float>(height())},
@@ -142,6 +145,10 @@ class QtWindow final : public QWindow, public PlatformWindow {
   }
 
   // ---- PlatformWindow
+  ~QtWindow() override { detail::detach_accessibility(*this); }
+  QAccessibleInterface* accessibleRoot() const override {
+    return QAccessible::queryAccessibleInterface(const_cast<QtWindow*>(this));
+  }
   void request_frame() override { requestUpdate(); }
   void present() override {
     if (!isExposed()) return;

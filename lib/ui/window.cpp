@@ -54,6 +54,7 @@ Window::Window(App& app, WindowOptions options, RootBuilder root)
 }
 
 Window::~Window() {
+  if (accessibility_observer_) accessibility_observer_->window_closing();
   if (platform_) platform_->close();
 }
 
@@ -106,6 +107,7 @@ void Window::draw(bool force) {
     tab_stops_.clear();
     input_handlers_.clear();
     deferred_.clear();
+    accessible_.clear();
     id_stack_.clear();
     layer_stack_.clear();
     opacity_ = 1;
@@ -162,6 +164,14 @@ void Window::draw(bool force) {
     const auto begin = Clock::now();
     platform_->present();
     sample.present = Clock::now() - begin;
+  }
+  if (accessibility_observer_) {
+    const std::uint32_t f = focused_accessible();
+    const std::optional<std::uint64_t> key =
+        f == AccessibleTree::kNone ? std::nullopt : std::optional(accessible_.nodes()[f].key);
+    const bool moved = key != accessible_focus_;
+    accessible_focus_ = key;
+    accessibility_observer_->frame_drawn(moved);
   }
   sample.draw = Clock::now() - sample.start;
   if (profiling_) samples_.push_back(sample);
@@ -625,6 +635,32 @@ InputHandler* Window::focused_input_handler() const {
   if (!focused_) return nullptr;
   auto it = input_handlers_.find(*focused_);
   return it == input_handlers_.end() ? nullptr : it->second.get();
+}
+
+// ---- accessibility
+
+void Window::begin_accessible(Accessible info, bool own_id, Bounds bounds, std::optional<std::uint64_t> focus,
+                              std::function<void(Window&, App&)> press) {
+  accessible_.begin(std::move(info), own_id ? std::optional(global_id()) : std::nullopt, bounds, focus,
+                    std::move(press));
+}
+
+bool Window::press_accessible(std::uint32_t node) {
+  if (node >= accessible_.size()) return false;
+  const AccessibleNode& n = accessible_[node];
+  if (n.info.disabled || !n.press) return false;
+  // A handler may draw a frame, which replaces the node.
+  auto press = n.press;
+  app_.batch([&] { press(*this, app_); });
+  return true;
+}
+
+std::uint32_t Window::focused_accessible() const {
+  if (!focused_) return AccessibleTree::kNone;
+  const auto& nodes = accessible_.nodes();
+  for (std::uint32_t i = 0; i < nodes.size(); ++i)
+    if (nodes[i].focus == focused_) return i;
+  return AccessibleTree::kNone;
 }
 
 // ---- window operations

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lib/ui/accessibility.h"
 #include "lib/ui/animation.h"
 #include "lib/ui/app.h"
 #include "lib/ui/element_id.h"
@@ -320,6 +321,23 @@ class Window {
   void set_accepts_focus(bool accepts) { accepts_focus_ = accepts; }
   bool last_input_was_keyboard() const { return keyboard_modality_; }
 
+  // --- accessibility: the elements with a role in the last frame
+  // (paint) Opens a node for the element being painted; the element's own id is in scope when it has one.
+  void begin_accessible(Accessible info, bool own_id, Bounds bounds, std::optional<std::uint64_t> focus,
+                        std::function<void(Window&, App&)> press);
+  void end_accessible() { accessible_.end(); }
+  // (paint) Text shown inside the innermost node, which may be named by it.
+  void note_accessible_text(std::string_view text) {
+    if (accessible_.collecting_text()) accessible_.add_text(text);
+  }
+  const AccessibleTree& accessible_tree() const { return accessible_; }
+  // Runs the element's click as if it had been clicked; false when it has none or is disabled.
+  bool press_accessible(std::uint32_t node);
+  // The node of the focused element, when it has a role.
+  std::uint32_t focused_accessible() const;
+  // The platform's bridge; told after every frame. Null to stop.
+  void set_accessibility_observer(AccessibilityObserver* observer) { accessibility_observer_ = observer; }
+
   // --- actions and keys
   Keymap& keymap();
   bool dispatch_action(const Action& action);
@@ -458,6 +476,9 @@ class Window {
   std::vector<Keystroke> pending_;
   std::unordered_map<std::uint64_t, std::shared_ptr<InputHandler>> input_handlers_;
   std::optional<ActiveDrag> drag_;
+  AccessibleTree accessible_;
+  std::optional<std::uint64_t> accessible_focus_;  // the key of the focused node last announced
+  AccessibilityObserver* accessibility_observer_ = nullptr;
 
   struct LastClick {
     Point position;

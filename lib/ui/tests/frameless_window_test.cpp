@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QScreen>
@@ -117,6 +118,8 @@ TEST(FramelessWindow, DragsResizesMaximisesAndCloses) {
                              })
               .child(ui::div()
                          .id("close")
+                         .role(ui::Role::Button)
+                         .accessible_name("Close")
                          .ml_auto()
                          .w(46)
                          .h_full()
@@ -169,6 +172,22 @@ TEST(FramelessWindow, DragsResizesMaximisesAndCloses) {
     EXPECT_TRUE(wait_for([&] { return qw->geometry() == QRect(130, 130, 450, 340); }))
         << qw->geometry().x() << "," << qw->geometry().y() << " " << qw->width() << "x" << qw->height();
     EXPECT_FALSE(window->is_maximized());
+
+    // Assistive technology finds the window's elements under the application.
+    {
+      QAccessibleInterface* app_root = QAccessible::queryAccessibleInterface(qApp);
+      ASSERT_NE(app_root, nullptr);
+      QAccessibleInterface* root = QAccessible::queryAccessibleInterface(qw);
+      ASSERT_NE(root, nullptr);
+      EXPECT_GE(app_root->indexOfChild(root), 0);
+      EXPECT_EQ(qw->accessibleRoot(), root);
+      ASSERT_EQ(root->childCount(), 1);
+      QAccessibleInterface* close = root->child(0);
+      EXPECT_EQ(close->role(), QAccessible::Button);
+      EXPECT_EQ(close->text(QAccessible::Name), "Close");
+      EXPECT_EQ(close->rect(), QRect(130 + 450 - 46, 130, 46, 40));
+      EXPECT_EQ(close->parent(), root);
+    }
 
     // Window settings that change while it is open.
     window->set_title("renamed");

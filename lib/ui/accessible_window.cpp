@@ -1,0 +1,329 @@
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QGuiApplication>
+#include <QWindow>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+
+#include "lib/ui/detail/accessibility.h"
+#include "lib/ui/window.h"
+
+namespace ui::detail {
+namespace {
+
+constexpr std::uint32_t kNone = AccessibleTree::kNone;
+
+class Bridge;
+
+std::unordered_map<const QObject*, std::unique_ptr<Bridge>>& bridges() {
+  static std::unordered_map<const QObject*, std::unique_ptr<Bridge>> all;
+  return all;
+}
+
+void (*event_sink)(QAccessibleEvent*) = nullptr;
+
+bool listening() { return event_sink || QAccessible::isActive(); }
+
+void announce(QAccessibleEvent& event) {
+  if (event_sink) {
+    event_sink(&event);
+  } else {
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+Bridge* bridge_of(const QObject* object) {
+  auto it = bridges().find(object);
+  return it == bridges().end() ? nullptr : it->second.get();
+}
+
+QAccessible::Role qt_role(Role role) {
+  switch (role) {
+    case Role::Button:
+    case Role::Switch: return QAccessible::Button;  // a switch is a checkable button
+    case Role::TabList: return QAccessible::PageTabList;
+    case Role::Tab: return QAccessible::PageTab;
+    case Role::Group: return QAccessible::Grouping;
+    case Role::MenuItem: return QAccessible::MenuItem;
+  }
+  return QAccessible::Client;
+}
+
+// Holds the window and the element's key, never the element: every look-up
+// goes to the window's last frame, so a stale interface only stops being valid.
+class ElementInterface final : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  ElementInterface(QWindow* qwindow, std::uint64_t key) : qwindow_(qwindow), key_(key) {}
+
+  bool isValid() const override { return node() != kNone; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return qwindow_; }
+  QAccessibleInterface* parent() const override;
+  QAccessibleInterface* child(int index) const override;
+  int childCount() const override;
+  int indexOfChild(const QAccessibleInterface* child) const override;
+  QAccessibleInterface* childAt(int x, int y) const override;
+  QString text(QAccessible::Text t) const override;
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override;
+  QAccessible::Role role() const override;
+  QAccessible::State state() const override;
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+
+  QStringList actionNames() const override;
+  void doAction(const QString& name) override;
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  std::uint64_t key() const { return key_; }
+  std::uint32_t node() const;
+
+ private:
+  QWindow* qwindow_;
+  std::uint64_t key_;
+};
+
+class Bridge final : public AccessibilityObserver {
+ public:
+  Bridge(QWindow& qwindow, Window& window) : qwindow_(qwindow), window_(window) {
+    window_.set_accessibility_observer(this);
+  }
+  ~Bridge() override {
+    window_.set_accessibility_observer(nullptr);
+    for (const auto& [key, id] : interfaces_) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  Window& window() const { return window_; }
+  const AccessibleTree& tree() const { return window_.accessible_tree(); }
+  QAccessibleInterface* root() const { return QAccessible::queryAccessibleInterface(&qwindow_); }
+
+  // One interface per element for as long as it is drawn, so that assistive
+  // technology keeps its handle from frame to frame.
+  QAccessibleInterface* interface_for(std::uint32_t node) {
+    if (node == kNone) return nullptr;
+    const std::uint64_t key = tree()[node].key;
+    if (auto it = interfaces_.find(key); it != interfaces_.end()) {
+      if (auto* iface = QAccessible::accessibleInterface(it->second)) return iface;
+      interfaces_.erase(it);
+    }
+    auto* iface = new ElementInterface(&qwindow_, key);
+    interfaces_.emplace(key, QAccessible::registerAccessibleInterface(iface));
+    return iface;
+  }
+
+  QRect to_screen(const Bounds& b) const {
+    const QPointF top_left = qwindow_.mapToGlobal(QPointF(b.left(), b.top()));
+    return {QPoint(static_cast<int>(std::lround(top_left.x())), static_cast<int>(std::lround(top_left.y()))),
+            QSize(static_cast<int>(std::lround(b.size.width)), static_cast<int>(std::lround(b.size.height)))};
+  }
+  Point from_screen(int x, int y) const {
+    const QPointF p = qwindow_.mapFromGlobal(QPointF(x, y));
+    return {static_cast<float>(p.x()), static_cast<float>(p.y())};
+  }
+
+  void frame_drawn(bool focus_moved) override {
+    if (!interfaces_.empty()) drop_gone();
+    if (!focus_moved || !listening()) return;
+    if (auto* focused = interface_for(window_.focused_accessible())) {
+      QAccessibleEvent event(focused, QAccessible::Focus);
+      announce(event);
+    }
+  }
+  void window_closing() override { detach_accessibility(qwindow_); }
+
+ private:
+  // Elements no longer drawn: their interfaces go, and assistive technology is told.
+  void drop_gone() {
+    for (auto it = interfaces_.begin(); it != interfaces_.end();) {
+      if (tree().find(it->first) != kNone) {
+        ++it;
+        continue;
+      }
+      if (listening()) {
+        if (auto* iface = QAccessible::accessibleInterface(it->second)) {
+          QAccessibleEvent event(iface, QAccessible::ObjectDestroyed);
+          announce(event);
+        }
+      }
+      QAccessible::deleteAccessibleInterface(it->second);
+      it = interfaces_.erase(it);
+    }
+  }
+
+  QWindow& qwindow_;
+  Window& window_;
+  std::unordered_map<std::uint64_t, QAccessible::Id> interfaces_;
+};
+
+// The window itself: the root of its elements.
+class WindowInterface final : public QAccessibleObject {
+ public:
+  explicit WindowInterface(QWindow* qwindow) : QAccessibleObject(qwindow), qwindow_(qwindow) {}
+
+  QWindow* window() const override { return qwindow_; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+  int childCount() const override {
+    const Bridge* b = bridge_of(qwindow_);
+    return b ? static_cast<int>(b->tree().child_count(kNone)) : 0;
+  }
+  QAccessibleInterface* child(int index) const override {
+    Bridge* b = bridge_of(qwindow_);
+    if (!b || index < 0) return nullptr;
+    return b->interface_for(b->tree().child(kNone, static_cast<std::uint32_t>(index)));
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const auto* e = dynamic_cast<const ElementInterface*>(child);
+    const Bridge* b = bridge_of(qwindow_);
+    if (!e || !b || e->window() != qwindow_) return -1;
+    const std::uint32_t n = e->node();
+    if (n == kNone || b->tree()[n].parent != kNone) return -1;
+    return static_cast<int>(b->tree()[n].index_in_parent);
+  }
+  QAccessibleInterface* focusChild() const override {
+    Bridge* b = bridge_of(qwindow_);
+    return b ? b->interface_for(b->window().focused_accessible()) : nullptr;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    Bridge* b = bridge_of(qwindow_);
+    return b ? b->interface_for(b->tree().node_at(kNone, b->from_screen(x, y))) : nullptr;
+  }
+  QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? qwindow_->title() : QString(); }
+  QRect rect() const override { return {qwindow_->mapToGlobal(QPoint(0, 0)), qwindow_->size()}; }
+  QAccessible::Role role() const override { return QAccessible::Window; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    s.active = qwindow_->isActive();
+    s.focused = s.active;
+    s.invisible = !qwindow_->isVisible();
+    return s;
+  }
+
+ private:
+  QWindow* qwindow_;
+};
+
+QAccessibleInterface* window_factory(const QString&, QObject* object) {
+  return bridge_of(object) ? new WindowInterface(static_cast<QWindow*>(object)) : nullptr;
+}
+
+std::uint32_t ElementInterface::node() const {
+  const Bridge* b = bridge_of(qwindow_);
+  return b ? b->tree().find(key_) : kNone;
+}
+
+QAccessibleInterface* ElementInterface::parent() const {
+  Bridge* b = bridge_of(qwindow_);
+  const std::uint32_t n = node();
+  if (!b || n == kNone) return nullptr;
+  const std::uint32_t p = b->tree()[n].parent;
+  return p == kNone ? b->root() : b->interface_for(p);
+}
+
+QAccessibleInterface* ElementInterface::child(int index) const {
+  Bridge* b = bridge_of(qwindow_);
+  const std::uint32_t n = node();
+  if (!b || n == kNone || index < 0) return nullptr;
+  return b->interface_for(b->tree().child(n, static_cast<std::uint32_t>(index)));
+}
+
+int ElementInterface::childCount() const {
+  const std::uint32_t n = node();
+  return n == kNone ? 0 : static_cast<int>(bridge_of(qwindow_)->tree().child_count(n));
+}
+
+int ElementInterface::indexOfChild(const QAccessibleInterface* child) const {
+  const auto* e = dynamic_cast<const ElementInterface*>(child);
+  const std::uint32_t n = node();
+  if (!e || n == kNone || e->qwindow_ != qwindow_) return -1;
+  const std::uint32_t c = e->node();
+  const AccessibleTree& tree = bridge_of(qwindow_)->tree();
+  return c != kNone && tree[c].parent == n ? static_cast<int>(tree[c].index_in_parent) : -1;
+}
+
+QAccessibleInterface* ElementInterface::childAt(int x, int y) const {
+  Bridge* b = bridge_of(qwindow_);
+  const std::uint32_t n = node();
+  return n == kNone ? nullptr : b->interface_for(b->tree().node_at(n, b->from_screen(x, y)));
+}
+
+QString ElementInterface::text(QAccessible::Text t) const {
+  const std::uint32_t n = node();
+  if (n == kNone || t != QAccessible::Name) return {};
+  return QString::fromStdString(bridge_of(qwindow_)->tree()[n].info.name);
+}
+
+QRect ElementInterface::rect() const {
+  const std::uint32_t n = node();
+  if (n == kNone) return {};
+  const Bridge* b = bridge_of(qwindow_);
+  return b->to_screen(b->tree()[n].bounds);
+}
+
+QAccessible::Role ElementInterface::role() const {
+  const std::uint32_t n = node();
+  return n == kNone ? QAccessible::NoRole : qt_role(bridge_of(qwindow_)->tree()[n].info.role);
+}
+
+QAccessible::State ElementInterface::state() const {
+  QAccessible::State s;
+  const std::uint32_t n = node();
+  if (n == kNone) {
+    s.invalid = true;
+    return s;
+  }
+  const Bridge* b = bridge_of(qwindow_);
+  const AccessibleNode& e = b->tree()[n];
+  s.disabled = e.info.disabled;
+  s.focusable = e.focus.has_value();
+  s.focused = e.focus && b->window().focused() == e.focus;
+  if (e.info.role == Role::Switch || e.info.toggled) {
+    s.checkable = true;
+    s.checked = e.info.toggled.value_or(false);
+  }
+  if (e.info.role == Role::Tab || e.info.role == Role::MenuItem) s.selectable = true;
+  s.selected = e.info.selected;
+  return s;
+}
+
+QStringList ElementInterface::actionNames() const {
+  const std::uint32_t n = node();
+  if (n == kNone) return {};
+  const AccessibleNode& e = bridge_of(qwindow_)->tree()[n];
+  if (e.info.disabled || !e.press) return {};
+  return {QAccessibleActionInterface::pressAction()};
+}
+
+void ElementInterface::doAction(const QString& name) {
+  const std::uint32_t n = node();
+  if (n == kNone || name != QAccessibleActionInterface::pressAction()) return;
+  bridge_of(qwindow_)->window().press_accessible(n);
+}
+
+}  // namespace
+
+void attach_accessibility(QWindow& qwindow, Window& window) {
+  static const bool installed = [] {
+    QAccessible::installFactory(window_factory);
+    return true;
+  }();
+  (void)installed;
+  detach_accessibility(qwindow);
+  bridges().emplace(&qwindow, std::make_unique<Bridge>(qwindow, window));
+  // A window that goes first takes its elements with it.
+  QObject::connect(&qwindow, &QObject::destroyed, [object = static_cast<const QObject*>(&qwindow)] {
+    bridges().erase(object);
+  });
+}
+
+void set_accessible_event_sink(void (*sink)(QAccessibleEvent*)) { event_sink = sink; }
+
+void detach_accessibility(QWindow& qwindow) {
+  auto it = bridges().find(&qwindow);
+  if (it == bridges().end()) return;
+  auto bridge = std::move(it->second);  // erased first: look-ups during teardown find nothing
+  bridges().erase(it);
+}
+
+}  // namespace ui::detail
