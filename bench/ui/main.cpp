@@ -1,5 +1,6 @@
 // Frame cost of the UI framework: layout + prepaint + paint (building the
-// display list) of a 2,000-element chat screen at 1340x880, then of scrolling
+// display list) of a 2,000-element chat screen at 1340x880 (its sidebar rows
+// and reaction chips are accessible buttons), then of scrolling
 // a 10,000-row list of rows of varying height; the QPainter raster time of
 // the same frames is printed beside it.
 //
@@ -74,6 +75,7 @@ ui::AnyElement message(int i, const std::vector<std::shared_ptr<ui::Image>>& ava
                             .flex_row()
                             .gap(4)
                             .child(ui::div()
+                                       .role(ui::Role::Button)
                                        .px(6)
                                        .py(1)
                                        .rounded(10)
@@ -85,10 +87,12 @@ ui::AnyElement message(int i, const std::vector<std::shared_ptr<ui::Image>>& ava
 }
 
 ui::AnyElement screen(const std::vector<std::shared_ptr<ui::Image>>& avatars, int messages) {
-  auto sidebar = ui::div().id("sidebar").flex_col().w(260).h_full().bg(ui::rgb(0xf3f4f6)).border_r(1).border_color(ui::rgb(0xe5e7eb)).py(8);
+  auto sidebar = ui::div().id("sidebar").role(ui::Role::Group).flex_col().w(260).h_full().bg(ui::rgb(0xf3f4f6)).border_r(1).border_color(ui::rgb(0xe5e7eb)).py(8);
   for (int i = 0; i < 40; ++i) {
     sidebar.child(ui::div()
                       .id(ui::ElementId("space", i))
+                      .role(ui::Role::Button)
+                      .selected(i == 3)
                       .flex_row()
                       .items_center()
                       .gap(8)
