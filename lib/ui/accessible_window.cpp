@@ -92,7 +92,7 @@ class Bridge final : public AccessibilityObserver {
   }
   ~Bridge() override {
     window_.set_accessibility_observer(nullptr);
-    for (const auto& [key, id] : interfaces_) QAccessible::deleteAccessibleInterface(id);
+    for (const auto& [key, known] : interfaces_) QAccessible::deleteAccessibleInterface(known.id);
   }
 
   Window& window() const { return window_; }
@@ -105,11 +105,12 @@ class Bridge final : public AccessibilityObserver {
     if (node == kNone) return nullptr;
     const std::uint64_t key = tree()[node].key;
     if (auto it = interfaces_.find(key); it != interfaces_.end()) {
-      if (auto* iface = QAccessible::accessibleInterface(it->second)) return iface;
+      if (auto* iface = QAccessible::accessibleInterface(it->second.id)) return iface;
       interfaces_.erase(it);
     }
     auto* iface = new ElementInterface(&qwindow_, key);
-    interfaces_.emplace(key, QAccessible::registerAccessibleInterface(iface));
+    interfaces_.emplace(key, Known{QAccessible::registerAccessibleInterface(iface), iface->state(),
+                                   iface->text(QAccessible::Name)});
     return iface;
   }
 
@@ -124,7 +125,7 @@ class Bridge final : public AccessibilityObserver {
   }
 
   void frame_drawn(bool focus_moved) override {
-    if (!interfaces_.empty()) drop_gone();
+    if (!interfaces_.empty()) follow_known();
     if (!focus_moved || !listening()) return;
     if (auto* focused = interface_for(window_.focused_accessible())) {
       QAccessibleEvent event(focused, QAccessible::Focus);
@@ -134,27 +135,54 @@ class Bridge final : public AccessibilityObserver {
   void window_closing() override { detach_accessibility(qwindow_); }
 
  private:
-  // Elements no longer drawn: their interfaces go, and assistive technology is told.
-  void drop_gone() {
+  // An interface handed out, with what assistive technology was last told of it.
+  struct Known {
+    QAccessible::Id id;
+    QAccessible::State state;
+    QString name;
+  };
+
+  // Only the elements assistive technology has asked about are followed: those
+  // no longer drawn lose their interfaces, the others report changed states and names.
+  void follow_known() {
+    const bool tell = listening();
     for (auto it = interfaces_.begin(); it != interfaces_.end();) {
-      if (tree().find(it->first) != kNone) {
-        ++it;
-        continue;
-      }
-      if (listening()) {
-        if (auto* iface = QAccessible::accessibleInterface(it->second)) {
+      auto* iface = QAccessible::accessibleInterface(it->second.id);
+      if (!iface || tree().find(it->first) == kNone) {
+        if (iface && tell) {
           QAccessibleEvent event(iface, QAccessible::ObjectDestroyed);
           announce(event);
         }
+        QAccessible::deleteAccessibleInterface(it->second.id);
+        it = interfaces_.erase(it);
+        continue;
       }
-      QAccessible::deleteAccessibleInterface(it->second);
-      it = interfaces_.erase(it);
+      Known& known = it->second;
+      const QAccessible::State now = iface->state();
+      QAccessible::State changed;
+      changed.checked = now.checked != known.state.checked;
+      changed.selected = now.selected != known.state.selected;
+      changed.disabled = now.disabled != known.state.disabled;
+      known.state = now;
+      if (tell && (changed.checked || changed.selected || changed.disabled)) {
+        QAccessibleStateChangeEvent event(iface, changed);
+        announce(event);
+      }
+      QString name = iface->text(QAccessible::Name);
+      if (name != known.name) {
+        known.name = std::move(name);
+        if (tell) {
+          QAccessibleEvent event(iface, QAccessible::NameChanged);
+          announce(event);
+        }
+      }
+      ++it;
     }
   }
 
   QWindow& qwindow_;
   Window& window_;
-  std::unordered_map<std::uint64_t, QAccessible::Id> interfaces_;
+  std::unordered_map<std::uint64_t, Known> interfaces_;
 };
 
 // The window itself: the root of its elements.

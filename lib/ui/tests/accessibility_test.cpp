@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QWindow>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -203,14 +204,41 @@ TEST_F(Accessibility, PressRunsTheClickUnlessDisabled) {
     action->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicks, c.clicks);
   }
-  // The switch's new state shows in the next frame, on the same interface.
+  // The switch's new state shows in the next frame, on the same interface, and is announced.
   QAccessibleInterface* sw = group->child(0);
   EXPECT_FALSE(sw->state().checked);
+  events().clear();
   dark = true;
   w.refresh();
   w.draw();
   EXPECT_EQ(group->child(0), sw);
   EXPECT_TRUE(sw->state().checked);
+  ASSERT_EQ(events().size(), 1u);
+  EXPECT_EQ(events()[0].first, QAccessible::StateChanged);
+  EXPECT_EQ(events()[0].second, "Dark mode");
+  w.refresh();
+  w.draw();
+  EXPECT_EQ(events().size(), 1u);
+}
+
+TEST_F(Accessibility, ChangedSelectionIsAnnounced) {
+  int clicks = 0, selected = 0;
+  ui::FocusHandle focus;
+  auto& w = open([&](ui::Window&, ui::App&) { return screen(clicks, false, selected, focus); });
+  QAccessibleInterface* nav = root()->child(0);
+  QAccessibleInterface* first = nav->child(0);
+  QAccessibleInterface* second = nav->child(1);
+  EXPECT_TRUE(first->state().selected);
+  selected = 1;
+  w.refresh();
+  w.draw();
+  EXPECT_FALSE(first->state().selected);
+  EXPECT_TRUE(second->state().selected);
+  std::vector<std::pair<QAccessible::Event, QString>> expected = {{QAccessible::StateChanged, "General (new)"},
+                                                                  {QAccessible::StateChanged, "Looks (new)"}};
+  auto got = events();
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, expected);
 }
 
 TEST_F(Accessibility, FocusMovesAreAnnouncedOnceAfterTheFrame) {
@@ -255,6 +283,40 @@ TEST_F(Accessibility, FocusMovesAreAnnouncedOnceAfterTheFrame) {
   w.draw();
   EXPECT_EQ(events().size(), 2u);
   EXPECT_EQ(root()->focusChild(), nullptr);
+}
+
+TEST_F(Accessibility, ChangedNamesAreAnnounced) {
+  std::string badge = "Inbox, 5";
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div().child(ui::div().role(ui::Role::Button).accessible_name(badge).child("Inbox"));
+  });
+  QAccessibleInterface* inbox = root()->child(0);
+  EXPECT_EQ(name(inbox), "Inbox, 5");
+  badge = "Inbox, 99+";
+  w.refresh();
+  w.draw();
+  EXPECT_EQ(name(inbox), "Inbox, 99+");
+  ASSERT_EQ(events().size(), 1u);
+  EXPECT_EQ(events()[0].first, QAccessible::NameChanged);
+  EXPECT_EQ(events()[0].second, "Inbox, 99+");
+}
+
+// A menu drawn on top, deferred from deep inside, is a child of the window.
+TEST_F(Accessibility, DeferredPopupsHangFromTheWindow) {
+  open([&](ui::Window&, ui::App&) {
+    return ui::div().size_full().child(ui::div().role(ui::Role::Group).child(ui::div().role(ui::Role::Button).child("Open").child(
+        ui::deferred(ui::anchored().position({50, 60}).child(
+            ui::div().w(80).child(ui::div().role(ui::Role::MenuItem).w(80).h(20).child("Rename")))))));
+  });
+  QAccessibleInterface* win = root();
+  ASSERT_EQ(win->childCount(), 2);
+  EXPECT_EQ(win->child(0)->role(), QAccessible::Grouping);
+  EXPECT_EQ(name(win->child(0)->child(0)), "Open");
+  QAccessibleInterface* item = win->child(1);
+  EXPECT_EQ(item->role(), QAccessible::MenuItem);
+  EXPECT_EQ(name(item), "Rename");
+  EXPECT_EQ(item->rect(), QRect(150, 110, 80, 20));
+  EXPECT_EQ(win->childAt(160, 115), item);
 }
 
 TEST_F(Accessibility, ElementsThatGoAwayInvalidateTheirInterfaces) {
