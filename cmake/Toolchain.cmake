@@ -17,3 +17,17 @@ endif()
 # Our own code builds warning-free; third-party headers come in as system headers.
 # Designated initialisers that leave defaulted record fields out are how records are written.
 set(ZEL_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+# The Boost.Beast and record-table sources take 1-1.5 GB each to compile; on a machine
+# with many cores and little memory a full parallel build would be killed. Compile
+# jobs are capped at one per 1.5 GB of memory (never more than the cores).
+cmake_host_system_information(RESULT ZEL_MEMORY_MB QUERY TOTAL_PHYSICAL_MEMORY)
+cmake_host_system_information(RESULT ZEL_CORES QUERY NUMBER_OF_LOGICAL_CORES)
+math(EXPR ZEL_COMPILE_JOBS "${ZEL_MEMORY_MB} / 1536")
+if(ZEL_COMPILE_JOBS LESS 1)
+  set(ZEL_COMPILE_JOBS 1)
+elseif(ZEL_COMPILE_JOBS GREATER ZEL_CORES)
+  set(ZEL_COMPILE_JOBS ${ZEL_CORES})
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS zel_compile=${ZEL_COMPILE_JOBS})
+set(CMAKE_JOB_POOL_COMPILE zel_compile)
