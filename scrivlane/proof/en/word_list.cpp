@@ -154,7 +154,9 @@ std::expected<EnglishWordList, std::string> EnglishWordList::decode(std::string_
     first = false;
     at = end + 1;
   }
-  // About half of the bucket bytes used, so that few entries leave their home bucket.
+  // At most half of the bucket bytes used, so that few entries leave their home bucket. Then some
+  // bucket is at most half full, and an entry (at most half a bucket) always finds room, and a
+  // lookup always reaches a bucket that nothing passed over.
   std::size_t total = 0;
   for (std::size_t i = 0; i < list.size(); ++i) total += entry_size(list.bounds[i + 1] - list.bounds[i]);
   list.buckets.assign(total / ((sizeof(Bucket) - 1) / 2) + 1, Bucket{});

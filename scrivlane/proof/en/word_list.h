@@ -22,7 +22,7 @@ struct EnglishWordList {
   struct alignas(64) Bucket {
     std::uint8_t bytes[64];
   };
-  static constexpr std::size_t kInlineBytes = 50;
+  static constexpr std::size_t kInlineBytes = 19;  // an entry takes at most half a bucket
   std::vector<Bucket> buckets;
 
   std::size_t size() const { return masks.size(); }
