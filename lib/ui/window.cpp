@@ -51,6 +51,7 @@ Window::Window(App& app, WindowOptions options, RootBuilder root)
   viewport_ = options_.size;
   scale_ = options_.scale_factor;
   if (!options_.headless) platform_ = make_platform_window(*this, options_);
+  if (options_.background != WindowBackground::Opaque) apply_background();
 }
 
 Window::~Window() {
@@ -685,13 +686,22 @@ void Window::activate() {
   if (platform_) platform_->activate();
 }
 void Window::flash() {
-  if (platform_) platform_->flash();
+  if (!active_) desktop_chrome(app_).flash(*this);
 }
 Bounds Window::bounds() const { return platform_ ? platform_->bounds() : Bounds{{}, viewport_}; }
 void Window::set_background(WindowBackground bg) {
   options_.background = bg;
-  if (platform_) platform_->set_background(bg);
+  apply_background();
   refresh();
+}
+void Window::apply_background() {
+  auto& chrome = desktop_chrome(app_);
+  applied_background_ = resolve_background(options_.background, chrome.support());
+  chrome.apply_background(*this, applied_background_);
+}
+void Window::set_badge(const TaskbarBadge& badge) {
+  badge_ = badge.kind == TaskbarBadge::Kind::Count ? TaskbarBadge::of_count(badge.count) : badge;
+  desktop_chrome(app_).set_badge(*this, badge_);
 }
 void Window::start_window_move() {
   if (platform_) platform_->start_move();

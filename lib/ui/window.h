@@ -19,6 +19,7 @@
 #include "lib/ui/accessibility.h"
 #include "lib/ui/animation.h"
 #include "lib/ui/app.h"
+#include "lib/ui/chrome.h"
 #include "lib/ui/element_id.h"
 #include "lib/ui/input.h"
 #include "lib/ui/keymap.h"
@@ -377,11 +378,21 @@ class Window {
   void toggle_fullscreen();
   bool is_fullscreen() const;
   void activate();
-  // Asks for the user's attention (taskbar flash; the urgency hint on Linux).
+  // Asks for the user's attention through the taskbar entry (the urgency hint
+  // on Linux); nothing when the window is the active one already.
   void flash();
   Bounds bounds() const;
+  // Switches the background, also on an open window; the desktop may give
+  // less than was asked (see resolve_background).
   void set_background(WindowBackground bg);
   WindowBackground background() const { return options_.background; }
+  // What the desktop gave: the root clears its own background when this is
+  // not opaque, so that what lies behind the window shows through.
+  WindowBackground applied_background() const { return applied_background_; }
+  bool is_see_through() const { return applied_background_ != WindowBackground::Opaque; }
+  // The mark on the taskbar entry; a count of 0 clears it.
+  void set_badge(const TaskbarBadge& badge);
+  const TaskbarBadge& badge() const { return badge_; }
   void start_window_move();
   // `edge`: bit 1 top, 2 right, 4 bottom, 8 left.
   void start_window_resize(int edges);
@@ -399,6 +410,7 @@ class Window {
   template <class E>
   void dispatch_pointer(const E& e, bool user_input);
   void step_focus(int direction);
+  void apply_background();
   void update_hover(Point p);
   bool dispatch_action_on_path(const Action& action, const std::vector<std::size_t>& path);
   std::vector<std::size_t> focus_path() const;
@@ -486,6 +498,9 @@ class Window {
     Clock::time_point at;
     int count = 0;
   } last_click_;
+
+  WindowBackground applied_background_ = WindowBackground::Opaque;
+  TaskbarBadge badge_;
 
   // Own maximise when no window manager does it for us.
   std::optional<Bounds> restore_bounds_;
