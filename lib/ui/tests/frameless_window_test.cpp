@@ -7,12 +7,18 @@
 #include <QTest>
 #include <QWindow>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 
+#ifdef ZEL_UI_TEST_XCB
+#include <xcb/xcb.h>
+#endif
+
+#include "lib/ui/chrome.h"
 #include "lib/ui/detail/platform.h"
 #include "lib/ui/element.h"
 
@@ -255,5 +261,113 @@ TEST(FramelessWindow, DragsResizesMaximisesAndCloses) {
   }
   server.stop();
 }
+
+#ifdef ZEL_UI_TEST_XCB
+// A second client on the test's X server that plays the desktop: it can own
+// the compositing manager's selection and offer KWin's blur on the root.
+class FakeDesktop {
+ public:
+  explicit FakeDesktop(const std::string& display) : c_(xcb_connect(display.c_str(), nullptr)) {
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    blur_ = intern("_KDE_NET_WM_BLUR_BEHIND_REGION");
+  }
+  ~FakeDesktop() { xcb_disconnect(c_); }
+  void start_compositor() {
+    owner_ = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, owner_, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(c_, owner_, intern("_NET_WM_CM_S0"), XCB_CURRENT_TIME);
+    sync();
+  }
+  void offer_blur() {
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, blur_, XCB_ATOM_ATOM, 32, 1, &blur_);
+    sync();
+  }
+  bool asks_for_blur(xcb_window_t window) {
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c_, xcb_get_property(c_, 0, window, blur_, XCB_ATOM_ANY, 0, 16), nullptr);
+    const bool set = reply && reply->type == XCB_ATOM_CARDINAL;
+    std::free(reply);
+    return set;
+  }
+
+ private:
+  xcb_atom_t intern(const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = r ? r->atom : 0;
+    std::free(r);
+    return atom;
+  }
+  // A round trip: the server has handled everything sent before it.
+  void sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+
+  xcb_connection_t* c_;
+  xcb_window_t root_ = 0, owner_ = 0;
+  xcb_atom_t blur_ = 0;
+};
+
+TEST(WindowChrome, BackgroundFollowsWhatTheDesktopOffers) {
+  const auto binary = find_xvfb();
+  if (!binary) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test needs it";
+  Xvfb server;
+  if (!server.start(*binary)) GTEST_SKIP() << "Xvfb did not start; the real-window test needs an X server";
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  int argc = 1;
+  char name[] = "ui_window_tests";
+  char* argv[] = {name, nullptr};
+  {
+    QGuiApplication qapp(argc, argv);
+    FakeDesktop desktop(server.display());
+    ui::App app(ui::qt_dispatcher());
+    ui::WindowOptions options;
+    options.size = {300, 200};
+    options.position = ui::Point{50, 50};
+    options.background = ui::WindowBackground::Blurred;
+    const auto handle = ui::open_window(app, options, [](ui::Window&, ui::App&) { return ui::div().size_full(); });
+    ui::Window* window = app.window(handle);
+    auto* qw = dynamic_cast<QWindow*>(window->platform());
+    ASSERT_NE(qw, nullptr);
+    ASSERT_TRUE(wait_for([&] { return qw->isExposed(); }));
+    const auto id = static_cast<xcb_window_t>(qw->winId());
+    // The surface has its alpha channel from the start, whatever it shows first.
+    EXPECT_EQ(qw->requestedFormat().alphaBufferSize(), 8);
+
+    // A bare X server composites nothing: the window stays opaque.
+    auto& chrome = ui::desktop_chrome(app);
+    EXPECT_FALSE(chrome.support().compositing);
+    EXPECT_EQ(window->applied_background(), ui::WindowBackground::Opaque);
+    EXPECT_FALSE(desktop.asks_for_blur(id));
+
+    desktop.start_compositor();
+    EXPECT_TRUE(chrome.support().compositing);
+    EXPECT_FALSE(chrome.support().blur);
+    window->set_background(ui::WindowBackground::Blurred);
+    EXPECT_EQ(window->applied_background(), ui::WindowBackground::Transparent);
+    window->draw(true);
+
+    desktop.offer_blur();
+    EXPECT_TRUE(chrome.support().blur);
+    window->set_background(ui::WindowBackground::Blurred);
+    EXPECT_EQ(window->applied_background(), ui::WindowBackground::Blurred);
+    EXPECT_TRUE(wait_for([&] { return desktop.asks_for_blur(id); }));
+    window->draw(true);
+
+    window->set_background(ui::WindowBackground::Opaque);
+    EXPECT_TRUE(wait_for([&] { return !desktop.asks_for_blur(id); }));
+    window->draw(true);
+
+    // An inactive window gets the urgency hint; a badge with no launcher listening is no failure.
+    window->set_active(false);
+    window->flash();
+    window->set_badge(ui::TaskbarBadge::of_count(4));
+    EXPECT_EQ(window->badge().text(), "4");
+    app.remove_window(handle);
+    EXPECT_TRUE(wait_for([&] { return app.windows().empty(); }));
+  }
+  server.stop();
+}
+#endif
 
 }  // namespace
