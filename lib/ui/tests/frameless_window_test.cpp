@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #ifdef ZEL_UI_TEST_XCB
 #include <xcb/xcb.h>
@@ -40,28 +41,38 @@ std::optional<std::string> find_xvfb() {
 
 class Xvfb {
  public:
+  // The server picks a free display itself and tells us its number, so that
+  // test binaries running side by side never race for one.
   bool start(const std::string& binary) {
-    for (int n = 91; n < 120; ++n) {
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-      display_ = ":" + std::to_string(n);
-      std::vector<std::string> args = {binary, display_, "-screen", "0", "1280x800x24", "-nolisten", "tcp"};
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      if (posix_spawn(&pid_, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-      for (int i = 0; i < 500; ++i) {
-        if (std::filesystem::exists(socket)) return true;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-          pid_ = 0;
-          break;
-        }
-        std::this_thread::sleep_for(20ms);
-      }
-      stop();
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::vector<std::string> args = {binary, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x800x24",
+                                     "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const bool spawned = posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (!spawned) {
+      pid_ = 0;
+      close(fds[0]);
+      return false;
     }
-    return false;
+    // The number arrives once the server accepts connections; end of file: it failed.
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+      stop();
+      return false;
+    }
+    display_ = ":" + number;
+    return true;
   }
   void stop() {
     if (pid_ <= 0) return;
@@ -156,7 +167,7 @@ TEST(FramelessWindow, DragsResizesMaximisesAndCloses) {
     QTest::mouseMove(qw, QPoint(447, 337));
     QTest::mouseRelease(qw, Qt::LeftButton, {}, QPoint(447, 337));
     EXPECT_TRUE(wait_for([&] { return qw->size() == QSize(450, 340); })) << qw->width() << "x" << qw->height();
-    EXPECT_EQ(window->viewport_size(), (ui::Size{450, 340}));
+    EXPECT_TRUE(wait_for([&] { return window->viewport_size() == ui::Size{450, 340}; }));
     QTest::mousePress(qw, Qt::LeftButton, {}, QPoint(447, 337));
     QTest::mouseMove(qw, QPoint(50, 20));
     QTest::mouseRelease(qw, Qt::LeftButton, {}, QPoint(50, 20));
