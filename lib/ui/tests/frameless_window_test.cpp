@@ -98,18 +98,35 @@ bool wait_for(F done) {
   return done();
 }
 
-TEST(FramelessWindow, DragsResizesMaximisesAndCloses) {
-  const auto binary = find_xvfb();
-  if (!binary) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test needs it";
-  Xvfb server;
-  if (!server.start(*binary)) GTEST_SKIP() << "Xvfb did not start; the real-window test needs an X server";
-  setenv("DISPLAY", server.display().c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  int argc = 1;
-  char name[] = "ui_window_tests";
-  char* argv[] = {name, nullptr};
+// Each test gets an X server and a GUI application of its own.
+class RealWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto binary = find_xvfb();
+    if (!binary) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test needs it";
+    if (!server_.start(*binary)) GTEST_SKIP() << "Xvfb did not start; the real-window test needs an X server";
+    setenv("DISPLAY", server_.display().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    qapp_ = std::make_unique<QGuiApplication>(argc_, argv_);
+  }
+  void TearDown() override {
+    qapp_.reset();
+    server_.stop();
+  }
+
+  Xvfb server_;
+
+ private:
+  int argc_ = 1;
+  char name_[16] = "ui_window_tests";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QGuiApplication> qapp_;
+};
+using FramelessWindow = RealWindow;
+using WindowChrome = RealWindow;
+
+TEST_F(FramelessWindow, DragsResizesMaximisesAndCloses) {
   {
-    QGuiApplication qapp(argc, argv);
     ui::App app(ui::qt_dispatcher());
     ui::WindowOptions options;
     options.title = "frameless";
@@ -270,7 +287,6 @@ TEST(FramelessWindow, DragsResizesMaximisesAndCloses) {
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(app.update_window(handle, [](ui::Window&, ui::App&) {}).error(), "window not found");
   }
-  server.stop();
 }
 
 #ifdef ZEL_UI_TEST_XCB
@@ -318,19 +334,9 @@ class FakeDesktop {
   xcb_atom_t blur_ = 0;
 };
 
-TEST(WindowChrome, BackgroundFollowsWhatTheDesktopOffers) {
-  const auto binary = find_xvfb();
-  if (!binary) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test needs it";
-  Xvfb server;
-  if (!server.start(*binary)) GTEST_SKIP() << "Xvfb did not start; the real-window test needs an X server";
-  setenv("DISPLAY", server.display().c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  int argc = 1;
-  char name[] = "ui_window_tests";
-  char* argv[] = {name, nullptr};
+TEST_F(WindowChrome, BackgroundFollowsWhatTheDesktopOffers) {
   {
-    QGuiApplication qapp(argc, argv);
-    FakeDesktop desktop(server.display());
+    FakeDesktop desktop(server_.display());
     ui::App app(ui::qt_dispatcher());
     ui::WindowOptions options;
     options.size = {300, 200};
@@ -377,7 +383,6 @@ TEST(WindowChrome, BackgroundFollowsWhatTheDesktopOffers) {
     app.remove_window(handle);
     EXPECT_TRUE(wait_for([&] { return app.windows().empty(); }));
   }
-  server.stop();
 }
 #endif
 
