@@ -170,6 +170,17 @@ TEST_F(FramelessWindow, DragsResizesMaximisesAndCloses) {
     ASSERT_TRUE(wait_for([&] { return qw->isExposed(); }));
     EXPECT_TRUE(qw->flags() & Qt::FramelessWindowHint);
     ASSERT_TRUE(wait_for([&] { return qw->geometry() == QRect(100, 100, 400, 300); })) << qw->geometry().x();
+    // The next press hits what the last frame drew: wait until the window took
+    // its new size and draw a frame of that size before pressing again.
+    const auto settle = [&](QSize size) {
+      const bool sized = wait_for([&] {
+        return qw->size() == size && window->viewport_size() == ui::Size{static_cast<float>(size.width()),
+                                                                          static_cast<float>(size.height())};
+      });
+      window->draw(true);
+      return sized;
+    };
+    ASSERT_TRUE(settle(QSize(400, 300)));
 
     // Dragging the title bar moves the window.
     QTest::mousePress(qw, Qt::LeftButton, {}, QPoint(60, 20));
@@ -183,16 +194,15 @@ TEST_F(FramelessWindow, DragsResizesMaximisesAndCloses) {
     QTest::mousePress(qw, Qt::LeftButton, {}, QPoint(397, 297));
     QTest::mouseMove(qw, QPoint(447, 337));
     QTest::mouseRelease(qw, Qt::LeftButton, {}, QPoint(447, 337));
-    EXPECT_TRUE(wait_for([&] { return qw->size() == QSize(450, 340); })) << qw->width() << "x" << qw->height();
-    EXPECT_TRUE(wait_for([&] { return window->viewport_size() == ui::Size{450, 340}; }));
+    EXPECT_TRUE(settle(QSize(450, 340))) << qw->width() << "x" << qw->height();
     QTest::mousePress(qw, Qt::LeftButton, {}, QPoint(447, 337));
     QTest::mouseMove(qw, QPoint(50, 20));
     QTest::mouseRelease(qw, Qt::LeftButton, {}, QPoint(50, 20));
-    EXPECT_TRUE(wait_for([&] { return qw->size() == QSize(200, 150); })) << qw->width() << "x" << qw->height();
+    EXPECT_TRUE(settle(QSize(200, 150))) << qw->width() << "x" << qw->height();
     QTest::mousePress(qw, Qt::LeftButton, {}, QPoint(197, 147));
     QTest::mouseMove(qw, QPoint(447, 337));
     QTest::mouseRelease(qw, Qt::LeftButton, {}, QPoint(447, 337));
-    ASSERT_TRUE(wait_for([&] { return qw->size() == QSize(450, 340); }));
+    ASSERT_TRUE(settle(QSize(450, 340)));
 
     // A double click on the title bar maximises, another restores.
     QTest::mouseClick(qw, Qt::LeftButton, {}, QPoint(60, 20));
@@ -206,6 +216,7 @@ TEST_F(FramelessWindow, DragsResizesMaximisesAndCloses) {
     EXPECT_TRUE(wait_for([&] { return qw->geometry() == QRect(130, 130, 450, 340); }))
         << qw->geometry().x() << "," << qw->geometry().y() << " " << qw->width() << "x" << qw->height();
     EXPECT_FALSE(window->is_maximized());
+    ASSERT_TRUE(settle(QSize(450, 340)));
 
     // Assistive technology finds the window's elements under the application.
     {
