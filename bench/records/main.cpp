@@ -1,7 +1,7 @@
 // Reads one generated conversation reply of 10,000 messages into records, and the same text with
 // simdjson (DOM parse) and nlohmann-json (typed read), and prints the speed of each and the ratios.
 //
-//   records_bench [messages] [runs]
+//   records_bench [messages] [runs] [records]   (with "records", only the typed read runs: for a profiler)
 
 #include <simdjson.h>
 
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "bench/records/peer.h"
 #include "bench/records/reply.h"
@@ -43,6 +44,7 @@ double best_mb_per_s(std::size_t bytes, int runs, F&& read) {
 int main(int argc, char** argv) {
   const std::size_t messages = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 10000;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 15;
+  const bool records_only = argc > 3 && std::string_view(argv[3]) == "records";
   const std::string text = bench_records::conversation_reply(messages);
 
   auto ours = zel_model::read_conversation(text);
@@ -68,6 +70,10 @@ int main(int argc, char** argv) {
     auto conversation = zel_model::read_conversation(text);
     sink += conversation->messages.size();
   });
+  if (records_only) {
+    std::printf("records (zel_model, typed)   %8.1f MB/s\n", records);
+    return sink == 0 ? 1 : 0;
+  }
   const double simdjson_dom = best_mb_per_s(text.size(), runs, [&] {
     simdjson::dom::element root;
     if (!parser.parse(padded).get(root))

@@ -11,70 +11,13 @@
 
 #include <fmt/format.h>
 
+#include "lib/json/scan.h"
+
 namespace json {
 namespace {
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-
-// Marks (in the high bit of each byte) the bytes of `w` that are below 0x20, a quote or a backslash;
-// the lowest mark is exact, which is all the scanners need.
-inline std::uint64_t special_bytes(std::uint64_t w) {
-  const auto zero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
-  return ((w - kOnes * 0x20) & ~w & kHigh) | zero(w ^ (kOnes * '"')) | zero(w ^ (kOnes * '\\'));
-}
-
-// Skips the bytes a string holds as they are: printable ASCII other than the quote and backslash,
-// and also bytes from 0x80 when `ascii_only` is false.
-template <bool ascii_only>
-inline const char* skip_plain(const char* p, const char* end) {
-  while (end - p >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    std::uint64_t mask = special_bytes(w);
-    if constexpr (ascii_only)
-      mask |= w & kHigh;
-    if (mask)
-      return p + (__builtin_ctzll(mask) >> 3);
-    p += 8;
-  }
-  while (p < end) {
-    const auto c = static_cast<unsigned char>(*p);
-    if (c < 0x20 || c == '"' || c == '\\' || (ascii_only && c >= 0x80))
-      break;
-    ++p;
-  }
-  return p;
-}
-
-// Length of the valid UTF-8 sequence at `p`, or 0 when it is not one.
-std::size_t utf8_length(const unsigned char* p, const unsigned char* end) {
-  const unsigned char c = p[0];
-  auto cont = [&](std::size_t i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
-  if (c < 0x80)
-    return 1;
-  if (c >= 0xC2 && c <= 0xDF)
-    return cont(1) ? 2 : 0;
-  if (c >= 0xE0 && c <= 0xEF) {
-    if (!cont(1) || !cont(2))
-      return 0;
-    if (c == 0xE0 && p[1] < 0xA0)
-      return 0;  // overlong
-    if (c == 0xED && p[1] >= 0xA0)
-      return 0;  // surrogates
-    return 3;
-  }
-  if (c >= 0xF0 && c <= 0xF4) {
-    if (!cont(1) || !cont(2) || !cont(3))
-      return 0;
-    if (c == 0xF0 && p[1] < 0x90)
-      return 0;
-    if (c == 0xF4 && p[1] >= 0x90)
-      return 0;
-    return 4;
-  }
-  return 0;
-}
+using detail::skip_plain;
+using detail::utf8_length;
 
 void append_utf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
@@ -467,7 +410,7 @@ bool Reader::parse_string_body(std::string& out) {
   const char* start = p_;
   bool bad_utf8 = false;
   for (;;) {
-    p_ = skip_plain<true>(p_, end_);
+    p_ = detail::skip_text(p_, end_);
     if (p_ == end_)
       return fail_here("EOF while parsing a string");
     const unsigned char c = static_cast<unsigned char>(*p_);
@@ -490,14 +433,9 @@ bool Reader::parse_string_body(std::string& out) {
       ++p_;
       return fail_here("control character (\\u0000-\\u001F) found while parsing a string");
     }
-    const std::size_t n =
-        utf8_length(reinterpret_cast<const unsigned char*>(p_), reinterpret_cast<const unsigned char*>(end_));
-    if (n == 0) {
-      bad_utf8 = true;
-      ++p_;
-    } else {
-      p_ += n;
-    }
+    // The first byte of no valid UTF-8 sequence: the string fails once it has ended.
+    bad_utf8 = true;
+    ++p_;
   }
 }
 
@@ -716,18 +654,18 @@ int Reader::next_key_quote(bool& first) {
   return 1;
 }
 
-int Reader::next_key(bool& first, std::string_view& key) {
+int Reader::next_key_slow(bool& first, std::string_view& key) {
   const int k = next_key_quote(first);
   if (k <= 0)
     return k;
   return parse_key(key) ? 1 : -1;
 }
 
-int Reader::next_element(bool& first) {
+int Reader::next_element_slow(bool& first) {
   return next_item(first, ']', "EOF while parsing a list", "expected `,` or `]`");
 }
 
-bool Reader::colon() {
+bool Reader::colon_slow() {
   const int c = peek_ws();
   if (c == ':') {
     ++p_;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "lib/json/error.h"
+#include "lib/json/scan.h"
 #include "lib/json/value.h"
 
 namespace json {
@@ -83,14 +84,55 @@ class Reader {
   void leave() { ++depth_left_; }
   // Object members: after `{` was taken in. Returns 1 with the key decoded (valid until the next
   // call), 0 at the closing `}` (not taken in), -1 on failure.
-  int next_key(bool& first, std::string_view& key);
+  int next_key(bool& first, std::string_view& key) {
+    // Compact text and a plain key take the short way; all else, failures too, the full one.
+    const char* q = p_;
+    if (!first) {
+      if (end_ - p_ < 2 || *p_ != ',')
+        return next_key_slow(first, key);
+      ++q;
+    }
+    if (q < end_ && *q == '"') {
+      const char* from = q + 1;
+      const char* to = detail::skip_plain<true>(from, end_);
+      if (to < end_ && *to == '"') {
+        first = false;
+        key = std::string_view(from, static_cast<std::size_t>(to - from));
+        p_ = to + 1;
+        return 1;
+      }
+    }
+    return next_key_slow(first, key);
+  }
   // The same, stopping just after the key's opening quote, for keys that are not text (numbers).
   int next_key_quote(bool& first);
   // The colon after a key.
-  bool colon();
+  bool colon() {
+    if (p_ < end_ && *p_ == ':') {
+      ++p_;
+      return true;
+    }
+    return colon_slow();
+  }
   // Array elements: after `[` was taken in. Returns 1 when an element follows, 0 at `]` (not taken
   // in), -1 on failure.
-  int next_element(bool& first);
+  int next_element(bool& first) {
+    if (p_ < end_) {
+      const char c = *p_;
+      if (c == ']')
+        return 0;
+      if (first) {
+        if (begins_item(c)) {
+          first = false;
+          return 1;
+        }
+      } else if (c == ',' && end_ - p_ >= 2 && begins_item(p_[1])) {
+        ++p_;
+        return 1;
+      }
+    }
+    return next_element_slow(first);
+  }
   // Closing an object or array whose contents were read: with `ok`, takes in the bracket (an array
   // checks that nothing follows its last wanted element); without it, settles the position of the
   // failure. Gives the level back. Returns `ok` when the bracket closed cleanly.
@@ -144,6 +186,11 @@ class Reader {
   bool finish();
 
  private:
+  // Neither whitespace nor a closing bracket: what an element may begin with, or fail on.
+  static bool begins_item(char c) { return static_cast<unsigned char>(c) > ' ' && c != ']'; }
+  int next_key_slow(bool& first, std::string_view& key);
+  int next_element_slow(bool& first);
+  bool colon_slow();
   bool fail_at(const char* at, std::string message);
   int next_item(bool& first, char close, const char* eof, const char* separator);
   bool parse_string_body(std::string& out);

@@ -191,7 +191,7 @@ class Record {
     return n * 0x9E37u ^ at(0) * 31u ^ at(n - 1) * 131u ^ at(n / 2) * 7u;
   }
   static bool same(const std::string& k, std::string_view key) {
-    return k.size() == key.size() && std::memcmp(k.data(), key.data(), key.size()) == 0;
+    return k.size() == key.size() && detail::same_bytes(k.data(), key.data(), key.size());
   }
   void index_keys() {
     std::size_t size = 8;
