@@ -10,9 +10,12 @@
 // in `r` or `c`. `json::Codec<T>` is the codec of T; a record field may name another class with the
 // same three functions to read its member differently (see json.h).
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -108,6 +111,39 @@ bool read_fresh(Reader& r, X& out) {
   else
     return K::read(r, out);
 }
+
+// Up to N elements of X constructed in place, without a heap allocation, until they move into a
+// list.
+template <class X, std::size_t N>
+class Staged {
+ public:
+  Staged() = default;
+  Staged(const Staged&) = delete;
+  Staged& operator=(const Staged&) = delete;
+  ~Staged() { clear(); }
+
+  bool full() const { return size_ == N; }
+  // A value-initialised element, as a list's emplace_back() gives.
+  X& emplace() { return *::new (static_cast<void*>(slot(size_++))) X(); }
+  // Appends the elements to `out`, which gets room for at least `room` elements, and forgets them.
+  void move_into(std::vector<X>& out, std::size_t room) {
+    out.reserve(std::max(out.size() + size_, room));
+    for (std::size_t i = 0; i < size_; ++i)
+      out.push_back(std::move(*slot(i)));
+    clear();
+  }
+
+ private:
+  X* slot(std::size_t i) { return std::launder(reinterpret_cast<X*>(storage_ + i * sizeof(X))); }
+  void clear() {
+    for (std::size_t i = 0; i < size_; ++i)
+      slot(i)->~X();
+    size_ = 0;
+  }
+
+  alignas(X) unsigned char storage_[N * sizeof(X)];
+  std::size_t size_ = 0;
+};
 
 }  // namespace detail
 
@@ -248,7 +284,7 @@ struct ListOf {
     if (r.peek_ws() != '[')
       return r.invalid_type("a sequence");
     out.clear();
-    return r.in_array([&] { return r.elements([&] { return detail::read_fresh<K>(r, out.emplace_back()); }); });
+    return r.in_array([&] { return read_elements(r, out); });
   }
   static bool read(ValueReader& c, const Value& v, std::vector<X>& out) {
     const auto* items = v.as_array();
@@ -268,6 +304,39 @@ struct ListOf {
     for (const auto& item : v)
       K::write(w, item);
     w.end_array();
+  }
+
+ private:
+  // Most lists are short. Their first elements are read into room on the stack and then moved into
+  // a list allocated once at its size, instead of growing it one reallocation at a time; a list
+  // longer than that room goes on growing in place. Either way the list holds every element read,
+  // a failed one last, as it would when read straight into it.
+  static constexpr std::size_t kStaged = 512 / sizeof(X);
+
+  static bool read_elements(Reader& r, std::vector<X>& out) {
+    bool first = true;
+    if constexpr (kStaged >= 2) {
+      detail::Staged<X, kStaged> staged;
+      for (;;) {
+        const int k = r.next_element(first);
+        if (k <= 0) {
+          staged.move_into(out, 0);
+          return k == 0;
+        }
+        if (staged.full()) {
+          staged.move_into(out, 2 * kStaged);
+          if (!detail::read_fresh<K>(r, out.emplace_back()))
+            return false;
+          break;
+        }
+        const bool ok = detail::read_fresh<K>(r, staged.emplace());
+        if (!ok) {
+          staged.move_into(out, 0);
+          return false;
+        }
+      }
+    }
+    return r.elements([&] { return detail::read_fresh<K>(r, out.emplace_back()); }, first);
   }
 };
 
