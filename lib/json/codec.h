@@ -55,6 +55,23 @@ constexpr std::string_view integer_name() {
     return "i64";
 }
 
+// The common case of integer_from, small enough to stay inline: a whole number that fits.
+template <class I>
+bool integer_in_range(const Number& n, I& out) {
+  if (n.kind == Number::Kind::Unsigned && n.u <= static_cast<std::uint64_t>(std::numeric_limits<I>::max())) {
+    out = static_cast<I>(n.u);
+    return true;
+  }
+  if constexpr (std::is_signed_v<I>) {
+    if (n.kind == Number::Kind::Signed && n.i >= static_cast<std::int64_t>(std::numeric_limits<I>::min()) &&
+        n.i <= static_cast<std::int64_t>(std::numeric_limits<I>::max())) {
+      out = static_cast<I>(n.i);
+      return true;
+    }
+  }
+  return false;
+}
+
 template <class I>
 bool integer_from(const Number& n, I& out, std::string& failure) {
   constexpr auto kMin = std::numeric_limits<I>::min();
@@ -157,8 +174,10 @@ struct Codec<
     std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>>> {
   static bool read(Reader& r, I& out) {
     Number n;
-    if (!r.read_number(n, detail::integer_name<I>()))
+    if (!r.take_short_integer(n) && !r.read_number(n, detail::integer_name<I>()))
       return false;
+    if (detail::integer_in_range(n, out))
+      return true;
     std::string failure;
     if (detail::integer_from(n, out, failure))
       return true;

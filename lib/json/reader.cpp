@@ -464,7 +464,7 @@ bool Reader::read_string(std::string& out, std::string_view expected) {
   return invalid_type(expected);
 }
 
-bool Reader::read_bool(bool& out) {
+bool Reader::read_bool_slow(bool& out) {
   switch (peek_ws()) {
     case 't':
       ++p_;
@@ -479,7 +479,7 @@ bool Reader::read_bool(bool& out) {
   }
 }
 
-bool Reader::take_null(bool& was_null) {
+bool Reader::take_null_slow(bool& was_null) {
   was_null = peek_ws() == 'n';
   if (!was_null)
     return true;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -68,10 +69,64 @@ class Reader {
 
   // Scalars. Each skips whitespace first and fails with the invalid-type text for another JSON type.
   bool read_string(std::string& out, std::string_view expected = "a string");
-  bool read_bool(bool& out);
+  bool read_bool(bool& out) {
+    if (end_ - p_ >= 5) {
+      if (std::memcmp(p_, "true", 4) == 0) {
+        p_ += 4;
+        out = true;
+        return true;
+      }
+      if (std::memcmp(p_, "false", 5) == 0) {
+        p_ += 5;
+        out = false;
+        return true;
+      }
+    }
+    return read_bool_slow(out);
+  }
   bool read_number(Number& out, std::string_view expected);
+  // Takes in an integer of at most 18 digits without fraction or exponent (and not -0), which
+  // cannot overflow; returns false, the cursor where it was, for anything else, which read_number
+  // then reads or refuses.
+  bool take_short_integer(Number& out) {
+    const char* q = p_;
+    const bool negative = q < end_ && *q == '-';
+    q += negative;
+    if (q == end_ || *q < '0' || *q > '9' || (*q == '0' && negative))
+      return false;
+    const char* digits = q;
+    std::uint64_t v = 0;
+    if (*q == '0') {
+      ++q;
+    } else {
+      while (q < end_ && *q >= '0' && *q <= '9' && q - digits < 18)
+        v = v * 10 + static_cast<std::uint64_t>(*q++ - '0');
+    }
+    if (q < end_ && (*q == '.' || *q == 'e' || *q == 'E' || (*q >= '0' && *q <= '9')))
+      return false;
+    p_ = q;
+    if (negative) {
+      out.kind = Number::Kind::Signed;
+      out.i = -static_cast<std::int64_t>(v);
+    } else {
+      out.kind = Number::Kind::Unsigned;
+      out.u = v;
+    }
+    return true;
+  }
   // Sets `was_null` and takes in `null` when it comes next; leaves anything else where it is.
-  bool take_null(bool& was_null);
+  bool take_null(bool& was_null) {
+    if (p_ < end_ && *p_ != 'n' && begins_item(*p_)) {
+      was_null = false;
+      return true;
+    }
+    if (end_ - p_ >= 4 && std::memcmp(p_, "null", 4) == 0) {
+      p_ += 4;
+      was_null = true;
+      return true;
+    }
+    return take_null_slow(was_null);
+  }
 
   // Whole values: a tree (keys repeated in one object merged, the last value kept in the first
   // place, unless `keep_duplicates`), or skipped after checking that it is well formed. Skipping
@@ -188,6 +243,8 @@ class Reader {
  private:
   // Neither whitespace nor a closing bracket: what an element may begin with, or fail on.
   static bool begins_item(char c) { return static_cast<unsigned char>(c) > ' ' && c != ']'; }
+  bool read_bool_slow(bool& out);
+  bool take_null_slow(bool& was_null);
   int next_key_slow(bool& first, std::string_view& key);
   int next_element_slow(bool& first);
   bool colon_slow();

@@ -95,6 +95,7 @@ class Record {
     f.reset = [](T& obj, const Field& self) {
       obj.*self.template member<M>() = *static_cast<const M*>(self.fallback.get());
     };
+    mark(fields_.size() - 1);
     return *this;
   }
   // Unknown keys fail with "unknown field" instead of being skipped.
@@ -175,7 +176,16 @@ class Record {
       throw std::logic_error(fmt::format("json::Record: key `{}` declared twice", key));
     fields_.push_back(std::move(f));
     index_keys();
+    mark(fields_.size() - 1);
     return *this;
+  }
+
+  // Notes whether a field left out fails or takes a default, so that settling an object visits
+  // only those fields.
+  void mark(std::size_t i) {
+    const Field& f = fields_[i];
+    if (f.presence == Presence::Required || f.reset)
+      settled_[i / 64] |= std::uint64_t{1} << (i % 64);
   }
 
   static constexpr std::size_t kMaxFields = 256;
@@ -238,14 +248,13 @@ class Record {
   }
   template <class Fail>
   bool settle(const Seen& seen, T& out, Fail&& fail) const {
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-      if (seen[i / 64] >> (i % 64) & 1)
-        continue;
-      const Field& f = fields_[i];
-      if (f.presence == Presence::Required)
-        return fail(fmt::format("missing field `{}`", f.key));
-      if (f.reset)
+    for (std::size_t w = 0; w * 64 < fields_.size(); ++w) {
+      for (std::uint64_t left = settled_[w] & ~seen[w]; left; left &= left - 1) {
+        const Field& f = fields_[w * 64 + static_cast<std::size_t>(__builtin_ctzll(left))];
+        if (f.presence == Presence::Required)
+          return fail(fmt::format("missing field `{}`", f.key));
         f.reset(out, f);
+      }
     }
     return true;
   }
@@ -269,6 +278,7 @@ class Record {
   std::vector<Field> fields_;
   static constexpr std::uint16_t kNoSlot = 0xFFFF;
   std::vector<std::uint16_t> slots_;
+  Seen settled_{};
   bool refuse_unknown_ = false;
 };
 

@@ -103,7 +103,7 @@ inline std::uint32_t load4(const char* p) {
 
 // Whether `n` bytes at `a` and `b` are the same; for keys, mostly a few bytes long, without a call.
 // Each load stays within the `n` bytes.
-inline bool same_bytes(const char* a, const char* b, std::size_t n) {
+[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b, std::size_t n) {
   while (n > 16) {
     if (load8(a) != load8(b))
       return false;
