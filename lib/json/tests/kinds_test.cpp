@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <string>
+
 #include "lib/json/json.h"
 #include "lib/json/tests/records.h"
 #include "lib/json/tests/test_util.h"
@@ -48,6 +52,116 @@ TEST(ReadKinds, Integers) {
   EXPECT_EQ(k->i, -1);
   EXPECT_EQ(k->count, UINT64_MAX);
   EXPECT_EQ(k->small, 255);
+}
+
+// Compact text takes shorter ways through the reader than spaced or broken text; both read alike
+// and fail with the same texts at the same places, at the edges of each shorter way: integers of
+// 18 digits and more, literals cut short, lists longer than the room for short ones, strings whose
+// plain runs end around sixteen bytes, and UTF-8 broken inside a string.
+TEST(ReadKinds, CompactTextReadsAsSpacedText) {
+  expect_text_cases<Kinds>({
+      {R"({"i":123456789012345678})", ""},
+      {R"({"i":-123456789012345678})", ""},
+      {R"({"i":1234567890123456789})", ""},
+      {R"({"i":12345678901234567890})", "invalid value: integer `12345678901234567890`, expected i64 at line 1 column 25"},
+      {R"({"i":0,"count":0})", ""},
+      {R"({"i":00})", "invalid number at line 1 column 7"},
+      {R"({"i":-01})", "invalid number at line 1 column 8"},
+      {R"({"i":0.5})", "invalid type: floating point `0.5`, expected i64 at line 1 column 8"},
+      {R"({"i":7E1})", "invalid type: floating point `70.0`, expected i64 at line 1 column 8"},
+      {R"({"i":7e})", "invalid number at line 1 column 8"},
+      {R"({"i":7})", ""},
+      {R"({"i":7)", "EOF while parsing an object at line 1 column 6"},
+      {R"({"i": 7 })", ""},
+      {R"({"i":-7,"small":0,"minutes":4294967295})", ""},
+      {R"({"small":-0})", "invalid type: floating point `-0.0`, expected u8 at line 1 column 11"},
+      {R"({"count":-0})", "invalid type: floating point `-0.0`, expected usize at line 1 column 11"},
+      {R"({"flag":true,"maybe":null})", ""},
+      {R"({"flag":false,"maybe":5})", ""},
+      {R"({"flag":tru})", "expected ident at line 1 column 12"},
+      {R"({"flag":truex})", "expected `,` or `}` at line 1 column 13"},
+      {R"({"flag":fals})", "expected ident at line 1 column 13"},
+      {R"({"flag":true)", "EOF while parsing an object at line 1 column 12"},
+      {R"({"flag": false})", ""},
+      {R"({"maybe":nul})", "expected ident at line 1 column 13"},
+      {R"({"maybe":nullx})", "expected `,` or `}` at line 1 column 14"},
+      {R"({"maybe":null)", "EOF while parsing an object at line 1 column 13"},
+      {R"({"maybe": null})", ""},
+      {R"({"maybe":n})", "expected ident at line 1 column 11"},
+      {R"({"list":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,68,69,70]})", ""},
+      {R"({"list":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,68,69,"x"]})", "invalid type: string \"x\", expected i64 at line 1 column 210"},
+      {R"({"list":[1,2,3,"x"]})", "invalid type: string \"x\", expected i64 at line 1 column 18"},
+      {R"({"list":[1,2,]})", "trailing comma at line 1 column 14"},
+      {R"({"list":[1,2 ]})", ""},
+      {R"({"list":[1 ,2]})", ""},
+      {R"({"list":[1, 2]})", ""},
+      {R"({"list":[,1]})", "expected value at line 1 column 10"},
+      {R"({"list":[1,,2]})", "expected value at line 1 column 12"},
+      {R"({"list":[1 2]})", "expected `,` or `]` at line 1 column 12"},
+      {R"({"list":[1,2)", "EOF while parsing a list at line 1 column 12"},
+      {R"({"list":[1,)", "EOF while parsing a value at line 1 column 11"},
+      {R"({"list":[)", "EOF while parsing a list at line 1 column 9"},
+      {R"({"text":"Příliš žluťoučký kůň úpěl ďábelské ódy 👍"})", ""},
+      {R"({"text":"abcdefghijklmno\"})", "EOF while parsing a string at line 1 column 27"},
+      {"{\"text\":\"abcdefghijklmnop\x01q\"}", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 26"},
+      {"{\"text\":\"abcdefghijklmnopq\xC3(r\"}", "invalid unicode code point at line 1 column 30"},
+      {"{\"text\":\"ab\xED\xA0\x80z\",\"i\":1}", "invalid unicode code point at line 1 column 16"},
+      {"{\"text\":\"ab\xF0\x9F\x91\"}", "invalid unicode code point at line 1 column 15"},
+      {"{\"text\":\"ab\xF0\x9F\x91", "EOF while parsing a string at line 1 column 14"},
+      {"{\"text\":\"\xC3\"}", "invalid unicode code point at line 1 column 11"},
+      {"{\"text\":\"\xC3", "EOF while parsing a string at line 1 column 10"},
+      {R"({"text":"a\u00e9b\n\"c\\"})", ""},
+      {R"({"text":"a\qb"})", "invalid escape at line 1 column 12"},
+      {R"({"text":"abc)", "EOF while parsing a string at line 1 column 12"},
+      {R"({"i":1 ,"count":2})", ""},
+      {R"({"i":1, "count":2})", ""},
+      {R"({ "i":1})", ""},
+      {R"({"i" :1})", ""},
+      {R"({"i":1,})", "trailing comma at line 1 column 8"},
+      {R"({"i":1,"")", "EOF while parsing an object at line 1 column 9"},
+      {R"({"i":1,"c)", "EOF while parsing a string at line 1 column 9"},
+      {R"({"i":1,x})", "key must be a string at line 1 column 8"},
+      {R"({"i":1"count":2})", "expected `,` or `}` at line 1 column 7"},
+      {R"({"\u0069":1,"cou\nt":2})", ""},
+      {R"({"ï":1,"i":2})", ""},
+      {R"({"i":1,"i":2})", "duplicate field `i` at line 1 column 10"},
+      {R"({"i":1,"map":{"a":1,"b":2,"a":3}})", ""},
+  });
+  expect_text_cases<std::vector<Who>>({
+      {R"([{"id":1,"name":"a"},{"id":2,"name":"b"}])", ""},
+      {R"([[1,"a"],[2,"b"],[3,"c"],[4,"d"],[5,"e"],[6,"f"],[7,"g"],[8,"h"],[9,"i"],[10,"j"],[11,"k"],[12,"l"],[13,"m"],[14,"n"]])", ""},
+      {R"([[1,"a"],[2,"b"],[3,"c"],[4,"d"],[5,"e"],[6,"f"],[7,"g"],[8,"h"],[9,"i"],[10,"j"],[11,"k"],[12,"l"],[13,"m"],[14]])", "invalid length 1, expected struct Who with 2 elements at line 1 column 113"},
+      {R"([[1,"a"],[2,"b"],[3,"c"],[4,"d"],[5,"e"],[6,"f"],[7,"g"],[8,"h"],[9,"i"],[10,"j"],[11,"k"],[12]])", "invalid length 1, expected struct Who with 2 elements at line 1 column 95"},
+      {R"([[1,"a"],[2,"b"],[3,"c"],[4,"d"],[5,"e"],[6,"f"],[7,"g"],[8,"h"],[9,"i"],[10,"j"],[11,"k"],[12,"l"],[13]])", "invalid length 1, expected struct Who with 2 elements at line 1 column 104"},
+      {R"([[1,"a"],{"id":2}])", "missing field `name` at line 1 column 17"},
+      {R"([[1,"a"],{"id":2,"name":"b"},])", "trailing comma at line 1 column 30"},
+      {R"([])", ""},
+      {R"([ ])", ""},
+      {R"([)", "EOF while parsing a list at line 1 column 1"},
+  });
+  auto k = json::read<Kinds>(R"({"i":-123456789012345678,"count":1234567890123456789,"maybe":null,"flag":true,)"
+                             R"("text":"Příliš žluťoučký kůň 👍","list":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,)"
+                             R"(21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,)"
+                             R"(51,52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,68,69,70]})");
+  ASSERT_TRUE(k) << k.error().text();
+  EXPECT_EQ(k->i, -123456789012345678);
+  EXPECT_EQ(k->count, 1234567890123456789u);
+  EXPECT_EQ(k->maybe, std::nullopt);
+  EXPECT_TRUE(k->flag);
+  EXPECT_EQ(k->text, "Příliš žluťoučký kůň 👍");
+  ASSERT_EQ(k->list.size(), 70u);
+  for (std::size_t i = 0; i < k->list.size(); ++i)
+    EXPECT_EQ(k->list[i], static_cast<std::int64_t>(i + 1));
+  std::string many = "[";
+  for (int i = 0; i < 40; ++i)
+    many += (i ? "," : "") + fmt::format(R"({{"id":{},"name":"person number {}"}})", i, i);
+  auto list = json::read<std::vector<Who>>(many + "]");
+  ASSERT_TRUE(list) << list.error().text();
+  ASSERT_EQ(list->size(), 40u);
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    EXPECT_EQ((*list)[i].id, static_cast<std::int64_t>(i));
+    EXPECT_EQ((*list)[i].name, fmt::format("person number {}", i));
+  }
 }
 
 TEST(ReadKinds, NumbersFlagsAndTexts) {
