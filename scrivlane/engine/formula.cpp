@@ -10,6 +10,12 @@
 #include "scrivlane/doc/resolve.h"
 #include "scrivlane/engine/text_util.h"
 
+// GCC 12 takes the string of an inactive alternative in a moved token variant for
+// uninitialised; the tokens are always built whole.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace scrivlane_engine {
 namespace {
 
@@ -205,14 +211,14 @@ CmdResult<std::vector<FormulaToken>> tokenize_formula(std::string_view raw) {
       char* end = nullptr;
       const double v = std::strtod(number.c_str(), &end);
       if (end != number.c_str() + number.size()) return syntax(fmt::format("`{}` isn't a number", number));
-      out.emplace_back().kind.emplace<FormulaToken::Number>(v);
+      out.push_back({FormulaToken::Number{v}});
     } else if (ascii_letter(c)) {
       std::string ident;
       while (i < cps.size() && (ascii_letter(cps[i]) || ascii_digit(cps[i])))
         ident.push_back(static_cast<char>(cps[i] >= 'a' ? cps[i] - 32 : cps[i])), ++i;
       out.push_back({FormulaToken::Ident{std::move(ident)}});
     } else if (std::u32string_view(U"()*+,-/:^").find(c) != std::u32string_view::npos) {
-      out.emplace_back().kind.emplace<FormulaToken::Punct>(static_cast<char>(c));
+      out.push_back({FormulaToken::Punct{static_cast<char>(c)}});
       ++i;
     } else if (c == '<' || c == '>' || c == '=') {
       std::string op(1, static_cast<char>(c));
