@@ -31,3 +31,12 @@ elseif(ZEL_COMPILE_JOBS GREATER ZEL_CORES)
 endif()
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS zel_compile=${ZEL_COMPILE_JOBS})
 set(CMAKE_JOB_POOL_COMPILE zel_compile)
+# The network sources (Boost.Beast with TLS, the command variant visited whole) take
+# 3 GB each even with line tables only: they get a pool of their own.
+math(EXPR ZEL_HEAVY_JOBS "${ZEL_MEMORY_MB} / 3584")
+if(ZEL_HEAVY_JOBS LESS 1)
+  set(ZEL_HEAVY_JOBS 1)
+elseif(ZEL_HEAVY_JOBS GREATER ZEL_COMPILE_JOBS)
+  set(ZEL_HEAVY_JOBS ${ZEL_COMPILE_JOBS})
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS zel_heavy=${ZEL_HEAVY_JOBS})
