@@ -18,25 +18,25 @@ endif()
 # Designated initialisers that leave defaulted record fields out are how records are written.
 set(ZEL_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
-# The Boost.Beast and record-table sources take 1-1.5 GB each to compile; on a machine
-# with many cores and little memory a full parallel build would be killed. Compile
-# jobs are capped at one per 1.5 GB of memory (never more than the cores).
+# A Ninja pool of one compile job per `mb_per_job` of memory, at least one, at most `most`;
+# its depth is left in `${name}_DEPTH`.
 cmake_host_system_information(RESULT ZEL_MEMORY_MB QUERY TOTAL_PHYSICAL_MEMORY)
 cmake_host_system_information(RESULT ZEL_CORES QUERY NUMBER_OF_LOGICAL_CORES)
-math(EXPR ZEL_COMPILE_JOBS "${ZEL_MEMORY_MB} / 1536")
-if(ZEL_COMPILE_JOBS LESS 1)
-  set(ZEL_COMPILE_JOBS 1)
-elseif(ZEL_COMPILE_JOBS GREATER ZEL_CORES)
-  set(ZEL_COMPILE_JOBS ${ZEL_CORES})
-endif()
-set_property(GLOBAL APPEND PROPERTY JOB_POOLS zel_compile=${ZEL_COMPILE_JOBS})
+function(zel_job_pool name mb_per_job most)
+  math(EXPR depth "${ZEL_MEMORY_MB} / ${mb_per_job}")
+  if(depth LESS 1)
+    set(depth 1)
+  elseif(depth GREATER most)
+    set(depth ${most})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY JOB_POOLS ${name}=${depth})
+  set(${name}_DEPTH ${depth} PARENT_SCOPE)
+endfunction()
+
+# Most sources take under 1.5 GB to compile; on a machine with many cores and little
+# memory a full parallel build would be killed.
+zel_job_pool(zel_compile 1536 ${ZEL_CORES})
 set(CMAKE_JOB_POOL_COMPILE zel_compile)
 # The network sources (Boost.Beast with TLS, the command variant visited whole) take
 # 3 GB each even with line tables only: they get a pool of their own.
-math(EXPR ZEL_HEAVY_JOBS "${ZEL_MEMORY_MB} / 3584")
-if(ZEL_HEAVY_JOBS LESS 1)
-  set(ZEL_HEAVY_JOBS 1)
-elseif(ZEL_HEAVY_JOBS GREATER ZEL_COMPILE_JOBS)
-  set(ZEL_HEAVY_JOBS ${ZEL_COMPILE_JOBS})
-endif()
-set_property(GLOBAL APPEND PROPERTY JOB_POOLS zel_heavy=${ZEL_HEAVY_JOBS})
+zel_job_pool(zel_heavy 3584 ${zel_compile_DEPTH})
