@@ -12,6 +12,7 @@
 #include "tests/service/transfers.h"
 #include "zel/model/net/engine.h"
 #include "zel/model/net/sync.h"
+#include "zel/model/net/tests/test_bytes.h"
 
 namespace {
 
@@ -23,15 +24,7 @@ using test_service::Response;
 
 constexpr auto kPatience = std::chrono::seconds(30);
 
-std::string random_bytes(std::size_t n, std::uint32_t seed) {
-  std::mt19937_64 rng(seed);
-  std::string out(n, '\0');
-  for (std::size_t i = 0; i < n; i += 8) {
-    std::uint64_t word = rng();
-    std::memcpy(out.data() + i, &word, std::min<std::size_t>(8, n - i));
-  }
-  return out;
-}
+using net_tests::random_bytes;
 
 std::vector<std::string> block_hashes(const std::filesystem::path& file) {
   std::vector<std::string> hashes;

@@ -6,20 +6,13 @@
 #include <random>
 
 #include "zel/model/net/sync.h"
+#include "zel/model/net/tests/test_bytes.h"
 
 namespace {
 
 using namespace zel_model::net::sync;
 
-std::string random_bytes(std::size_t n, std::uint32_t seed) {
-  std::mt19937_64 rng(seed);
-  std::string out(n, '\0');
-  for (std::size_t i = 0; i < n; i += 8) {
-    std::uint64_t word = rng();
-    std::memcpy(out.data() + i, &word, std::min<std::size_t>(8, n - i));
-  }
-  return out;
-}
+using net_tests::random_bytes;
 
 class TempDir {
  public:
