@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -16,5 +17,9 @@ std::optional<std::filesystem::path> local_app_data();
 // The folder where the stand-ins of Windows services keep their state: the local
 // application data, else the temporary folder, followed by "suite".
 std::filesystem::path standin_root();
+
+// An application's configuration folder: APPDATA (as mapped above) joined with
+// `name`, else the temporary folder joined with `name`. Only builds the path.
+std::filesystem::path config_dir(std::string_view name);
 
 }  // namespace platform
