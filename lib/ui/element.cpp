@@ -139,8 +139,9 @@ bool Div::needs_hitbox() const {
   if (handlers_) {
     const Handlers& h = *handlers_;
     if (!h.mouse_down.empty() || !h.mouse_up.empty() || !h.down_out.empty() || !h.click.empty() ||
-        !h.hover_fns.empty() || !h.move.empty() || !h.wheel.empty() || !h.pinch.empty() || !h.file_drop.empty() ||
-        !h.long_press.empty() || !h.group.empty() || !h.drag_over.empty() || h.drag || !h.drops.empty()) {
+        !h.hover_fns.empty() || !h.move.empty() || !h.wheel.empty() || !h.pinch.empty() ||
+        !h.file_drop.empty() || !h.long_press.empty() || !h.group.empty() || !h.drag_over.empty() || h.drag ||
+        !h.drops.empty() || h.focus) {
       return true;
     }
   }
@@ -371,12 +372,13 @@ Div::ClickFns Div::register_listeners(Window& window) {
   }
   if (!h.hover_fns.empty()) {
     auto fns = h.hover_fns;
-    window.on_mouse_event<MouseMoveEvent>([hb, st, fns](const MouseMoveEvent&, P p, Window& w, App& a) {
-      if (p != P::Capture) return;
+    window.on_hover_change([hb, st, fns](Window& w, App& a) {
       const bool now = hb.is_hovered(w);
-      if (now == st->hovered) return;
+      if (now == st->hovered)
+        return;
       st->hovered = now;
-      for (auto& f : fns) f(now, w, a);
+      for (auto& f : fns)
+        f(now, w, a);
     });
   }
   return clicks;
@@ -421,11 +423,21 @@ void Div::paint(const Bounds& bounds, Window& window, App& app) {
   Handlers* h = handlers_.get();
   const bool accessible = h && h->has_role;
   if (accessible) begin_accessible(bounds, window, std::move(clicks));
-  const bool node = h && (h->key_context || h->focus || !h->actions.empty() || !h->keys.empty());
+  const bool node =
+      h && (h->key_context || h->focus || !h->actions.empty() || !h->keys.empty() || h->trap_focus);
   if (node) {
     window.begin_dispatch_node();
     if (h->key_context) window.set_key_context(*h->key_context);
-    if (h->focus) window.set_focus(*h->focus);
+    if (h->trap_focus)
+      window.set_focus_trap();
+    if (h->focus) {
+      window.set_focus(*h->focus);
+      window.focus_on_press(hitbox_, *h->focus);
+      for (auto& f : h->focus_in)
+        window.on_focus_in(*h->focus, std::move(f));
+      for (auto& f : h->focus_out)
+        window.on_focus_out(*h->focus, std::move(f));
+    }
     for (auto& a : h->actions) window.on_action(a.type, std::move(a.fn));
     for (auto& k : h->keys) window.on_key_down(std::move(k.fn));
   }

@@ -29,7 +29,9 @@ class Element {
   virtual void paint(const Bounds& bounds, Window& window, App& app) { (void)bounds, (void)window, (void)app; }
 };
 
-// An element with a style of its own (leaves and lists).
+// An element with a style of its own (leaves and lists). The setters write
+// `style_`: a derived element must read this one and never declare its own
+// (a second member would hide it and every setting would be lost).
 template <class D>
 class StyledElement : public Element, public Styled<D> {
  public:
@@ -37,6 +39,7 @@ class StyledElement : public Element, public Styled<D> {
   void apply_style(F&& f) {
     f(style_);
   }
+  const Style& style() const { return style_; }
 
  protected:
   Style style_;
@@ -185,6 +188,20 @@ class Div : public Element, public Styled<Div> {
     handlers().focus = std::move(handle);
     return std::move(*this);
   }
+  // Focus entering this element (or a descendant) from outside, and leaving it; needs track_focus.
+  Div&& on_focus_in(std::function<void(Window&, App&)> f) {
+    handlers().focus_in.push_back(std::move(f));
+    return std::move(*this);
+  }
+  Div&& on_focus_out(std::function<void(Window&, App&)> f) {
+    handlers().focus_out.push_back(std::move(f));
+    return std::move(*this);
+  }
+  // Tab and Shift-Tab stay inside this element while it is drawn (a modal dialog).
+  Div&& trap_focus() {
+    handlers().trap_focus = true;
+    return std::move(*this);
+  }
   Div&& on_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f);
   Div&& capture_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f);
   template <class A>
@@ -274,6 +291,8 @@ class Div : public Element, public Styled<Div> {
     std::vector<Drop> drops;
     std::optional<KeyContext> key_context;
     std::optional<FocusHandle> focus;
+    std::vector<std::function<void(Window&, App&)>> focus_in, focus_out;
+    bool trap_focus = false;
     std::vector<Window::ActionListener> actions;
     std::vector<Window::KeyListener> keys;
     std::optional<ScrollHandle> scroll;
@@ -388,7 +407,6 @@ class Canvas : public StyledElement<Canvas> {
  private:
   PrepaintFn prepaint_;
   PaintFn paint_;
-  Style style_;
 };
 inline Canvas canvas(Canvas::PrepaintFn prepaint, Canvas::PaintFn paint) {
   return Canvas(std::move(prepaint), std::move(paint));

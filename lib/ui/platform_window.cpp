@@ -241,6 +241,11 @@ class QtWindow final : public QWindow, public PlatformWindow {
         closing_ = true;
         if (!owner_.app().is_quitting()) owner_.app().remove_window(owner_.handle());
         return QWindow::event(e);
+      case QEvent::Leave:
+        owner_.dispatch_mouse_exit();
+        if (!closing_)
+          owner_.draw();
+        return QWindow::event(e);
       case QEvent::InputMethod:
         input_method_event(static_cast<QInputMethodEvent*>(e));
         return true;

@@ -103,6 +103,9 @@ void Window::draw(bool force) {
     hitboxes_.clear();
     groups_.clear();
     mouse_listeners_.clear();
+    hover_listeners_.clear();
+    focus_listeners_.clear();
+    press_focus_.clear();
     nodes_.clear();
     node_stack_.clear();
     tab_stops_.clear();
@@ -178,6 +181,8 @@ void Window::draw(bool force) {
   if (profiling_) samples_.push_back(sample);
   drawing_ = false;
   if (std::exchange(redraw_after_draw_, false)) dirty_ = true;
+  // Content may have moved under a still pointer.
+  notify_hover();
   if ((animation_requested_ || dirty_) && platform_) platform_->request_frame();
 }
 
@@ -411,17 +416,45 @@ int Window::click_count_for(Point p, MouseButton b) {
   return last_click_.count;
 }
 
+void Window::notify_hover() {
+  if (hover_listeners_.empty())
+    return;
+  // A listener may draw a frame, which replaces the list.
+  auto listeners = hover_listeners_;
+  app_.batch([&] {
+    for (auto& f : listeners)
+      f(*this, app_);
+  });
+}
+
 template <class E>
 void Window::dispatch_pointer(const E& e, bool user_input) {
   if (user_input) note_user_input(app_);
   mouse_ = e.position;
   update_hover(e.position);
+  notify_hover();
   dispatch_mouse(typeid(E), &e);
 }
 
 void Window::dispatch_mouse_down(MouseDownEvent e) {
   keyboard_modality_ = false;
   dispatch_pointer(e, true);
+  // Focusing is the press's default action: listeners run first and may prevent it.
+  if (default_prevented_ || e.button == MouseButton::Back || e.button == MouseButton::Forward)
+    return;
+  const auto targets = press_focus_;
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+    if (!is_hovered(it->first))
+      continue;
+    app_.batch([&] { focus(it->second); });
+    break;
+  }
+}
+
+void Window::dispatch_mouse_exit() {
+  mouse_ = Point{-1e6f, -1e6f};
+  update_hover(mouse_);
+  notify_hover();
 }
 
 void Window::dispatch_mouse_up(MouseUpEvent e) {
@@ -460,7 +493,25 @@ void Window::set_key_context(KeyContext context) { nodes_[node_stack_.back()].co
 
 void Window::set_focus(const FocusHandle& handle) {
   nodes_[node_stack_.back()].focus = handle.id();
-  if (handle.is_tab_stop()) tab_stops_.emplace_back(handle.id(), handle.get_tab_index());
+  if (handle.is_tab_stop())
+    tab_stops_.push_back(TabStop{handle.id(), handle.get_tab_index(), node_stack_.back()});
+}
+
+void Window::set_focus_trap() {
+  nodes_[node_stack_.back()].trap = true;
+}
+
+void Window::focus_on_press(const Hitbox& hitbox, const FocusHandle& handle) {
+  if (hitbox.valid)
+    press_focus_.emplace_back(hitbox, handle);
+}
+
+void Window::on_focus_in(const FocusHandle& handle, std::function<void(Window&, App&)> f) {
+  focus_listeners_.push_back(FocusListener{handle.id(), true, std::move(f)});
+}
+
+void Window::on_focus_out(const FocusHandle& handle, std::function<void(Window&, App&)> f) {
+  focus_listeners_.push_back(FocusListener{handle.id(), false, std::move(f)});
 }
 
 void Window::on_action(std::type_index type, std::function<void(const Action&, DispatchPhase, Window&, App&)> f) {
@@ -474,11 +525,15 @@ void Window::on_key_down(std::function<void(const KeyDownEvent&, DispatchPhase, 
 void Window::end_dispatch_node() { node_stack_.pop_back(); }
 
 std::vector<std::size_t> Window::focus_path() const {
+  return path_to(focused_);
+}
+
+std::vector<std::size_t> Window::path_to(std::optional<std::uint64_t> focus) const {
   std::vector<std::size_t> path;
   std::optional<std::size_t> at;
-  if (focused_) {
+  if (focus) {
     for (std::size_t i = nodes_.size(); i-- > 0;) {
-      if (nodes_[i].focus == focused_) {
+      if (nodes_[i].focus == focus) {
         at = i;
         break;
       }
@@ -511,33 +566,82 @@ bool Window::focus_contains(std::uint64_t ancestor) const {
 
 void Window::focus(const FocusHandle& handle) {
   if (!accepts_focus_ || focused_ == handle.id()) return;
-  focused_ = handle.id();
-  pending_.clear();
-  refresh();
+  set_focused(handle.id());
 }
 
 void Window::blur() {
   if (!focused_) return;
-  focused_.reset();
+  set_focused(std::nullopt);
+}
+
+void Window::set_focused(std::optional<std::uint64_t> id) {
+  const std::optional<std::uint64_t> before = focused_;
+  focused_ = id;
   pending_.clear();
   refresh();
+  if (focus_listeners_.empty())
+    return;
+  // The focusable elements that hold the focus, by the last frame's tree; an
+  // element not drawn yet still holds its own.
+  auto holders = [&](std::optional<std::uint64_t> f) {
+    std::vector<std::uint64_t> out;
+    if (!f)
+      return out;
+    out.push_back(*f);
+    for (std::size_t n : path_to(f))
+      if (nodes_[n].focus)
+        out.push_back(*nodes_[n].focus);
+    return out;
+  };
+  const auto was = holders(before), now = holders(id);
+  auto has = [](const std::vector<std::uint64_t>& v, std::uint64_t h) {
+    return std::find(v.begin(), v.end(), h) != v.end();
+  };
+  for (const auto& l : focus_listeners_) {
+    const bool fire =
+        l.in ? has(now, l.handle) && !has(was, l.handle) : has(was, l.handle) && !has(now, l.handle);
+    if (fire)
+      app_.defer_in(handle_, [fn = l.fn](Window& w, App& a) { fn(w, a); });
+  }
 }
 
 void Window::focus_next() { step_focus(1); }
 void Window::focus_prev() { step_focus(-1); }
 
 void Window::step_focus(int direction) {
-  if (tab_stops_.empty()) return;
+  if (tab_stops_.empty() || !accepts_focus_)
+    return;
   auto stops = tab_stops_;
-  std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-  auto it = std::find_if(stops.begin(), stops.end(), [&](const auto& s) { return s.first == focused_; });
+  // A modal scope keeps Tab inside itself: the topmost one drawn.
+  std::optional<std::size_t> trap;
+  for (std::size_t i = nodes_.size(); i-- > 0;) {
+    if (nodes_[i].trap) {
+      trap = i;
+      break;
+    }
+  }
+  if (trap) {
+    auto inside = [&](const TabStop& s) {
+      for (std::optional<std::size_t> at = s.node; at; at = nodes_[*at].parent)
+        if (*at == *trap)
+          return true;
+      return false;
+    };
+    std::erase_if(stops, [&](const TabStop& s) { return !inside(s); });
+    if (stops.empty())
+      return;
+  }
+  std::stable_sort(stops.begin(), stops.end(),
+                   [](const auto& a, const auto& b) { return a.index < b.index; });
+  auto it = std::find_if(stops.begin(), stops.end(), [&](const auto& s) { return s.id == focused_; });
   const auto n = static_cast<std::ptrdiff_t>(stops.size());
   std::ptrdiff_t at = it - stops.begin();
-  if (it == stops.end()) at = direction > 0 ? -1 : 0;
-  focused_ = stops[static_cast<std::size_t>(((at + direction) % n + n) % n)].first;
-  pending_.clear();
+  if (it == stops.end())
+    at = direction > 0 ? -1 : 0;
   keyboard_modality_ = true;
-  refresh();
+  const std::uint64_t next = stops[static_cast<std::size_t>(((at + direction) % n + n) % n)].id;
+  if (next != focused_)
+    set_focused(next);
 }
 
 Keymap& Window::keymap() { return app_.default_global<Keymap>(); }

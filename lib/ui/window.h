@@ -287,6 +287,8 @@ class Window {
   // Listeners may mark it taken with prevent_default; later ones read default_prevented().
   void dispatch_long_press(LongPressEvent e);
   void dispatch_file_drop(FileDropEvent e);
+  // The pointer left the window: nothing is hovered any more.
+  void dispatch_mouse_exit();
   // True when a binding, listener or input handler took the key.
   bool dispatch_key_down(KeyDownEvent e);
   void dispatch_key_up(KeyUpEvent e);
@@ -311,6 +313,15 @@ class Window {
   void end_dispatch_node();
   // A handler that declines lets the keystroke go on to the next binding.
   void propagate() { propagate_ = true; }
+  // (paint) Tab and Shift-Tab stay inside the current node while it is drawn
+  // (a modal dialog); the topmost such node wins.
+  void set_focus_trap();
+  // (paint) A press on `hitbox` focuses `handle`, unless a listener prevented
+  // the default; the topmost focusable element under the pointer takes it.
+  void focus_on_press(const Hitbox& hitbox, const FocusHandle& handle);
+  // (paint) `f` runs after the hovered elements changed: the pointer moved or
+  // left the window, or content moved under a still pointer.
+  void on_hover_change(std::function<void(Window&, App&)> f) { hover_listeners_.push_back(std::move(f)); }
 
   // --- focus
   std::optional<std::uint64_t> focused() const { return focused_; }
@@ -320,6 +331,10 @@ class Window {
   void focus_next();
   void focus_prev();
   void set_accepts_focus(bool accepts) { accepts_focus_ = accepts; }
+  // (paint) Told, after the update that moved it, when focus enters `handle`'s
+  // element or a descendant from outside (in), or leaves it for outside (out).
+  void on_focus_in(const FocusHandle& handle, std::function<void(Window&, App&)> f);
+  void on_focus_out(const FocusHandle& handle, std::function<void(Window&, App&)> f);
   bool last_input_was_keyboard() const { return keyboard_modality_; }
 
   // --- accessibility: the elements with a role in the last frame
@@ -410,6 +425,9 @@ class Window {
   template <class E>
   void dispatch_pointer(const E& e, bool user_input);
   void step_focus(int direction);
+  void set_focused(std::optional<std::uint64_t> id);
+  std::vector<std::size_t> path_to(std::optional<std::uint64_t> focus) const;
+  void notify_hover();
   void apply_background();
   void update_hover(Point p);
   bool dispatch_action_on_path(const Action& action, const std::vector<std::size_t>& path);
@@ -468,6 +486,14 @@ class Window {
     std::function<void(const void*, DispatchPhase, Window&, App&)> fn;
   };
   std::vector<MouseListener> mouse_listeners_;
+  std::vector<std::function<void(Window&, App&)>> hover_listeners_;
+  struct FocusListener {
+    std::uint64_t handle;
+    bool in;
+    std::function<void(Window&, App&)> fn;
+  };
+  std::vector<FocusListener> focus_listeners_;
+  std::vector<std::pair<Hitbox, FocusHandle>> press_focus_;
   bool propagate_ = true;
   bool default_prevented_ = false;
   Point mouse_{-1e6f, -1e6f};  // not over the window until told
@@ -478,13 +504,19 @@ class Window {
     std::optional<std::uint64_t> focus;
     std::vector<ActionListener> actions;
     std::vector<KeyListener> keys;
+    bool trap = false;
   };
   std::vector<DispatchNode> nodes_;
   std::vector<std::size_t> node_stack_;
   std::optional<std::uint64_t> focused_;
   bool accepts_focus_ = true;
   bool keyboard_modality_ = false;
-  std::vector<std::pair<std::uint64_t, int>> tab_stops_;  // handle id, tab index, in paint order
+  struct TabStop {
+    std::uint64_t id;
+    int index;
+    std::size_t node;
+  };
+  std::vector<TabStop> tab_stops_;  // in paint order
   std::vector<Keystroke> pending_;
   std::unordered_map<std::uint64_t, std::shared_ptr<InputHandler>> input_handlers_;
   std::optional<ActiveDrag> drag_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -586,6 +588,185 @@ TEST_F(Frames, HoverEnterAndLeaveAreReported) {
     w.draw();
   }
   EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
+}
+
+// Leaves take the sizes their own style gives, whatever kind they are.
+TEST_F(Frames, LeavesKeepTheStyleSetOnThem) {
+  struct Case {
+    std::string name;
+    std::function<ui::AnyElement()> make;
+  };
+  const Case cases[] = {
+      {"canvas", [] { return ui::AnyElement(ui::canvas(nullptr, nullptr).w(ui::px(120)).h(ui::px(30))); }},
+      {"svg", [] { return ui::AnyElement(ui::svg().path("x.svg").w(ui::px(120)).h(ui::px(30))); }},
+      {"img", [] { return ui::AnyElement(ui::img(nullptr).w(ui::px(120)).h(ui::px(30))); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A painted box fitted around the leaf shows the leaf's size.
+    auto& w = open([&](ui::Window&, ui::App&) {
+      return ui::div().size_full().items_start().child(ui::div().bg(ui::white()).child(c.make()));
+    });
+    ASSERT_EQ(quads(w).size(), 1u);
+    EXPECT_EQ(quads(w)[0].bounds.size, (ui::Size{120, 30}));
+  }
+}
+
+// Hover ends when the pointer leaves the window, and follows content that moves under a still pointer.
+TEST_F(Frames, HoverFollowsThePointerOutOfTheWindowAndContentScrolledUnderIt) {
+  std::vector<std::string> changes;
+  auto row = [&](int i) {
+    return ui::div()
+        .id(ui::ElementId(i))
+        .h(30)
+        .flex_shrink_0()
+        .bg(ui::rgb(0x111111))
+        .hover([](auto& s) { s.bg(ui::rgb(0x222222)); })
+        .on_hover(
+            [&, i](bool on, auto&, auto&) { changes.push_back(std::to_string(i) + (on ? " in" : " out")); });
+  };
+  auto& w = open([&](ui::Window&, ui::App&) {
+    auto list = ui::div().id("list").flex_col().h(90).w(100).overflow_y_scroll();
+    for (int i = 0; i < 10; ++i)
+      list.child(row(i));
+    return ui::div().size_full().child(std::move(list));
+  });
+  auto hovered_rows = [&] {
+    std::vector<float> tops;
+    for (const auto& q : quads(w))
+      if (q.background == ui::rgb(0x222222))
+        tops.push_back(q.bounds.top());
+    return tops;
+  };
+  w.dispatch_mouse_move(ui::MouseMoveEvent{{50, 40}});
+  w.draw();
+  EXPECT_EQ(hovered_rows(), (std::vector<float>{30}));
+  EXPECT_EQ(changes, (std::vector<std::string>{"1 in"}));
+
+  // The wheel moves row 2 under the pointer; the pointer itself does not move.
+  changes.clear();
+  w.dispatch_scroll_wheel(ui::ScrollWheelEvent{{50, 40}, {0, -30}, true, {}});
+  w.draw();
+  EXPECT_EQ(hovered_rows(), (std::vector<float>{30}));
+  EXPECT_EQ(changes, (std::vector<std::string>{"1 out", "2 in"}));
+
+  changes.clear();
+  w.dispatch_mouse_exit();
+  w.draw();
+  EXPECT_TRUE(hovered_rows().empty());
+  EXPECT_EQ(changes, (std::vector<std::string>{"2 out"}));
+}
+
+// A press focuses the topmost focusable element under the pointer, unless a listener prevents it.
+TEST_F(Frames, PressingAFocusableElementFocusesIt) {
+  ui::FocusHandle outer, inner;
+  bool prevent = false;
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div().size_full().child(
+        ui::div().size(200).track_focus(outer).child(ui::div().size(50).track_focus(inner).on_mouse_down(
+            ui::MouseButton::Left, [&](auto&, ui::Window& win, auto&) {
+              if (prevent)
+                win.prevent_default();
+            })));
+  });
+  w.dispatch_mouse_down(down(100, 100));
+  EXPECT_TRUE(outer.is_focused(w));
+  w.draw();
+  w.dispatch_mouse_down(down(10, 10));
+  EXPECT_TRUE(inner.is_focused(w));
+  w.draw();
+  prevent = true;
+  outer.focus(w);
+  w.draw();
+  w.dispatch_mouse_down(down(10, 10));
+  EXPECT_TRUE(outer.is_focused(w));
+  // A press on nothing focusable leaves the focus where it was.
+  w.dispatch_mouse_down(down(300, 250));
+  EXPECT_TRUE(outer.is_focused(w));
+}
+
+// Focus in and out are told once focus crosses an element's edge, after the update that moved it.
+TEST_F(Frames, FocusInAndOutAreToldWhenFocusCrossesTheElement) {
+  ui::FocusHandle group, first, second, elsewhere;
+  std::vector<std::string> log;
+  auto& w = open([&](ui::Window&, ui::App&) {
+    auto watched = [&](ui::FocusHandle h, std::string name) {
+      return ui::div()
+          .size(20)
+          .track_focus(h)
+          .on_focus_in([&log, name](auto&, auto&) { log.push_back(name + " in"); })
+          .on_focus_out([&log, name](auto&, auto&) { log.push_back(name + " out"); });
+    };
+    return ui::div()
+        .size_full()
+        .child(
+            watched(group, "group").size(100).child(watched(first, "first")).child(watched(second, "second")))
+        .child(ui::div().size(20).track_focus(elsewhere));
+  });
+  struct Step {
+    ui::FocusHandle* to;  // null: blur
+    std::vector<std::string> expected;
+  };
+  const Step steps[] = {
+      {&first, {"group in", "first in"}},
+      {&second, {"first out", "second in"}},
+      {&group, {"second out"}},
+      {&elsewhere, {"group out"}},
+      {&second, {"group in", "second in"}},
+      {nullptr, {"group out", "second out"}},
+  };
+  for (const auto& step : steps) {
+    log.clear();
+    app.batch([&] {
+      if (step.to)
+        step.to->focus(w);
+      else
+        w.blur();
+      EXPECT_TRUE(log.empty());  // not inside the update that moved it
+    });
+    std::sort(log.begin(), log.end());
+    auto expected = step.expected;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(log, expected);
+    w.draw();
+  }
+}
+
+// While a modal scope is drawn, Tab walks only the stops inside it.
+TEST_F(Frames, TabStaysInsideAModalScope) {
+  ui::FocusHandle page_a, page_b, dialog_a, dialog_b;
+  for (auto* h : {&page_a, &page_b, &dialog_a, &dialog_b})
+    h->tab_stop();
+  bool open_dialog = false;
+  auto& w = open([&](ui::Window&, ui::App&) {
+    auto root = ui::div()
+                    .size_full()
+                    .child(ui::div().size(10).track_focus(page_a))
+                    .child(ui::div().size(10).track_focus(page_b));
+    if (open_dialog) {
+      root.child(ui::deferred(ui::div()
+                                  .trap_focus()
+                                  .child(ui::div().size(10).track_focus(dialog_a))
+                                  .child(ui::div().size(10).track_focus(dialog_b))));
+    }
+    return root;
+  });
+  w.focus_next();
+  EXPECT_TRUE(page_a.is_focused(w));
+  open_dialog = true;
+  w.draw(true);
+  std::vector<bool> in_dialog;
+  for (int i = 0; i < 4; ++i) {
+    w.focus_next();
+    in_dialog.push_back(dialog_a.is_focused(w) || dialog_b.is_focused(w));
+  }
+  EXPECT_EQ(in_dialog, (std::vector<bool>{true, true, true, true}));
+  w.focus_prev();
+  EXPECT_TRUE(dialog_a.is_focused(w));
+  open_dialog = false;
+  w.draw(true);
+  w.focus_next();
+  EXPECT_TRUE(page_a.is_focused(w));
 }
 
 }  // namespace
