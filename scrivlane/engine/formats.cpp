@@ -2,14 +2,47 @@
 
 #include <unicode/ucnv.h>
 
+#include "scrivlane/docx/encryption.h"
+#include "scrivlane/docx/reader.h"
 #include "scrivlane/engine/text_util.h"
 
 namespace scrivlane_engine {
 
+namespace {
+
+ReadFailure failure_of(const scrivlane_docx::DocxError& e) {
+  using K = scrivlane_docx::DocxError::Kind;
+  const auto kind = e.kind == K::PasswordProtected   ? ReadFailure::Kind::PasswordRequired
+                    : e.kind == K::IncorrectPassword ? ReadFailure::Kind::WrongPassword
+                                                     : ReadFailure::Kind::Other;
+  return ReadFailure{kind, e.text()};
+}
+
+template <class T>
+ReadResult<T> as_read_result(scrivlane_docx::DocxResult<T> r) {
+  if (!r)
+    return std::unexpected(failure_of(r.error()));
+  return std::move(*r);
+}
+
+DocumentFormats wired_formats() {
+  // An empty entry is a format whose library has not landed yet: legacy binary, RTF, HTML and the
+  // formats library, the JSON form, PDF, page pictures, and the OOXML writers.
+  DocumentFormats f;
+  f.is_encrypted_package = [](DocumentFormats::Bytes b) { return scrivlane_docx::is_encrypted_package(b); };
+  f.open_encrypted_package = [](DocumentFormats::Bytes b, DocumentFormats::Password p) {
+    return as_read_result(scrivlane_docx::read_docx_package_with_password(b, p));
+  };
+  f.read_docx_package = [](DocumentFormats::Bytes b) {
+    return as_read_result(scrivlane_docx::read_docx_package(b));
+  };
+  return f;
+}
+
+}  // namespace
+
 const DocumentFormats& document_formats() {
-  // Every entry is empty until its library lands: OOXML, legacy binary, RTF, HTML and the
-  // formats library, the JSON form, PDF and page pictures.
-  static const DocumentFormats formats;
+  static const DocumentFormats formats = wired_formats();
   return formats;
 }
 
@@ -25,7 +58,8 @@ std::string from_utf16(std::string_view bytes, bool little) {
   std::u32string cps;
   for (std::size_t i = 0; i < units.size(); ++i) {
     char32_t c = units[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] <= 0xDFFF)
       c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
     else if (c >= 0xD800 && c <= 0xDFFF)
       c = 0xFFFD;
@@ -38,39 +72,51 @@ std::string from_legacy(std::string_view bytes) {
   UErrorCode status = U_ZERO_ERROR;
   std::u16string units(bytes.size() * 2 + 1, u'\0');
   const int32_t n = ucnv_convert("UTF-16LE", "windows-1252", reinterpret_cast<char*>(units.data()),
-                                 static_cast<int32_t>(units.size() * 2), bytes.data(), static_cast<int32_t>(bytes.size()),
-                                 &status);
-  if (U_FAILURE(status)) return text::encode(text::decode(bytes));
-  return from_utf16(std::string_view(reinterpret_cast<const char*>(units.data()), static_cast<std::size_t>(n)), true);
+                                 static_cast<int32_t>(units.size() * 2), bytes.data(),
+                                 static_cast<int32_t>(bytes.size()), &status);
+  if (U_FAILURE(status))
+    return text::encode(text::decode(bytes));
+  return from_utf16(
+      std::string_view(reinterpret_cast<const char*>(units.data()), static_cast<std::size_t>(n)), true);
 }
 
 }  // namespace
 
 std::string decode_text_bytes(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
-  if (bytes.starts_with("\xFF\xFE")) return from_utf16(bytes.substr(2), true);
-  if (bytes.starts_with("\xFE\xFF")) return from_utf16(bytes.substr(2), false);
+  if (bytes.starts_with("\xEF\xBB\xBF"))
+    return std::string(bytes.substr(3));
+  if (bytes.starts_with("\xFF\xFE"))
+    return from_utf16(bytes.substr(2), true);
+  if (bytes.starts_with("\xFE\xFF"))
+    return from_utf16(bytes.substr(2), false);
   const std::string_view head = bytes.substr(0, 512);
   std::size_t even_zeros = 0, odd_zeros = 0;
   for (std::size_t i = 0; i < head.size(); ++i)
-    if (head[i] == 0) ++(i % 2 ? odd_zeros : even_zeros);
+    if (head[i] == 0)
+      ++(i % 2 ? odd_zeros : even_zeros);
   if (head.size() >= 4 && (odd_zeros + even_zeros) * 4 >= head.size())
     return from_utf16(bytes, odd_zeros >= even_zeros);
-  if (text::encode(text::decode(bytes)) == bytes) return std::string(bytes);
+  if (text::encode(text::decode(bytes)) == bytes)
+    return std::string(bytes);
   return from_legacy(bytes);
 }
 
 bool looks_like_text(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
-  if (bytes.starts_with("%PDF-")) return false;
+  if (bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+    return true;
+  if (bytes.starts_with("%PDF-"))
+    return false;
   const std::string_view head = bytes.substr(0, 65536);
   std::size_t zeros = 0, controls = 0;
   for (unsigned char c : head) {
-    if (c == 0) ++zeros;
-    else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1B) ++controls;
+    if (c == 0)
+      ++zeros;
+    else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1B)
+      ++controls;
   }
   // Text without a mark in UTF-16 has zeros in about every other byte; binary has them scattered.
-  if (zeros > 0 && zeros * 3 < head.size()) return false;
+  if (zeros > 0 && zeros * 3 < head.size())
+    return false;
   return controls * 20 <= head.size();
 }
 
@@ -81,12 +127,14 @@ scrivlane_doc::Document read_plain_text(std::string_view bytes) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r') {
       normal.push_back('\n');
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      if (i + 1 < text.size() && text[i + 1] == '\n')
+        ++i;
     } else {
       normal.push_back(text[i]);
     }
   }
-  if (normal.ends_with('\n')) normal.pop_back();
+  if (normal.ends_with('\n'))
+    normal.pop_back();
   return scrivlane_doc::Document::from_text(normal);
 }
 
@@ -114,8 +162,10 @@ std::string document_plain_text(const scrivlane_doc::Document& doc) {
   const std::string text = doc.story_text(scrivlane_doc::StoryRef::body(), scrivlane_doc::TextMode::Plain);
   std::string out;
   for (char c : text) {
-    if (c == '\n') out += "\r\n";
-    else out.push_back(c);
+    if (c == '\n')
+      out += "\r\n";
+    else
+      out.push_back(c);
   }
   return out + "\r\n";
 }

@@ -1,0 +1,587 @@
+// The package entry and the main reader: the fixed order in which the parts of a package are read,
+// and the readers of the document-level parts (styles, numbering, settings, theme, notes, comments,
+// document properties, glossary, kept parts).
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "scrivlane/docx/encryption.h"
+#include "scrivlane/docx/read_state.h"
+#include "scrivlane/docx/reader.h"
+
+namespace scrivlane_docx {
+namespace {
+
+constexpr std::string_view kTarget = "scrivlane_docx::read";
+#define REL "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+constexpr std::string_view kOfficeDocument = REL "officeDocument";
+constexpr std::string_view kStyles = REL "styles";
+constexpr std::string_view kNumbering = REL "numbering";
+constexpr std::string_view kSettings = REL "settings";
+constexpr std::string_view kFootnotes = REL "footnotes";
+constexpr std::string_view kEndnotes = REL "endnotes";
+constexpr std::string_view kComments = REL "comments";
+constexpr std::string_view kTheme = REL "theme";
+constexpr std::string_view kGlossary = REL "glossaryDocument";
+constexpr std::string_view kCustomProps = REL "custom-properties";
+constexpr std::string_view kCustomXml = REL "customXml";
+constexpr std::string_view kCommentsExtended =
+    "http://schemas.microsoft.com/office/2011/relationships/commentsExtended";
+constexpr std::string_view kCoreProps =
+    "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
+#undef REL
+
+struct Located {
+  XmlElement root;
+  std::string part;
+  Relationships rels;
+};
+
+// An optional part found by relationship type: absent or unreadable parts are skipped.
+std::optional<Located> optional_part(DocxReader& r,
+                                     const Relationships& from,
+                                     std::string_view type,
+                                     std::string_view label) {
+  const Relationship* rel = from.by_type(type);
+  if (!rel)
+    return std::nullopt;
+  auto tree = r.package.xml_part(rel->target);
+  if (!tree)
+    return std::nullopt;
+  if (!*tree) {
+    if (!label.empty())
+      warn(kTarget, fmt::format("docx: ignoring unreadable {}: {}", label, tree->error().text()));
+    return std::nullopt;
+  }
+  return Located{std::move(**tree), rel->target, read_rels(r.package, rel->target)};
+}
+
+void read_theme(DocxReader& r) {
+  auto theme = optional_part(r, r.main_rels, kTheme, "");
+  if (!theme)
+    return;
+  auto& settings = r.document.settings.mut();
+  if (auto name = theme->root.attr("name"); name && !name->empty())
+    settings.themeName = cut_chars(*name, 256);
+  const XmlElement* elements = theme->root.child("a:themeElements");
+  if (!elements)
+    return;
+  if (const XmlElement* scheme = elements->child("a:clrScheme")) {
+    static constexpr std::string_view kSlots[] = {"a:dk1",     "a:lt1",     "a:dk2",     "a:lt2",
+                                                  "a:accent1", "a:accent2", "a:accent3", "a:accent4",
+                                                  "a:accent5", "a:accent6", "a:hlink",   "a:folHlink"};
+    std::vector<doc::Rgb> colors = settings.themeColors;
+    colors.resize(12);
+    for (std::size_t i = 0; i < 12; ++i) {
+      const XmlElement* slot = scheme->child(kSlots[i]);
+      if (!slot)
+        continue;
+      std::optional<doc::Rgb> c;
+      if (const auto* s = slot->child("a:srgbClr"))
+        c = doc::parse_hex_colour(s->attr("val").value_or(""));
+      else if (const auto* s = slot->child("a:sysClr"))
+        c = doc::parse_hex_colour(s->attr("lastClr").value_or(""));
+      if (c)
+        colors[i] = *c;
+    }
+    settings.themeColors = colors;
+  }
+  r.theme.colors = settings.themeColors;
+  if (const XmlElement* fonts = elements->child("a:fontScheme")) {
+    auto latin = [&](std::string_view which) -> std::optional<std::string> {
+      const XmlElement* f = fonts->child(which);
+      const XmlElement* l = f ? f->child("a:latin") : nullptr;
+      const auto face = l ? l->attr("typeface") : std::nullopt;
+      if (!face || face->empty())
+        return std::nullopt;
+      return cut_chars(*face, 64);
+    };
+    if (auto major = latin("a:majorFont"))
+      settings.majorFont = r.theme.major_latin = *major;
+    if (auto minor = latin("a:minorFont"))
+      settings.minorFont = r.theme.minor_latin = *minor;
+  }
+}
+
+void read_settings(DocxReader& r) {
+  auto part = optional_part(r, r.main_rels, kSettings, "settings");
+  if (!part)
+    return;
+  if (auto bytes = r.package.part(part->part))
+    r.document.passthrough.mut()["scrivlane:settings.orig"] =
+        std::make_shared<const std::vector<std::uint8_t>>(bytes->begin(), bytes->end());
+  auto& s = r.document.settings.mut();
+  s.compatMode = 12;
+  part->root.for_each_child([&](const XmlElement& c) {
+    const std::string_view n = c.name;
+    const auto val = c.attr("w:val");
+    if (n == "w:defaultTabStop") {
+      if (auto v = parse_measure(val.value_or(""), 20); v && *v > 0)
+        s.defaultTab = std::min(*v, 1584.0f);
+    } else if (n == "w:trackRevisions")
+      s.trackChanges = toggle(&c);
+    else if (n == "w:doNotTrackMoves")
+      s.trackMoves = !toggle(&c);
+    else if (n == "w:evenAndOddHeaders")
+      s.evenOddHeaders = toggle(&c);
+    else if (n == "w:mirrorMargins")
+      s.mirrorMargins = toggle(&c);
+    else if (n == "w:autoHyphenation")
+      s.autoHyphenation = toggle(&c);
+    else if (n == "w:doNotHyphenateCaps")
+      s.hyphenateCaps = !toggle(&c);
+    else if (n == "w:hyphenationZone") {
+      if (auto v = parse_measure(val.value_or(""), 20); v && *v > 0)
+        s.hyphenationZone = *v;
+    } else if (n == "w:consecutiveHyphenLimit") {
+      s.consecutiveHyphenLimit = static_cast<std::uint32_t>(
+          std::clamp<std::int64_t>(parse_int(val.value_or("0")).value_or(0), 0, 32767));
+    } else if (n == "w:zoom") {
+      doc::Zoom z;
+      if (auto p = c.attr("w:percent"))
+        z.percent =
+            static_cast<std::uint32_t>(std::clamp<std::int64_t>(parse_int(*p).value_or(100), 10, 500));
+      const auto fit = c.attr("w:val");
+      if (fit == "fullPage")
+        z.fit = doc::ZoomFit::OnePage;
+      else if (fit == "bestFit")
+        z.fit = doc::ZoomFit::PageWidth;
+      else if (fit == "textFit")
+        z.fit = doc::ZoomFit::TextWidth;
+      s.zoom = z;
+    } else if (n == "w:documentProtection") {
+      if (attr_flag(c, "w:enforcement"))
+        s.protection = std::string(c.attr("w:edit").value_or("readOnly"));
+      s.protectFormatting = attr_flag(c, "w:formatting");
+      for (const auto& [an, av] : c.attrs)
+        if (an != "w:edit" && an != "w:enforcement" && an != "w:formatting")
+          s.protectHash.emplace_back(an, av);
+    } else if (n == "w:compat") {
+      c.for_each_child([&](const XmlElement& cs) {
+        if (cs.name == "w:compatSetting" && cs.attr("w:name") == "compatibilityMode")
+          if (auto v = parse_int(cs.attr("w:val").value_or("")))
+            s.compatMode = static_cast<std::uint32_t>(std::clamp<std::int64_t>(*v, 11, 15));
+      });
+    } else if (n == "w:footnotePr" || n == "w:endnotePr") {
+      if (auto f = c.child_val("w:numFmt"))
+        (n == "w:footnotePr" ? s.footnoteFormat : s.endnoteFormat) = doc::parse_num_fmt(*f);
+    } else if (n == "w:removePersonalInformation")
+      s.removePersonalInfo = toggle(&c);
+    else if (n == "w:removeDateAndTime")
+      s.removeDateTime = toggle(&c);
+    else if (n == "w:linkStyles")
+      s.linkStyles = toggle(&c);
+    else if (n == "w:attachedTemplate") {
+      if (auto id = c.attr("r:id"))
+        if (const Relationship* rel = part->rels.by_id(*id))
+          s.attachedTemplate = rel->target;
+    }
+  });
+}
+
+void read_numbering(DocxReader& r) {
+  auto part = optional_part(r, r.main_rels, kNumbering, "numbering");
+  if (!part)
+    return;
+  doc::Numbering numbering;
+  part->root.for_each_child([&](const XmlElement& c) {
+    if (c.name == "w:abstractNum") {
+      if (numbering.abstracts.size() >= 4096)
+        return;
+      doc::AbstractNum a;
+      a.id = static_cast<std::uint32_t>(std::clamp<std::int64_t>(
+          parse_int(c.attr("w:abstractNumId").value_or("0")).value_or(0), 0, 4294967295));
+      if (auto v = c.child_val("w:name"))
+        a.name = cut_chars(*v, 256);
+      if (auto v = c.child_val("w:nsid"))
+        a.nsid = std::string(*v);
+      if (auto v = c.child_val("w:tmpl"))
+        a.tmpl = std::string(*v);
+      if (auto v = c.child_val("w:multiLevelType"))
+        a.multi_level_type = std::string(*v);
+      a.levels.assign(9, doc::Level::standard());
+      c.for_each_child([&](const XmlElement& lvl) {
+        if (lvl.name != "w:lvl")
+          return;
+        const auto i = parse_int(lvl.attr("w:ilvl").value_or(""));
+        if (!i || *i < 0 || *i > 8)
+          return;
+        a.levels[static_cast<std::size_t>(*i)] = read_level(r, lvl);
+      });
+      numbering.abstracts.push_back(std::move(a));
+    } else if (c.name == "w:num") {
+      if (numbering.nums.size() >= 4096)
+        return;
+      doc::Num n;
+      n.id = static_cast<std::uint32_t>(
+          std::clamp<std::int64_t>(parse_int(c.attr("w:numId").value_or("0")).value_or(0), 0, 4294967295));
+      if (auto v = c.child_val("w:abstractNumId"))
+        n.abstractId =
+            static_cast<std::uint32_t>(std::clamp<std::int64_t>(parse_int(*v).value_or(0), 0, 4294967295));
+      c.for_each_child([&](const XmlElement& o) {
+        if (o.name != "w:lvlOverride")
+          return;
+        const auto i = parse_int(o.attr("w:ilvl").value_or(""));
+        if (!i || *i < 0 || *i > 8)
+          return;
+        const auto level = static_cast<std::uint8_t>(*i);
+        if (auto s = o.child_val("w:startOverride"))
+          n.startOverrides.emplace_back(level, static_cast<std::uint32_t>(std::clamp<std::int64_t>(
+                                                   parse_int(*s).value_or(1), 0, 32767)));
+        if (const auto* lvl = o.child("w:lvl"))
+          n.levelOverrides.emplace_back(level, read_level(r, *lvl));
+      });
+      numbering.nums.push_back(std::move(n));
+    }
+  });
+  r.document.numbering = std::move(numbering);
+}
+
+void read_notes(DocxReader& r, bool footnotes) {
+  auto part =
+      optional_part(r, r.main_rels, footnotes ? kFootnotes : kEndnotes, footnotes ? "footnotes" : "endnotes");
+  if (!part)
+    return;
+  const std::string_view element = footnotes ? "w:footnote" : "w:endnote";
+  auto& ids = footnotes ? r.footnote_ids : r.endnote_ids;
+  const auto kind = footnotes ? doc::NoteKind::Footnote : doc::NoteKind::Endnote;
+  doc::NoteSeparators separators;
+  for (const auto& node : part->root.children) {
+    const XmlElement* note = node.element();
+    if (!note || note->name != element)
+      continue;
+    const std::string_view type = note->attr("w:type").value_or("normal");
+    if (type == "separator" || type == "continuationSeparator" || type == "continuationNotice") {
+      r.keep_separators = true;
+      doc::BlockList blocks = read_story(r, *note, part->rels, false);
+      r.keep_separators = false;
+      (type == "separator"               ? separators.separator
+       : type == "continuationSeparator" ? separators.continuationSeparator
+                                         : separators.continuationNotice) = std::move(blocks);
+      continue;
+    }
+    const auto id = parse_int(note->attr("w:id").value_or(""));
+    if (!id || r.document.parts->size() > 49'999)
+      continue;
+    const std::uint32_t story = r.document.add_story(
+        footnotes ? doc::StoryKind::Footnote : doc::StoryKind::Endnote, doc::BlockList());
+    if (story == 0)
+      continue;
+    r.note_kind = kind;
+    r.note_id = story;
+    doc::BlockList blocks = read_story(r, *note, part->rels, false);
+    r.note_kind.reset();
+    r.document.parts.mut()[story].blocks = std::move(blocks);
+    ids.emplace(std::to_string(*id), story);
+  }
+  (footnotes ? r.document.footnoteSeparators : r.document.endnoteSeparators) = std::move(separators);
+}
+
+void read_comments(DocxReader& r) {
+  auto part = optional_part(r, r.main_rels, kComments, "comments");
+  if (!part)
+    return;
+  std::map<std::string, std::uint32_t> by_para_id;
+  std::vector<const XmlElement*> comments;
+  for (const auto& node : part->root.children)
+    if (const XmlElement* c = node.element(); c && c->name == "w:comment")
+      comments.push_back(c);
+  // Ids first, so that a comment's text may refer to another comment.
+  std::uint32_t next = 0;
+  for (const XmlElement* c : comments) {
+    const std::string id(c->attr("w:id").value_or(""));
+    if (r.comment_ids.contains(id))
+      continue;
+    r.comment_ids.emplace(id, next++);
+  }
+  auto& map = r.document.comments.mut();
+  for (const XmlElement* c : comments) {
+    const std::uint32_t index = r.comment_ids.at(std::string(c->attr("w:id").value_or("")));
+    if (map.contains(index))
+      continue;
+    doc::Comment comment;
+    comment.author = cut_chars(c->attr("w:author").value_or(""), 256);
+    comment.initials = cut_chars(c->attr("w:initials").value_or(""), 64);
+    comment.date = cut_chars(c->attr("w:date").value_or(""), 64);
+    comment.part = r.document.add_story(doc::StoryKind::Comment, read_story(r, *c, part->rels, false));
+    for (const auto& node : c->children)
+      if (const XmlElement* p = node.element(); p && p->name == "w:p")
+        if (auto pid = p->attr("w14:paraId"))
+          by_para_id[std::string(*pid)] = index;
+    map.emplace(index, std::move(comment));
+  }
+  auto ext = optional_part(r, r.main_rels, kCommentsExtended, "");
+  if (!ext)
+    return;
+  ext->root.for_each_child([&](const XmlElement& e) {
+    if (e.local_name() != "commentEx")
+      return;
+    auto own = by_para_id.find(std::string(e.attr("w15:paraId").value_or("")));
+    if (own == by_para_id.end())
+      return;
+    auto& comment = map[own->second];
+    comment.resolved = attr_flag(e, "w15:done");
+    if (auto parent = e.attr("w15:paraIdParent"))
+      if (auto it = by_para_id.find(std::string(*parent));
+          it != by_para_id.end() && it->second != own->second)
+        comment.parent = it->second;
+  });
+}
+
+void read_document_properties(DocxReader& r, const Relationships& package_rels) {
+  for (const auto& rel : package_rels.list) {
+    if (!rel_type_matches(rel.type, kCoreProps))
+      continue;
+    auto tree = r.package.xml_part(rel.target);
+    if (!tree || !*tree)
+      break;
+    doc::CoreProps core;
+    (*tree)->for_each_child([&](const XmlElement& e) {
+      const std::string text = cut_chars(e.text(), 4096);
+      const std::string_view n = e.name;
+      if (n == "dc:title")
+        core.title = text;
+      else if (n == "dc:subject")
+        core.subject = text;
+      else if (n == "dc:creator")
+        core.creator = text;
+      else if (n == "cp:keywords")
+        core.keywords = text;
+      else if (n == "dc:description")
+        core.description = text;
+      else if (n == "cp:category")
+        core.category = text;
+      else if (n == "cp:lastModifiedBy")
+        core.lastModifiedBy = text;
+      else if (n == "dcterms:created")
+        core.created = text;
+      else if (n == "dcterms:modified")
+        core.modified = text;
+      else if (n == "cp:revision")
+        core.revision =
+            static_cast<std::uint32_t>(std::clamp<std::int64_t>(parse_int(text).value_or(0), 0, 4294967295));
+    });
+    r.document.core = std::move(core);
+    break;
+  }
+  for (const auto& rel : package_rels.list) {
+    if (!rel_type_matches(rel.type, kCustomProps))
+      continue;
+    auto tree = r.package.xml_part(rel.target);
+    if (!tree || !*tree)
+      break;
+    std::vector<doc::CustomProp> props;
+    (*tree)->for_each_child([&](const XmlElement& e) {
+      if (e.local_name() != "property" || props.size() >= 4096)
+        return;
+      const auto name = e.attr("name");
+      if (!name || name->empty())
+        return;
+      for (const auto& node : e.children)
+        if (const XmlElement* v = node.element()) {
+          props.push_back({cut_chars(*name, 256), std::string(v->local_name()), cut_chars(v->text(), 65536)});
+          break;
+        }
+    });
+    r.document.customProps = std::move(props);
+    break;
+  }
+}
+
+void read_glossary(DocxReader& r) {
+  auto part = optional_part(r, r.main_rels, kGlossary, "glossary");
+  if (!part)
+    return;
+  const XmlElement* parts = part->root.child("w:docParts");
+  if (!parts)
+    return;
+  std::vector<doc::BuildingBlock> blocks;
+  parts->for_each_child([&](const XmlElement& dp) {
+    if (dp.name != "w:docPart" || blocks.size() >= 4096)
+      return;
+    doc::BuildingBlock b;
+    if (const XmlElement* pr = dp.child("w:docPartPr")) {
+      if (auto v = pr->child_val("w:name"))
+        b.name = cut_chars(*v, 256);
+      if (const XmlElement* cat = pr->child("w:category")) {
+        if (auto v = cat->child_val("w:name"))
+          b.category = cut_chars(*v, 256);
+        if (auto v = cat->child_val("w:gallery"))
+          b.gallery = std::string(*v);
+      }
+      if (auto v = pr->child_val("w:description"))
+        b.description = cut_chars(*v, 1024);
+      if (auto v = pr->child_val("w:guid"))
+        b.guid = std::string(*v);
+      if (auto v = pr->child_val("w:style"))
+        b.style = std::string(*v);
+      if (const XmlElement* types = pr->child("w:types"))
+        types->for_each_child([&](const XmlElement& t) {
+          if (auto v = t.attr("w:val"))
+            b.types.emplace_back(*v);
+        });
+      if (const XmlElement* beh = pr->child("w:behaviors"))
+        beh->for_each_child([&](const XmlElement& t) {
+          if (auto v = t.attr("w:val"))
+            b.behaviors.emplace_back(*v);
+        });
+    }
+    if (const XmlElement* body = dp.child("w:docPartBody"))
+      b.blocks = read_story(r, *body, part->rels, false);
+    blocks.push_back(std::move(b));
+  });
+  r.document.glossary = std::move(blocks);
+}
+
+// Custom XML parts travel through the document untouched, with a manifest of their content types
+// and relationships so that a save can write them back.
+void keep_custom_xml(DocxReader& r) {
+  const ContentTypes types = ContentTypes::read(r.package);
+  std::string manifest;
+  std::string rel_lines;
+  auto& kept = r.document.passthrough.mut();
+  for (const auto& rel : r.main_rels.list) {
+    if (!rel_type_matches(rel.type, kCustomXml) || rel.external)
+      continue;
+    const PartBytes bytes = r.package.part(rel.target);
+    if (!bytes || kept.contains(rel.target))
+      continue;
+    kept[rel.target] = std::make_shared<const std::vector<std::uint8_t>>(bytes->begin(), bytes->end());
+    const std::string type = types.content_type_of(rel.target).value_or("application/xml");
+    manifest += fmt::format("P\t{}\t{}\n", rel.target, type);
+    for (const auto& inner : read_rels(r.package, rel.target).list) {
+      rel_lines += fmt::format("R\t{}\t{}\t{}\t{}\t{}\n", rel.target, inner.id, inner.type, inner.target,
+                               inner.external ? "E" : "I");
+      if (inner.external)
+        continue;
+      if (const PartBytes props = r.package.part(inner.target); props && !kept.contains(inner.target)) {
+        kept[inner.target] = std::make_shared<const std::vector<std::uint8_t>>(props->begin(), props->end());
+        manifest += fmt::format("P\t{}\t{}\n", inner.target,
+                                types.content_type_of(inner.target).value_or("application/xml"));
+      }
+    }
+  }
+  manifest += rel_lines;
+  if (!manifest.empty())
+    kept["scrivlane:embedded.parts"] =
+        std::make_shared<const std::vector<std::uint8_t>>(manifest.begin(), manifest.end());
+}
+
+}  // namespace
+
+void read_styles(DocxReader& r, const XmlElement& root) {
+  doc::StyleSheet sheet = doc::StyleSheet::empty();
+  if (const XmlElement* defaults = root.child("w:docDefaults")) {
+    if (const XmlElement* rd = defaults->child("w:rPrDefault"))
+      if (const XmlElement* rpr = rd->child("w:rPr"))
+        sheet.defaultChr = read_rpr(r, *rpr);
+    if (const XmlElement* pd = defaults->child("w:pPrDefault"))
+      if (const XmlElement* ppr = pd->child("w:pPr"))
+        sheet.defaultPara = read_ppr(r, *ppr, nullptr);
+  }
+  root.for_each_child([&](const XmlElement& e) {
+    if (e.name != "w:style" || sheet.styles.size() >= 8192)
+      return;
+    doc::Style s;
+    s.id = std::string(e.attr("w:styleId").value_or(""));
+    if (s.id.empty())
+      return;
+    const auto type = e.attr("w:type").value_or("paragraph");
+    s.kind = type == "character"   ? doc::StyleKind::Character
+             : type == "table"     ? doc::StyleKind::Table
+             : type == "numbering" ? doc::StyleKind::Numbering
+                                   : doc::StyleKind::Paragraph;
+    s.name = cut_chars(e.child_val("w:name").value_or(s.id), 256);
+    if (auto v = e.child_val("w:basedOn"))
+      s.basedOn = std::string(*v);
+    if (auto v = e.child_val("w:next"))
+      s.next = std::string(*v);
+    if (auto v = e.child_val("w:link"))
+      s.linked = std::string(*v);
+    if (auto v = e.child_val("w:uiPriority"))
+      s.priority = static_cast<std::uint32_t>(std::clamp<std::int64_t>(parse_int(*v).value_or(99), 0, 99));
+    s.quick = toggle(e.child("w:qFormat"));
+    s.hidden = toggle(e.child("w:semiHidden")) || toggle(e.child("w:hidden"));
+    s.locked = toggle(e.child("w:locked"));
+    s.default_ = attr_flag(e, "w:default");
+    if (const XmlElement* ppr = e.child("w:pPr"))
+      s.para = read_ppr(r, *ppr, nullptr);
+    if (const XmlElement* rpr = e.child("w:rPr"))
+      s.chr = read_rpr(r, *rpr);
+    if (s.kind == doc::StyleKind::Table) {
+      doc::TableStyleParts parts;
+      if (const XmlElement* tpr = e.child("w:tblPr"))
+        if (const XmlElement* b = tpr->child("w:tblBorders"))
+          parts.borders = read_borders(*b);
+      s.table = std::move(parts);
+    }
+    if (sheet.get(s.id))
+      return;
+    sheet.styles.push_back(std::move(s));
+  });
+  if (const XmlElement* latent = root.child("w:latentStyles"))
+    sheet.latentStyles = latent->to_xml();
+  r.document.styles = std::move(sheet);
+}
+
+DocxResult<scrivlane_doc::Document> read_docx_main(const Package& package) {
+  const Relationships package_rels = read_rels(package, "");
+  std::string main = "word/document.xml";
+  if (const Relationship* rel = package_rels.by_type(kOfficeDocument))
+    main = rel->target;
+  const PartBytes bytes = package.part(main);
+  if (!bytes)
+    return std::unexpected(DocxError::missing_part(main));
+  auto root = parse_xml_tree(*bytes, {}, true);
+  if (!root)
+    return std::unexpected(root.error());
+  if (root->name != "w:document")
+    return std::unexpected(DocxError::not_word(fmt::format("root element is {}", root->name)));
+
+  DocxReader r(package);
+  r.main_part = main;
+  r.main_rels = read_rels(package, main);
+  r.document.body.clear();
+  r.theme.colors = r.document.settings->themeColors;
+
+  read_theme(r);
+  if (auto styles = optional_part(r, r.main_rels, kStyles, "styles"))
+    read_styles(r, styles->root);
+  read_numbering(r);
+  read_settings(r);
+  if (!r.main_rels.by_type(kSettings))
+    r.document.settings.mut().compatMode = 12;
+  read_notes(r, true);
+  read_notes(r, false);
+  read_comments(r);
+
+  if (const XmlElement* background = root->child("w:background"))
+    if (auto c = background->attr("w:color"); c && *c != "auto")
+      r.document.settings.mut().pageColor = doc::parse_hex_colour(*c);
+  if (const XmlElement* body = root->child("w:body")) {
+    r.document.body = read_story(r, *body, r.main_rels, false);
+    const XmlElement* last = nullptr;
+    for (const auto& node : body->children)
+      if (const XmlElement* e = node.element(); e && e->name == "w:sectPr")
+        last = e;
+    if (last)
+      r.document.lastSection = read_section(r, *last, r.main_rels);
+  }
+  read_document_properties(r, package_rels);
+  read_glossary(r);
+  keep_custom_xml(r);
+  r.document.ensure_paragraphs();
+  return std::move(r.document);
+}
+
+DocxResult<scrivlane_doc::Document> read_docx_package(std::string_view bytes) {
+  if (is_encrypted_package(bytes))
+    return read_docx_package_with_password(bytes, std::nullopt);
+  auto package = Package::from_zip(bytes);
+  if (!package)
+    return std::unexpected(package.error());
+  return read_docx_main(*package);
+}
+
+}  // namespace scrivlane_docx

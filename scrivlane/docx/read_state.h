@@ -1,0 +1,160 @@
+#pragma once
+// The state of one package read, shared by the readers of the main parts and of story content.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "scrivlane/doc/doc.h"
+#include "scrivlane/docx/package.h"
+#include "scrivlane/docx/xml_tree.h"
+
+namespace scrivlane_docx {
+
+namespace doc = scrivlane_doc;
+
+struct ParaBuilder {
+  std::string text;
+  std::vector<doc::Run> runs;
+  std::vector<doc::InlineObject> objects;
+  void add_run(std::uint64_t len, const doc::CharProps& props);
+  void add_text(std::string_view s, const doc::CharProps& props);
+  void push_object(doc::InlineObject object, const doc::CharProps& props);
+};
+
+// Appends to a paragraph under construction, merging equal neighbouring runs.
+void push_run(doc::Paragraph& p, std::uint64_t len, const doc::CharProps& props);
+void push_inline_object(doc::Paragraph& p, doc::InlineObject object, const doc::CharProps& props);
+
+struct ResultItem {
+  std::optional<std::string> text;
+  std::optional<doc::InlineObject> object;
+  doc::CharProps props;
+};
+
+struct FieldFrame {
+  std::string instr;
+  std::vector<ResultItem> result;
+  std::string form;
+  doc::CharProps props;
+  bool separated = false, emitted = false, locked = false, dirty = false, live = false;
+  bool in_instruction() const { return !separated && !emitted && !live; }
+};
+
+struct ParaReadState {
+  std::vector<FieldFrame> fields;
+  std::vector<doc::InlineObject> pending;
+  std::uint32_t ignored = 0;
+  std::uint32_t text_box_depth = 0;
+  bool in_header = false;
+
+  void begin_field(doc::CharProps props, std::string instr, bool locked, bool dirty, std::string form);
+  void separate_field(ParaBuilder& b);
+  void end_field(ParaBuilder& b);
+  void place_text(ParaBuilder& b, std::string_view text, const doc::CharProps& props);
+  void place_object(ParaBuilder& b, doc::InlineObject object, const doc::CharProps& props);
+  bool inside_instruction() const;
+  void flush_pending(doc::BlockList& blocks);
+
+ private:
+  void route(ParaBuilder& b, ResultItem item, std::size_t below);
+};
+
+struct RunContext {
+  std::optional<std::string> link;
+  std::optional<doc::RevId> ins, del;
+};
+
+struct Theme {
+  std::vector<doc::Rgb> colors;  // dk1, lt1, dk2, lt2, accent1..6, hlink, folHlink
+  std::string major_latin = "Aptos Display", minor_latin = "Aptos";
+};
+
+struct DocxReader {
+  doc::Document document;
+  const Package& package;
+  std::string main_part;
+  Relationships main_rels;
+  Theme theme;
+  std::optional<std::array<std::uint8_t, 12>> color_map;
+  std::map<std::string, std::string, std::less<>> style_id_map;
+  std::uint64_t chart_budget = 2'000'000;
+
+  // Revisions, folded by (kind, author, date, move name).
+  std::map<std::tuple<doc::RevisionKind, std::string, std::string, std::optional<std::string>>, doc::RevId>
+      revision_index;
+  struct MoveRange {
+    std::string id, name;
+  };
+  std::vector<MoveRange> move_from_ranges, move_to_ranges;
+  std::optional<std::string> closed_move_from, closed_move_to;
+  std::map<std::string, std::uint8_t> move_names;
+
+  std::map<std::string, std::uint32_t, std::less<>> footnote_ids, endnote_ids, comment_ids;
+  std::set<std::uint32_t> ended_comments;
+  std::optional<doc::NoteKind> note_kind;
+  std::uint32_t note_id = 0;
+  bool keep_separators = false;
+  std::map<std::string, std::uint32_t, std::less<>> story_part_ids;
+  std::uint32_t story_depth = 0;
+  std::map<std::string, std::string, std::less<>> media_names;  // part name -> media name
+  std::map<std::string, std::uint32_t> perm_ids;
+  std::map<std::string, std::string> bookmark_names;  // w:id -> name
+
+  DocxReader(const Package& p) : package(p) {}
+};
+
+// Stories and blocks.
+void read_blocks(DocxReader& r,
+                 ParaReadState& state,
+                 const XmlElement& element,
+                 const Relationships& rels,
+                 doc::BlockList& blocks,
+                 std::size_t depth);
+doc::BlockList read_story(DocxReader& r,
+                          const XmlElement& element,
+                          const Relationships& rels,
+                          bool in_header,
+                          std::uint32_t text_box_depth = 0);
+doc::SectionProps read_section(DocxReader& r, const XmlElement& sect_pr, const Relationships& rels);
+doc::RevId add_revision(DocxReader& r,
+                        doc::RevisionKind kind,
+                        const XmlElement& e,
+                        std::optional<std::string> move_name = std::nullopt);
+
+// Properties.
+doc::ParaProps read_ppr(DocxReader& r, const XmlElement& ppr, doc::CharProps* mark);
+doc::CharProps read_rpr(DocxReader& r, const XmlElement& rpr);
+doc::SectionProps read_sect_props(DocxReader& r, const XmlElement& sect_pr);
+std::optional<doc::Border> read_border(const XmlElement& e);
+std::optional<doc::Borders> read_borders(const XmlElement& e);
+std::optional<doc::Rgb> read_shading(DocxReader& r, const XmlElement& e);
+doc::Level read_level(DocxReader& r, const XmlElement& lvl);
+void read_styles(DocxReader& r, const XmlElement& root);
+
+// Values.
+bool toggle(const XmlElement* e);
+bool attr_flag(const XmlElement& e, std::string_view name);
+std::optional<double> parse_number(std::string_view s);
+// A measure in points: a number with an optional unit, bare numbers in 1/`per_point` points.
+std::optional<float> parse_measure(std::string_view s, double per_point);
+std::optional<std::int64_t> parse_int(std::string_view s);
+std::string sanitize_text(std::string_view s);
+std::string_view trim(std::string_view s);
+std::string cut_chars(std::string_view s, std::size_t n);
+
+// A DrawingML drawing of a run: picture, shape, chart, diagram; none when it holds nothing usable.
+std::optional<doc::InlineObject> read_drawing(DocxReader& r,
+                                              const XmlElement& drawing,
+                                              const Relationships& rels);
+
+// Package helpers.
+std::string media_for_part(DocxReader& r, std::string_view part);
+
+}  // namespace scrivlane_docx

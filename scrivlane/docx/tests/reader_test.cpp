@@ -1,0 +1,53 @@
+#include "scrivlane/docx/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "peer_text.h"
+
+namespace scrivlane_docx {
+namespace {
+
+namespace doc = scrivlane_doc;
+
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const std::filesystem::path kFixtures = "tests/fixtures";
+
+doc::Document open_fixture(std::string_view name) {
+  auto d = read_docx_package(slurp(kFixtures / name));
+  EXPECT_TRUE(d) << name << ": " << (d ? "" : d.error().text());
+  return d ? std::move(*d) : doc::Document();
+}
+
+std::string expected_text(std::string_view docx) {
+  std::string t = slurp(kFixtures / (std::string(docx.substr(0, docx.size() - 5)) + ".expected.txt"));
+  if (t.starts_with("\xEF\xBB\xBF"))
+    t.erase(0, 3);
+  return t;
+}
+
+TEST(PeerFixtures, PlainTextEqualsThePeersExport) {
+  for (const auto& entry : std::filesystem::directory_iterator(kFixtures)) {
+    if (entry.path().extension() != ".docx")
+      continue;
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    const auto d = open_fixture(name);
+    const std::string text = testing::peer_text(d);
+    EXPECT_EQ(text, expected_text(name));
+    if (text != expected_text(name))
+      std::ofstream("/tmp/" + name + ".actual.txt") << text;
+  }
+}
+
+}  // namespace
+}  // namespace scrivlane_docx
