@@ -51,12 +51,15 @@ struct Input {
   bool perform = false;
   // The content's own size is wanted: the node's width/height are not applied.
   bool ignore_w = false, ignore_h = false;
+  // The known size is the one laid out but not definite: percentages of the
+  // children inside resolve as auto (a box sized by its content).
+  bool loose_w = false, loose_h = false;
 
   bool same(const Input& o) const {
     auto eq = [](float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
     return eq(known_w, o.known_w) && eq(known_h, o.known_h) && aw == o.aw && ah == o.ah &&
-           eq(parent_w, o.parent_w) && eq(parent_h, o.parent_h) &&
-           ignore_w == o.ignore_w && ignore_h == o.ignore_h;
+           eq(parent_w, o.parent_w) && eq(parent_h, o.parent_h) && ignore_w == o.ignore_w &&
+           ignore_h == o.ignore_h && loose_w == o.loose_w && loose_h == o.loose_h;
   }
 };
 
@@ -102,10 +105,11 @@ std::pair<float, float> distribute(Justify how, float free, float n, float gap) 
       return {free / 2, gap};
     case Justify::SpaceBetween:
       return {0, n > 1 && free > 0 ? gap + free / (n - 1) : gap};
+    // Distributed alignments that overflow fall back to the start.
     case Justify::SpaceAround:
-      return free > 0 ? std::pair(free / n / 2, gap + free / n) : std::pair(free / 2, gap);
+      return free > 0 ? std::pair(free / n / 2, gap + free / n) : std::pair(0.f, gap);
     case Justify::SpaceEvenly:
-      return free > 0 ? std::pair(free / (n + 1), gap + free / (n + 1)) : std::pair(free / 2, gap);
+      return free > 0 ? std::pair(free / (n + 1), gap + free / (n + 1)) : std::pair(0.f, gap);
     default:
       return {0, gap};
   }
@@ -206,6 +210,12 @@ struct LayoutEngine::Impl {
     float min_measure_cross = kNaN, min_def_main = kNaN;
     AvailableSpace min_a_cross;
     float main_pos = 0, cross_pos = 0;
+    float pb_main = 0, pb_cross = 0;
+    bool auto_cross = true;
+    bool stretches() const {
+      return align == Align::Stretch && auto_cross && !auto_cross_start && !auto_cross_end;
+    }
+    float inner_base() const { return std::max(0.f, base - pb_main); }
     float outer_hyp() const { return hyp + m_main_start + m_main_end; }
     float outer_target() const { return target + m_main_start + m_main_end; }
     float outer_cross() const { return cross + m_cross_start + m_cross_end; }
@@ -225,7 +235,13 @@ struct LayoutEngine::Impl {
   std::size_t depth = 0;
 
   Size compute(LayoutId id, const Input& raw);
-  Size container(Node& n, const Input& in, float known_w, float known_h, const Edges<float>& pad);
+  Size container(Node& n,
+                 const Input& in,
+                 float known_w,
+                 float known_h,
+                 const Edges<float>& pad,
+                 float pct_w,
+                 float pct_h);
   void place_absolute(Node& n, Size size, const Edges<float>& pad);
 };
 
@@ -435,6 +451,8 @@ Size LayoutEngine::Impl::compute(LayoutId id, const Input& raw) {
   if (!n.uses_percent) in.parent_w = in.parent_h = kNaN;
   if (def(in.known_w)) in.aw = AvailableSpace::definite(in.known_w);
   if (def(in.known_h)) in.ah = AvailableSpace::definite(in.known_h);
+  if (!def(in.known_h))
+    in.loose_h = false;
   if (!in.perform) {
     if (const Size* hit = n.cache.find(in)) return *hit;
   } else if (n.prev != kNone && old.nodes[n.prev].placed && old.nodes[n.prev].last.same(in)) {
@@ -451,17 +469,19 @@ Size LayoutEngine::Impl::compute(LayoutId id, const Input& raw) {
   const float min_h = std::max(resolve_or(s.min_height, in.parent_h, 0), pb_h);
   const float max_w = resolve_or(s.max_width, in.parent_w, kInf);
   const float max_h = resolve_or(s.max_height, in.parent_h, kInf);
+  const float style_w = in.ignore_w ? kNaN : resolve(s.width, in.parent_w);
+  const float style_h = in.ignore_h ? kNaN : resolve(s.height, in.parent_h);
   float known_w = in.known_w, known_h = in.known_h;
-  if (!def(known_w) && !in.ignore_w) {
-    const float w = resolve(s.width, in.parent_w);
-    if (def(w)) known_w = clampf(w, min_w, max_w);
-  }
-  if (!def(known_h) && !in.ignore_h) {
-    const float h = resolve(s.height, in.parent_h);
-    if (def(h)) known_h = clampf(h, min_h, max_h);
-  }
+  if (!def(known_w) && def(style_w))
+    known_w = clampf(style_w, min_w, max_w);
+  if (!def(known_h) && def(style_h))
+    known_h = clampf(style_h, min_h, max_h);
   if (def(known_w)) known_w = std::max(known_w, pb_w);
   if (def(known_h)) known_h = std::max(known_h, pb_h);
+  // Percentages inside resolve against definite sizes only: a height that
+  // comes from the content is not one (its percentages behave as auto).
+  const float pct_w = def(known_w) ? known_w - pb_w : kNaN;
+  const float pct_h = def(known_h) && (!in.loose_h || def(style_h)) ? known_h - pb_h : kNaN;
 
   Size out;
   if (!in.perform && def(known_w) && def(known_h)) {
@@ -481,7 +501,7 @@ Size LayoutEngine::Impl::compute(LayoutId id, const Input& raw) {
     out.height = def(known_h) ? known_h : clampf(content.height + pb_h, min_h, max_h);
     if (in.perform) n.content = out;
   } else {
-    out = container(n, in, known_w, known_h, pad);
+    out = container(n, in, known_w, known_h, pad, pct_w, pct_h);
     if (def(known_w)) out.width = known_w;
     if (def(known_h)) out.height = known_h;
     out.width = clampf(out.width, min_w, max_w);
@@ -501,7 +521,13 @@ Size LayoutEngine::Impl::compute(LayoutId id, const Input& raw) {
   return out;
 }
 
-Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, float known_h, const Edges<float>& pad) {
+Size LayoutEngine::Impl::container(Node& node,
+                                   const Input& in,
+                                   float known_w,
+                                   float known_h,
+                                   const Edges<float>& pad,
+                                   float pct_w,
+                                   float pct_h) {
   const LayoutId self = static_cast<LayoutId>(&node - nodes.data());
   // Nodes are all requested before computing starts, so `nodes` never grows
   // under us and the style can be read in place rather than copied per call.
@@ -515,12 +541,17 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
   const float inner_h = def(known_h) ? known_h - pb_h : kNaN;
   const float inner_main = row ? inner_w : inner_h;
   const float inner_cross = row ? inner_h : inner_w;
+  const float pct_main = row ? pct_w : pct_h;
+  const float pct_cross = row ? pct_h : pct_w;
   const AvailableSpace& a_main_in = row ? in.aw : in.ah;
   const AvailableSpace& a_cross_in = row ? in.ah : in.aw;
   AvailableSpace a_main = def(inner_main) ? AvailableSpace::definite(inner_main) : shrink(a_main_in, pb_main);
   AvailableSpace a_cross = def(inner_cross) ? AvailableSpace::definite(inner_cross) : shrink(a_cross_in, pb_cross);
-  const float main_gap = resolve_or(row ? s.column_gap : s.row_gap, inner_main, 0);
-  const float cross_gap = resolve_or(row ? s.row_gap : s.column_gap, inner_cross, 0);
+  const float main_gap = resolve_or(row ? s.column_gap : s.row_gap, pct_main, 0);
+  const float cross_gap = resolve_or(row ? s.row_gap : s.column_gap, pct_cross, 0);
+  // Heights not definite in this box stay loose in its children.
+  const bool loose_main = !row && !def(pct_main);
+  const bool loose_cross = row && !def(pct_cross);
 
   auto main_of = [&](Size sz) { return row ? sz.width : sz.height; };
   auto cross_of = [&](Size sz) { return row ? sz.height : sz.width; };
@@ -532,10 +563,11 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
     (row ? ci.ignore_w : ci.ignore_h) = content_only;
     ci.known_w = row ? main : cross;
     ci.known_h = row ? cross : main;
+    ci.loose_h = row ? loose_cross : loose_main;
     ci.aw = row ? am : ac;
     ci.ah = row ? ac : am;
-    ci.parent_w = inner_w;
-    ci.parent_h = inner_h;
+    ci.parent_w = pct_w;
+    ci.parent_h = pct_h;
     return compute(c, ci);
   };
 
@@ -580,21 +612,25 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
     it.m_cross_end = resolve_or(ce, inner_w, 0);
     it.align = cs.align_self.value_or(s.align_items);
 
-    const float c_pb_main = row ? cs.border.left + cs.border.right + resolve_or(cs.padding.left, inner_w, 0) +
-                                      resolve_or(cs.padding.right, inner_w, 0)
-                                : cs.border.top + cs.border.bottom + resolve_or(cs.padding.top, inner_w, 0) +
-                                      resolve_or(cs.padding.bottom, inner_w, 0);
-    const float def_main = resolve(row ? cs.width : cs.height, inner_main);
-    it.def_cross = resolve(row ? cs.height : cs.width, inner_cross);
-    it.min_cross = resolve_or(row ? cs.min_height : cs.min_width, inner_cross, 0);
-    it.max_cross = resolve_or(row ? cs.max_height : cs.max_width, inner_cross, kInf);
+    const float pl = resolve_or(cs.padding.left, inner_w, 0), pr = resolve_or(cs.padding.right, inner_w, 0);
+    const float pt = resolve_or(cs.padding.top, inner_w, 0), pbt = resolve_or(cs.padding.bottom, inner_w, 0);
+    const float c_pb_w = cs.border.left + cs.border.right + pl + pr;
+    const float c_pb_h = cs.border.top + cs.border.bottom + pt + pbt;
+    it.pb_main = row ? c_pb_w : c_pb_h;
+    it.pb_cross = row ? c_pb_h : c_pb_w;
+    const float def_main = resolve(row ? cs.width : cs.height, pct_main);
+    // Only an auto cross size stretches (a percentage that resolves as auto does not).
+    it.auto_cross = (row ? cs.height : cs.width).is_auto();
+    it.def_cross = resolve(row ? cs.height : cs.width, pct_cross);
+    it.min_cross = std::max(resolve_or(row ? cs.min_height : cs.min_width, pct_cross, 0), it.pb_cross);
+    it.max_cross = resolve_or(row ? cs.max_height : cs.max_width, pct_cross, kInf);
     if (def(it.def_cross)) it.def_cross = clampf(it.def_cross, it.min_cross, it.max_cross);
-    it.max_main = resolve_or(row ? cs.max_width : cs.max_height, inner_main, kInf);
+    it.max_main = resolve_or(row ? cs.max_width : cs.max_height, pct_main, kInf);
+    it.min_main = it.pb_main;
 
     // A stretched item of a single line with a definite cross size has that size while measured.
     float measure_cross = it.def_cross;
-    if (!def(measure_cross) && !s.wrap && def(inner_cross) && it.align == Align::Stretch && !it.auto_cross_start &&
-        !it.auto_cross_end) {
+    if (!def(measure_cross) && !s.wrap && def(inner_cross) && it.stretches()) {
       measure_cross = clampf(inner_cross - it.m_cross_start - it.m_cross_end, it.min_cross, it.max_cross);
     }
     AvailableSpace item_a_cross = def(measure_cross) ? AvailableSpace::definite(measure_cross)
@@ -603,11 +639,12 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
                                             ? AvailableSpace::min_content()
                                             : AvailableSpace::max_content();
 
-    // Flex base size: the basis, else the main size, else the content.
-    float basis = resolve(cs.flex_basis, inner_main);
+    // Flex base size: the basis, else the main size, else the content. A
+    // percentage of a column's height that comes from its content is of nothing.
+    float basis = resolve(cs.flex_basis, def(pct_main) || row ? pct_main : 0.f);
     if (cs.flex_basis.is_auto()) basis = def_main;
     if (def(basis)) {
-      it.base = std::max(basis, c_pb_main);
+      it.base = std::max(basis, it.pb_main);
     } else {
       it.base = main_of(measure(c, kNaN, measure_cross, content_main, item_a_cross));
     }
@@ -615,22 +652,74 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
     // unless the item clips its overflow.
     const Length& min_len = row ? cs.min_width : cs.min_height;
     const Overflow over = row ? cs.overflow_x : cs.overflow_y;
+    it.min_measure_cross = measure_cross;
+    it.min_a_cross = item_a_cross;
     if (min_len.is_auto()) {
       if (over == Overflow::Visible) {
         it.min_pending = true;
-        it.min_measure_cross = measure_cross;
-        it.min_a_cross = item_a_cross;
         it.min_def_main = def_main;
         // A content-sized base is never under the content's min-content size.
-        if (def(basis)) ensure_min(it);
-      } else {
-        it.min_main = c_pb_main;
+        if (def(basis))
+          ensure_min(it);
       }
     } else {
-      it.min_main = std::max(resolve_or(min_len, inner_main, 0), c_pb_main);
+      it.min_main = std::max(resolve_or(min_len, pct_main, 0), it.pb_main);
     }
     it.hyp = clampf(it.base, it.min_main, it.max_main);
     items.push_back(it);
+  }
+
+  // The container's inner main size when its content gives it. A row sizes to
+  // its items' content (not their bases), fitted to the room offered; a column
+  // is as tall as its items' hypothetical sizes.
+  float main_size = inner_main;
+  if (!def(main_size) && row) {
+    float min_sum = 0, max_sum = 0, min_widest = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      auto& it = items[i];
+      const LayoutStyle& cs = nodes[it.id].s;
+      const float def_main = resolve(cs.width, pct_main);
+      float lo, hi;
+      if (def(def_main)) {
+        lo = hi = def_main;
+      } else {
+        lo = main_of(measure(it.id, kNaN, it.min_measure_cross, AvailableSpace::min_content(),
+                             it.min_a_cross.kind == AvailableSpace::Kind::Definite
+                                 ? it.min_a_cross
+                                 : AvailableSpace::max_content()));
+        hi = main_of(measure(it.id, kNaN, it.min_measure_cross, AvailableSpace::max_content(),
+                             it.min_a_cross.kind == AvailableSpace::Kind::Definite
+                                 ? it.min_a_cross
+                                 : AvailableSpace::max_content()));
+      }
+      // An item that cannot grow contributes no more than its base, one that
+      // cannot shrink no less; neither goes under its minimum.
+      if (cs.flex_grow == 0)
+        hi = std::min(hi, it.base);
+      if (cs.flex_shrink == 0)
+        hi = std::max(hi, it.base);
+      ensure_min(it);
+      lo = clampf(lo, it.min_main, it.max_main) + it.m_main_start + it.m_main_end;
+      hi = clampf(hi, it.min_main, it.max_main) + it.m_main_start + it.m_main_end;
+      const float g = i ? main_gap : 0;
+      min_sum += lo + g, max_sum += hi + g;
+      min_widest = std::max(min_widest, lo);
+    }
+    const float min_content = s.wrap ? min_widest : min_sum;
+    switch (a_main.kind) {
+      case AvailableSpace::Kind::MinContent:
+        main_size = min_content;
+        break;
+      case AvailableSpace::Kind::MaxContent:
+        main_size = max_sum;
+        break;
+      case AvailableSpace::Kind::Definite:
+        main_size = std::min(max_sum, std::max(min_content, a_main.value));
+        break;
+    }
+    const float min_m = resolve_or(s.min_width, in.parent_w, 0) - pb_main;
+    const float max_m = resolve_or(s.max_width, in.parent_w, kInf) - pb_main;
+    main_size = clampf(main_size, min_m, max_m);
   }
 
   // Lines.
@@ -638,12 +727,11 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
   lines.clear();
   float wrap_limit = kInf;
   if (s.wrap) {
-    if (def(inner_main)) {
-      wrap_limit = inner_main;
-    } else if (a_main.kind == AvailableSpace::Kind::Definite) {
-      wrap_limit = a_main.value;
-    } else if (a_main.kind == AvailableSpace::Kind::MinContent) {
-      wrap_limit = 0;
+    if (def(main_size)) {
+      wrap_limit = main_size;
+    } else {
+      // A column as tall as its content wraps only at its max-height.
+      wrap_limit = resolve_or(s.max_height, in.parent_h, kInf) - pb_main;
     }
   }
   {
@@ -664,9 +752,6 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
     lines.push_back(line);
   }
 
-  // The container's inner main size: given, or from its content (limited by
-  // the room offered when the main axis is the inline one).
-  float main_size = inner_main;
   if (!def(main_size)) {
     float widest = 0;
     for (const auto& l : lines) {
@@ -675,9 +760,8 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
       widest = std::max(widest, sum);
     }
     main_size = widest;
-    if (row && a_main.kind == AvailableSpace::Kind::Definite) main_size = std::min(main_size, a_main.value);
-    const float min_m = resolve_or(row ? s.min_width : s.min_height, row ? in.parent_w : in.parent_h, 0) - pb_main;
-    const float max_m = resolve_or(row ? s.max_width : s.max_height, row ? in.parent_w : in.parent_h, kInf) - pb_main;
+    const float min_m = resolve_or(s.min_height, in.parent_h, 0) - pb_main;
+    const float max_m = resolve_or(s.max_height, in.parent_h, kInf) - pb_main;
     main_size = clampf(main_size, min_m, max_m);
   }
 
@@ -714,7 +798,8 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
         if (!it.frozen) {
           any = true;
           sum_factor += growing ? cs.flex_grow : cs.flex_shrink;
-          sum_scaled += cs.flex_shrink * it.base;
+          // Shrinking weighs the inner (content-box) base size.
+          sum_scaled += cs.flex_shrink * it.inner_base();
         }
       }
       if (!any) break;
@@ -729,9 +814,9 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
         if (growing) {
           if (sum_factor > 0) t += free * cs.flex_grow / sum_factor;
         } else if (sum_scaled > 0) {
-          t += free * (cs.flex_shrink * it.base) / sum_scaled;
+          t += free * (cs.flex_shrink * it.inner_base()) / sum_scaled;
         }
-        const float clamped = std::max(0.f, clampf(t, it.min_main, it.max_main));
+        const float clamped = std::max(it.pb_main, clampf(t, it.min_main, it.max_main));
         violation[i - l.begin] = clamped - t;
         total_violation += clamped - t;
         it.target = clamped;
@@ -756,7 +841,7 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
   for (auto& it : items) {
     if (def(it.def_cross)) {
       it.cross = it.def_cross;
-    } else if (stretch_known && it.align == Align::Stretch && !it.auto_cross_start && !it.auto_cross_end) {
+    } else if (stretch_known && it.stretches()) {
       it.cross = clampf(inner_cross - it.m_cross_start - it.m_cross_end, it.min_cross, it.max_cross);
     } else {
       const AvailableSpace ac = shrink(a_cross, it.m_cross_start + it.m_cross_end);
@@ -792,7 +877,7 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
   for (auto& l : lines) {
     for (std::size_t i = l.begin; i < l.end; ++i) {
       auto& it = items[i];
-      if (it.align == Align::Stretch && !def(it.def_cross) && !it.auto_cross_start && !it.auto_cross_end) {
+      if (!def(it.def_cross) && it.stretches()) {
         it.cross = clampf(l.cross - it.m_cross_start - it.m_cross_end, it.min_cross, it.max_cross);
       }
     }
@@ -848,21 +933,30 @@ Size LayoutEngine::Impl::container(Node& node, const Input& in, float known_w, f
       it.cross_pos = l.cross_pos + c;
 
       Node& child = nodes[it.id];
-      child.result.origin = row ? Point{main_origin + it.main_pos, cross_origin + it.cross_pos}
-                                : Point{cross_origin + it.cross_pos, main_origin + it.main_pos};
+      Point origin = row ? Point{main_origin + it.main_pos, cross_origin + it.cross_pos}
+                         : Point{cross_origin + it.cross_pos, main_origin + it.main_pos};
+      // A relatively positioned box moves by its insets; its place in the flow stays.
+      const LayoutStyle& cs = child.s;
+      const float dl = resolve(cs.inset.left, pct_w), dr = resolve(cs.inset.right, pct_w);
+      const float dt = resolve(cs.inset.top, pct_h), db = resolve(cs.inset.bottom, pct_h);
+      origin.x += def(dl) ? dl : def(dr) ? -dr : 0;
+      origin.y += def(dt) ? dt : def(db) ? -db : 0;
+      child.result.origin = origin;
       Input ci;
       ci.known_w = row ? it.target : it.cross;
       ci.known_h = row ? it.cross : it.target;
+      // Stretched and fixed cross sizes are definite; others came from the content.
+      ci.loose_h = row ? !def(it.def_cross) && !it.stretches() : loose_main;
       ci.aw = AvailableSpace::definite(ci.known_w);
       ci.ah = AvailableSpace::definite(ci.known_h);
-      ci.parent_w = inner_w;
-      ci.parent_h = inner_h;
+      ci.parent_w = pct_w;
+      ci.parent_h = pct_h;
       ci.perform = true;
-      const Point o = nodes[it.id].result.origin;
       compute(it.id, ci);
       const Bounds& r = nodes[it.id].result;
-      extent.width = std::max(extent.width, o.x + r.size.width + (row ? it.m_main_end : it.m_cross_end));
-      extent.height = std::max(extent.height, o.y + r.size.height + (row ? it.m_cross_end : it.m_main_end));
+      extent.width = std::max(extent.width, origin.x + r.size.width + (row ? it.m_main_end : it.m_cross_end));
+      extent.height =
+          std::max(extent.height, origin.y + r.size.height + (row ? it.m_cross_end : it.m_main_end));
     }
   }
   Node& me = nodes[self];
@@ -889,49 +983,139 @@ void LayoutEngine::Impl::place_copy(Node& n, LayoutId id, const Input& in) {
 }
 
 // Absolutely positioned children sit in the padding box; percentage insets
-// and sizes are fractions of it.
+// and sizes are fractions of it. An axis without insets puts the child where
+// the container's justify and align would put it as its only item.
 void LayoutEngine::Impl::place_absolute(Node& node, Size size, const Edges<float>& pad) {
   const LayoutStyle& s = node.s;
+  const bool row = s.direction == FlexDirection::Row;
   const float cb_w = size.width - s.border.left - s.border.right;
   const float cb_h = size.height - s.border.top - s.border.bottom;
+  const float content_w = cb_w - pad.left - pad.right, content_h = cb_h - pad.top - pad.bottom;
+  // Where the start of a box of outer size `outer` lies along an axis of `room`.
+  auto justified = [](Justify j, float room, float outer) {
+    switch (j) {
+      case Justify::End:
+        return room - outer;
+      case Justify::Center:
+      case Justify::SpaceAround:
+      case Justify::SpaceEvenly:
+        return (room - outer) / 2;
+      default:
+        return 0.f;
+    }
+  };
+  auto aligned = [](Align a, float room, float outer) {
+    if (a == Align::End)
+      return room - outer;
+    if (a == Align::Center)
+      return (room - outer) / 2;
+    return 0.f;
+  };
   for (std::uint32_t k = 0; k < node.child_count; ++k) {
     const LayoutId c = children[node.first_child + k];
     const LayoutStyle& cs = nodes[c].s;
     if (cs.position != Position::Absolute || cs.display == Display::None) continue;
     const float l = resolve(cs.inset.left, cb_w), r = resolve(cs.inset.right, cb_w);
     const float t = resolve(cs.inset.top, cb_h), b = resolve(cs.inset.bottom, cb_h);
-    const float ml = resolve_or(cs.margin.left, cb_w, 0), mr = resolve_or(cs.margin.right, cb_w, 0);
-    const float mt = resolve_or(cs.margin.top, cb_w, 0), mb = resolve_or(cs.margin.bottom, cb_w, 0);
-    float w = resolve(cs.width, cb_w), h = resolve(cs.height, cb_h);
-    if (!def(w) && def(l) && def(r)) w = std::max(0.f, cb_w - l - r - ml - mr);
-    if (!def(h) && def(t) && def(b)) h = std::max(0.f, cb_h - t - b - mt - mb);
-    Input measure_in;
-    measure_in.known_w = w;
-    measure_in.known_h = h;
-    const float room_w = cb_w - (def(l) ? l : 0) - (def(r) ? r : 0) - ml - mr;
-    measure_in.aw = AvailableSpace::definite(std::max(0.f, room_w));
-    measure_in.ah = AvailableSpace::max_content();
-    measure_in.parent_w = cb_w;
-    measure_in.parent_h = cb_h;
-    const Size sz = compute(c, measure_in);
-    float x = s.border.left + pad.left + ml;
-    float y = s.border.top + pad.top + mt;
+    float ml = resolve_or(cs.margin.left, cb_w, 0), mr = resolve_or(cs.margin.right, cb_w, 0);
+    float mt = resolve_or(cs.margin.top, cb_w, 0), mb = resolve_or(cs.margin.bottom, cb_w, 0);
+    const float c_pb_w = cs.border.left + cs.border.right + resolve_or(cs.padding.left, cb_w, 0) +
+                         resolve_or(cs.padding.right, cb_w, 0);
+    const float c_pb_h = cs.border.top + cs.border.bottom + resolve_or(cs.padding.top, cb_w, 0) +
+                         resolve_or(cs.padding.bottom, cb_w, 0);
+    const float min_w = std::max(resolve_or(cs.min_width, cb_w, 0), c_pb_w);
+    const float max_w = resolve_or(cs.max_width, cb_w, kInf);
+    const float min_h = std::max(resolve_or(cs.min_height, cb_h, 0), c_pb_h);
+    const float max_h = resolve_or(cs.max_height, cb_h, kInf);
+
+    Input q;
+    q.parent_w = cb_w;
+    q.parent_h = cb_h;
+    float w = resolve(cs.width, cb_w);
+    if (!def(w) && def(l) && def(r))
+      w = cb_w - l - r - ml - mr;
+    if (!def(w)) {
+      // Shrink to fit: the preferred width within the room, never under the min-content width.
+      const float room = cb_w - (def(l) ? l : 0) - (def(r) ? r : 0) - ml - mr;
+      q.aw = AvailableSpace::min_content();
+      const float lo = compute(c, q).width;
+      q.aw = AvailableSpace::max_content();
+      const float hi = compute(c, q).width;
+      w = std::min(hi, std::max(lo, room));
+    }
+    w = clampf(w, min_w, max_w);
+    float h = resolve(cs.height, cb_h);
+    if (!def(h) && def(t) && def(b))
+      h = cb_h - t - b - mt - mb;
+    const bool from_content = !def(h);
+    if (!def(h)) {
+      q.known_w = w;
+      q.aw = AvailableSpace::definite(w);
+      q.ah = AvailableSpace::max_content();
+      h = compute(c, q).height;
+    }
+    h = clampf(h, min_h, max_h);
+
+    // Auto margins take what both insets and the size leave over.
+    if (def(l) && def(r)) {
+      const bool al = cs.margin.left.is_auto(), ar = cs.margin.right.is_auto();
+      const float free = cb_w - l - r - w - ml - mr;
+      if (al && ar) {
+        ml = free >= 0 ? free / 2 : 0;
+        mr = free >= 0 ? free / 2 : free;
+      } else if (al) {
+        ml = free;
+      } else if (ar) {
+        mr = free;
+      }
+    }
+    if (def(t) && def(b)) {
+      const bool at = cs.margin.top.is_auto(), ab = cs.margin.bottom.is_auto();
+      const float free = cb_h - t - b - h - mt - mb;
+      if (at && ab) {
+        mt = mb = free / 2;
+      } else if (at) {
+        mt = free;
+      }
+    }
+
+    const Align align = cs.align_self.value_or(s.align_items);
+    auto static_x = [&] {
+      const float outer = w + ml + mr;
+      const float off =
+          row ? justified(s.justify_content, content_w, outer) : aligned(align, content_w, outer);
+      return s.border.left + pad.left + off + ml;
+    };
+    auto static_y = [&] {
+      const float outer = h + mt + mb;
+      const float off =
+          row ? aligned(align, content_h, outer) : justified(s.justify_content, content_h, outer);
+      return s.border.top + pad.top + off + mt;
+    };
+    float x, y;
     if (def(l)) {
       x = s.border.left + l + ml;
     } else if (def(r)) {
-      x = s.border.left + cb_w - r - mr - sz.width;
+      x = s.border.left + cb_w - r - mr - w;
+    } else {
+      x = static_x();
     }
     if (def(t)) {
       y = s.border.top + t + mt;
     } else if (def(b)) {
-      y = s.border.top + cb_h - b - mb - sz.height;
+      y = s.border.top + cb_h - b - mb - h;
+    } else {
+      y = static_y();
     }
     nodes[c].result.origin = {x, y};
-    Input in = measure_in;
-    in.known_w = sz.width;
-    in.known_h = sz.height;
-    in.aw = AvailableSpace::definite(sz.width);
-    in.ah = AvailableSpace::definite(sz.height);
+    Input in;
+    in.known_w = w;
+    in.known_h = h;
+    in.loose_h = from_content;
+    in.aw = AvailableSpace::definite(w);
+    in.ah = AvailableSpace::definite(h);
+    in.parent_w = cb_w;
+    in.parent_h = cb_h;
     in.perform = true;
     compute(c, in);
   }

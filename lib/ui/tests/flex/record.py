@@ -141,6 +141,189 @@ CASES = [
 ]
 
 
+# Hand cases, one or more per fault class found against the browser.
+CASES += [
+    ("shrinking weighs the inner base size of padded items",
+     box({"width": "200px", "height": "40px"},
+         fixed(150, 20, {"padding-left": "50px"}), fixed(150, 20))),
+    ("shrinking weighs the inner base size of bordered columns",
+     box({"flex-direction": "column", "width": "50px", "height": "100px"},
+         fixed(40, 100, {"border-width": "20px"}), fixed(40, 60))),
+    ("padding and border floor the size siblings are placed by",
+     box({"width": "100px", "height": "40px"},
+         fixed(20, 20, {"padding": "30px", "flex-shrink": "1"}), fixed(50, 20), fixed(50, 20))),
+    ("padding floor under a max size in a column",
+     box({"flex-direction": "column", "width": "100px", "height": "200px"},
+         box({"max-height": "10px", "padding": "12px"}), fixed(30, 30), box({"flex-grow": "1", "max-height": "4px", "border-width": "5px"}))),
+    ("padding floor on a stretched cross size",
+     box({"width": "100px", "height": "10px", "align-items": "stretch"},
+         box({"width": "20px", "padding": "8px"}), box({"width": "20px", "padding-top": "15px"}))),
+    ("absolute static position follows justify and align",
+     box({"width": "200px", "height": "100px", "justify-content": "center", "align-items": "center"},
+         fixed(40, 20, {"position": "absolute"}),
+         fixed(40, 20, {"position": "absolute", "align-self": "flex-end"}),
+         fixed(40, 20, {"position": "absolute", "top": "5px"}))),
+    ("absolute static position in a column at the end",
+     box({"flex-direction": "column", "width": "200px", "height": "100px", "justify-content": "flex-end",
+          "align-items": "flex-end", "padding": "10px"},
+         fixed(40, 20, {"position": "absolute"}), fixed(30, 30))),
+    ("absolute min and max apply to given and inset sizes",
+     box({"width": "300px", "height": "200px"},
+         fixed(200, 50, {"position": "absolute", "max-width": "100px", "min-height": "70px"}),
+         box({"position": "absolute", "left": "0px", "right": "0px", "top": "0px", "bottom": "0px", "max-width": "50px",
+              "max-height": "30%"}),
+         box({"position": "absolute", "left": "10px", "width": "10px", "min-width": "40px", "top": "100px", "height": "5px"}))),
+    ("absolute auto margins centre and push",
+     box({"width": "300px", "height": "200px"},
+         fixed(50, 40, {"position": "absolute", "left": "0px", "right": "0px", "top": "0px", "bottom": "0px",
+                        "margin": "auto"}),
+         fixed(50, 40, {"position": "absolute", "left": "0px", "right": "0px", "top": "0px", "margin-left": "auto"}),
+         fixed(50, 40, {"position": "absolute", "top": "0px", "bottom": "0px", "margin-top": "auto",
+                        "margin-bottom": "auto", "left": "10px"}))),
+    ("percentage height in a content-sized column is auto",
+     box({"width": "200px"},
+         box({"flex-direction": "column", "width": "100px"},
+             box({"height": "50%"}, fixed(20, 30)), fixed(20, 40), box({"max-height": "10%"}, fixed(20, 25))))),
+    ("percentage height in a content-sized row is auto",
+     box({"flex-direction": "column", "width": "200px", "align-items": "flex-start"},
+         box({"width": "150px"}, box({"height": "100%", "width": "30px"}, fixed(10, 10)), fixed(30, 50)))),
+    ("shrink to fit keeps the longest word",
+     box({"width": "100px", "height": "100px"},
+         box({"position": "absolute", "right": "0px", "top": "0px"}, text(2, w=150)),
+         box({"position": "absolute", "left": "60px", "top": "40px"}, text(5, w=30)))),
+    ("wrapping row in an auto width box keeps the room",
+     box({"flex-direction": "column", "width": "200px", "align-items": "flex-start"},
+         box({"flex-wrap": "wrap"}, fixed(80, 20), fixed(80, 20), fixed(80, 20)))),
+    ("intrinsic width of a row sums content not bases",
+     box({"flex-direction": "column", "width": "400px", "align-items": "flex-start"},
+         box({}, box({"flex": "1 1 0%"}, text(3, w=20)), box({"flex-basis": "10px"}, text(2, w=25)),
+             box({"flex-basis": "80px", "flex-shrink": "0"}, fixed(30, 10))))),
+    ("intrinsic width of columns and wrapped columns",
+     box({"flex-direction": "column", "width": "400px", "align-items": "flex-start"},
+         box({"flex-direction": "column"}, fixed(60, 10), box({"margin-left": "15px"}, fixed(50, 10))),
+         box({"flex-direction": "column", "flex-wrap": "wrap", "height": "50px"},
+             fixed(60, 20), fixed(40, 20), fixed(70, 20)))),
+    ("space around and evenly fall back to start on overflow",
+     box({"flex-direction": "column", "width": "100px"},
+         box({"height": "20px", "justify-content": "space-around"}, fixed(80, 10, {"flex-shrink": "0"}),
+             fixed(80, 10, {"flex-shrink": "0"})),
+         box({"height": "20px", "justify-content": "space-evenly"}, fixed(80, 10, {"flex-shrink": "0"}),
+             fixed(80, 10, {"flex-shrink": "0"})),
+         box({"height": "20px", "justify-content": "space-between"}, fixed(80, 10, {"flex-shrink": "0"}),
+             fixed(80, 10, {"flex-shrink": "0"})),
+         box({"height": "30px", "flex-direction": "column", "justify-content": "space-around"},
+             fixed(10, 20, {"flex-shrink": "0"}), fixed(10, 20, {"flex-shrink": "0"})))),
+    ("relative offsets move a box without moving its siblings",
+     box({"width": "300px", "height": "100px", "padding": "10px"},
+         fixed(50, 20, {"top": "10px", "left": "5px"}), fixed(50, 20, {"right": "15px", "bottom": "4px"}),
+         fixed(50, 20, {"left": "10%", "top": "-3px"}), fixed(50, 20, {"left": "4px", "right": "100px"}))),
+]
+
+
+def random_cases(seed, count):
+    """Layouts mixing the properties our elements use, from a fixed seed."""
+    import random
+    rnd = random.Random(seed)
+
+    def length(options):
+        return rnd.choice(options)
+
+    def sometimes(p):
+        return rnd.random() * 1.8 < p
+
+    def item_style(depth, parent_row):
+        # Each box draws a few properties, as real ones have.
+        s = {}
+        if sometimes(0.5):
+            s["flex-grow"] = str(rnd.choice([0, 1, 2, 3]))
+        if sometimes(0.4):
+            s["flex-shrink"] = str(rnd.choice([0, 1, 2]))
+        if sometimes(0.3):
+            s["flex-basis"] = length(["0%", "0px", "20px", "50px", "auto", "30%"])
+        if sometimes(0.45):
+            s["width"] = length(["20px", "40px", "75px", "120px", "50%", "100%", "auto"])
+        if sometimes(0.45):
+            s["height"] = length(["10px", "24px", "40px", "60px", "50%", "100%", "auto"])
+        if sometimes(0.2):
+            s["min-width"] = length(["0", "10px", "30px", "60px", "25%"])
+        if sometimes(0.2):
+            s["max-width"] = length(["20px", "50px", "90px", "40%"])
+        if sometimes(0.15):
+            s["min-height"] = length(["0", "12px", "30px", "50%"])
+        if sometimes(0.15):
+            s["max-height"] = length(["10px", "35px", "70px", "30%"])
+        if sometimes(0.25):
+            s["padding"] = length(["2px", "5px", "12px"])
+        elif sometimes(0.15):
+            s[rnd.choice(["padding-left", "padding-top", "padding-right", "padding-bottom"])] = length(["4px", "9px", "20px"])
+        if sometimes(0.2):
+            s["border-width"] = length(["1px", "2px", "6px"])
+        if sometimes(0.3):
+            side = rnd.choice(["margin-left", "margin-right", "margin-top", "margin-bottom", "margin"])
+            s[side] = length(["4px", "10px", "-6px", "-15px", "auto", "5%"])
+        if sometimes(0.2):
+            s["align-self"] = rnd.choice(["flex-start", "center", "flex-end", "stretch"])
+        if sometimes(0.1):
+            s["overflow"] = "hidden"
+        r = rnd.random() * 1.8
+        if r < 0.12:
+            s["position"] = "absolute"
+            for side in rnd.sample(["left", "right", "top", "bottom"], rnd.randint(0, 3)):
+                s[side] = length(["0px", "5px", "-4px", "20px", "10%", "50%"])
+        elif r < 0.2:
+            for side in rnd.sample(["left", "right", "top", "bottom"], rnd.randint(1, 2)):
+                s[side] = length(["3px", "-5px", "12px", "10%"])
+        elif r < 0.23:
+            s["display"] = "none"
+        return s
+
+    def container_style(s):
+        if rnd.random() < 0.45:
+            s["flex-direction"] = "column"
+        if rnd.random() < 0.3:
+            s["flex-wrap"] = "wrap"
+        if rnd.random() < 0.3:
+            s["justify-content"] = rnd.choice(["flex-start", "center", "flex-end", "space-between", "space-around",
+                                               "space-evenly"])
+        if rnd.random() < 0.3:
+            s["align-items"] = rnd.choice(["flex-start", "center", "flex-end", "stretch"])
+        if s.get("flex-wrap") and rnd.random() < 0.4:
+            s["align-content"] = rnd.choice(["flex-start", "center", "flex-end", "space-between", "stretch"])
+        if rnd.random() < 0.3:
+            s["gap"] = length(["3px", "8px", "5%"])
+        elif rnd.random() < 0.2:
+            s[rnd.choice(["row-gap", "column-gap"])] = length(["2px", "10px"])
+        return s
+
+    def node(depth, parent_row):
+        s = item_style(depth, parent_row)
+        if depth >= 2 or rnd.random() < 0.3:
+            if rnd.random() < 0.35:
+                t = {k: v for k, v in s.items() if k.startswith(("flex", "margin", "align-self", "min-width", "display"))}
+                return text(rnd.randint(1, 9), w=rnd.choice([6, 10, 14, 25]), h=rnd.choice([10, 16]), style=t)
+            s.setdefault("width", length(["15px", "30px", "45px"]))
+            s.setdefault("height", length(["10px", "20px", "35px"]))
+            return box(s)
+        container_style(s)
+        row = s.get("flex-direction") != "column"
+        return box(s, *[node(depth + 1, row) for _ in range(rnd.randint(1, 4))])
+
+    out = []
+    for i in range(count):
+        root = container_style({"width": rnd.choice(["150px", "240px", "320px"])})
+        if rnd.random() < 0.6:
+            root["height"] = rnd.choice(["80px", "150px", "260px"])
+        if rnd.random() < 0.2:
+            root["padding"] = "7px"
+        row = root.get("flex-direction") != "column"
+        tree = box(root, *[node(1, row) for _ in range(rnd.randint(1, 5))])
+        out.append((f"random {seed}-{i}", tree))
+    return out
+
+
+CASES += random_cases(20261217, 400)
+
+
 def html_of(node, path):
     style = dict(node["style"])
     css = ";".join(f"{k}:{v}" for k, v in style.items())
@@ -169,7 +352,7 @@ document.querySelectorAll('section').forEach(sec => {{
   const boxes = [];
   const walk = el => {{
     const r = el.getBoundingClientRect();
-    const hidden = getComputedStyle(el).display === 'none';
+    const hidden = el.getClientRects().length === 0;  // display: none, itself or above
     boxes.push(hidden ? null : [r.left - r0.left, r.top - r0.top, r.width, r.height]);
     for (const c of el.children) if (c.tagName === 'DIV') walk(c);
   }};
@@ -186,7 +369,8 @@ def main():
         with open(path, "w") as f:
             f.write(page())
         dom = subprocess.run(
-            ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + tmp,
+            ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+             "--disable-component-update", "--disable-sync", "--no-first-run", "--user-data-dir=" + tmp,
              "--dump-dom", "file://" + path],
             check=True, capture_output=True, text=True).stdout
     start = dom.index('<pre id="out">') + len('<pre id="out">')
@@ -196,9 +380,11 @@ def main():
         "recorded_with": version,
         "cases": [{"name": name, "tree": tree, "boxes": b} for (name, tree), b in zip(CASES, boxes)],
     }
+    # One case a line: small to keep and easy to compare.
     with open(os.path.join(HERE, "cases.json"), "w") as f:
-        json.dump(fixture, f, indent=1)
-        f.write("\n")
+        f.write('{"recorded_with": %s,\n "cases": [\n' % json.dumps(version))
+        f.write(",\n".join("  " + json.dumps(c, separators=(",", ":")) for c in fixture["cases"]))
+        f.write("\n ]}\n")
     print(f"wrote {len(CASES)} cases")
 
 
