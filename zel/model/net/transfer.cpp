@@ -8,7 +8,7 @@
 
 #include "core/client/log.h"
 #include "core/i18n/i18n.h"
-#include "lib/platform/system.h"
+#include "core/client/identification.h"
 #include "zel/model/net/recorder.h"
 
 namespace zel_model::net {
@@ -24,15 +24,6 @@ constexpr std::size_t kTextLimit = 10485760;
 constexpr std::string_view kLog = "zel_model::net::transfer";
 
 thread_local bool refused_token_mark = false;
-
-std::string keep(std::string_view text, std::size_t limit, auto allowed) {
-  std::string out;
-  for (char c : text) {
-    if (out.size() == limit) break;
-    if (allowed(static_cast<unsigned char>(c))) out += c;
-  }
-  return out;
-}
 
 bool valid_utf8(std::string_view text) {
   std::size_t i = 0;
@@ -108,17 +99,12 @@ Request build(const NetContext& context, std::string method, std::string url) {
 
 }  // namespace
 
-const std::string& client_identification() {
-  static const std::string identification = [] {
-    const auto version = platform::windows_version();
-    const std::string windows = "windows " + std::to_string(version.major) + "." + std::to_string(version.minor) +
-                                "." + std::to_string(version.build);
-    auto token = [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.' || c == '_'; };
-    auto printable = [](unsigned char c) { return c >= 0x20 && c < 0x7f && c != '(' && c != ')' && c != '\\'; };
-    return keep("zel", 64, token) + "/" + keep("0.1.139", 64, token) + " (" + keep(windows, 100, printable) + ")";
-  }();
-  return identification;
+const core_client::BuildInfo& build_info() {
+  static const core_client::BuildInfo build{"zel", "0.1.139", "c935208", "2026-11-27T12:28:04Z"};
+  return build;
 }
+
+const std::string& client_identification() { return core_client::process_client_label(build_info()); }
 
 Request get_request(const NetContext& context, std::string url) { return build(context, "GET", std::move(url)); }
 Request post_request(const NetContext& context, std::string url) { return build(context, "POST", std::move(url)); }

@@ -15,6 +15,7 @@
 #include "core/client/access.h"
 #include "core/client/files.h"
 #include "core/client/http.h"
+#include "core/client/identification.h"
 #include "lib/json/json.h"
 #include "zel/model/net/command.h"
 
@@ -28,7 +29,8 @@ struct NetContext {
   std::optional<core_client::access::Access> access;
   // Where downloads are stored; the user's downloads folder when empty.
   std::filesystem::path downloads;
-  // The logs folder that holds unsent crash records ("crash-{}.json").
+  // The logs folder that holds unsent crash records ("crash-{}.json"); when
+  // empty, the folder telemetry was set up with.
   std::filesystem::path logs;
 };
 
@@ -41,6 +43,8 @@ namespace zel_model::net::transfer {
 using core_client::http::Request;
 using core_client::http::Response;
 
+// The application's build constants.
+const core_client::BuildInfo& build_info();
 // "zel/0.1.139 (windows 10.0.26100)": made once per process.
 const std::string& client_identification();
 
