@@ -9,6 +9,8 @@ namespace core_identity {
 
 // Base64url: the URL-safe alphabet of RFC 4648 ("-" and "_") without "=".
 std::string base64url(std::string_view bytes);
+// Standard base64 of RFC 4648 with "=" padding.
+std::string base64(std::string_view bytes);
 // Nothing when the text holds a character outside the alphabet or a length no
 // encoding gives.
 std::optional<std::string> base64url_decode(std::string_view text);

@@ -8,7 +8,7 @@
 #include "core/client/json_text.h"
 #include "core/client/log.h"
 #include "core/i18n/i18n.h"
-#include "zel/model/net/crash_reports.h"
+#include "core/telemetry/reports.h"
 #include "zel/model/net/release.h"
 
 namespace zel_model::net::cmd {
@@ -341,11 +341,13 @@ struct Handlers {
     return NetEvent{ev::ReportSent{std::nullopt}};
   }
   Outcome operator()(c::SendCrashReport&) {
-    auto report = take_crash_report(run.context, {"zel", "0.1.139", "c935208", "2026-11-27T12:28:04Z"});
+    const auto& build = transfer::build_info();
+    auto report = run.context.logs.empty() ? core_telemetry::take_crash_report(build)
+                                           : core_telemetry::take_crash_report_from(run.context.logs, build);
     if (!report) return {};
     auto reply = transfer::post_json(run.context, run.url("/api/crashes"), report->body);
     if (!reply) return failure(reply.error());
-    forget_crash_report(report->file);
+    report->remove();
     return NetEvent{ev::Notice{std::string(core_i18n::tr("A crash report was sent"))}};
   }
   Outcome operator()(c::SetStatusNote& k) {

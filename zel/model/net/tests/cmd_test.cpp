@@ -100,7 +100,8 @@ TEST_F(ExecutorCases, CrashReportsAreSentOnceAndForgotten) {
   EXPECT_EQ(describe(run(c::SendCrashReport{})), "Notice text=A crash report was sent");
   EXPECT_FALSE(std::filesystem::exists(context.logs / "crash-1.json"));
   const auto sent = service.requests_to("POST", "/api/crashes").back();
-  EXPECT_EQ(sent.body, R"({"build":{"name":"zel","version":"0.1.139","build":"c935208","built":"2026-11-27T12:28:04Z"},"crash":{"message":"boom"}})");
+  EXPECT_EQ(sent.body, R"({"kind":"","version":"0.1.139","commit":"c935208","os":"windows 10.0.26100","screen":"","message":"boom",)"
+                       R"("location":"","backtrace":"","log":""})");
 }
 
 TEST_F(ExecutorCases, RecorderStepsFollowAcceptedMessages) {
