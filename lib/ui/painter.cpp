@@ -234,8 +234,8 @@ struct Layer {
 }  // namespace
 
 void paint_display_list(QPainter& root, const DisplayList& list) {
-  std::vector<Layer> layers;
-  auto current = [&]() -> QPainter& { return layers.empty() ? root : *layers.back().painter; };
+  std::vector<std::unique_ptr<Layer>> layers;
+  auto current = [&]() -> QPainter& { return layers.empty() ? root : *layers.back()->painter; };
   for (const auto& cmd : list.cmds) {
     QPainter& p = current();
     if (const auto* q = std::get_if<QuadCmd>(&cmd)) {
@@ -292,7 +292,8 @@ void paint_display_list(QPainter& root, const DisplayList& list) {
     } else if (const auto* layer = std::get_if<PushLayerCmd>(&cmd)) {
       // A group drawn apart and laid down with its opacity, so overlapping children do not show through each other.
       const QRect device = p.transform().mapRect(qrect(layer->bounds)).toAlignedRect();
-      Layer l;
+      // The painter keeps the address of its image: the layer is placed before painting starts and never moves.
+      auto& l = *layers.emplace_back(std::make_unique<Layer>());
       l.image = QImage(std::max(1, device.width()), std::max(1, device.height()), QImage::Format_ARGB32_Premultiplied);
       l.image.fill(Qt::transparent);
       l.painter = std::make_unique<QPainter>(&l.image);
@@ -302,11 +303,11 @@ void paint_display_list(QPainter& root, const DisplayList& list) {
       l.painter->setTransform(tr);
       l.device_rect = device;
       l.opacity = layer->opacity;
-      layers.push_back(std::move(l));
     } else if (std::holds_alternative<PopLayerCmd>(cmd)) {
       if (layers.empty()) continue;
-      Layer l = std::move(layers.back());
+      std::unique_ptr<Layer> owned = std::move(layers.back());
       layers.pop_back();
+      Layer& l = *owned;
       l.painter->end();
       QPainter& parent = current();
       parent.save();
@@ -317,7 +318,7 @@ void paint_display_list(QPainter& root, const DisplayList& list) {
     }
   }
   while (!layers.empty()) {
-    layers.back().painter->end();
+    layers.back()->painter->end();
     layers.pop_back();
   }
 }
