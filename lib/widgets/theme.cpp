@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lib/widgets/bindings.h"
+#include "lib/widgets/fonts.h"
 
 namespace widgets {
 namespace {
@@ -152,6 +153,7 @@ void init(ui::App& app) {
     app.set_global(std::move(t));
   }
   install_bindings(app);
+  register_builtin_fonts();
 }
 
 const Theme& theme(const ui::App& app) {

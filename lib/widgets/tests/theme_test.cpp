@@ -1,5 +1,8 @@
 #include "lib/widgets/theme.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,6 +10,7 @@
 
 #include "lib/ui/executor.h"
 #include "lib/ui/keymap.h"
+#include "lib/widgets/fonts.h"
 
 namespace {
 
@@ -35,6 +39,10 @@ TEST(Theme, DefaultsKeepTextReadableOnTheirGround) {
 }
 
 TEST(Theme, InitInstallsTheThemeAndBindingsOnce) {
+  static int argc = 1;
+  static char name[] = "widgets_tests";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication gui(argc, argv);
   ui::App app(std::make_shared<ui::ManualDispatcher>());
   widgets::init(app);
   const auto bindings = app.global<ui::Keymap>().bindings().size();
@@ -43,6 +51,10 @@ TEST(Theme, InitInstallsTheThemeAndBindingsOnce) {
   widgets::init(app);
   EXPECT_EQ(app.global<ui::Keymap>().bindings().size(), bindings);
   EXPECT_EQ(widgets::theme(app).font_size, 20);
+  // The carried monospace face is registered from the program's memory.
+  EXPECT_GT(widgets::builtin_mono_font().size(), 100'000u);
+  EXPECT_TRUE(widgets::register_builtin_fonts());
+  EXPECT_TRUE(QFontDatabase::families().contains("JetBrains Mono"));
 }
 
 }  // namespace
