@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <cstdio>
 
 // The font file is put into the program's read-only data when it is built.
@@ -24,6 +25,10 @@ std::span<const unsigned char> builtin_mono_font() {
 }
 
 bool register_builtin_fonts() {
+  // The font database exists only with the GUI application; without one there is nothing to register with
+  // yet.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    return false;
   static const bool loaded = [] {
     const auto font = builtin_mono_font();
     // Raw data: the platform reads the program's memory, nothing is copied.

@@ -1,7 +1,6 @@
 #include "lib/widgets/theme.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 
 #include "lib/ui/executor.h"
 #include "lib/ui/keymap.h"
+#include "lib/ui/tests/gui.h"
 #include "lib/widgets/fonts.h"
 
 namespace {
@@ -39,10 +39,7 @@ TEST(Theme, DefaultsKeepTextReadableOnTheirGround) {
 }
 
 TEST(Theme, InitInstallsTheThemeAndBindingsOnce) {
-  static int argc = 1;
-  static char name[] = "widgets_tests";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication gui(argc, argv);
+  ui_test::gui_app();
   ui::App app(std::make_shared<ui::ManualDispatcher>());
   widgets::init(app);
   const auto bindings = app.global<ui::Keymap>().bindings().size();
