@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "tests/service/demo/organisation.h"
+#include "tests/service/service.h"
+
+namespace demo {
+
+// The REST interface of the demo organisation: what the client reads at start,
+// the pages of spaces and threads, people's pictures, and messages written.
+void register_demo_routes(test_service::Service& service, std::shared_ptr<Organisation> organisation);
+
+}  // namespace demo

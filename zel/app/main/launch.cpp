@@ -1,0 +1,118 @@
+#include "zel/app/main/launch.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "core/client/failure.h"
+
+#ifndef ZEL_SERVER_BASE
+#define ZEL_SERVER_BASE "https://zel.marvask.cz"
+#endif
+
+namespace zel_app::main {
+
+namespace {
+
+std::string without_trailing_slashes(std::string base) {
+  while (!base.empty() && base.back() == '/')
+    base.pop_back();
+  return base;
+}
+
+}  // namespace
+
+std::string describe_build(std::string_view version, std::string_view commit, std::string_view build_time) {
+  std::vector<std::string> details;
+  if (!commit.empty())
+    details.emplace_back(commit);
+  if (!build_time.empty())
+    details.emplace_back(build_time.substr(0, std::min<std::size_t>(10, build_time.size())));
+  std::string out(version);
+  if (details.empty())
+    return out;
+  out += " (";
+  for (std::size_t i = 0; i < details.size(); ++i) {
+    if (i)
+      out += ", ";
+    out += details[i];
+  }
+  return out + ")";
+}
+
+std::optional<std::string> join_link(const std::vector<std::string>& args) {
+  std::optional<std::string> link;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] != "--join")
+      continue;
+    if (i + 1 < args.size()) {
+      link = args[++i];
+    } else {
+      link.reset();
+    }
+  }
+  return link;
+}
+
+std::optional<std::string> open_link(const std::vector<std::string>& args) {
+  for (std::size_t i = 1; i + 1 < args.size(); ++i) {
+    if (args[i] == "--open")
+      return args[i + 1];
+  }
+  return std::nullopt;
+}
+
+std::expected<std::optional<std::uint16_t>, std::string> control_port(const std::vector<std::string>& args) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::string value;
+    if (arg == "--control") {
+      if (i + 1 >= args.size())
+        return std::unexpected(std::string("--control needs a port"));
+      value = args[i + 1];
+    } else if (arg.starts_with("--control=")) {
+      value = std::string(arg.substr(10));
+    } else {
+      continue;
+    }
+    std::string_view digits = value;
+    if (digits.starts_with('+'))
+      digits.remove_prefix(1);
+    unsigned long port = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || port < 1 ||
+        port > 65535) {
+      return std::unexpected("--control needs a port from 1 to 65535, not " + value);
+    }
+    return static_cast<std::uint16_t>(port);
+  }
+  return std::nullopt;
+}
+
+std::string server_base(const std::vector<std::string>& args) {
+  for (std::size_t i = 1; i + 1 < args.size(); ++i) {
+    if (args[i] == "--server")
+      return without_trailing_slashes(args[i + 1]);
+  }
+  if (const char* env = std::getenv("ZEL_SERVER"); env && *env)
+    return without_trailing_slashes(env);
+  return without_trailing_slashes(ZEL_SERVER_BASE);
+}
+
+std::expected<std::shared_ptr<core_client::device::Device>, std::string> open_device(std::string_view base) {
+  auto client = core_client::http::Client::make();
+  if (!client)
+    return std::unexpected(std::string("no HTTP client"));
+  auto device = core_client::device::Device::open(client, std::string(base) + "/core", base, kProduct);
+  if (!device)
+    return std::unexpected(device.error());
+  return *device;
+}
+
+std::optional<std::string> stored_session(std::string_view base) {
+  auto device = open_device(base);
+  if (!device)
+    return std::nullopt;
+  return (*device)->stored_session_name();
+}
+
+}  // namespace zel_app::main

@@ -1,0 +1,46 @@
+#pragma once
+
+// The process start: build identity, the switches of the command line, the
+// server base and the stored session.
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/client/device.h"
+
+namespace zel_app::main {
+
+inline constexpr std::string_view kProduct = "zel";
+inline constexpr std::string_view kDisplayName = "z\xC3\xA9l";
+inline constexpr std::string_view kAppIdentity = "Marvask.Zel";
+inline constexpr std::string_view kVersion = "0.1.139";
+inline constexpr std::string_view kCommit = "c935208";
+inline constexpr std::string_view kBuildTime = "2026-11-27T12:28:04Z";
+
+// "0.1.139 (c935208, 2026-11-27)": the version, then the commit and the build date.
+std::string describe_build(std::string_view version, std::string_view commit, std::string_view build_time);
+
+// The last `--join` and the link after it; a `--join` with nothing after it clears it.
+std::optional<std::string> join_link(const std::vector<std::string>& args);
+// The link after the first `--open`.
+std::optional<std::string> open_link(const std::vector<std::string>& args);
+
+// `--control` with the port as the next argument or after "=": the port, nothing
+// without the switch, or the text to print before ending with exit code 2.
+std::expected<std::optional<std::uint16_t>, std::string> control_port(const std::vector<std::string>& args);
+
+// The service's base address without trailing "/": the build's own, unless
+// `--server` or ZEL_SERVER names another.
+std::string server_base(const std::vector<std::string>& args);
+
+// The device for a server, or the failure as the user reads it.
+std::expected<std::shared_ptr<core_client::device::Device>, std::string> open_device(std::string_view base);
+// The name kept with the stored device session; nothing when nobody is signed in here.
+std::optional<std::string> stored_session(std::string_view base);
+
+}  // namespace zel_app::main

@@ -1,0 +1,40 @@
+#pragma once
+
+// The UI init step and the main window: the root state, its network engine,
+// the key bindings and the quit hook.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lib/ui/app.h"
+#include "zel/app/ui/state/zel.h"
+
+namespace zel_app::main {
+
+// What the process start hands to the UI init step.
+struct LaunchValues {
+  std::vector<std::string> arguments;
+  std::string server_base;
+  std::optional<std::string> stored_session;
+  std::optional<std::string> join_link;
+  std::optional<std::uint16_t> control_port;
+};
+
+// The app-wide slot that names the main window once it is open.
+struct MainWindowSlot {
+  std::optional<std::string> pending_link;
+  std::optional<::ui::WindowHandle> main_window;
+  ::ui::WeakEntity<ui::state::Zel> root;
+};
+
+void init_ui(LaunchValues launch, ::ui::App& app);
+
+void open_main_window(::ui::App& app,
+                      const std::string& server_base,
+                      const std::string& stored_session,
+                      const std::optional<std::string>& join_link,
+                      std::optional<std::uint16_t> control_port);
+
+}  // namespace zel_app::main

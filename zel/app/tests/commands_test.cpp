@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "lib/ui/element.h"
+#include "zel/app/commands/registry.h"
+#include "zel/app/tests/fixture.h"
+
+namespace zel_app_test {
+namespace {
+
+namespace commands = zel_app::commands;
+
+struct Commands : RootState {
+  ui::Window* window = nullptr;
+
+  void open_window() {
+    ui::WindowOptions options;
+    options.headless = true;
+    window = app.window(ui::open_window(app, options, [](ui::Window&, ui::App&) { return ui::div(); }));
+  }
+  std::string run(std::string_view id, const std::string& params) {
+    auto value = json::parse(params);
+    EXPECT_TRUE(value) << params;
+    auto answer = commands::execute(id, *value, *root, *window, app);
+    return answer ? json::write(*answer) : "error: " + answer.error();
+  }
+};
+
+TEST_F(Commands, PlaceOpenTakesSavedThenThreadThenSpace) {
+  struct Case {
+    std::string params;
+    std::string answer;
+    std::string queued;
+  };
+  const Case cases[] = {
+      {R"({"saved":true,"thread":5})", R"({"opened":{"saved":true,"thread":5}})", "LoadSaved"},
+      {R"({"saved":false,"thread":5})", R"({"opened":{"saved":false,"thread":5}})", "LoadThread"},
+      {R"({"space":100,"x":1})", R"({"opened":{"space":100,"x":1}})", "LoadSpaceThreads"},
+      {R"({"thread":"5"})", R"(error: place.open needs {"space": id}, {"thread": id} or {"saved": true})",
+       ""},
+      {R"({"space":12})", "error: no space 12 among mine", ""},
+      {R"([1])", R"(error: place.open needs {"space": id}, {"thread": id} or {"saved": true})", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.params);
+    signed_in_with_room_open();
+    open_window();
+    EXPECT_EQ(run("place.open", c.params), c.answer);
+    const auto names = queued();
+    EXPECT_EQ(names.empty() ? "" : names.front(), c.queued);
+  }
+}
+
+TEST_F(Commands, MessagePostWritesWhereTheUserIs) {
+  struct Case {
+    std::string name;
+    bool thread_open;
+    std::int64_t space;
+    std::string params;
+    std::string answer;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"trimmed into the open thread", true, 300, R"({"text":"  hi  ","subject":"x"})", R"({"thread":3000})",
+       "hi"},
+      {"into the open room", false, 300, R"({"text":"hello"})", R"({"space":300})", "hello"},
+      {"a new post of a channel", false, 100, R"({"text":"news"})", R"({"space":100})", "news"},
+      {"blank text", true, 300, R"({"text":"   "})", R"(error: message.post needs {"text": ...})", ""},
+      {"no text", false, 300, R"({})", R"(error: message.post needs {"text": ...})", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    signed_in_with_room_open();
+    open_window();
+    root->update(app, [&](Zel& zel, ui::Context<Zel>& cx) {
+      if (!c.thread_open)
+        zel.open_thread.reset();
+      zel.open_space(c.space);
+      (void)cx;
+    });
+    (void)queued();
+    EXPECT_EQ(run("message.post", c.params), c.answer);
+    auto sent_now = queued_commands();
+    if (c.body.empty()) {
+      EXPECT_TRUE(sent_now.empty());
+      continue;
+    }
+    ASSERT_EQ(sent_now.size(), 1u);
+    std::visit(
+        [&](const auto& command) {
+          if constexpr (requires { command.body; }) {
+            EXPECT_EQ(command.body, c.body);
+          } else {
+            ADD_FAILURE() << "not a message: " << zel_model::net::kind_name(sent_now[0]);
+          }
+        },
+        sent_now[0]);
+  }
+}
+
+TEST_F(Commands, RefusalsNameTheCommand) {
+  make();
+  open_window();
+  EXPECT_EQ(run("PLACE.GO", "{}"), "error: unknown command: PLACE.GO");
+  EXPECT_EQ(run("message.post", R"({"text":"x"})"),
+            "error: message.post is not available: nothing to write in is open");
+  EXPECT_EQ(run("places.list", "{}"), "error: not signed in yet");
+  // An action row with a context that is not on the focus path.
+  EXPECT_EQ(run("window.escape", "{}"), "error: window.escape works in Zel, which does not have the focus");
+  EXPECT_EQ(run("window.refresh", "{}"), R"({"done":"window.refresh"})");
+}
+
+TEST_F(Commands, PlacesListsTheDomainsAndTheirSpaces) {
+  signed_in_with_room_open();
+  open_window();
+  EXPECT_EQ(
+      run("places.list", "{}"),
+      R"([{"domain":1,"name":"Marvask","spaces":[{"id":100,"name":"General","kind":"channel","private":false},)"
+      R"({"id":300,"name":"Launch crew","kind":"room","private":false},)"
+      R"({"id":200,"name":"Jakub Dvořák","kind":"direct","private":false}]}])");
+}
+
+TEST_F(Commands, ListingMatchesEveryWordAndShowsTheFirstKey) {
+  make();
+  struct Case {
+    std::string search;
+    std::vector<std::string> ids;
+  };
+  const Case cases[] = {
+      {"zoom", {"view.zoom-in", "view.zoom-out", "view.zoom-reset"}},
+      {"Zoom WINDOW", {"view.zoom-in", "view.zoom-out", "view.zoom-reset"}},
+      {"open  go", {"place.open"}},
+      {"nothing like this", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.search);
+    json::Value params = json::Value::object();
+    params["search"] = c.search;
+    const json::Value listing = commands::list(params, state());
+    std::vector<std::string> ids;
+    for (const auto& row : *listing.as_array())
+      ids.push_back(*row.find("id")->as_string());
+    EXPECT_EQ(ids, c.ids);
+  }
+  const json::Value all = commands::list(json::Value(), state());
+  EXPECT_EQ(all.as_array()->size(), commands::table().size());
+  for (const auto& row : *all.as_array()) {
+    const std::string id = *row.find("id")->as_string();
+    if (id == "view.zoom-in")
+      EXPECT_EQ(*row.find("shortcut")->as_string(), "Ctrl+=");
+    if (id == "space.next")
+      EXPECT_EQ(*row.find("shortcut")->as_string(), "");
+    if (id == "message.post")
+      EXPECT_EQ(*row.find("disabled_reason")->as_string(), "nothing to write in is open");
+  }
+}
+
+TEST(CommandParams, ReadersTakeOnlyWhatTheySay) {
+  struct Case {
+    std::string params;
+    std::string number;
+    std::string words;
+    bool flag;
+  };
+  const Case cases[] = {
+      {R"({"x":-4})", "-4", R"(needs {"x": words})", false},
+      {R"({"x":9223372036854775807})", "9223372036854775807", R"(needs {"x": words})", false},
+      {R"({"x":9223372036854775808})", R"(needs {"x": a number})", R"(needs {"x": words})", false},
+      {R"({"x":5.0})", R"(needs {"x": a number})", R"(needs {"x": words})", false},
+      {R"({"x":"5"})", R"(needs {"x": a number})", "5", false},
+      {R"({"x":""})", R"(needs {"x": a number})", "", false},
+      {R"({"x":true})", R"(needs {"x": a number})", R"(needs {"x": words})", true},
+      {R"({"x":"true"})", R"(needs {"x": a number})", "true", false},
+      {R"([1])", R"(needs {"x": a number})", R"(needs {"x": words})", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.params);
+    auto params = json::parse(c.params);
+    ASSERT_TRUE(params);
+    auto number = commands::param_number(*params, "x");
+    EXPECT_EQ(number ? std::to_string(*number) : number.error(), c.number);
+    auto words = commands::param_words(*params, "x");
+    EXPECT_EQ(words ? *words : words.error(), c.words);
+    EXPECT_EQ(commands::param_flag(*params, "x"), c.flag);
+  }
+}
+
+TEST(CommandKeys, DisplayFormReadsAsTheUserTypesIt) {
+  EXPECT_EQ(commands::key_display("ctrl-shift-m"), "Ctrl+Shift+M");
+  EXPECT_EQ(commands::key_display("ctrl--"), "Ctrl+-");
+  EXPECT_EQ(commands::key_display("alt-left"), "Alt+Left");
+  EXPECT_EQ(commands::key_bindings().size(), 8u);
+}
+
+}  // namespace
+}  // namespace zel_app_test

@@ -1,0 +1,106 @@
+#include "zel/app/ui/state/tasks.h"
+
+#include <thread>
+
+#include "lib/base/thread.h"
+#include "zel/app/ui/state/zel.h"
+
+namespace zel_app::ui::state {
+
+namespace {
+
+namespace c = zel_model::net::command;
+using namespace std::chrono_literals;
+
+// The engine's channel blocks its reader; a thread of its own carries each
+// event into a channel that wakes the UI loop. It ends when the engine stops
+// (every sender gone) or the pump has gone (nothing to hand to).
+std::shared_ptr<zel_model::net::EventReceiver> engine_events(
+    const zel_model::net::NetHandle& net,
+    ::ui::Channel<zel_model::net::NetEvent>::Sender to_ui) {
+  auto events = net.events;
+  if (!events)
+    return nullptr;
+  std::thread([events, to_ui = std::move(to_ui)] {
+    base::set_thread_name("zel-net-bridge");
+    while (auto event = events->recv()) {
+      if (!to_ui.send(std::move(*event)))
+        return;
+    }
+  }).detach();
+  return events;
+}
+
+}  // namespace
+
+bool expire_typing(Zel& zel, ::ui::Clock::time_point now) {
+  return std::erase_if(zel.typing_by_thread, [&](const auto& entry) { return now - entry.second.at >= 4s; }) >
+         0;
+}
+
+void reload_tick(const Zel& zel, std::int64_t tick) {
+  const bool agenda_ok = zel.agenda && zel.agenda->state == "ok";
+  if (tick % 5 == 0) {
+    zel.send(c::LoadMeetings{});
+    if (agenda_ok)
+      zel.send(c::LoadAgenda{});
+  }
+  if (tick % 15 == 0 && agenda_ok)
+    zel.send(c::LoadWeather{});
+}
+
+void start_root_tasks(const zel_model::net::NetHandle& net, ::ui::Context<Zel>& cx) {
+  auto [to_ui, from_engine] = ::ui::channel<zel_model::net::NetEvent>();
+  engine_events(net, std::move(to_ui));
+
+  // The net event pump: every event in arrival order, each in its own update.
+  cx.spawn([events = std::make_shared<::ui::Channel<zel_model::net::NetEvent>::Receiver>(
+                std::move(from_engine))](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {
+      while (auto event = co_await events->recv()) {
+        auto applied = weak.update(
+            app, [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.apply_net_event(std::move(*event), cx); });
+        if (!applied)
+          co_return;
+      }
+    }).detach();
+
+  cx.spawn([](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {
+      for (;;) {
+        co_await app.timer(900ms);
+        auto alive = weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+          if (expire_typing(zel, cx->now()))
+            cx.notify();
+        });
+        if (!alive)
+          co_return;
+      }
+    }).detach();
+
+  cx.spawn([](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {
+      for (std::int64_t tick = 1;; ++tick) {
+        co_await app.timer(60s);
+        auto alive = weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+          reload_tick(zel, tick);
+          cx.notify();
+        });
+        if (!alive)
+          co_return;
+      }
+    }).detach();
+
+  // In-window notices fade after a few seconds.
+  cx.spawn([](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {
+      for (;;) {
+        co_await app.timer(1s);
+        auto alive = weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+          const auto now = cx->now();
+          if (std::erase_if(zel.toasts, [&](const Toast& t) { return now - t.at >= 6s; }) > 0)
+            cx.notify();
+        });
+        if (!alive)
+          co_return;
+      }
+    }).detach();
+}
+
+}  // namespace zel_app::ui::state

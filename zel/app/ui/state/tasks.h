@@ -1,0 +1,23 @@
+#pragma once
+
+// The tasks on the UI thread that keep the root state fed: the net event pump
+// and the timers. Each holds only a weak handle and ends quietly once the root
+// state or the app is gone.
+
+#include "lib/ui/app.h"
+#include "zel/model/net/engine.h"
+
+namespace zel_app::ui::state {
+
+class Zel;
+
+// Starts the net event pump, the typing expiry, the idle check and the reloads.
+void start_root_tasks(const zel_model::net::NetHandle& net, ::ui::Context<Zel>& cx);
+
+// Removes typing indications 4 whole seconds old or older; true when one went.
+bool expire_typing(Zel& zel, ::ui::Clock::time_point now);
+
+// One tick of the minute reloads (counted from 1).
+void reload_tick(const Zel& zel, std::int64_t tick);
+
+}  // namespace zel_app::ui::state

@@ -1,0 +1,364 @@
+#include "zel/app/ui/state/zel.h"
+
+#include <ctime>
+
+#include "zel/app/ui/state/tasks.h"
+
+namespace zel_app::ui::state {
+
+namespace c = zel_model::net::command;
+
+Presence parse_presence(std::string_view status) {
+  if (status == "away")
+    return Presence::Away;
+  if (status == "busy")
+    return Presence::Busy;
+  if (status == "do-not-disturb" || status == "dnd")
+    return Presence::DoNotDisturb;
+  if (status == "be-right-back")
+    return Presence::BeRightBack;
+  if (status == "offline")
+    return Presence::Offline;
+  if (status == "in-call")
+    return Presence::InCall;
+  return Presence::Available;
+}
+
+std::string_view presence_label(Presence presence) {
+  switch (presence) {
+    case Presence::Available:
+      return "Available";
+    case Presence::Away:
+      return "Away";
+    case Presence::Busy:
+      return "Busy";
+    case Presence::DoNotDisturb:
+      return "Do not disturb";
+    case Presence::BeRightBack:
+      return "Be right back";
+    case Presence::Offline:
+      return "Offline";
+    case Presence::InCall:
+      return "In a call";
+  }
+  return "Available";
+}
+
+WallClock WallClock::system() {
+  WallClock clock;
+  clock.unix_now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
+  clock.local_minutes = [](std::int64_t at) {
+    std::time_t t = static_cast<std::time_t>(at);
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    return static_cast<std::int64_t>(local.tm_hour * 60 + local.tm_min);
+  };
+  clock.utc_offset_minutes = [] {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    return static_cast<std::int64_t>(local.tm_gmtoff / 60);
+  };
+  return clock;
+}
+
+CalendarState make_calendar_state(const StartPrefs& prefs, std::int64_t now, int zoom) {
+  CalendarState state;
+  switch (prefs.calendar.value_or(0)) {
+    case 1:
+      state.view = 0;
+      break;
+    case 3:
+      state.view = 1;
+      break;
+    case 4:
+      state.view = 3;
+      break;
+    default:
+      state.view = 2;
+      break;
+  }
+  const std::int64_t scale = prefs.time_scale.value_or(0);
+  state.time_scale = scale == 15 || scale == 60 || scale == 30 ? static_cast<int>(scale) : 30;
+  state.made_at = now;
+  state.first_scroll = -13500.0f / static_cast<float>(state.time_scale) * static_cast<float>(zoom) / 100.0f;
+  return state;
+}
+
+Zel Zel::make(Inputs inputs, ::ui::Context<Zel>& cx) {
+  Zel zel;
+  zel.command_sender = inputs.net;
+  zel.server_base = inputs.server_base;
+  zel.account_name = inputs.account_name;
+  zel.prefs_name = inputs.account_name;
+  zel.clock = std::move(inputs.clock);
+
+  // The first screen's data; nothing here waits for the network.
+  zel.send(c::LoadMe{});
+  zel.send(c::LoadInbox{});
+  zel.send(c::LoadActivity{});
+  zel.send(c::LoadAgenda{});
+  zel.send(c::LoadMeetings{});
+  zel.send(c::LoadWeather{});
+  zel.send(c::SetClockOffset{zel.clock.utc_offset_minutes()});
+
+  zel.reopen_thread = inputs.prefs.thread;
+  zel.reopen_space = inputs.prefs.space;
+  zel.compact = inputs.prefs.compact;
+  zel.follow_system = inputs.prefs.follow_system;
+  zel.ctrl_enter = inputs.prefs.ctrl_enter;
+  zel.calendar_state = make_calendar_state(inputs.prefs, zel.clock.unix_now(), inputs.zoom);
+
+  if (inputs.start_tasks)
+    start_root_tasks(inputs.net, cx);
+  return zel;
+}
+
+void Zel::send(zel_model::net::NetCommand command) const {
+  zel_model::net::send_command(command_sender, std::move(command));
+}
+
+const zel_model::Space* Zel::find_space(std::int64_t id) const {
+  if (!account)
+    return nullptr;
+  for (const auto& domain : account->domains) {
+    for (const auto& space : domain.spaces) {
+      if (space.id == id)
+        return &space;
+    }
+  }
+  return nullptr;
+}
+
+bool Zel::is_chat_space(std::int64_t id) const {
+  const zel_model::Space* space = find_space(id);
+  return space && (space->kind == "direct" || space->kind == "room");
+}
+
+std::optional<std::int64_t> Zel::my_id() const {
+  if (!account)
+    return std::nullopt;
+  return account->id;
+}
+
+bool Zel::in_quiet_hours() const {
+  if (!account || !account->quiet_from || !account->quiet_to)
+    return false;
+  const std::int64_t start = *account->quiet_from;
+  const std::int64_t end = *account->quiet_to;
+  if (start == end)
+    return false;
+  const std::int64_t m = clock.local_minutes(clock.unix_now());
+  if (end < start)
+    return m >= start || m < end;
+  return start <= m && m < end;
+}
+
+bool Zel::on_screen(std::int64_t thread) const {
+  if (!window_active)
+    return false;
+  if (open_thread && open_thread->id == thread)
+    return true;
+  if (place.kind != PlaceKind::Space || !place.id)
+    return false;
+  if (auto it = expanded_threads.find(*place.id); it != expanded_threads.end() && it->second == thread)
+    return true;
+  if (open_space_detail) {
+    if (const auto* feed = std::get_if<zel_model::Feed>(&*open_space_detail)) {
+      if (feed->space != *place.id)
+        return false;
+      for (const auto& item : feed->items) {
+        if (item.thread == thread)
+          return true;
+      }
+    }
+  }
+  return false;
+}
+
+void Zel::flash_window(::ui::App& app) const {
+  if (!main_window)
+    return;
+  (void)app.update_window(*main_window, [](::ui::Window& window, ::ui::App&) {
+    if (!window.is_window_active())
+      window.flash();
+  });
+}
+
+void Zel::show_toast(Toast toast, ::ui::App& app) {
+  toast.at = app.now();
+  toasts.push_back(std::move(toast));
+  // A handful is enough to read; older ones have been seen or missed.
+  constexpr std::size_t kShown = 3;
+  if (toasts.size() > kShown)
+    toasts.erase(toasts.begin(), toasts.end() - kShown);
+}
+
+std::vector<const zel_model::Space*> Zel::spaces_in_order() const {
+  std::vector<const zel_model::Space*> spaces;
+  if (!account || account->domains.empty())
+    return spaces;
+  const zel_model::Domain* domain = &account->domains.front();
+  if (current_domain) {
+    for (const auto& d : account->domains) {
+      if (d.id == *current_domain)
+        domain = &d;
+    }
+  }
+  for (const auto& space : domain->spaces) {
+    if (!space.hidden && !space.archived)
+      spaces.push_back(&space);
+  }
+  // Pinned first, then the most recently active.
+  std::stable_sort(spaces.begin(), spaces.end(), [](const zel_model::Space* a, const zel_model::Space* b) {
+    if (a->pinned != b->pinned)
+      return a->pinned;
+    const std::int64_t at_a = a->last ? a->last->at : 0;
+    const std::int64_t at_b = b->last ? b->last->at : 0;
+    return at_a > at_b;
+  });
+  return spaces;
+}
+
+std::string Zel::picture_url(std::int64_t person) const {
+  return server_base + "/api/people/" + std::to_string(person) + "/photo?size=64";
+}
+
+void Zel::fetch_picture(const std::string& url) {
+  if (!pictures_asked.insert(url).second)
+    return;
+  send(c::FetchPicture{url});
+}
+
+void Zel::fetch_pictures_of(const std::vector<zel_model::Msg>& messages) {
+  for (const auto& msg : messages) {
+    if (msg.author.id != 0)
+      fetch_picture(picture_url(msg.author.id));
+  }
+}
+
+void Zel::open_space_page(std::int64_t id) const {
+  if (is_chat_space(id)) {
+    send(c::LoadSpaceChat{id, std::nullopt});
+  } else {
+    send(c::LoadSpaceFeed{id, std::nullopt});
+  }
+}
+
+void Zel::open_space(std::int64_t id) {
+  place = Place{PlaceKind::Space, id};
+  space_threads.clear();
+  if (open_space_detail) {
+    const std::int64_t shown =
+        std::visit([](const auto& detail) { return detail.space; }, *open_space_detail);
+    if (shown != id)
+      open_space_detail.reset();
+  }
+  send(c::LoadSpaceThreads{id});
+  open_space_page(id);
+}
+
+void Zel::open_thread_by_id(std::int64_t id) {
+  pending_scroll.reset();
+  send(c::LoadThread{id});
+}
+
+void Zel::go_to(const Destination& destination, ::ui::Context<Zel>& cx) {
+  if (pending_forward) {
+    if (const auto* thread = std::get_if<destination::Thread>(&destination)) {
+      send(c::ForwardMessage{pending_forward->first, thread->id, pending_forward->second});
+      pending_forward.reset();
+      notice = "Forwarded";
+      cx.notify();
+      return;
+    }
+  }
+  std::visit(
+      [&](const auto& d) {
+        using D = std::decay_t<decltype(d)>;
+        if constexpr (std::is_same_v<D, destination::Saved>) {
+          place = Place{PlaceKind::Saved, std::nullopt};
+          send(c::LoadSaved{});
+        } else if constexpr (std::is_same_v<D, destination::Space>) {
+          open_space(d.id);
+        } else if constexpr (std::is_same_v<D, destination::Thread>) {
+          open_thread_by_id(d.id);
+        } else if constexpr (std::is_same_v<D, destination::Person>) {
+          send(c::OpenDirectChat{d.id, current_domain.value_or(0)});
+        }
+      },
+      destination);
+  cx.notify();
+}
+
+void Zel::step_conversation(int step, ::ui::Context<Zel>& cx) {
+  if (!account)
+    return;
+  const auto order = spaces_in_order();
+  std::ptrdiff_t at = -1;
+  if (place.kind == PlaceKind::Space && place.id) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (order[i]->id == *place.id)
+        at = static_cast<std::ptrdiff_t>(i);
+    }
+  }
+  const std::ptrdiff_t next = at + step;
+  if (next < 0) {
+    if (place.kind == PlaceKind::Inbox)
+      return;
+    place = Place{};
+    open_space_detail.reset();
+    send(c::LoadInbox{});
+  } else if (next < static_cast<std::ptrdiff_t>(order.size())) {
+    open_thread.reset();
+    open_space(order[static_cast<std::size_t>(next)]->id);
+  } else {
+    return;
+  }
+  cx.notify();
+}
+
+void Zel::reload_open_space() const {
+  if (place.kind == PlaceKind::Space && place.id) {
+    send(c::LoadSpaceThreads{*place.id});
+    open_space_page(*place.id);
+  }
+}
+
+void Zel::reload_activity() const {
+  send(c::LoadActivity{activity_filter});
+}
+
+void Zel::queue_refresh_set() const {
+  send(c::LoadInbox{});
+  send(c::LoadActivity{activity_filter});
+  if (place.kind == PlaceKind::Calls)
+    send(c::LoadCalls{calls_filter});
+  reload_open_space();
+}
+
+bool Zel::send_text(std::string text) {
+  Outgoing out;
+  out.pending = next_pending++;
+  out.body = text;
+  if (open_thread) {
+    out.space = open_thread->space;
+    out.thread = open_thread->id;
+    send(c::SendThreadMessage{
+        open_thread->id, std::move(text), std::nullopt, out.pending, "", std::nullopt, {}});
+  } else if (place.kind == PlaceKind::Space && place.id) {
+    out.space = *place.id;
+    if (is_chat_space(*place.id)) {
+      send(c::SendChatMessage{*place.id, std::move(text), std::nullopt, "", std::nullopt, {}, out.pending});
+    } else {
+      send(c::CreatePost{*place.id, std::move(text), "", {}, false});
+    }
+  } else {
+    return false;
+  }
+  restored_compose = false;
+  outbox.push_back(std::move(out));
+  return true;
+}
+
+}  // namespace zel_app::ui::state

@@ -1,0 +1,314 @@
+#pragma once
+
+// The client's root UI state: one entity, made when the main window opens and
+// kept until it closes. Every view of the main window reads it; network events,
+// timers and commands change it through updates on the UI thread.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "lib/ui/app.h"
+#include "lib/ui/executor.h"
+#include "lib/ui/image.h"
+#include "lib/ui/window.h"
+#include "zel/model/net/engine.h"
+
+namespace zel_app::ui::state {
+
+// A person's presence kind, in the order the views and the server count them.
+enum class Presence : std::uint8_t {
+  Available = 0,
+  Away = 1,
+  Busy = 2,
+  DoNotDisturb = 3,
+  BeRightBack = 4,
+  Offline = 5,
+  InCall = 6,
+};
+// A status word as the service writes it; an unknown word reads as available.
+Presence parse_presence(std::string_view status);
+std::string_view presence_label(Presence presence);
+
+// What the main view shows.
+enum class PlaceKind : std::uint8_t {
+  Inbox = 0,
+  Space = 1,
+  Search = 2,
+  Saved = 3,
+  Calendar = 4,
+  Files = 5,
+  Activity = 6,
+  Calls = 7,
+  Team = 8,
+  SpaceSettings = 9,
+};
+
+// `id` names the space (Space, SpaceSettings) or the team (Team); nothing for the other kinds.
+struct Place {
+  PlaceKind kind = PlaceKind::Inbox;
+  std::optional<std::int64_t> id;
+  bool operator==(const Place&) const = default;
+};
+
+// Where `go_to` takes the user.
+namespace destination {
+struct Saved {};
+struct Space {
+  std::int64_t id = 0;
+};
+struct Thread {
+  std::int64_t id = 0;
+};
+struct Person {
+  std::string name;
+  std::int64_t id = 0;
+};
+}  // namespace destination
+using Destination =
+    std::variant<destination::Saved, destination::Space, destination::Thread, destination::Person>;
+
+// A message on its way to the server; `pending` is the local id the send events name.
+struct Outgoing {
+  std::int64_t pending = 0;
+  std::int64_t space = 0;
+  std::optional<std::int64_t> thread;
+  std::string body;
+  bool sent = false;
+  std::optional<std::string> failure;
+};
+
+// Someone typing in a thread, and when it was last seen.
+struct Typing {
+  std::string name;
+  ::ui::Clock::time_point at;
+};
+
+// A notice shown inside the window for a message, a missed call, a nudge or an invitation.
+enum class ToastKind : std::uint8_t { Message, MissedCall, Nudge, Invitation };
+struct Toast {
+  ToastKind kind = ToastKind::Message;
+  std::string author;
+  std::string title;
+  std::string body;
+  std::int64_t target = 0;
+  bool reply_box = false;
+  ::ui::Clock::time_point at;
+};
+
+// The ringing call, until it is answered, declined, changed or expired.
+struct Ring {
+  zel_model::Who from;
+  std::string title;
+  std::string kind;
+  std::int64_t call = 0;
+  std::int64_t thread = 0;
+};
+
+struct CurrentCall {
+  std::int64_t id = 0;
+  bool meeting = false;
+  bool own = false;
+};
+
+// A thread of a channel post, opened beside the channel.
+struct PostThread {
+  std::optional<zel_model::Conversation> conversation;
+  std::optional<std::int64_t> pending;
+  std::optional<std::int64_t> show_message;
+};
+
+// A subject and text that the server refused for a space, kept until that space is opened.
+struct RefusedPost {
+  std::string subject;
+  std::string text;
+  std::string failure;
+};
+
+// A failed command waiting for a retry.
+struct FailureSlot {
+  Place place;
+  std::string text;
+  std::shared_ptr<const zel_model::net::NetCommand> command;
+};
+
+// The loaded page of the open space: a chat (direct chats and rooms) or a channel's feed.
+using SpaceDetail = std::variant<zel_model::Chat, zel_model::Feed>;
+
+// The clock of the root state; tests replace it.
+struct WallClock {
+  std::function<std::int64_t()> unix_now;
+  // Minutes after local midnight of a Unix time in the user's zone.
+  std::function<std::int64_t(std::int64_t)> local_minutes;
+  // The zone's current offset from UTC in whole minutes.
+  std::function<std::int64_t()> utc_offset_minutes;
+  static WallClock system();
+};
+
+// The preferences the root state starts from.
+struct StartPrefs {
+  std::optional<std::int64_t> thread;
+  std::optional<std::int64_t> space;
+  bool compact = false;
+  bool follow_system = false;
+  bool ctrl_enter = false;
+  std::optional<std::int64_t> calendar;
+  std::optional<std::int64_t> time_scale;
+};
+
+struct CalendarState {
+  int view = 2;         // 0 month, 1 work week, 2 week, 3 day
+  int time_scale = 30;  // minutes per row
+  std::int64_t made_at = 0;
+  float first_scroll = 0;  // the grid's first vertical offset, pixels
+};
+CalendarState make_calendar_state(const StartPrefs& prefs, std::int64_t now, int zoom);
+
+class Zel {
+ public:
+  // What `make` needs from the main window's opener.
+  struct Inputs {
+    zel_model::net::NetHandle net;
+    std::string server_base;
+    std::string account_name;
+    StartPrefs prefs;
+    int zoom = 100;
+    WallClock clock = WallClock::system();
+    // Starts the root state's tasks; tests drive the state by hand without them.
+    bool start_tasks = true;
+  };
+
+  // Queues the start commands and starts the tasks; runs inside the entity's creation.
+  static Zel make(Inputs inputs, ::ui::Context<Zel>& cx);
+
+  // ---- session and identity
+  zel_model::net::NetHandle command_sender;
+  std::string server_base;
+  std::string account_name;
+  std::string prefs_name;  // the name the preferences are written under
+  std::optional<zel_model::Me> account;
+  std::optional<std::string> my_account_id;
+  Presence my_presence = Presence::Available;
+  bool own_online = false;
+  WallClock clock;
+
+  // ---- navigation and what is shown
+  Place place;
+  std::optional<std::int64_t> reopen_thread;
+  std::optional<std::int64_t> reopen_space;
+  bool reopened = false;  // the remembered space was tried once
+  std::optional<zel_model::Conversation> open_thread;
+  std::optional<SpaceDetail> open_space_detail;
+  std::optional<std::int64_t> side_thread_asked;
+  std::optional<zel_model::Conversation> side_thread;
+  PostThread post_thread;
+  std::optional<std::int64_t> current_domain;
+  bool pending_new_thread = false;
+  std::optional<std::int64_t> pending_scroll;
+  std::optional<std::int64_t> pending_link_thread;
+  std::optional<std::pair<std::int64_t, std::string>> pending_forward;
+  std::optional<std::string> notice;
+  std::optional<std::vector<zel_model::Row>> search_results;
+  std::string last_search;
+  std::optional<std::string> activity_filter;
+  std::optional<std::string> calls_filter;
+  std::optional<::ui::WindowHandle> main_window;
+  bool window_active = true;
+  ::ui::FocusHandle focus;
+
+  // ---- loaded data
+  std::map<std::int64_t, std::vector<zel_model::Person>> people_by_domain;
+  std::map<std::int64_t, std::vector<zel_model::Member>> members_by_space;
+  std::map<std::int64_t, std::vector<zel_model::TeamListing>> teams_by_domain;
+  std::map<std::int64_t, std::vector<zel_model::Member>> members_by_team;
+  std::map<std::int64_t, std::vector<zel_model::TeamChannel>> channels_by_team;
+  std::map<std::int64_t, std::vector<zel_model::Tab>> tabs_by_space;
+  std::map<std::int64_t, std::vector<zel_model::Conversation>> replies_by_thread;
+  std::map<std::int64_t, Typing> typing_by_thread;
+  std::map<std::int64_t, std::int64_t> expanded_threads;
+  std::map<std::int64_t, zel_model::Chat> popped_out;
+  std::set<std::int64_t> online_people;
+  std::vector<zel_model::Row> inbox;
+  std::vector<zel_model::Row> space_threads;
+  std::vector<zel_model::Row> saved;
+  std::vector<zel_model::Registered> bot_commands;
+  std::vector<std::string> responders;
+  std::optional<zel_model::Activity> activity;
+  std::vector<zel_model::CallRecord> calls;
+  std::vector<zel_model::Occurrence> meetings;
+  std::optional<zel_model::Agenda> agenda;
+  std::vector<std::pair<std::string, std::string>> game_kinds;
+  std::optional<std::string> branding_logo;
+  std::vector<std::string> problems;
+  std::vector<FailureSlot> failure_slots;
+  std::map<std::int64_t, std::string> failures_by_id;
+  std::map<std::int64_t, RefusedPost> refused_posts;
+  std::optional<std::pair<std::int64_t, std::string>> send_failure;
+  std::vector<Outgoing> outbox;
+  std::int64_t next_pending = 1;
+  std::map<std::string, std::shared_ptr<::ui::Image>> pictures;  // address to the decoded picture
+  std::set<std::string> pictures_asked;
+  std::vector<Toast> toasts;
+
+  // ---- calls
+  std::optional<CurrentCall> current_call;
+  std::optional<Ring> pending_ring;
+
+  // ---- tasks, timers and flags
+  bool idle = false;
+  bool connected = false;
+  bool connected_once = false;
+  bool sign_out_started = false;
+  bool first_account = true;
+  bool restored_compose = false;
+  CalendarState calendar_state;
+  bool compact = false;
+  bool follow_system = false;
+  bool ctrl_enter = false;
+
+  // ---- operations other parts share
+  void send(zel_model::net::NetCommand command) const;
+  const zel_model::Space* find_space(std::int64_t id) const;
+  // "direct" and "room" spaces show a chat page; everything else a feed.
+  bool is_chat_space(std::int64_t id) const;
+  std::optional<std::int64_t> my_id() const;
+  bool in_quiet_hours() const;
+  // The thread is on screen: the window is active and the thread is open or shown in the open space.
+  bool on_screen(std::int64_t thread) const;
+  void flash_window(::ui::App& app) const;
+  void show_toast(Toast toast, ::ui::App& app);
+  // The spaces of the chosen domain in list order.
+  std::vector<const zel_model::Space*> spaces_in_order() const;
+  // A person's picture address; asked for once when `fetch`.
+  std::string picture_url(std::int64_t person) const;
+  void fetch_picture(const std::string& url);
+  void fetch_pictures_of(const std::vector<zel_model::Msg>& messages);
+
+  void go_to(const Destination& destination, ::ui::Context<Zel>& cx);
+  void open_space(std::int64_t id);
+  void open_thread_by_id(std::int64_t id);
+  // The next (+1) or previous (-1) space of the list; before the first comes the inbox.
+  void step_conversation(int step, ::ui::Context<Zel>& cx);
+  void reload_open_space() const;
+  void reload_activity() const;
+  // The inbox, the activity feed, the calls page on it and the open space's page.
+  void queue_refresh_set() const;
+  // A text the user wrote for the open thread, else the open space; false when nothing is open.
+  bool send_text(std::string text);
+
+  // Each applies one event (network replies and push events) in one update.
+  void apply_net_event(zel_model::net::NetEvent event, ::ui::Context<Zel>& cx);
+  void apply_event(zel_model::Live live, ::ui::Context<Zel>& cx);
+
+ private:
+  void open_space_page(std::int64_t id) const;
+};
+
+}  // namespace zel_app::ui::state
