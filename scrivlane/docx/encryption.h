@@ -14,7 +14,7 @@ namespace scrivlane_docx {
 bool is_encrypted_package(std::string_view bytes);
 // The plain package bytes, or "this document is protected with a password" without a password
 // and "the password is incorrect" with a wrong one.
-DocxResult<std::string> decrypt_package(std::string_view bytes, std::string_view password);
+DocxResult<std::string> decrypt_package(std::string_view bytes, std::optional<std::string_view> password);
 DocxResult<scrivlane_doc::Document> read_docx_package_with_password(std::string_view bytes,
                                                                     std::optional<std::string_view> password);
 

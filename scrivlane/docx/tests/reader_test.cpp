@@ -1,5 +1,7 @@
 #include "scrivlane/docx/reader.h"
 
+#include "scrivlane/docx/encryption.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,7 +39,7 @@ std::string expected_text(std::string_view docx) {
 
 TEST(PeerFixtures, PlainTextEqualsThePeersExport) {
   for (const auto& entry : std::filesystem::directory_iterator(kFixtures)) {
-    if (entry.path().extension() != ".docx")
+    if (entry.path().extension() != ".docx" || entry.path().stem().string().ends_with("_encrypted"))
       continue;
     const std::string name = entry.path().filename().string();
     SCOPED_TRACE(name);
@@ -47,6 +49,35 @@ TEST(PeerFixtures, PlainTextEqualsThePeersExport) {
     if (text != expected_text(name))
       std::ofstream("/tmp/" + name + ".actual.txt") << text;
   }
+}
+
+TEST(PeerFixtures, PeerEncryptedPackageOpensWithItsPassword) {
+  const std::string bytes = slurp(kFixtures / "lo_long_encrypted.docx");
+  ASSERT_TRUE(is_encrypted_package(bytes));
+  struct Case {
+    std::optional<std::string_view> password;
+    std::string error;
+  };
+  const Case cases[] = {
+      {std::nullopt, "this document is protected with a password"},
+      {"Heron", "the password is incorrect"},
+      {"", "the password is incorrect"},
+      {"heron", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.password.value_or("(none)")));
+    auto d = read_docx_package_with_password(bytes, c.password);
+    if (!c.error.empty()) {
+      ASSERT_FALSE(d);
+      EXPECT_EQ(d.error().text(), c.error);
+      continue;
+    }
+    ASSERT_TRUE(d) << d.error().text();
+    EXPECT_EQ(testing::peer_text(*d), expected_text("pandoc_long.docx"));
+  }
+  auto without = read_docx_package(bytes);
+  ASSERT_FALSE(without);
+  EXPECT_EQ(without.error().kind, DocxError::Kind::PasswordProtected);
 }
 
 }  // namespace
