@@ -50,6 +50,9 @@ struct FileCloser {
 }  // namespace
 
 DocxResult<Package> Package::from_zip(std::string_view bytes) {
+  // The zip reader would take an empty file for an empty archive.
+  if (bytes.empty())
+    return std::unexpected(DocxError::invalid_zip("the file is empty"));
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
