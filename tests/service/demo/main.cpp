@@ -4,8 +4,9 @@
 // pushes live events (someone typing, a message arriving, people coming and
 // going) every few seconds until it is stopped.
 //
-//   zel-demo-service --folder DIR [--enrol] [--every SECONDS]
+//   zel-demo-service --folder DIR [--enrol] [--every SECONDS] [--now UNIX-SECONDS]
 //
+// --every 0 pushes nothing; --now dates the seeded week (tests take pictures of it).
 // --enrol signs the demo user in on this computer (the device key and the
 // stored session go where the client looks for them), so that the client
 // starts signed in.
@@ -47,7 +48,8 @@ std::string random_hex(std::size_t bytes) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: zel-demo-service --folder DIR [--enrol] [--every SECONDS]\n");
+  std::fprintf(stderr,
+               "usage: zel-demo-service --folder DIR [--enrol] [--every SECONDS] [--now UNIX-SECONDS]\n");
   return 2;
 }
 
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
   std::filesystem::path folder;
   bool enrol = false;
   int every = 3;
+  std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--folder" && i + 1 < argc) {
@@ -64,7 +67,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--enrol") {
       enrol = true;
     } else if (arg == "--every" && i + 1 < argc) {
-      every = std::max(1, std::atoi(argv[++i]));
+      every = std::max(0, std::atoi(argv[++i]));
+    } else if (arg == "--now" && i + 1 < argc) {
+      now = std::atoll(argv[++i]);
     } else {
       return usage();
     }
@@ -82,8 +87,8 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   test_service::Service service(test_service::Options{test_service::Tls::Modern, folder / "ca", true});
-  const std::int64_t started = static_cast<std::int64_t>(std::time(nullptr));
-  auto organisation = std::make_shared<demo::Organisation>(started);
+  const std::int64_t started = now;
+  auto organisation = std::make_shared<demo::Organisation>(now);
   demo::register_demo_routes(service, organisation);
 
   const std::string device_id = "dev-" + random_hex(16);
@@ -114,6 +119,8 @@ int main(int argc, char** argv) {
   std::mutex mutex;
   std::condition_variable wake;
   std::thread pusher([&] {
+    if (every == 0)
+      return;
     const auto chats = organisation->chat_spaces();
     const auto people = organisation->colleagues();
     const auto& lines = demo::demo_seed().lines;
@@ -129,9 +136,9 @@ int main(int argc, char** argv) {
             service.sockets().push("/ws", *frame);
           break;
         case 1: {
-          const auto now = static_cast<std::int64_t>(std::time(nullptr));
+          const auto at = static_cast<std::int64_t>(std::time(nullptr));
           if (auto frames =
-                  organisation->write(who, space, std::nullopt, lines[(round * 7) % lines.size()], now)) {
+                  organisation->write(who, space, std::nullopt, lines[(round * 7) % lines.size()], at)) {
             for (auto& frame : *frames)
               service.sockets().push("/ws", frame);
           }
