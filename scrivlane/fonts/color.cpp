@@ -2,8 +2,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_COLOR_H
-#include FT_MULTIPLE_MASTERS_H
 
 #include <algorithm>
 #include <cmath>
@@ -18,15 +16,139 @@ namespace {
 
 constexpr int kMaxPaintDepth = 64;
 
-double fixed(FT_Fixed v) {
-  return double(v) / 65536.0;
+using sfnt::Bytes;
+
+double f2dot14(std::int16_t v) {
+  return v / 16384.0;
 }
+double fixed16(std::int32_t v) {
+  return v / 65536.0;
+}
+
+std::optional<std::uint32_t> u24(Bytes d, std::size_t at) {
+  if (at > d.size() || d.size() - at < 3)
+    return std::nullopt;
+  return std::uint32_t(d[at]) << 16 | std::uint32_t(d[at + 1]) << 8 | d[at + 2];
+}
+std::optional<std::int16_t> s16(Bytes d, std::size_t at) {
+  auto v = sfnt::read_u16(d, at);
+  if (!v)
+    return std::nullopt;
+  return std::int16_t(*v);
+}
+
+// The colour table, read by hand: every offset is checked against the table's end, and the
+// walk of the paint graph is bounded in depth and in the commands it records.
+class ColrTable {
+ public:
+  explicit ColrTable(Bytes d) : d_(d) {
+    version_ = sfnt::read_u16(d, 0).value_or(0);
+    if (version_ >= 1 && d.size() >= 34) {
+      base_glyph_list_ = sfnt::u32(d, 14);
+      layer_list_ = sfnt::u32(d, 18);
+      clip_list_ = sfnt::u32(d, 22);
+    }
+  }
+
+  // The root paint of a version 1 glyph.
+  std::optional<std::size_t> paint_of(std::uint32_t glyph) const {
+    if (base_glyph_list_ == 0)
+      return std::nullopt;
+    auto count = sfnt::read_u32(d_, base_glyph_list_);
+    if (!count)
+      return std::nullopt;
+    std::size_t lo = 0, hi = *count;
+    while (lo < hi) {
+      std::size_t mid = lo + (hi - lo) / 2;
+      std::size_t at = base_glyph_list_ + 4 + mid * 6;
+      auto gid = sfnt::read_u16(d_, at);
+      auto offset = sfnt::read_u32(d_, at + 2);
+      if (!gid || !offset)
+        return std::nullopt;
+      if (*gid < glyph) {
+        lo = mid + 1;
+      } else if (*gid > glyph) {
+        hi = mid;
+      } else {
+        std::size_t paint = base_glyph_list_ + *offset;
+        if (*offset == 0 || paint >= d_.size())
+          return std::nullopt;
+        return paint;
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<std::array<double, 4>> clip_box(std::uint32_t glyph) const {
+    if (clip_list_ == 0 || sfnt::read_u16(d_, clip_list_).value_or(0) >> 8 != 1)
+      return std::nullopt;
+    auto count = sfnt::read_u32(d_, clip_list_ + 1);
+    if (!count)
+      return std::nullopt;
+    for (std::size_t i = 0; i < *count; ++i) {
+      std::size_t at = clip_list_ + 5 + i * 7;
+      auto start = sfnt::read_u16(d_, at);
+      auto end = sfnt::read_u16(d_, at + 2);
+      auto offset = u24(d_, at + 4);
+      if (!start || !end || !offset)
+        return std::nullopt;
+      if (glyph < *start || glyph > *end)
+        continue;
+      std::size_t box = clip_list_ + *offset;
+      auto x0 = s16(d_, box + 1), y0 = s16(d_, box + 3), x1 = s16(d_, box + 5), y1 = s16(d_, box + 7);
+      if (!x0 || !y0 || !x1 || !y1)
+        return std::nullopt;
+      return std::array<double, 4>{double(*x0), double(*y0), double(*x1), double(*y1)};
+    }
+    return std::nullopt;
+  }
+
+  // The (glyph, palette index) layers of a version 0 glyph.
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> layers_v0(std::uint32_t glyph) const {
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> out;
+    auto count = sfnt::read_u16(d_, 2);
+    auto records = sfnt::read_u32(d_, 4);
+    auto layers = sfnt::read_u32(d_, 8);
+    auto layer_count = sfnt::read_u16(d_, 12);
+    if (!count || !records || !layers || !layer_count)
+      return out;
+    for (std::size_t i = 0; i < *count; ++i) {
+      std::size_t at = *records + i * 6;
+      auto gid = sfnt::read_u16(d_, at);
+      if (!gid)
+        break;
+      if (*gid != glyph)
+        continue;
+      std::size_t first = sfnt::read_u16(d_, at + 2).value_or(0);
+      std::size_t n = sfnt::read_u16(d_, at + 4).value_or(0);
+      for (std::size_t l = first; l < first + n && l < *layer_count; ++l) {
+        auto layer_glyph = sfnt::read_u16(d_, *layers + l * 4);
+        auto palette = sfnt::read_u16(d_, *layers + l * 4 + 2);
+        if (!layer_glyph || !palette)
+          break;
+        out.emplace_back(*layer_glyph, *palette);
+      }
+      break;
+    }
+    return out;
+  }
+
+  Bytes data() const { return d_; }
+  std::size_t layer_list() const { return layer_list_; }
+
+ private:
+  Bytes d_;
+  std::uint16_t version_ = 0;
+  std::size_t base_glyph_list_ = 0;
+  std::size_t layer_list_ = 0;
+  std::size_t clip_list_ = 0;
+};
 
 // Records the paint graph of one colour glyph as it is walked.
 class PaintRecorder {
  public:
-  PaintRecorder(const Face& face, FT_Face ft, std::vector<Rgba> palette)
-      : face_(face), ft_(ft), palette_(std::move(palette)) {}
+  PaintRecorder(const Face& face, const ColrTable& colr, std::vector<Rgba> palette)
+      : face_(face), colr_(colr), d_(colr.data()), palette_(std::move(palette)) {}
 
   bool overflow = false;
   std::vector<PaintCommand> commands;
@@ -58,36 +180,91 @@ class PaintRecorder {
     push(PushClip{std::move(box)});
   }
 
-  std::optional<std::vector<ResolvedStop>> stops(FT_ColorLine& line) {
-    std::vector<ResolvedStop> out;
-    FT_ColorStop stop;
-    int guard = 0;
-    while (FT_Get_Colorline_Stops(ft_, &stop, &line.color_stop_iterator)) {
-      if (++guard > 4096)
-        return std::nullopt;
-      out.push_back({resolve_color(palette_, stop.color.palette_index, float(stop.color.alpha / 16384.0)),
-                     float(fixed(stop.stop_offset))});
-    }
-    order_stops(out);
-    return out;
+  // A glyph's paint tree, inside its clip box when it has one.
+  bool glyph(std::uint32_t id, std::size_t root, int depth) {
+    auto box = colr_.clip_box(id);
+    if (box)
+      push_clip_box((*box)[0], (*box)[1], (*box)[2], (*box)[3]);
+    bool ok = walk(root, depth);
+    if (box)
+      push(PopClip{});
+    return ok;
   }
 
-  // Records a brush fill; false when the paint is not a brush.
-  bool fill(const FT_COLR_Paint& paint, bool& ok) {
-    switch (paint.format) {
-      case FT_COLR_PAINTFORMAT_SOLID: {
-        const auto& c = paint.u.solid.color;
-        push(FillSolid{resolve_color(palette_, c.palette_index, float(c.alpha / 16384.0))});
+  bool layers_v0(std::uint32_t glyph) {
+    auto layers = colr_.layers_v0(glyph);
+    for (auto [layer_glyph, palette] : layers) {
+      push_clip_glyph(layer_glyph);
+      push(FillSolid{resolve_color(palette_, palette, 1.0f)});
+      push(PopClip{});
+      if (overflow)
+        break;
+    }
+    return !layers.empty();
+  }
+
+ private:
+  // A child paint at an Offset24 stored `at` bytes into the paint at `paint`.
+  std::optional<std::size_t> child(std::size_t paint, std::size_t at) const {
+    auto offset = u24(d_, paint + at);
+    if (!offset || *offset == 0 || paint + *offset >= d_.size())
+      return std::nullopt;
+    return paint + *offset;
+  }
+
+  std::optional<std::vector<ResolvedStop>> color_line(std::size_t at,
+                                                      bool variable,
+                                                      std::uint8_t& extend) const {
+    auto e = sfnt::read_u16(d_, at);
+    auto count = sfnt::read_u16(d_, at + 1);
+    if (!e || !count)
+      return std::nullopt;
+    extend = std::uint8_t(*e >> 8);
+    std::size_t size = variable ? 10 : 6;
+    std::vector<ResolvedStop> stops;
+    for (std::size_t i = 0; i < *count; ++i) {
+      std::size_t s = at + 3 + i * size;
+      auto offset = s16(d_, s);
+      auto palette = sfnt::read_u16(d_, s + 2);
+      auto alpha = s16(d_, s + 4);
+      if (!offset || !palette || !alpha)
+        return std::nullopt;
+      stops.push_back({resolve_color(palette_, *palette, float(f2dot14(*alpha))), float(f2dot14(*offset))});
+    }
+    order_stops(stops);
+    return stops;
+  }
+
+  // Records a brush fill; nothing when the paint at `p` is not a brush, false when it is broken.
+  std::optional<bool> fill(std::size_t p) {
+    auto format = sfnt::read_u16(d_, p).value_or(0) >> 8;
+    bool variable = format == 3 || format == 5 || format == 7 || format == 9;
+    switch (format) {
+      case 2:
+      case 3: {
+        auto palette = sfnt::read_u16(d_, p + 1);
+        auto alpha = s16(d_, p + 3);
+        if (!palette || !alpha)
+          return false;
+        push(FillSolid{resolve_color(palette_, *palette, float(f2dot14(*alpha)))});
         return true;
       }
-      case FT_COLR_PAINTFORMAT_LINEAR_GRADIENT: {
-        auto g = paint.u.linear_gradient;
-        auto s = stops(g.colorline);
-        if (!s)
-          return ok = false, true;
+      case 4:
+      case 5: {
+        auto line = child(p, 1);
+        std::int16_t v[6];
+        for (int i = 0; i < 6; ++i) {
+          auto value = s16(d_, p + 4 + 2 * i);
+          if (!value)
+            return false;
+          v[i] = *value;
+        }
+        std::uint8_t extend = 0;
+        auto stops = line ? color_line(*line, variable, extend) : std::nullopt;
+        if (!stops)
+          return false;
         // The third point rotates the gradient: project the end point onto the normal of p0p2.
-        double x0 = fixed(g.p0.x), y0 = fixed(g.p0.y), x1 = fixed(g.p1.x), y1 = fixed(g.p1.y);
-        double x2 = fixed(g.p2.x), y2 = fixed(g.p2.y);
+        double x0 = v[0], y0 = v[1], x1 = v[2], y1 = v[3], x2 = v[4], y2 = v[5];
         double nx = y2 - y0, ny = -(x2 - x0);
         double length = nx * nx + ny * ny;
         if (length > 0) {
@@ -95,118 +272,188 @@ class PaintRecorder {
           x1 = x0 + k * nx;
           y1 = y0 + k * ny;
         }
-        push(FillLinear{std::move(*s), x0, y0, x1, y1, std::uint8_t(g.colorline.extend)});
+        push(FillLinear{std::move(*stops), x0, y0, x1, y1, extend});
         return true;
       }
-      case FT_COLR_PAINTFORMAT_RADIAL_GRADIENT: {
-        auto g = paint.u.radial_gradient;
-        auto s = stops(g.colorline);
-        if (!s)
-          return ok = false, true;
-        push(FillRadial{std::move(*s), fixed(g.r0), fixed(g.c1.x), fixed(g.c1.y), fixed(g.r1),
-                        float(fixed(g.c0.x)), float(fixed(g.c0.y)), std::uint8_t(g.colorline.extend)});
+      case 6:
+      case 7: {
+        auto line = child(p, 1);
+        auto x0 = s16(d_, p + 4), y0 = s16(d_, p + 6);
+        auto r0 = sfnt::read_u16(d_, p + 8);
+        auto x1 = s16(d_, p + 10), y1 = s16(d_, p + 12);
+        auto r1 = sfnt::read_u16(d_, p + 14);
+        std::uint8_t extend = 0;
+        auto stops = line ? color_line(*line, variable, extend) : std::nullopt;
+        if (!stops || !x0 || !y0 || !r0 || !x1 || !y1 || !r1)
+          return false;
+        push(FillRadial{std::move(*stops), double(*r0), double(*x1), double(*y1), double(*r1), float(*x0),
+                        float(*y0), extend});
         return true;
       }
-      case FT_COLR_PAINTFORMAT_SWEEP_GRADIENT: {
-        auto g = paint.u.sweep_gradient;
-        auto s = stops(g.colorline);
-        if (!s)
-          return ok = false, true;
-        push(FillSweep{std::move(*s), fixed(g.start_angle), fixed(g.end_angle), float(fixed(g.center.x)),
-                       float(fixed(g.center.y)), std::uint8_t(g.colorline.extend)});
+      case 8:
+      case 9: {
+        auto line = child(p, 1);
+        auto cx = s16(d_, p + 4), cy = s16(d_, p + 6), start = s16(d_, p + 8), end = s16(d_, p + 10);
+        std::uint8_t extend = 0;
+        auto stops = line ? color_line(*line, variable, extend) : std::nullopt;
+        if (!stops || !cx || !cy || !start || !end)
+          return false;
+        push(FillSweep{std::move(*stops), f2dot14(*start), f2dot14(*end), float(*cx), float(*cy), extend});
         return true;
-      }
-      default:
-        return false;
-    }
-  }
-
-  // The transform a paint applies, when it is one of the transform paints.
-  static std::optional<std::pair<PushTransform, FT_OpaquePaint>> transform_of(const FT_COLR_Paint& paint) {
-    switch (paint.format) {
-      case FT_COLR_PAINTFORMAT_TRANSFORM: {
-        const auto& a = paint.u.transform.affine;
-        return std::pair{
-            PushTransform{fixed(a.xx), fixed(a.yx), fixed(a.xy), fixed(a.yy), fixed(a.dx), fixed(a.dy)},
-            paint.u.transform.paint};
-      }
-      case FT_COLR_PAINTFORMAT_TRANSLATE:
-        return std::pair{PushTransform{1, 0, 0, 1, fixed(paint.u.translate.dx), fixed(paint.u.translate.dy)},
-                         paint.u.translate.paint};
-      case FT_COLR_PAINTFORMAT_SCALE: {
-        const auto& s = paint.u.scale;
-        double sx = fixed(s.scale_x), sy = fixed(s.scale_y), cx = fixed(s.center_x), cy = fixed(s.center_y);
-        return std::pair{PushTransform{sx, 0, 0, sy, cx - sx * cx, cy - sy * cy}, s.paint};
-      }
-      case FT_COLR_PAINTFORMAT_ROTATE: {
-        const auto& r = paint.u.rotate;
-        double angle = fixed(r.angle) * std::numbers::pi, cx = fixed(r.center_x), cy = fixed(r.center_y);
-        double c = std::cos(angle), s = std::sin(angle);
-        return std::pair{PushTransform{c, s, -s, c, cx - c * cx + s * cy, cy - s * cx - c * cy}, r.paint};
-      }
-      case FT_COLR_PAINTFORMAT_SKEW: {
-        const auto& k = paint.u.skew;
-        double tx = -std::tan(fixed(k.x_skew_angle) * std::numbers::pi);
-        double ty = std::tan(fixed(k.y_skew_angle) * std::numbers::pi);
-        double cx = fixed(k.center_x), cy = fixed(k.center_y);
-        return std::pair{PushTransform{1, ty, tx, 1, -tx * cy, -ty * cx}, k.paint};
       }
       default:
         return std::nullopt;
     }
   }
 
-  bool walk(FT_OpaquePaint opaque, int depth) {
-    if (depth > kMaxPaintDepth || overflow)
-      return !overflow && depth <= kMaxPaintDepth;
-    FT_COLR_Paint paint;
-    if (!FT_Get_Paint(ft_, opaque, &paint))
+  // The transform a paint applies and its child, when it is one of the transform paints.
+  std::optional<std::pair<PushTransform, std::size_t>> transform(std::size_t p) const {
+    auto format = sfnt::read_u16(d_, p).value_or(0) >> 8;
+    if (format < 12 || format > 31)
+      return std::nullopt;
+    auto next = child(p, 1);
+    if (!next)
+      return std::nullopt;
+    auto value = [&](std::size_t at) { return double(s16(d_, p + at).value_or(0)); };
+    auto around = [](PushTransform t, double cx, double cy) {
+      // translate(c) · t · translate(-c)
+      t.dx += cx - (t.xx * cx + t.xy * cy);
+      t.dy += cy - (t.yx * cx + t.yy * cy);
+      return t;
+    };
+    PushTransform t;
+    switch (format) {
+      case 12:
+      case 13: {
+        auto affine = child(p, 4);
+        if (!affine)
+          return std::nullopt;
+        double v[6];
+        for (int i = 0; i < 6; ++i) {
+          auto raw = sfnt::read_u32(d_, *affine + 4 * i);
+          if (!raw)
+            return std::nullopt;
+          v[i] = fixed16(std::int32_t(*raw));
+        }
+        t = {v[0], v[1], v[2], v[3], v[4], v[5]};
+        break;
+      }
+      case 14:
+      case 15:
+        t = {1, 0, 0, 1, value(4), value(6)};
+        break;
+      case 16:
+      case 17:
+      case 18:
+      case 19: {
+        double sx = f2dot14(std::int16_t(value(4))), sy = f2dot14(std::int16_t(value(6)));
+        t = {sx, 0, 0, sy, 0, 0};
+        if (format >= 18)
+          t = around(t, value(8), value(10));
+        break;
+      }
+      case 20:
+      case 21:
+      case 22:
+      case 23: {
+        double s = f2dot14(std::int16_t(value(4)));
+        t = {s, 0, 0, s, 0, 0};
+        if (format >= 22)
+          t = around(t, value(6), value(8));
+        break;
+      }
+      case 24:
+      case 25:
+      case 26:
+      case 27: {
+        double angle = f2dot14(std::int16_t(value(4))) * std::numbers::pi;
+        double c = std::cos(angle), s = std::sin(angle);
+        t = {c, s, -s, c, 0, 0};
+        if (format >= 26)
+          t = around(t, value(6), value(8));
+        break;
+      }
+      case 28:
+      case 29:
+      case 30:
+      case 31: {
+        double tx = -std::tan(f2dot14(std::int16_t(value(4))) * std::numbers::pi);
+        double ty = std::tan(f2dot14(std::int16_t(value(6))) * std::numbers::pi);
+        t = {1, ty, tx, 1, 0, 0};
+        if (format >= 30)
+          t = around(t, value(8), value(10));
+        break;
+      }
+    }
+    return std::pair{t, *next};
+  }
+
+  bool walk(std::size_t p, int depth) {
+    if (depth > kMaxPaintDepth)
       return false;
-    bool ok = true;
-    if (fill(paint, ok))
-      return ok;
-    if (auto t = transform_of(paint)) {
+    if (overflow)
+      return true;
+    if (auto filled = fill(p))
+      return *filled;
+    if (auto t = transform(p)) {
       push(t->first);
-      ok = walk(t->second, depth + 1);
+      bool ok = walk(t->second, depth + 1);
       push(PopTransform{});
       return ok;
     }
-    switch (paint.format) {
-      case FT_COLR_PAINTFORMAT_COLR_LAYERS: {
-        FT_OpaquePaint layer = {nullptr, 1};
-        auto iterator = paint.u.colr_layers.layer_iterator;
-        while (FT_Get_Paint_Layers(ft_, &iterator, &layer)) {
+    auto format = sfnt::read_u16(d_, p).value_or(0) >> 8;
+    switch (format) {
+      case 1: {
+        auto count = sfnt::read_u16(d_, p).value_or(0) & 0xFF;
+        auto first = sfnt::read_u32(d_, p + 2);
+        if (!first || colr_.layer_list() == 0)
+          return false;
+        std::size_t n = count;
+        std::size_t first_layer = *first;
+        auto total = sfnt::read_u32(d_, colr_.layer_list());
+        if (!total || first_layer + n > *total)
+          return false;
+        for (std::size_t i = 0; i < n && !overflow; ++i) {
+          auto offset = sfnt::read_u32(d_, colr_.layer_list() + 4 + 4 * (first_layer + i));
+          if (!offset || colr_.layer_list() + *offset >= d_.size())
+            return false;
           push(PushLayer{3});
-          ok = walk(layer, depth + 1) && ok;
+          bool ok = walk(colr_.layer_list() + *offset, depth + 1);
           push(PopLayer{});
-          if (!ok || overflow)
-            break;
+          if (!ok)
+            return false;
         }
-        return ok;
+        return true;
       }
-      case FT_COLR_PAINTFORMAT_GLYPH: {
-        push_clip_glyph(paint.u.glyph.glyphID);
-        FT_COLR_Paint child;
-        bool brush_ok = true;
-        if (FT_Get_Paint(ft_, paint.u.glyph.paint, &child) && fill(child, brush_ok)) {
-          ok = brush_ok;
-        } else {
-          ok = walk(paint.u.glyph.paint, depth + 1);
-        }
+      case 10: {
+        auto next = child(p, 1);
+        auto glyph = sfnt::read_u16(d_, p + 4);
+        if (!next || !glyph)
+          return false;
+        push_clip_glyph(*glyph);
+        bool ok = walk(*next, depth + 1);
         push(PopClip{});
         return ok;
       }
-      case FT_COLR_PAINTFORMAT_COLR_GLYPH: {
-        FT_OpaquePaint root = {nullptr, 1};
-        if (!FT_Get_Color_Glyph_Paint(ft_, paint.u.colr_glyph.glyphID, FT_COLOR_NO_ROOT_TRANSFORM, &root))
+      case 11: {
+        auto glyph = sfnt::read_u16(d_, p + 1);
+        if (!glyph)
           return false;
-        return glyph(paint.u.colr_glyph.glyphID, root, depth + 1);
+        auto root = colr_.paint_of(*glyph);
+        if (!root)
+          return false;
+        return this->glyph(*glyph, *root, depth + 1);
       }
-      case FT_COLR_PAINTFORMAT_COMPOSITE: {
+      case 32: {
+        auto source = child(p, 1);
+        auto mode = sfnt::read_u16(d_, p + 4);
+        auto backdrop = child(p, 5);
+        if (!source || !mode || !backdrop || (*mode >> 8) > 27)
+          return false;
         push(PushLayer{3});
-        ok = walk(paint.u.composite.backdrop_paint, depth + 1);
-        push(PushLayer{std::uint8_t(paint.u.composite.composite_mode)});
-        ok = walk(paint.u.composite.source_paint, depth + 1) && ok;
+        bool ok = walk(*backdrop, depth + 1);
+        push(PushLayer{std::uint8_t(*mode >> 8)});
+        ok = walk(*source, depth + 1) && ok;
         push(PopLayer{});
         push(PopLayer{});
         return ok;
@@ -216,44 +463,9 @@ class PaintRecorder {
     }
   }
 
-  // A glyph's paint tree, inside its clip box when it has one.
-  bool glyph(std::uint32_t id, FT_OpaquePaint root, int depth) {
-    FT_ClipBox box;
-    bool clipped = FT_Get_Color_Glyph_ClipBox(ft_, id, &box);
-    if (clipped) {
-      double xs[] = {box.bottom_left.x / 64.0, box.top_left.x / 64.0, box.top_right.x / 64.0,
-                     box.bottom_right.x / 64.0};
-      double ys[] = {box.bottom_left.y / 64.0, box.top_left.y / 64.0, box.top_right.y / 64.0,
-                     box.bottom_right.y / 64.0};
-      push_clip_box(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
-                    *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4));
-    }
-    bool ok = walk(root, depth);
-    if (clipped)
-      push(PopClip{});
-    return ok;
-  }
-
-  bool layers_v0(std::uint32_t glyph) {
-    FT_LayerIterator iterator;
-    iterator.p = nullptr;
-    FT_UInt layer_glyph = 0;
-    FT_UInt color = 0;
-    bool any = false;
-    while (FT_Get_Color_Glyph_Layer(ft_, glyph, &layer_glyph, &color, &iterator)) {
-      any = true;
-      push_clip_glyph(layer_glyph);
-      push(FillSolid{resolve_color(palette_, std::uint16_t(color), 1.0f)});
-      push(PopClip{});
-      if (overflow)
-        break;
-    }
-    return any;
-  }
-
- private:
   const Face& face_;
-  FT_Face ft_;
+  const ColrTable& colr_;
+  Bytes d_;
   std::vector<Rgba> palette_;
 };
 
@@ -378,22 +590,12 @@ ColorGlyphImage Face::color_glyph_image(std::uint16_t glyph, float size) const {
   auto font = sfnt::Font::open(data.bytes(), index);
   if (!font)
     return {};
-  auto ft = detail::FtFace::open(data, index);
-  if (!ft)
-    return {};
-  FT_Face f = ft->get();
-  if (!location.empty()) {
-    std::vector<FT_Fixed> coords;
-    for (int c : location)
-      coords.push_back(FT_Fixed(c) * 4);
-    FT_Set_Var_Blend_Coordinates(f, FT_UInt(coords.size()), coords.data());
-  }
-  if (font->table(sfnt::tag("COLR")).size() >= 14) {
-    PaintRecorder recorder(*this, f, read_palette(font->table(sfnt::tag("CPAL"))));
-    FT_OpaquePaint root = {nullptr, 1};
+  if (auto table = font->table(sfnt::tag("COLR")); table.size() >= 14) {
+    ColrTable colr(table);
+    PaintRecorder recorder(*this, colr, read_palette(font->table(sfnt::tag("CPAL"))));
     bool ok = false;
-    if (FT_Get_Color_Glyph_Paint(f, glyph, FT_COLOR_NO_ROOT_TRANSFORM, &root)) {
-      ok = recorder.glyph(glyph, root, 0);
+    if (auto root = colr.paint_of(glyph)) {
+      ok = recorder.glyph(glyph, *root, 0);
     } else {
       ok = recorder.layers_v0(glyph);
     }
@@ -405,7 +607,10 @@ ColorGlyphImage Face::color_glyph_image(std::uint16_t glyph, float size) const {
                      (font->has_table(sfnt::tag("EBLC")) && font->has_table(sfnt::tag("EBDT")));
   if (!has_bitmaps)
     return {};
-  if (auto b = bitmap(*this, f, glyph, size))
+  auto ft = detail::FtFace::open(data, index);
+  if (!ft)
+    return {};
+  if (auto b = bitmap(*this, ft->get(), glyph, size))
     return {std::move(*b)};
   return {};
 }
