@@ -12,19 +12,6 @@ namespace {
 constexpr std::size_t kMaxLocalized = 64;
 constexpr std::size_t kMaxDescribedTable = 1 << 20;
 
-// The first 128 characters of a text.
-std::string first_chars(std::string_view text, std::size_t count) {
-  std::size_t i = 0;
-  std::size_t taken = 0;
-  while (i < text.size() && taken < count) {
-    unsigned char c = text[i];
-    std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    i = std::min(text.size(), i + length);
-    ++taken;
-  }
-  return std::string(text.substr(0, i));
-}
-
 std::string record_text(hb_face_t* face, unsigned id, hb_language_t language) {
   unsigned length = hb_ot_name_get_utf8(face, id, language, nullptr, nullptr);
   std::string text(length + 1, '\0');
@@ -148,23 +135,6 @@ std::vector<FaceDescriptor> describe(hb_face_t* face, bool has_fvar, std::uint32
   return out;
 }
 
-// The code pages of OS/2 when they are set, else whether the three probe ideographs are mapped.
-bool cjk_of(hb_face_t* face, sfnt::Bytes os2, sfnt::Bytes cmap) {
-  if (os2.size() >= 82 && sfnt::u16(os2, 0) != 0) {
-    std::uint32_t pages = sfnt::u32(os2, 78);
-    if (pages != 0)
-      return pages & (0x1Fu << 17);
-  }
-  if (cmap.size() < 4)
-    return false;
-  hb_font_t* hb_font = hb_font_create(face);
-  hb_codepoint_t g;
-  bool all = hb_font_get_nominal_glyph(hb_font, 0x4E2D, &g) &&
-             hb_font_get_nominal_glyph(hb_font, 0x56FD, &g) && hb_font_get_nominal_glyph(hb_font, 0x65E5, &g);
-  hb_font_destroy(hb_font);
-  return all;
-}
-
 // Reads up to `length` bytes at `offset`; fewer at the end of the file.
 std::string read_some(std::FILE* file, std::uint64_t offset, std::size_t length) {
   std::string buffer(length, '\0');
@@ -174,15 +144,6 @@ std::string read_some(std::FILE* file, std::uint64_t offset, std::size_t length)
   return buffer;
 }
 
-void put16(std::string& out, std::uint32_t v) {
-  out.push_back(char(v >> 8));
-  out.push_back(char(v));
-}
-void put32(std::string& out, std::uint32_t v) {
-  put16(out, v >> 16);
-  put16(out, v & 0xFFFF);
-}
-
 }  // namespace
 
 std::vector<FaceDescriptor> describe_face(const FontData& data, std::uint32_t index) {
@@ -190,7 +151,7 @@ std::vector<FaceDescriptor> describe_face(const FontData& data, std::uint32_t in
   if (!font)
     return {};
   auto face = detail::hb_face_of(data, index);
-  bool cjk = cjk_of(face.get(), font->table(sfnt::tag("OS/2")), font->table(sfnt::tag("cmap")));
+  bool cjk = detail::is_cjk_font(face.get(), font->table(sfnt::tag("OS/2")), font->table(sfnt::tag("cmap")));
   return describe(face.get(), font->table(sfnt::tag("fvar")).size() >= 16, index, cjk);
 }
 
@@ -286,15 +247,15 @@ std::optional<std::vector<FaceDescriptor>> read_face_descriptors_from_file(std::
 
   // A minimal font holding just those tables, for the naming code.
   std::string minimal;
-  put32(minimal, 0x00010000);
-  put16(minimal, tables.size() > 65535 ? 0 : std::uint32_t(tables.size()));
+  sfnt::append_u32(minimal, 0x00010000);
+  sfnt::append_u16(minimal, tables.size() > 65535 ? 0 : std::uint32_t(tables.size()));
   minimal.append(6, '\0');
   std::uint64_t at = 12 + 16 * tables.size();
   for (const auto& [t, bytes] : tables) {
-    put32(minimal, t);
-    put32(minimal, 0);
-    put32(minimal, at > 0xFFFFFFFF ? 0 : std::uint32_t(at));
-    put32(minimal, std::uint32_t(bytes.size()));
+    sfnt::append_u32(minimal, t);
+    sfnt::append_u32(minimal, 0);
+    sfnt::append_u32(minimal, at > 0xFFFFFFFF ? 0 : std::uint32_t(at));
+    sfnt::append_u32(minimal, std::uint32_t(bytes.size()));
     at += (bytes.size() + 3) / 4 * 4;
   }
   for (const auto& [t, bytes] : tables) {
@@ -310,7 +271,7 @@ std::optional<std::vector<FaceDescriptor>> read_face_descriptors_from_file(std::
     }
     return {};
   };
-  bool cjk = cjk_of(face.get(), table_of(sfnt::tag("OS/2")), {});
+  bool cjk = detail::is_cjk_font(face.get(), table_of(sfnt::tag("OS/2")), {});
   return describe(face.get(), table_of(sfnt::tag("fvar")).size() >= 16, 0, cjk);
 }
 

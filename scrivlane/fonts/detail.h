@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "scrivlane/fonts/face.h"
@@ -28,6 +29,9 @@ HbFace hb_face_of(const FontData& data, std::uint32_t index);
 
 // The text of the first name ID of the list that has a decodable, non-empty record.
 std::optional<std::string> name_text(hb_face_t* face, std::initializer_list<unsigned> ids);
+
+// The code pages of OS/2 when they are set, else whether the three probe ideographs are mapped.
+bool is_cjk_font(hb_face_t* face, std::span<const std::uint8_t> os2, std::span<const std::uint8_t> cmap);
 
 // A font-parsing-library face opened over the data; closed when the handle goes. Opening and
 // closing go through one lock, as the library requires when its faces share a library object.

@@ -107,6 +107,22 @@ std::optional<std::string> name_text(hb_face_t* face, std::initializer_list<unsi
   return std::nullopt;
 }
 
+bool is_cjk_font(hb_face_t* face, std::span<const std::uint8_t> os2, std::span<const std::uint8_t> cmap) {
+  if (os2.size() >= 82 && sfnt::u16(os2, 0) != 0) {
+    std::uint32_t pages = sfnt::u32(os2, 78);
+    if (pages != 0)
+      return pages & (0x1Fu << 17);
+  }
+  if (cmap.size() < 4)
+    return false;
+  hb_font_t* font = hb_font_create(face);
+  hb_codepoint_t g;
+  bool all = hb_font_get_nominal_glyph(font, 0x4E2D, &g) && hb_font_get_nominal_glyph(font, 0x56FD, &g) &&
+             hb_font_get_nominal_glyph(font, 0x65E5, &g);
+  hb_font_destroy(font);
+  return all;
+}
+
 std::optional<FtFace> FtFace::open(const FontData& data, std::uint32_t index) {
   std::lock_guard lock(ft_mutex());
   FT_Library library = ft_library();
@@ -401,18 +417,8 @@ bool Face::is_cjk() const {
   auto font = sfnt::Font::open(data.bytes(), index);
   if (!font)
     return false;
-  auto os2 = font->table(sfnt::tag("OS/2"));
-  if (os2.size() >= 82 && sfnt::u16(os2, 0) != 0) {
-    std::uint32_t pages = sfnt::u32(os2, 78);
-    if (pages != 0)
-      return pages & (0x1Fu << 17);
-  }
-  if (!has_cmap(*font))
-    return false;
-  hb_codepoint_t g;
-  return hb_font_get_nominal_glyph(shaper_font_, 0x4E2D, &g) &&
-         hb_font_get_nominal_glyph(shaper_font_, 0x56FD, &g) &&
-         hb_font_get_nominal_glyph(shaper_font_, 0x65E5, &g);
+  return detail::is_cjk_font(hb_font_get_face(shaper_font_), font->table(sfnt::tag("OS/2")),
+                             font->table(sfnt::tag("cmap")));
 }
 
 std::vector<std::pair<std::uint32_t, std::uint32_t>> Face::char_map() const {

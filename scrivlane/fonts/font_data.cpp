@@ -17,15 +17,6 @@ sfnt::Bytes bytes_of(std::string_view s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-void put16(std::string& out, std::uint32_t v) {
-  out.push_back(char(v >> 8));
-  out.push_back(char(v));
-}
-void put32(std::string& out, std::uint32_t v) {
-  put16(out, v >> 16);
-  put16(out, v & 0xFFFF);
-}
-
 FontError web_font(std::string detail) {
   return {FontError::Kind::WebFont, 0, std::move(detail), {}};
 }
@@ -58,20 +49,20 @@ std::expected<std::string, FontError> unpack_woff(std::string_view file) {
     return std::unexpected(FontError{FontError::Kind::TooLarge, total, {}, {}});
   std::string out;
   out.reserve(std::size_t(total));
-  put32(out, flavor);
-  put16(out, std::uint32_t(tables));
+  sfnt::append_u32(out, flavor);
+  sfnt::append_u16(out, std::uint32_t(tables));
   std::uint32_t power = 1, log = 0;
   while (power * 2 <= tables)
     power *= 2, ++log;
-  put16(out, power * 16);
-  put16(out, log);
-  put16(out, std::uint32_t(tables * 16 - power * 16));
+  sfnt::append_u16(out, power * 16);
+  sfnt::append_u16(out, log);
+  sfnt::append_u16(out, std::uint32_t(tables * 16 - power * 16));
   std::uint32_t at = std::uint32_t(12 + 16 * tables);
   for (const auto& e : entries) {
-    put32(out, e.tag);
-    put32(out, e.checksum);
-    put32(out, at);
-    put32(out, e.length);
+    sfnt::append_u32(out, e.tag);
+    sfnt::append_u32(out, e.checksum);
+    sfnt::append_u32(out, at);
+    sfnt::append_u32(out, e.length);
     at += (e.length + 3) / 4 * 4;
   }
   for (const auto& e : entries) {

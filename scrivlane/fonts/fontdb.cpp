@@ -34,18 +34,6 @@ void append_faces(std::vector<FaceRef>& faces, const FontData& data, const Built
   }
 }
 
-std::string trimmed_alias(std::string_view alias) {
-  auto trimmed = trim_unicode(alias);
-  std::size_t i = 0;
-  std::size_t taken = 0;
-  while (i < trimmed.size() && taken < 128) {
-    unsigned char c = trimmed[i];
-    i = std::min(trimmed.size(), i + (c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4));
-    ++taken;
-  }
-  return std::string(trimmed.substr(0, i));
-}
-
 std::size_t mix(std::size_t seed, std::size_t value) {
   return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
@@ -105,7 +93,7 @@ std::size_t add_font_data(FontDb& db, std::vector<FontBlob> blobs) {
     auto data = FontData::shared(std::move(blob.bytes));
     std::optional<std::string> alias;
     if (blob.alias) {
-      auto trimmed = trimmed_alias(*blob.alias);
+      std::string trimmed(first_chars(trim_unicode(*blob.alias), 128));
       if (!trimmed.empty())
         alias = std::move(trimmed);
     }

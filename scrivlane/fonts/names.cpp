@@ -4,6 +4,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace scrivlane_fonts::fontdb {
@@ -92,6 +93,15 @@ std::string_view trim_unicode(std::string_view text) {
     start = i;
   }
   return text.substr(std::size_t(start));
+}
+
+std::string_view first_chars(std::string_view text, std::size_t count) {
+  std::size_t i = 0;
+  for (std::size_t taken = 0; i < text.size() && taken < count; ++taken) {
+    unsigned char c = text[i];
+    i = std::min(text.size(), i + (c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4));
+  }
+  return text.substr(0, i);
 }
 
 void style_key(std::string_view input, std::string& out) {

@@ -20,6 +20,9 @@ bool contains(std::string_view text, std::string_view part);
 std::string_view trim_unicode(std::string_view text);
 std::string_view trim_unicode_end(std::string_view text);
 
+// The first `count` characters of a UTF-8 text.
+std::string_view first_chars(std::string_view text, std::size_t count);
+
 // Letters and digits of a style name in Unicode lower case, appended to `out`.
 void style_key(std::string_view input, std::string& out);
 std::string style_key(std::string_view input);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 // Reading of the OpenType table directory straight from the file's bytes. Every read is
@@ -32,6 +33,15 @@ inline std::optional<std::uint32_t> read_u32(Bytes d, std::size_t at) {
   if (at > d.size() || d.size() - at < 4)
     return std::nullopt;
   return u32(d, at);
+}
+
+inline void append_u16(std::string& out, std::uint32_t v) {
+  out.push_back(char(v >> 8));
+  out.push_back(char(v));
+}
+inline void append_u32(std::string& out, std::uint32_t v) {
+  append_u16(out, v >> 16);
+  append_u16(out, v & 0xFFFF);
 }
 
 constexpr std::uint32_t tag(std::string_view t) {
