@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "scrivlane/fonts/describe.h"
 #include "scrivlane/fonts/fontdb.h"
 #include "scrivlane/fonts/tests/fixture.h"
 
@@ -114,4 +115,54 @@ TEST(FamilyNames, SortedWithoutAsciiCaseRepeats) {
   EXPECT_NE(std::find(names.begin(), names.end(), "Source Sans 3"), names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), "Liberation Serif"), names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), "Source Sans 3 Semibold"), names.end());
+}
+
+// The variable test font built by tests/data/make_test_fonts.py: axes wght (100-900) and opsz,
+// named instances Regular (400) and Bold (700, twice).
+TEST(VariableFonts, NamedInstancesAndInstancesOnDemand) {
+  FontDb db({});
+  auto bytes = fonts_test::read("tests/data/vary_test.ttf");
+  auto described = describe_face(FontData::shared(bytes), 0);
+  ASSERT_EQ(described.size(), 2u);
+  EXPECT_EQ(described[0].style, "Regular");
+  EXPECT_EQ(described[1].style, "Bold");
+  EXPECT_EQ(described[1].legacy_family, "Vary Test");
+  EXPECT_FALSE(described[1].full_name);
+  ASSERT_EQ(described[1].variations.size(), 2u);
+  EXPECT_EQ(described[1].variations[0].tag, "wght");
+  EXPECT_EQ(described[1].variations[0].value, 700);
+
+  ASSERT_EQ(add_document_fonts(db, {{bytes, std::nullopt}}), 2u);
+  auto bold = find_face(db, "Vary Test", "Bold");
+  EXPECT_EQ(bold->weight, 700);
+  auto instance = find_face(db, "Vary Test", "Regular{wght:650}");
+  ASSERT_TRUE(instance);
+  EXPECT_EQ(instance->style, "Regular{wght:650}");
+  EXPECT_EQ(instance->weight, 650);
+  EXPECT_EQ(find_face(db, "Vary Test", "Regular{wght:650}"), instance);
+  // The outline follows the location: the right edge moves with the weight.
+  auto right_edge = [](const Face& face) {
+    double x = 0;
+    for (const auto& e : face.draw_outline(face.glyph_index('A'))) {
+      if (e.kind != PathKind::Close)
+        x = std::max(x, e.points[0].x);
+    }
+    return x;
+  };
+  EXPECT_EQ(right_edge(*find_face(db, "Vary Test", "Regular")), 500);
+  EXPECT_GT(right_edge(*instance), 500);
+  EXPECT_GT(instance->glyph_advance(instance->glyph_index('A')), 600);
+
+  auto mixed = find_face(db, "Vary Test", "Bold{opsz:12,wght:650}");
+  ASSERT_TRUE(mixed);
+  ASSERT_EQ(mixed->variations.size(), 2u);
+  EXPECT_EQ(mixed->variations[0].tag, "wght");
+  EXPECT_EQ(mixed->variations[0].value, 650);
+  EXPECT_EQ(mixed->variations[1].tag, "opsz");
+  EXPECT_FALSE(mixed->full_name);
+  for (auto style : {"Regular{wght 650}", "Regular{wght:heavy}", "Regular{}", "Regular{weight:650}"}) {
+    EXPECT_FALSE(find_face(db, "Vary Test", style)) << style;
+  }
+  // face_for_style goes on to the defaults.
+  EXPECT_EQ(face_for_style(db, "Vary Test", "Regular{}")->family, "Source Sans 3");
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Builds the small fonts the font tests read (run by hand; the outputs are kept in the tree).
 
+vary_test.ttf: family "Vary Test", a variable font with weight and optical-size axes, three named
+instances (two share the style "Bold") and a glyph "A" whose width follows the weight.
 colr_test.ttf: family "Colr Test" with COLR version 1 paint trees (gradients, a transform, a clip
 box, a self-reference, a glyph of more than 20,000 paint commands), a version 0 layered glyph and
 a CPAL palette. colr_test.woff and colr_test.woff2 hold the same font packed as web fonts.
@@ -69,3 +71,23 @@ for flavor in ("woff", "woff2"):
     font = TTFont("colr_test.ttf")
     font.flavor = flavor
     font.save(f"colr_test.{flavor}")
+
+from fontTools.ttLib.tables.TupleVariation import TupleVariation
+
+vary = FontBuilder(1000, isTTF=True)
+vary.setupGlyphOrder([".notdef", "A"])
+vary.setupCharacterMap({0x41: "A"})
+vary.setupGlyf({".notdef": TTGlyphPen(None).glyph(), "A": rect(100, 0, 500, 700)})
+vary.setupHorizontalMetrics({".notdef": (600, 0), "A": (600, 100)})
+vary.setupHorizontalHeader(ascent=800, descent=-200)
+vary.setupNameTable({"familyName": "Vary Test", "styleName": "Regular"})
+vary.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
+vary.setupPost()
+vary.setupFvar([("wght", 100, 400, 900, "Weight"), ("opsz", 8, 12, 72, "Optical size")],
+               [{"location": {"wght": 400, "opsz": 12}, "stylename": "Regular"},
+                {"location": {"wght": 700, "opsz": 12}, "stylename": "Bold"},
+                {"location": {"wght": 700, "opsz": 72}, "stylename": "Bold"}])
+# At full weight the right edge moves 300 units to the right (four points, then the phantom points).
+vary.setupGvar({"A": [TupleVariation({"wght": (0, 1.0, 1.0)},
+                                     [(0, 0), (0, 0), (300, 0), (300, 0), (0, 0), (300, 0), (0, 0), (0, 0)])]})
+vary.save("vary_test.ttf")
