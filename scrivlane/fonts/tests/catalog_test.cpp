@@ -58,7 +58,7 @@ TEST(Catalog, FoldersOnceFilesByExtension) {
   EXPECT_EQ(catalog_system_fonts(db), 1u);
   EXPECT_EQ(db.catalog[0].family, "Carlito");
   EXPECT_EQ(db.catalog[0].path.filename(), "UPPER.TTF");
-  fs::remove_all(folder);
+  fs::remove_all(folder.parent_path());
 }
 
 TEST(Catalog, CollectionsContributeAtMost256Faces) {
@@ -85,7 +85,7 @@ TEST(Catalog, CollectionsContributeAtMost256Faces) {
   write(folder / "many.ttc", header + offsets + font);
   FontDb db({folder});
   EXPECT_EQ(catalog_system_fonts(db), 256u);
-  fs::remove_all(folder);
+  fs::remove_all(folder.parent_path());
 }
 
 TEST(Catalog, LoadingByCoverageReadsEachFileOnce) {
@@ -120,7 +120,7 @@ TEST(FontFiles, SizeLimitAndFolders) {
     EXPECT_EQ(bool(read_font_file(path)), size == MAX_FONT_FILE_SIZE) << size;
   }
   EXPECT_FALSE(read_font_file(folder / "missing"));
-  fs::remove_all(folder);
+  fs::remove_all(folder.parent_path());
 
   const char* previous = std::getenv("XDG_DATA_HOME");
   std::string saved = previous ? previous : "";
