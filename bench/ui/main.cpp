@@ -4,7 +4,12 @@
 // a 10,000-row list of rows of varying height; the QPainter raster time of
 // the same frames is printed beside it.
 //
-// Usage: ui_bench [frames] [screen|resize|list]   (runs offscreen; prints ms per frame;
+// "pixels" gives frames to pixels at scale 1 and 2: a whole frame (built, laid
+// out, painted and rastered in bands on several threads) and a hover-change
+// frame (rastered only where it differs from the frame before), each beside
+// the whole single-threaded QPainter repaint that every frame used to cost.
+//
+// Usage: ui_bench [frames] [screen|resize|list|pixels]   (runs offscreen; prints ms per frame;
 // the second argument runs one part alone, for profiling)
 
 #include <QGuiApplication>
@@ -194,6 +199,66 @@ int main(int argc, char** argv) {
     const Stats lpp = stats(sum);
     std::printf("%-34s layout %.2f ms, prepaint %.2f ms, paint %.2f ms (means); together %.2f ms (min %.2f, p50 %.2f)\n",
                 "  of which", stats(l).mean, stats(pp).mean, stats(pt).mean, lpp.mean, lpp.min, lpp.p50);
+  }
+
+  // Frames to pixels at scale 1 and 2.
+  if (only.empty() || only == "pixels") {
+    for (const float scale : {1.f, 2.f}) {
+      ui::WindowOptions o = options;
+      o.scale_factor = scale;
+      auto* w =
+          app.window(ui::open_window(app, o, [&](ui::Window&, ui::App&) { return screen(avatars, 180); }));
+      QImage pixels(static_cast<int>(1340 * scale), static_cast<int>(880 * scale),
+                    QImage::Format_ARGB32_Premultiplied);
+      auto to_pixels = [&] {
+        ui::detail::raster(pixels, w->display_list(), scale, w->damage(), 0xffffffffu);
+      };
+      std::vector<double> whole, whole_raster, hover, hover_raster, old_raster, damaged;
+      for (int i = 0; i < frames + 10; ++i) {
+        // The whole frame: nothing taken from the pixels before.
+        w->invalidate_pixels();
+        const auto t0 = Clock::now();
+        w->draw(true);
+        const auto t1 = Clock::now();
+        to_pixels();
+        const auto t2 = Clock::now();
+        // The pointer moves from one sidebar row to the next: two rows change their hover.
+        w->dispatch_mouse_move(ui::MouseMoveEvent{{100, static_cast<float>(20 + (i % 2) * 30)}});
+        const auto t3 = Clock::now();
+        w->draw();
+        const auto t4 = Clock::now();
+        to_pixels();
+        const auto t5 = Clock::now();
+        double area = 0;
+        for (const auto& b : w->damage())
+          area += b.size.width * b.size.height;
+        // What a frame cost before: the whole window rastered on one thread.
+        {
+          QPainter p(&pixels);
+          p.setRenderHint(QPainter::Antialiasing);
+          p.scale(scale, scale);
+          ui::detail::paint_display_list(p, w->display_list());
+        }
+        const auto t6 = Clock::now();
+        if (i < 10)
+          continue;
+        whole.push_back(ms(t2 - t0)), whole_raster.push_back(ms(t2 - t1));
+        hover.push_back(ms(t5 - t3)), hover_raster.push_back(ms(t5 - t4));
+        old_raster.push_back(ms(t6 - t5)), damaged.push_back(area / (1340.0 * 880.0) * 100);
+      }
+      const double old = stats(old_raster).p50;
+      const Stats a = stats(whole), b = stats(hover);
+      std::printf(
+          "whole frame to pixels, scale %.0f      %6.2f ms (p50 %.2f, p95 %.2f; raster %.2f)   old whole "
+          "repaint %.2f ms raster alone, ratio %.2f\n",
+          scale, a.mean, a.p50, a.p95, stats(whole_raster).p50, old,
+          a.p50 / (stats(whole).p50 - stats(whole_raster).p50 + old));
+      std::printf(
+          "hover-change frame to pixels, scale %.0f %6.2f ms (p50 %.2f, p95 %.2f; raster %.2f, %.1f%% of the "
+          "window)   ratio %.3f\n",
+          scale, b.mean, b.p50, b.p95, stats(hover_raster).p50, stats(damaged).p50,
+          b.p50 / (b.p50 - stats(hover_raster).p50 + old));
+    }
   }
 
   // The same screen while the window is resized a pixel a frame: nothing can be

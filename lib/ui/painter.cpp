@@ -4,9 +4,14 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
 #include <list>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
+#include "lib/ui/detail/damage.h"
 #include "lib/ui/detail/painter.h"
 #include "lib/ui/detail/qt_image.h"
 #include "lib/ui/detail/qt_text.h"
@@ -123,7 +128,9 @@ class ShadowCache {
     }
   };
 
-  const QImage& get(const Key& key, int pad, const Corners<float>& radii, float blur, float scale, QColor color) {
+  // Bands are painted on several threads: the cache hands out shared copies under a lock.
+  QImage get(const Key& key, int pad, const Corners<float>& radii, float blur, float scale, QColor color) {
+    std::lock_guard lock(mutex_);
     if (auto it = map_.find(key); it != map_.end()) return it->second;
     if (map_.size() > 512) map_.clear();
     const float rl = std::max(radii.top_left, radii.bottom_left), rr = std::max(radii.top_right, radii.bottom_right);
@@ -151,6 +158,7 @@ class ShadowCache {
   }
 
  private:
+  std::mutex mutex_;
   std::unordered_map<Key, QImage, KeyHash> map_;
 };
 
@@ -171,7 +179,7 @@ void draw_shadow(QPainter& p, const ShadowCmd& s) {
   auto q = [](float v) { return static_cast<int>(std::lround(v * 4)); };
   const ShadowCache::Key key{q(s.radii.top_left), q(s.radii.top_right), q(s.radii.bottom_right), q(s.radii.bottom_left),
                              q(s.blur), q(scale), color.rgba()};
-  const QImage& img = shadow_cache().get(key, pad, s.radii, s.blur, scale, color);
+  const QImage img = shadow_cache().get(key, pad, s.radii, s.blur, scale, color);
   const float iw = static_cast<float>(img.width()) / scale, ih = static_cast<float>(img.height()) / scale;
   const float rl = std::max(s.radii.top_left, s.radii.bottom_left), rr = std::max(s.radii.top_right, s.radii.bottom_right);
   const float rt = std::max(s.radii.top_left, s.radii.top_right), rb = std::max(s.radii.bottom_left, s.radii.bottom_right);
@@ -199,7 +207,8 @@ void draw_shadow(QPainter& p, const ShadowCmd& s) {
 
 class TintCache {
  public:
-  const QImage& get(const QtImage& mask, QColor color) {
+  QImage get(const QtImage& mask, QColor color) {
+    std::lock_guard lock(mutex_);
     const auto key = std::pair(mask.id(), color.rgba());
     if (auto it = map_.find(key); it != map_.end()) return it->second;
     if (map_.size() > 1024) map_.clear();
@@ -216,8 +225,29 @@ class TintCache {
   struct Hash {
     std::size_t operator()(const std::pair<std::uint64_t, QRgb>& k) const { return k.first * 31 ^ k.second; }
   };
+  std::mutex mutex_;
   std::unordered_map<std::pair<std::uint64_t, QRgb>, QImage, Hash> map_;
 };
+
+// Qt's text layouts and font engines are not safe to use from two threads at
+// once: bands draw their texts one at a time.
+std::mutex& text_mutex() {
+  static std::mutex m;
+  return m;
+}
+
+// Qt's text layouts and font engines serve one thread at a time: bands
+// painted at once take turns for their texts. (Drawing texts from images made
+// once would free them, but blends light text on dark differently.)
+void draw_text(QPainter& p, const TextCmd& t) {
+  const auto& shaped = static_cast<const QtShapedText&>(*t.text);
+  std::lock_guard lock(text_mutex());
+  shaped.layout.draw(&p, QPointF(t.origin.x, t.origin.y));
+}
+
+Bounds grown(const Bounds& b, float by) {
+  return {{b.left() - by, b.top() - by}, {b.size.width + 2 * by, b.size.height + 2 * by}};
+}
 
 TintCache& tint_cache() {
   static TintCache cache;
@@ -233,18 +263,21 @@ struct Layer {
 
 }  // namespace
 
-void paint_display_list(QPainter& root, const DisplayList& list) {
+void paint_display_list(QPainter& root, const DisplayList& list, const Bounds* cull) {
   std::vector<std::unique_ptr<Layer>> layers;
   auto current = [&]() -> QPainter& { return layers.empty() ? root : *layers.back()->painter; };
   for (const auto& cmd : list.cmds) {
+    if (cull) {
+      if (auto r = command_reach(cmd); r && !r->intersects(*cull))
+        continue;
+    }
     QPainter& p = current();
     if (const auto* q = std::get_if<QuadCmd>(&cmd)) {
       draw_quad(p, *q);
     } else if (const auto* s = std::get_if<ShadowCmd>(&cmd)) {
       draw_shadow(p, *s);
     } else if (const auto* t = std::get_if<TextCmd>(&cmd)) {
-      const auto* shaped = static_cast<const QtShapedText*>(t->text.get());
-      shaped->layout.draw(&p, QPointF(t->origin.x, t->origin.y));
+      draw_text(p, *t);
     } else if (const auto* im = std::get_if<ImageCmd>(&cmd)) {
       const auto* qi = static_cast<const QtImage*>(im->image.get());
       QImage src = im->grayscale ? qi->image.convertToFormat(QImage::Format_Grayscale8) : qi->image;
@@ -291,7 +324,10 @@ void paint_display_list(QPainter& root, const DisplayList& list) {
       p.restore();
     } else if (const auto* layer = std::get_if<PushLayerCmd>(&cmd)) {
       // A group drawn apart and laid down with its opacity, so overlapping children do not show through each other.
-      const QRect device = p.transform().mapRect(qrect(layer->bounds)).toAlignedRect();
+      const QRect device =
+          p.transform()
+              .mapRect(qrect(cull ? layer->bounds.intersect(grown(*cull, 1)) : layer->bounds))
+              .toAlignedRect();
       // The painter keeps the address of its image: the layer is placed before painting starts and never moves.
       auto& l = *layers.emplace_back(std::make_unique<Layer>());
       l.image = QImage(std::max(1, device.width()), std::max(1, device.height()), QImage::Format_ARGB32_Premultiplied);
@@ -320,6 +356,142 @@ void paint_display_list(QPainter& root, const DisplayList& list) {
   while (!layers.empty()) {
     layers.back()->painter->end();
     layers.pop_back();
+  }
+}
+
+namespace {
+
+// A few threads that paint bands; the calling thread paints one too.
+class RasterPool {
+ public:
+  RasterPool() {
+    const unsigned n = std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+    for (unsigned i = 1; i < n; ++i)
+      threads_.emplace_back([this] { work(); });
+  }
+  ~RasterPool() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : threads_)
+      t.join();
+  }
+  std::size_t size() const { return threads_.size() + 1; }
+  // Runs job(0..count-1) across the pool and returns when all are done.
+  void run(std::size_t count, const std::function<void(std::size_t)>& job) {
+    std::unique_lock lock(mutex_);
+    job_ = &job;
+    count_ = count;
+    next_ = 0;
+    done_ = 0;
+    ++generation_;
+    lock.unlock();
+    wake_.notify_all();
+    take_jobs();
+    lock.lock();
+    finished_.wait(lock, [&] { return done_ == count_; });
+    job_ = nullptr;
+  }
+
+ private:
+  void take_jobs() {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      if (!job_ || next_ >= count_)
+        return;
+      const std::size_t i = next_++;
+      const auto* job = job_;
+      lock.unlock();
+      (*job)(i);
+      lock.lock();
+      if (++done_ == count_)
+        finished_.notify_all();
+    }
+  }
+  void work() {
+    std::uint64_t seen = 0;
+    for (;;) {
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+        if (stop_)
+          return;
+        seen = generation_;
+      }
+      take_jobs();
+    }
+  }
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_, finished_;
+  const std::function<void(std::size_t)>* job_ = nullptr;
+  std::size_t count_ = 0, next_ = 0, done_ = 0;
+  std::uint64_t generation_ = 0;
+  bool stop_ = false;
+};
+
+RasterPool& raster_pool() {
+  static RasterPool pool;
+  return pool;
+}
+
+}  // namespace
+
+void raster(QImage& target,
+            const DisplayList& list,
+            float scale,
+            const std::vector<Bounds>& damage,
+            std::uint32_t clear_argb) {
+  if (damage.empty() || target.isNull())
+    return;
+  uchar* bits = target.bits();  // detaches once, here, not in the threads
+  const qsizetype bpl = target.bytesPerLine();
+  const QImage::Format format = target.format();
+  const int depth = target.depth() / 8;
+  const QRect image_rect = target.rect();
+  // Device rectangles, cut into bands of at least 64 rows when the area is large.
+  std::vector<QRect> bands;
+  constexpr qint64 kParallelArea = 256 * 256;
+  const std::size_t threads = raster_pool().size();
+  for (const auto& b : damage) {
+    const QRect dev = QRectF(b.left() * scale, b.top() * scale, b.size.width * scale, b.size.height * scale)
+                          .toAlignedRect()
+                          .intersected(image_rect);
+    if (dev.isEmpty())
+      continue;
+    const qint64 area = static_cast<qint64>(dev.width()) * dev.height();
+    const int n = area < kParallelArea
+                      ? 1
+                      : static_cast<int>(std::min<std::size_t>(threads * 2, std::max(1, dev.height() / 64)));
+    for (int i = 0; i < n; ++i) {
+      const int top = dev.top() + dev.height() * i / n, bottom = dev.top() + dev.height() * (i + 1) / n;
+      if (bottom > top)
+        bands.emplace_back(dev.left(), top, dev.width(), bottom - top);
+    }
+  }
+  const QColor clear = QColor::fromRgba(clear_argb);
+  auto paint_band = [&](std::size_t i) {
+    const QRect& dev = bands[i];
+    // Each band is an image of its own over the target's memory: painters on
+    // disjoint images may run at once.
+    QImage band(bits + dev.top() * bpl + dev.left() * depth, dev.width(), dev.height(), bpl, format);
+    QPainter p(&band);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(band.rect(), clear);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-dev.left(), -dev.top());
+    p.scale(scale, scale);
+    const Bounds cull{{static_cast<float>(dev.left()) / scale, static_cast<float>(dev.top()) / scale},
+                      {static_cast<float>(dev.width()) / scale, static_cast<float>(dev.height()) / scale}};
+    paint_display_list(p, list, &cull);
+  };
+  if (bands.size() == 1) {
+    paint_band(0);
+  } else {
+    raster_pool().run(bands.size(), paint_band);
   }
 }
 

@@ -153,22 +153,40 @@ class QtWindow final : public QWindow, public PlatformWindow {
   void present() override {
     if (!isExposed()) return;
     const QSize size = this->size();
-    const qreal dpr = devicePixelRatio();
-    store_.resize(size);
     const QRect all(QPoint(), size);
-    store_.beginPaint(all);
+    if (store_.size() != size) {
+      store_.resize(size);
+      repaint_all_ = true;
+    }
+    // Only what changed since the last frame is painted again, unless the
+    // backing store is new or was shown anew.
+    std::vector<Bounds> damage = owner_.damage();
+    if (repaint_all_)
+      damage.assign(1, Bounds{{0, 0}, {static_cast<float>(size.width()), static_cast<float>(size.height())}});
+    if (damage.empty())
+      return;
+    QRegion region;
+    for (const auto& b : damage)
+      region += QRectF(b.left(), b.top(), b.size.width, b.size.height).toAlignedRect();
+    store_.beginPaint(region);
     QPaintDevice* device = store_.paintDevice();
-    {
+    const QColor clear =
+        background_ == WindowBackground::Opaque ? QColor(Qt::white) : QColor(Qt::transparent);
+    if (device->devType() == QInternal::Image) {
+      detail::raster(*static_cast<QImage*>(device), owner_.display_list(),
+                     static_cast<float>(devicePixelRatio()), damage, clear.rgba());
+    } else {
       QPainter p(device);
+      p.setClipRegion(region);
       p.setCompositionMode(QPainter::CompositionMode_Source);
-      p.fillRect(all, background_ == WindowBackground::Opaque ? QColor(Qt::white) : QColor(Qt::transparent));
+      p.fillRect(all, clear);
       p.setCompositionMode(QPainter::CompositionMode_SourceOver);
       p.setRenderHint(QPainter::Antialiasing);
-      (void)dpr;
       detail::paint_display_list(p, owner_.display_list());
     }
     store_.endPaint();
-    store_.flush(all);
+    store_.flush(repaint_all_ ? QRegion(all) : region);
+    repaint_all_ = false;
   }
   void set_title(const std::string& t) override { setTitle(QString::fromStdString(t)); }
   void minimize() override { showMinimized(); }
@@ -299,6 +317,7 @@ class QtWindow final : public QWindow, public PlatformWindow {
     }
   }
   void exposeEvent(QExposeEvent*) override {
+    repaint_all_ = true;
     if (isExposed()) owner_.draw(true);
   }
   void resizeEvent(QResizeEvent*) override {
@@ -440,6 +459,7 @@ class QtWindow final : public QWindow, public PlatformWindow {
   CursorStyle cursor_ = CursorStyle::Arrow;
   bool maximized_ = false;
   bool closing_ = false;
+  bool repaint_all_ = true;
   QRect restore_;
   struct Manual {
     int edges = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "lib/ui/assets.h"
+#include "lib/ui/detail/damage.h"
 #include "lib/ui/detail/painter.h"
 #include "lib/ui/detail/platform.h"
 #include "lib/ui/element.h"
@@ -47,7 +48,11 @@ ScrollHandle::ScrollHandle() : state_(std::make_shared<State>()) {}
 // ---- window
 
 Window::Window(App& app, WindowOptions options, RootBuilder root)
-    : app_(app), options_(std::move(options)), root_(std::move(root)), text_system_(std::make_unique<TextSystem>()) {
+    : app_(app),
+      options_(std::move(options)),
+      root_(std::move(root)),
+      text_system_(std::make_unique<TextSystem>()),
+      damage_tracker_(std::make_unique<detail::DamageTracker>()) {
   viewport_ = options_.size;
   scale_ = options_.scale_factor;
   if (!options_.headless) platform_ = make_platform_window(*this, options_);
@@ -67,6 +72,10 @@ void Window::refresh() {
   }
   if (!dirty_ && platform_) platform_->request_frame();
   dirty_ = true;
+}
+
+void Window::invalidate_pixels() {
+  damage_tracker_->invalidate();
 }
 
 void Window::request_animation_frame() {
@@ -163,6 +172,7 @@ void Window::draw(bool force) {
     text_system_->finish_frame();
     prev_state_.clear();
   });
+  damage_ = damage_tracker_->track(scene_, viewport_, scale_);
   if (platform_) {
     platform_->set_cursor(cursor_);
     const auto begin = Clock::now();

@@ -32,6 +32,9 @@ namespace ui {
 
 class AnyElement;
 class Window;
+namespace detail {
+class DamageTracker;
+}
 class PlatformWindow;
 class Image;
 class Assets;
@@ -177,6 +180,11 @@ class Window {
   void request_animation_frame();
   bool animation_requested() const { return animation_requested_; }
   const DisplayList& display_list() const { return scene_; }
+  // Where the last frame differs from the one before (logical pixels, whole
+  // device pixels): only these need painting again.
+  const std::vector<Bounds>& damage() const { return damage_; }
+  // The pixels of the last frame were lost: the next one is damaged whole.
+  void invalidate_pixels();
   const std::vector<FrameSample>& frame_samples() const { return samples_; }
   void set_profiling(bool on) { profiling_ = on; }
   // Draw times of the recorded frames: quantiles and 1 ms buckets (the last: 32 ms and over).
@@ -443,6 +451,8 @@ class Window {
   std::shared_ptr<Assets> assets_;
   LayoutEngine layout_;
   DisplayList scene_;
+  std::unique_ptr<detail::DamageTracker> damage_tracker_;
+  std::vector<Bounds> damage_;
   Size viewport_;
   float scale_ = 1;
   float rem_ = 14;

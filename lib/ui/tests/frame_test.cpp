@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <string>
+#include <vector>
+
+#include "lib/ui/detail/damage.h"
+#include "lib/ui/detail/painter.h"
+#include "lib/ui/element.h"
+#include "lib/ui/tests/gui.h"
+
+namespace {
+
+struct Pixels : ::testing::Test {
+  static void SetUpTestSuite() { ui_test::gui_app(); }
+  std::shared_ptr<ui::ManualDispatcher> dispatcher = std::make_shared<ui::ManualDispatcher>();
+  ui::App app{dispatcher};
+
+  ui::Window& open(ui::RootBuilder root, float scale = 1) {
+    ui::WindowOptions o;
+    o.headless = true;
+    o.size = {300, 200};
+    o.scale_factor = scale;
+    auto* w = app.window(ui::open_window(app, o, std::move(root)));
+    w->draw(true);
+    return *w;
+  }
+  static ui::Bounds total(const std::vector<ui::Bounds>& rects) {
+    ui::Bounds u = rects.empty() ? ui::Bounds{} : rects[0];
+    for (const auto& b : rects) {
+      const float l = std::min(u.left(), b.left()), t = std::min(u.top(), b.top());
+      u = {{l, t}, {std::max(u.right(), b.right()) - l, std::max(u.bottom(), b.bottom()) - t}};
+    }
+    return u;
+  }
+};
+
+ui::AnyElement rows(int count) {
+  auto list = ui::div().flex_col().size_full().bg(ui::white());
+  for (int i = 0; i < count; ++i) {
+    list.child(ui::div()
+                   .id(ui::ElementId("row", i))
+                   .h(20)
+                   .flex_shrink_0()
+                   .px(4)
+                   .hover([](auto& s) { s.bg(ui::rgb(0xdddddd)); })
+                   .when(i % 3 == 1, [](auto& row) { row.opacity(0.5f); })  // faded groups paint apart
+                   .child(ui::text("row " + std::to_string(i))));
+  }
+  return list;
+}
+
+// A hover change damages the rows whose look changed, not the window.
+TEST_F(Pixels, HoverDamagesOnlyTheRowsThatChanged) {
+  auto& w = open([](ui::Window&, ui::App&) { return rows(10); });
+  EXPECT_EQ(total(w.damage()), (ui::Bounds{{0, 0}, {300, 200}}));  // the first frame is whole
+  w.draw(true);
+  EXPECT_TRUE(w.damage().empty());                      // drawn again alike: nothing
+  w.dispatch_mouse_move(ui::MouseMoveEvent{{50, 45}});  // onto row 2
+  w.draw();
+  const ui::Bounds d = total(w.damage());
+  EXPECT_GE(d.top(), 38);
+  EXPECT_LE(d.bottom(), 62);
+  w.dispatch_mouse_move(ui::MouseMoveEvent{{50, 105}});  // row 2 to row 5
+  w.draw();
+  for (const auto& b : w.damage())
+    EXPECT_TRUE(b.intersects({{0, 40}, {300, 20}}) || b.intersects({{0, 100}, {300, 20}}));
+  EXPECT_LT(total(w.damage()).size.height, 100);
+}
+
+// Boxes that trade places in the paint order damage where they overlap.
+TEST_F(Pixels, ReorderedOverlappingBoxesAreDamaged) {
+  bool swapped = false;
+  auto& w = open([&](ui::Window&, ui::App&) {
+    auto a = ui::div().absolute().left(10).top(10).size(50).bg(ui::rgb(0xff0000));
+    auto b = ui::div().absolute().left(30).top(30).size(50).bg(ui::rgb(0x0000ff));
+    auto root = ui::div().size_full();
+    if (swapped)
+      return root.child(std::move(b)).child(std::move(a));
+    return root.child(std::move(a)).child(std::move(b));
+  });
+  swapped = true;
+  w.draw(true);
+  ASSERT_FALSE(w.damage().empty());
+  EXPECT_TRUE(total(w.damage()).intersects({{30, 30}, {30, 30}}));
+}
+
+// Frames rastered where damaged, in bands on several threads, give the pixels
+// of the whole frame painted at once.
+TEST_F(Pixels, DamagedBandedRasterGivesTheWholeFramesPixels) {
+  for (const float scale : {1.f, 2.f}) {
+    SCOPED_TRACE(scale);
+    int hovered_row = 0;
+    auto& w = open([&](ui::Window&, ui::App&) { return rows(10); }, scale);
+    QImage kept(static_cast<int>(300 * scale), static_cast<int>(200 * scale),
+                QImage::Format_ARGB32_Premultiplied);
+    kept.fill(Qt::black);
+    ui::detail::raster(kept, w.display_list(), scale, w.damage(), 0xffffffffu);
+    for (int step = 0; step < 6; ++step) {
+      hovered_row = (hovered_row + 3) % 10;
+      w.dispatch_mouse_move(ui::MouseMoveEvent{{50, hovered_row * 20.f + 5}});
+      w.draw();
+      ui::detail::raster(kept, w.display_list(), scale, w.damage(), 0xffffffffu);
+      QImage whole(kept.size(), QImage::Format_ARGB32_Premultiplied);
+      whole.fill(Qt::white);
+      {
+        QPainter p(&whole);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        ui::detail::paint_display_list(p, w.display_list());
+      }
+      ASSERT_EQ(kept, whole) << "step " << step;
+    }
+  }
+}
+
+}  // namespace
