@@ -58,7 +58,8 @@ struct Writer {
         else
           out += doc::format_number(d.settings->endnoteFormat, ++endnotes);
       } else if (const auto* f = o.get_if<doc::Field>()) {
-        out += f->result;
+        // The peer computes page numbers without pages, as 0.
+        out += f->instr == "PAGE" || f->instr.starts_with("PAGE ") ? "0" : f->result;
       } else if (const auto* r = o.get_if<doc::Ruby>()) {
         out += r->base;
       }
@@ -80,9 +81,12 @@ struct Writer {
 
 }  // namespace
 
-std::string peer_text(const scrivlane_doc::Document& doc) {
+std::string peer_text(const scrivlane_doc::Document& doc, bool ends_with_added_paragraph) {
   Writer w{doc, {}, 0, 0, {}};
   w.blocks(doc.body);
+  // The empty paragraph the model adds after a body ending with a table is not in the file.
+  if (ends_with_added_paragraph && w.out.ends_with("\n\n"))
+    w.out.pop_back();
   return w.out;
 }
 

@@ -9,6 +9,8 @@
 
 namespace scrivlane_docx::testing {
 
-std::string peer_text(const scrivlane_doc::Document& doc);
+// `ends_with_added_paragraph`: the file's body ends with a table, so the model's last paragraph
+// is its own addition.
+std::string peer_text(const scrivlane_doc::Document& doc, bool ends_with_added_paragraph = false);
 
 }  // namespace scrivlane_docx::testing

@@ -24,12 +24,6 @@ std::string slurp(const std::filesystem::path& p) {
 
 const std::filesystem::path kFixtures = "tests/fixtures";
 
-doc::Document open_fixture(std::string_view name) {
-  auto d = read_docx_package(slurp(kFixtures / name));
-  EXPECT_TRUE(d) << name << ": " << (d ? "" : d.error().text());
-  return d ? std::move(*d) : doc::Document();
-}
-
 std::string expected_text(std::string_view docx) {
   std::string t = slurp(kFixtures / (std::string(docx.substr(0, docx.size() - 5)) + ".expected.txt"));
   if (t.starts_with("\xEF\xBB\xBF"))
@@ -37,18 +31,42 @@ std::string expected_text(std::string_view docx) {
   return t;
 }
 
-TEST(PeerFixtures, PlainTextEqualsThePeersExport) {
-  for (const auto& entry : std::filesystem::directory_iterator(kFixtures)) {
+// Every document of a folder: its plain text equals the peer's own plain-text export of the file.
+void check_folder(const std::filesystem::path& folder) {
+  std::size_t checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() != ".docx" || entry.path().stem().string().ends_with("_encrypted"))
       continue;
     const std::string name = entry.path().filename().string();
     SCOPED_TRACE(name);
-    const auto d = open_fixture(name);
-    const std::string text = testing::peer_text(d);
-    EXPECT_EQ(text, expected_text(name));
-    if (text != expected_text(name))
+    const std::string bytes = slurp(entry.path());
+    auto d = read_docx_package(bytes);
+    ASSERT_TRUE(d) << d.error().text();
+    bool ends_with_table = false;
+    if (auto package = Package::from_zip(bytes))
+      if (auto main = package->xml_part("word/document.xml"); main && *main)
+        if (const auto* body = (*main)->child("w:body"))
+          for (const auto& node : body->children)
+            if (const auto* e = node.element(); e && (e->name == "w:p" || e->name == "w:tbl"))
+              ends_with_table = e->name == "w:tbl";
+    std::string expected = slurp(folder / (entry.path().stem().string() + ".expected.txt"));
+    if (expected.starts_with("\xEF\xBB\xBF"))
+      expected.erase(0, 3);
+    const std::string text = testing::peer_text(*d, ends_with_table);
+    EXPECT_EQ(text, expected);
+    if (text != expected)
       std::ofstream("/tmp/" + name + ".actual.txt") << text;
+    ++checked;
   }
+  EXPECT_GT(checked, 0u);
+}
+
+TEST(PeerFixtures, PlainTextEqualsThePeersExport) {
+  check_folder(kFixtures);
+}
+
+TEST(Corpus, PlainTextEqualsThePeersExport) {
+  check_folder("tests/corpus");
 }
 
 TEST(PeerFixtures, PeerEncryptedPackageOpensWithItsPassword) {
