@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 
 #include "scrivlane/docx/encryption.h"
+#include "scrivlane/docx/flat_opc.h"
 #include "scrivlane/docx/reader.h"
 #include "scrivlane/engine/text_util.h"
 
