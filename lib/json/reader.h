@@ -212,9 +212,9 @@ class Reader {
   }
   // Inside an object: calls `member(key)` for each key until the closing brace (not taken in); the
   // member takes in the colon and the value.
+  // `first` is false when the caller has taken members already.
   template <class F>
-  bool members(F&& member) {
-    bool first = true;
+  bool members(F&& member, bool first = true) {
     for (;;) {
       std::string_view key;
       const int k = next_key(first, key);

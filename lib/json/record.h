@@ -3,7 +3,9 @@
 // Records, enumerations and tagged unions, each declared once as data; one generic reader and
 // writer serves them all. See json.h for how they are declared.
 
+#include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -98,6 +100,23 @@ class Record {
     mark(fields_.size() - 1);
     return *this;
   }
+  // A defaulted field that writing leaves out when it equals its type's default value (an absent
+  // optional, an empty text or list, false, 0, a record equal to a fresh one).
+  template <class K = void, class M>
+  Record& omittable(std::string_view key, M T::*member) {
+    add<K>(key, member, Presence::Defaulted);
+    fields_.back().omit = [](const T& obj, const Field& self) {
+      return obj.*self.template member<M>() == M{};
+    };
+    return *this;
+  }
+  // Writing leaves the field declared last out when `test` answers true for the record.
+  Record& omit_when(bool (*test)(const T&)) {
+    auto& f = fields_.back();
+    f.omit_test = test;
+    f.omit = [](const T& obj, const Field& self) { return self.omit_test(obj); };
+    return *this;
+  }
   // Unknown keys fail with "unknown field" instead of being skipped.
   Record& refuse_unknown() {
     refuse_unknown_ = true;
@@ -121,6 +140,12 @@ class Record {
 
   bool read(Reader& r, T& out) const;
   bool read(ValueReader& c, const Value& v, T& out) const;
+  // The rest of an object or array whose first member or element (a union's tag `tag`) the caller
+  // has taken: the tag met again is a duplicate field.
+  bool read_rest_of_object(Reader& r, T& out, std::string_view tag) const {
+    return read_object(r, out, false, tag);
+  }
+  bool read_rest_of_array(Reader& r, T& out) const { return read_array(r, out, false); }
   void write(Writer& w, const T& v) const;
   // The members alone, for a union that writes its tag first.
   void write_fields(Writer& w, const T& v) const;
@@ -133,6 +158,9 @@ class Record {
     bool (*read_value)(ValueReader&, const Value&, T&, const Field&) = nullptr;
     void (*write)(Writer&, const T&, const Field&) = nullptr;
     void (*reset)(T&, const Field&) = nullptr;
+    // Writing leaves the member out when this answers true (`omit_default`, `omit_when`).
+    bool (*omit)(const T&, const Field&) = nullptr;
+    bool (*omit_test)(const T&) = nullptr;
     std::shared_ptr<const void> fallback;
     alignas(16) unsigned char pointer[16] = {};
 
@@ -197,7 +225,9 @@ class Record {
     const std::size_t n = key.size();
     if (n == 0)
       return 0;
-    const auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(key[i])); };
+    const auto at = [&](std::size_t i) {
+      return static_cast<std::size_t>(static_cast<unsigned char>(key[i]));
+    };
     return n * 0x9E37u ^ at(0) * 31u ^ at(n - 1) * 131u ^ at(n / 2) * 7u;
   }
   static bool same(const std::string& k, std::string_view key) {
@@ -271,8 +301,8 @@ class Record {
     }
     return true;
   }
-  bool read_object(Reader& r, T& out) const;
-  bool read_array(Reader& r, T& out) const;
+  bool read_object(Reader& r, T& out, bool first = true, std::string_view tag = {}) const;
+  bool read_array(Reader& r, T& out, bool first = true) const;
 
   std::string expecting_;
   std::vector<Field> fields_;
@@ -293,26 +323,29 @@ bool Record<T>::read(Reader& r, T& out) const {
 }
 
 template <class T>
-bool Record<T>::read_object(Reader& r, T& out) const {
+bool Record<T>::read_object(Reader& r, T& out, bool first, std::string_view tag) const {
   Seen seen{};
   std::size_t hint = 0;
   const auto fail = [&](std::string m) { return r.fail(std::move(m)); };
-  const bool ok = r.members([&](std::string_view key) {
-    const int i = find(key, hint);
-    if (i < 0) {
-      if (refuse_unknown_)
-        return r.fail(detail::unknown_field(key, keys()));
-      return r.colon() && r.skip_value();
-    }
-    const Field& f = fields_[static_cast<std::size_t>(i)];
-    return take(seen, static_cast<std::size_t>(i), hint, fail) && r.colon() && f.read_text(r, out, f);
-  });
+  const bool ok = r.members(
+      [&](std::string_view key) {
+        const int i = find(key, hint);
+        if (i < 0) {
+          if (tag.data() && key == tag)
+            return r.fail(fmt::format("duplicate field `{}`", tag));
+          if (refuse_unknown_)
+            return r.fail(detail::unknown_field(key, keys()));
+          return r.colon() && r.skip_value();
+        }
+        const Field& f = fields_[static_cast<std::size_t>(i)];
+        return take(seen, static_cast<std::size_t>(i), hint, fail) && r.colon() && f.read_text(r, out, f);
+      },
+      first);
   return ok && settle(seen, out, fail);
 }
 
 template <class T>
-bool Record<T>::read_array(Reader& r, T& out) const {
-  bool first = true;
+bool Record<T>::read_array(Reader& r, T& out, bool first) const {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const int k = r.next_element(first);
     if (k < 0)
@@ -369,6 +402,8 @@ bool Record<T>::read(ValueReader& c, const Value& v, T& out) const {
 template <class T>
 void Record<T>::write_fields(Writer& w, const T& v) const {
   for (const auto& f : fields_) {
+    if (f.omit && f.omit(v, f))
+      continue;
     w.key(f.key);
     f.write(w, v, f);
   }
@@ -392,6 +427,12 @@ class Enum {
     values_.emplace_back(v, std::string(spelling));
     return *this;
   }
+  // A further spelling that reads as `v` and stands in the failure texts' list; never written.
+  Enum& alias(E v, std::string_view spelling) {
+    values_.emplace_back(v, std::string(spelling));
+    aliases_.push_back(values_.size() - 1);
+    return *this;
+  }
 
   const std::string& name() const { return name_; }
   std::optional<E> find(std::string_view spelling) const {
@@ -401,9 +442,9 @@ class Enum {
     return std::nullopt;
   }
   std::string_view spelling(E v) const {
-    for (const auto& [e, s] : values_)
-      if (e == v)
-        return s;
+    for (std::size_t i = 0; i < values_.size(); ++i)
+      if (values_[i].first == v && std::find(aliases_.begin(), aliases_.end(), i) == aliases_.end())
+        return values_[i].second;
     return {};
   }
 
@@ -496,6 +537,7 @@ class Enum {
 
   std::string name_;
   std::vector<std::pair<E, std::string>> values_;
+  std::vector<std::size_t> aliases_;
 };
 
 // An internally tagged union: a std::variant of records told apart by the value under one tag
@@ -517,11 +559,30 @@ class Union {
       return Codec<A>::read(c, content, out.template emplace<A>());
     };
     alt.write_fields = [](Writer& w, const V& v) { describe<A>().write_fields(w, std::get<A>(v)); };
+    alt.read_rest_of_object = [](Reader& r, V& out, std::string_view tag) {
+      return describe<A>().read_rest_of_object(r, out.template emplace<A>(), tag);
+    };
+    alt.read_rest_of_array = [](Reader& r, V& out) {
+      return describe<A>().read_rest_of_array(r, out.template emplace<A>());
+    };
     alternatives_.push_back(std::move(alt));
     return *this;
   }
   Union& expecting(std::string text) {
     expecting_ = std::move(text);
+    return *this;
+  }
+  // From JSON text, a tag that comes first (as the writer puts it) is followed by the variant's
+  // members read straight into its record, without buffering them; their failures then carry
+  // their own positions, and an array form too long ends in "trailing characters". A tag that
+  // comes later is read as before.
+  Union& direct() {
+    direct_ = true;
+    return *this;
+  }
+  // From JSON text too, the tag may be the variant's index (as from a parsed value).
+  Union& index_tags() {
+    index_tags_ = true;
     return *this;
   }
 
@@ -534,18 +595,13 @@ class Union {
     std::size_t chosen = kNone;
     Value content;
     const auto missing = [&] { return r.fail(fmt::format("missing field `{}`", tag_)); };
+    if (direct_)
+      return read_direct(r, out, c == '{');
     if (c == '{') {
       Value::Object members;
       const bool ok = r.in_object([&] {
-        return r.members([&](std::string_view key) {
-          if (key != tag_) {
-            std::string owned(key);
-            return r.colon() && r.read_value(members.emplace_back(std::move(owned), Value()).second, true);
-          }
-          if (chosen != kNone)
-            return r.fail(fmt::format("duplicate field `{}`", tag_));
-          return r.colon() && read_tag(r, chosen);
-        }) && (chosen != kNone || missing());
+        return r.members([&](std::string_view key) { return buffer_member(r, key, members, chosen); }) &&
+               (chosen != kNone || missing());
       });
       if (!ok)
         return false;
@@ -619,7 +675,62 @@ class Union {
     std::size_t index = 0;
     bool (*read)(ValueReader&, const Value&, V&) = nullptr;
     void (*write_fields)(Writer&, const V&) = nullptr;
+    bool (*read_rest_of_object)(Reader&, V&, std::string_view) = nullptr;
+    bool (*read_rest_of_array)(Reader&, V&) = nullptr;
   };
+
+  // One member of an object read before its variant is known: the tag, or a member kept whole.
+  bool buffer_member(Reader& r, std::string_view key, Value::Object& members, std::size_t& chosen) const {
+    if (key != tag_) {
+      std::string owned(key);
+      return r.colon() && r.read_value(members.emplace_back(std::move(owned), Value()).second, true);
+    }
+    if (chosen != kNone)
+      return r.fail(fmt::format("duplicate field `{}`", tag_));
+    return r.colon() && read_tag(r, chosen);
+  }
+
+  // The members after a leading tag go straight to the variant; otherwise they are buffered.
+  bool read_direct(Reader& r, V& out, bool object) const {
+    std::size_t chosen = kNone;
+    if (!object) {
+      return r.in_array([&] {
+        bool first = true;
+        const int k = r.next_element(first);
+        if (k == 0)
+          return r.fail(fmt::format("missing field `{}`", tag_));
+        if (k < 0 || !read_tag(r, chosen))
+          return false;
+        return alternatives_[chosen].read_rest_of_array(r, out);
+      });
+    }
+    Value::Object members;
+    bool buffered = false;
+    const bool ok = r.in_object([&] {
+      bool first = true;
+      std::string_view key;
+      const int k = r.next_key(first, key);
+      if (k < 0)
+        return false;
+      if (k == 1 && key == tag_) {
+        if (!r.colon() || !read_tag(r, chosen))
+          return false;
+        return alternatives_[chosen].read_rest_of_object(r, out, tag_);
+      }
+      buffered = true;
+      const auto member = [&](std::string_view name) { return buffer_member(r, name, members, chosen); };
+      if (k == 1 && !member(key))
+        return false;
+      return r.members(member, k == 0) &&
+             (chosen != kNone || r.fail(fmt::format("missing field `{}`", tag_)));
+    });
+    if (!ok || !buffered)
+      return ok;
+    ValueReader c(ValueReader::Mode::Buffered);
+    if (alternatives_[chosen].read(c, Value(std::move(members)), out))
+      return true;
+    return r.fail(c.error().message());
+  }
 
   std::vector<std::string_view> values() const {
     std::vector<std::string_view> out;
@@ -634,6 +745,17 @@ class Union {
     return kNone;
   }
   bool read_tag(Reader& r, std::size_t& chosen) const {
+    if (index_tags_ && r.peek_ws() >= '0' && r.peek() <= '9') {
+      std::uint64_t index = 0;
+      if (!Codec<std::uint64_t>::read(r, index))
+        return false;
+      if (index >= alternatives_.size()) {
+        return r.fail_here(fmt::format("invalid value: integer `{}`, expected variant index 0 <= i < {}",
+                                       index, alternatives_.size()));
+      }
+      chosen = static_cast<std::size_t>(index);
+      return true;
+    }
     std::string value;
     if (!r.read_string(value, "variant identifier"))
       return false;
@@ -662,6 +784,8 @@ class Union {
   std::string tag_;
   std::string expecting_;
   std::vector<Alternative> alternatives_;
+  bool direct_ = false;
+  bool index_tags_ = false;
 };
 
 // Described types read and write through their description.
