@@ -5,6 +5,7 @@
 #include "scrivlane/docx/encryption.h"
 #include "scrivlane/docx/flat_opc.h"
 #include "scrivlane/docx/reader.h"
+#include "scrivlane/engine/json_form/document_json.h"
 #include "scrivlane/engine/text_util.h"
 
 namespace scrivlane_engine {
@@ -28,7 +29,7 @@ ReadResult<T> as_read_result(scrivlane_docx::DocxResult<T> r) {
 
 DocumentFormats wired_formats() {
   // An empty entry is a format whose library has not landed yet: legacy binary, RTF, HTML and the
-  // formats library, the JSON form, PDF, page pictures, and the OOXML writers.
+  // formats library, PDF, page pictures, and the OOXML writers.
   DocumentFormats f;
   f.is_encrypted_package = [](DocumentFormats::Bytes b) { return scrivlane_docx::is_encrypted_package(b); };
   f.open_encrypted_package = [](DocumentFormats::Bytes b, DocumentFormats::Password p) {
@@ -36,6 +37,10 @@ DocumentFormats wired_formats() {
   };
   f.read_docx_package = [](DocumentFormats::Bytes b) {
     return as_read_result(scrivlane_docx::read_docx_package(b));
+  };
+  f.read_document_json = [](DocumentFormats::Bytes b) { return json_form::read_document(b); };
+  f.write_document_json = [](const scrivlane_doc::Document& doc) -> std::expected<std::string, std::string> {
+    return json_form::write_document(doc);
   };
   return f;
 }

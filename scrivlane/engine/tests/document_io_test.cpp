@@ -75,7 +75,8 @@ TEST(DocumentIo, OpensByContentFirstAndExtensionSecond) {
       {"report.docx", "<!doctype html><p>x</p>", "report.docx: can't open web pages", false},
       {"REPORT.DOCX", "PK\x03\x04rest", "not a valid zip package: Not a zip archive", false},
       {"archive", "PK\x03\x04rest", "archive: not a document ScrivLane can open (not a valid zip package: Not a zip archive)", false},
-      {"doc.json", "{}", "doc.json: opening the JSON form of documents isn't supported yet", false},
+      {"doc.json", "{}", "", true},
+      {"doc.json", "{} x", "doc.json: trailing characters at line 1 column 4", false},
       {"old.doc", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest", "reading legacy Word documents (.doc) isn't supported yet", false},
       {"utf16.txt", std::string("\xFF\xFEh\0i\0", 6), "hi", true},
   };
@@ -112,8 +113,7 @@ TEST(DocumentIo, SavesByExtensionThroughTheSafeSave) {
   };
   for (const Case& c : {Case{"out.xyz", "out.xyz: can't save as `.xyz`"},
                         Case{"out.docx", "out.docx: saving Word packages isn't supported yet"},
-                        Case{"out.pdf", "out.pdf: saving PDF isn't supported yet"},
-                        Case{"out.json", "out.json: saving the JSON form of documents isn't supported yet"}}) {
+                        Case{"out.pdf", "out.pdf: saving PDF isn't supported yet"}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(encode_document(c.name, doc, {}), std::unexpected(c.error));
   }
