@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "scrivlane/fonts/fontdb.h"
 #include "scrivlane/fonts/tests/fixture.h"
 
@@ -87,4 +90,46 @@ TEST(FallbackForCluster, OneFaceForTheWholeClusterInAnyOrder) {
   EXPECT_EQ(fallback_face_for_cluster(*db, {0x0E01, 0x0E34}, 0, false, false), face);
   EXPECT_EQ(db->cluster_fallback_cache.size(), 1u);
   EXPECT_FALSE(fallback_face_for_cluster(*db, {}, 0, false, false));
+}
+
+TEST(FallbackForChar, BlackCirclePrefersTimesNewRoman) {
+  FontDb db({});
+  auto serif =
+      fonts_test::read(fonts_test::kDebianFonts / "truetype/liberation2/LiberationSerif-Regular.ttf");
+  auto inter = find_face(db, "Inter", "Regular");
+  ASSERT_TRUE(inter->lookup_glyph(0x25CF));  // a compiled-in face that ranks first draws it too
+  ASSERT_EQ(add_document_fonts(db, {{serif, "Times New Roman"}}), 1u);
+  auto times = fallback_face_for_char(db, 0x25CF, 0, false, false);
+  ASSERT_TRUE(times);
+  EXPECT_EQ(times->family, "Times New Roman");
+  // Skipping it runs the normal search.
+  auto other = fallback_face_for_char(db, 0x25CF, times->id, false, false);
+  ASSERT_TRUE(other);
+  EXPECT_NE(other->family, "Times New Roman");
+}
+
+// Layout, rendering and export ask from several threads at once.
+TEST(FontDb, AnswersFromManyThreads) {
+  auto db = fonts_test::debian_db();
+  const std::vector<std::uint32_t> chars = {'A', 0x0E01, 0x0627, 0x05D0, 0x0915, 0x1F600, 0x2603, 0x10FFFD};
+  const std::vector<std::string> families = {"Arial", "Calibri", "Times New Roman", "Noto Sans Thai",
+                                             "Inter"};
+  std::vector<std::thread> threads;
+  std::atomic<int> answered{0};
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 20; ++round) {
+        auto r = resolve_face(*db, families[(t + round) % families.size()], round & 1, round & 2);
+        auto face = fallback_face_for_char(*db, chars[(t + round) % chars.size()], 0, t & 1, false);
+        auto cluster = fallback_face_for_cluster(*db, {0x0E01, 0x0E34}, 0, false, t & 1);
+        glyph_path(*db, *r.face, r.face->glyph_index('a'));
+        if (r.face && cluster)
+          ++answered;
+        (void)face;
+      }
+    });
+  }
+  for (auto& thread : threads)
+    thread.join();
+  EXPECT_EQ(answered.load(), 8 * 20);
 }
