@@ -40,3 +40,8 @@ set(CMAKE_JOB_POOL_COMPILE zel_compile)
 # The network sources (Boost.Beast with TLS, the command variant visited whole) take
 # 3 GB each even with line tables only: they get a pool of their own.
 zel_job_pool(zel_heavy 3584 ${zel_compile_DEPTH})
+
+# Line tables are enough for backtraces and profiles; full debug info made every
+# build folder over ten gigabytes. Debug builds keep full information.
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
