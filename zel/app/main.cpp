@@ -3,16 +3,19 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/i18n/i18n.h"
+#include "core/kit/shell/app/instance.h"
 #include "lib/ui/application.h"
 #include "zel/app/main/launch.h"
 #include "zel/app/main/main_window.h"
 
 int main(int argc, char** argv) {
   namespace m = zel_app::main;
+  namespace instance = core_shell::app::instance;
   std::vector<std::string> args(argv, argv + argc);
 
   core_i18n::start(core_i18n::app_catalogs(), "en", std::nullopt);
@@ -26,6 +29,19 @@ int main(int argc, char** argv) {
   launch.join_link = m::join_link(args);
   launch.server_base = m::server_base(args);
   launch.control_port = *port;
+
+  // One client per user: a later start hands its command line over and ends,
+  // unless it runs beside the first on purpose (a control port, ZEL_TOKEN).
+  auto [handovers, received] = ui::channel<std::vector<std::string>>();
+  std::optional<instance::Claim> claim;
+  if (!*port && !std::getenv("ZEL_TOKEN")) {
+    claim = instance::claim_single_instance(
+        m::kProduct, args, [handovers](std::vector<std::string> line) { handovers.send(std::move(line)); });
+    if (std::holds_alternative<instance::HandedOver>(*claim))
+      return 0;
+  }
+  launch.handovers = std::make_shared<ui::Channel<std::vector<std::string>>::Receiver>(std::move(received));
+
   spdlog::info("z\xC3\xA9l starts, version {}, server {}",
                m::describe_build(m::kVersion, m::kCommit, m::kBuildTime), launch.server_base);
   launch.stored_session = m::stored_session(launch.server_base);

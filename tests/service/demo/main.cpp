@@ -4,9 +4,10 @@
 // pushes live events (someone typing, a message arriving, people coming and
 // going) every few seconds until it is stopped.
 //
-//   zel-demo-service --folder DIR [--enrol] [--every SECONDS] [--now UNIX-SECONDS]
+//   zel-demo-service --folder DIR [--enrol] [--every SECONDS] [--now UNIX-SECONDS] [--log]
 //
-// --every 0 pushes nothing; --now dates the seeded week (tests take pictures of it).
+// --every 0 pushes nothing; --now dates the seeded week (tests take pictures of it);
+// --log prints every request's method and target as it arrives.
 // --enrol signs the demo user in on this computer (the device key and the
 // stored session go where the client looks for them), so that the client
 // starts signed in.
@@ -48,8 +49,9 @@ std::string random_hex(std::size_t bytes) {
 }
 
 int usage() {
-  std::fprintf(stderr,
-               "usage: zel-demo-service --folder DIR [--enrol] [--every SECONDS] [--now UNIX-SECONDS]\n");
+  std::fprintf(
+      stderr,
+      "usage: zel-demo-service --folder DIR [--enrol] [--every SECONDS] [--now UNIX-SECONDS] [--log]\n");
   return 2;
 }
 
@@ -58,6 +60,7 @@ int usage() {
 int main(int argc, char** argv) {
   std::filesystem::path folder;
   bool enrol = false;
+  bool log = false;
   int every = 3;
   std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
   for (int i = 1; i < argc; ++i) {
@@ -66,6 +69,8 @@ int main(int argc, char** argv) {
       folder = argv[++i];
     } else if (arg == "--enrol") {
       enrol = true;
+    } else if (arg == "--log") {
+      log = true;
     } else if (arg == "--every" && i + 1 < argc) {
       every = std::max(0, std::atoi(argv[++i]));
     } else if (arg == "--now" && i + 1 < argc) {
@@ -153,6 +158,24 @@ int main(int argc, char** argv) {
     }
   });
 
+  // The service remembers every request; a long demo would keep them all, so they are let go here.
+  std::thread requests([&] {
+    std::size_t printed = 0;
+    std::unique_lock lock(mutex);
+    while (!wake.wait_for(lock, std::chrono::milliseconds(200), [&] { return !running.load(); })) {
+      const auto seen = service.requests();
+      for (std::size_t i = printed; log && i < seen.size(); ++i) {
+        std::printf("%s %s\n", seen[i].method.c_str(), seen[i].target.c_str());
+      }
+      std::fflush(stdout);
+      printed = seen.size();
+      if (printed > 5000) {
+        service.clear_requests();
+        printed = 0;
+      }
+    }
+  });
+
   int signal = 0;
   sigwait(&stop, &signal);
   {
@@ -161,5 +184,6 @@ int main(int argc, char** argv) {
   }
   wake.notify_all();
   pusher.join();
+  requests.join();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "zel/app/commands/registry.h"
 #include "zel/app/main/control.h"
 #include "zel/app/main/launch.h"
+#include "zel/app/nit/links.h"
 #include "zel/app/ui/pane.h"
 
 namespace zel_app::main {
@@ -21,10 +22,51 @@ using ui::state::Zel;
 constexpr ::ui::Size kDefaultSize{1340, 880};
 constexpr ::ui::Size kMinimumSize{900, 600};
 
+// Hands a link to the root state, which opens it now or once its lists have loaded.
+void open_in_root(const std::string& text, const ::ui::Entity<Zel>& root, ::ui::App& app) {
+  auto link = nit::parse_open_link(text);
+  if (!link)
+    return;
+  spdlog::info("opening {}", text);
+  root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.open_link(*link, cx); });
+}
+
+}  // namespace
+
+void take_hand_over(const std::vector<std::string>& args, ::ui::App& app) {
+  auto& slot = app.default_global<MainWindowSlot>();
+  const auto link = open_link(args);
+  ::ui::activate_app(app);
+  auto root = slot.root.upgrade();
+  if (!slot.main_window || !root) {
+    if (link)
+      slot.pending_link = link;
+    return;
+  }
+  (void)app.update_window(*slot.main_window, [](::ui::Window& window, ::ui::App&) { window.activate(); });
+  if (link)
+    open_in_root(*link, *root, app);
+}
+
+namespace {
+
+void receive_handovers(std::shared_ptr<::ui::Channel<std::vector<std::string>>::Receiver> handovers,
+                       ::ui::App& app) {
+  if (!handovers)
+    return;
+  app.spawn([handovers](::ui::AsyncApp cx) -> ::ui::Task<void> {
+       while (auto args = co_await handovers->recv()) {
+         (void)cx.update([&](::ui::App& app) { take_hand_over(*args, app); });
+       }
+     })
+      .detach();
+}
+
 }  // namespace
 
 void init_ui(LaunchValues launch, ::ui::App& app) {
   app.default_global<MainWindowSlot>().pending_link = open_link(launch.arguments);
+  receive_handovers(std::move(launch.handovers), app);
   if (!launch.stored_session) {
     // The sign-in window is not built yet: say so rather than opening an empty window.
     std::fprintf(stderr, "nobody is signed in on this computer for %s\n", launch.server_base.c_str());
@@ -74,6 +116,8 @@ void open_main_window(::ui::App& app,
   auto& slot = app.default_global<MainWindowSlot>();
   slot.main_window = handle;
   slot.root = root.downgrade();
+  if (auto pending = std::exchange(slot.pending_link, std::nullopt))
+    open_in_root(*pending, root, app);
 
   if (control_port) {
     auto started = start_app_control(*control_port, root, handle, app);

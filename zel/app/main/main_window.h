@@ -4,6 +4,7 @@
 // the key bindings and the quit hook.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ struct LaunchValues {
   std::optional<std::string> stored_session;
   std::optional<std::string> join_link;
   std::optional<std::uint16_t> control_port;
+  // The command lines that later starts hand over.
+  std::shared_ptr<::ui::Channel<std::vector<std::string>>::Receiver> handovers;
 };
 
 // The app-wide slot that names the main window once it is open.
@@ -30,6 +33,9 @@ struct MainWindowSlot {
 };
 
 void init_ui(LaunchValues launch, ::ui::App& app);
+
+// A later start's command line: the app comes forward and its `--open` link is opened.
+void take_hand_over(const std::vector<std::string>& args, ::ui::App& app);
 
 void open_main_window(::ui::App& app,
                       const std::string& server_base,

@@ -243,14 +243,16 @@ class Program : public ::testing::Test {
     zel.stop();
     service.stop();
     xvfb.stop();
-    fs::remove_all(folder);
+    if (!std::getenv("ZEL_KEEP_TEST_FOLDER"))
+      fs::remove_all(folder);
   }
 
   // The demo service, signed in to from this test's profile; its address.
   std::string start_service(int every) {
-    const bool started = service.start({ZEL_DEMO_SERVICE, "--folder", (folder / "service").string(),
-                                        "--enrol", "--every", std::to_string(every), "--now", kDemoNow},
-                                       profile, folder / "service.log");
+    const bool started =
+        service.start({ZEL_DEMO_SERVICE, "--folder", (folder / "service").string(), "--enrol", "--every",
+                       std::to_string(every), "--now", kDemoNow, "--log"},
+                      profile, folder / "service.log");
     EXPECT_TRUE(started);
     EXPECT_TRUE(wait_until([&] { return fs::exists(folder / "service" / "base"); }));
     auto base = base::read_file(folder / "service" / "base");
@@ -260,10 +262,7 @@ class Program : public ::testing::Test {
   // The client with a control channel, connected to.
   void start_zel(const std::string& base) {
     port = free_port();
-    auto env = profile;
-    env["DISPLAY"] = *display;
-    env["QT_QPA_PLATFORM"] = "xcb";
-    env["SSL_CERT_FILE"] = (folder / "service" / "ca" / "ca.pem").string();
+    const auto env = display_env();
     ASSERT_TRUE(zel.start({ZEL_PROGRAM, "--server", base, "--control", std::to_string(port)}, env,
                           folder / "zel.log"));
     const fs::path key_file = folder / "config" / "zel" / ("control-key.local-" + std::to_string(port));
@@ -286,9 +285,17 @@ class Program : public ::testing::Test {
     return out;
   }
 
-  std::string log() {
-    auto text = base::read_file(folder / "zel.log");
+  std::string log(const std::string& name = "zel.log") {
+    auto text = base::read_file(folder / name);
     return text ? *text : "";
+  }
+
+  std::map<std::string, std::string> display_env() {
+    auto env = profile;
+    env["DISPLAY"] = *display;
+    env["QT_QPA_PLATFORM"] = "xcb";
+    env["SSL_CERT_FILE"] = (folder / "service" / "ca" / "ca.pem").string();
+    return env;
   }
 
   fs::path folder;
@@ -363,6 +370,30 @@ TEST_F(Program, TheControlChannelOpensASpaceAndSendsAMessageThatComesBack) {
   EXPECT_EQ(json::write(*unknown.find("error")), R"("unknown method or command: space.fly")");
   control.result("app.quit");
   EXPECT_EQ(zel.wait(20s), 0) << log();
+}
+
+TEST_F(Program, ALaterStartHandsItsLinkToTheRunningClientAndEnds) {
+  const std::string base = start_service(0);
+  // Without a control port the first start claims the single instance.
+  ASSERT_TRUE(zel.start({ZEL_PROGRAM, "--server", base}, display_env(), folder / "zel.log"));
+  ASSERT_TRUE(wait_until([&] { return log().find("the main window is open") != std::string::npos; }))
+      << log();
+  ASSERT_TRUE(wait_until([&] {
+    return log("service.log").find("GET /api/spaces/100/feed") != std::string::npos;
+  })) << log("service.log")
+      << log();
+
+  Process second;
+  ASSERT_TRUE(second.start({ZEL_PROGRAM, "--server", base, "--open", "zel://space/300"}, display_env(),
+                           folder / "second.log"));
+  EXPECT_EQ(second.wait(20s), 0) << log("second.log");
+  EXPECT_EQ(log("second.log").find("starts"), std::string::npos)
+      << "the second start went on: " << log("second.log");
+  // The first opens the room: its chat page is asked for.
+  EXPECT_TRUE(wait_until([&] {
+    return log("service.log").find("GET /api/spaces/300/chat") != std::string::npos;
+  })) << log();
+  EXPECT_NE(log().find("opening zel://space/300"), std::string::npos) << log();
 }
 
 }  // namespace

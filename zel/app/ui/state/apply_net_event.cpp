@@ -128,6 +128,11 @@ struct ApplyNet {
       zel.my_presence = parse_presence(me.settings.status);
     }
     zel.account = me;
+    if (zel.pending_open) {
+      auto link = std::move(*zel.pending_open);
+      zel.pending_open.reset();
+      zel.reopened = zel.open_link(link, cx) || zel.reopened;
+    }
     if (!zel.reopened) {
       zel.reopened = true;
       std::optional<std::int64_t> space;

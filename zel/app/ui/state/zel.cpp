@@ -318,6 +318,49 @@ void Zel::step_conversation(int step, ::ui::Context<Zel>& cx) {
   cx.notify();
 }
 
+bool Zel::open_link(const nit::OpenLink& link, ::ui::Context<Zel>& cx) {
+  if (!account) {
+    pending_open = link;
+    return true;
+  }
+  const bool opened = std::visit(
+      [&](const auto& target) -> bool {
+        using T = std::decay_t<decltype(target)>;
+        if constexpr (std::is_same_v<T, nit::SpaceLink>) {
+          if (!find_space(target.space))
+            return false;
+          open_thread.reset();
+          open_space(target.space);
+        } else if constexpr (std::is_same_v<T, nit::TeamLink>) {
+          place = Place{PlaceKind::Team, target.team};
+          send(c::LoadTeamChannels{target.team});
+          send(c::LoadTeamMembers{target.team});
+        } else if constexpr (std::is_same_v<T, nit::ThreadLink>) {
+          pending_link_thread = target.thread;
+          open_thread_by_id(target.thread);
+        } else if constexpr (std::is_same_v<T, nit::MessageLink>) {
+          pending_link_thread = target.thread;
+          pending_scroll = target.message;
+          send(c::LoadThreadAround{target.thread, target.message});
+        } else {
+          if (my_id() == target.person)
+            return false;
+          for (const auto& [domain, people] : people_by_domain) {
+            for (const auto& person : people) {
+              if (person.id == target.person && person.is_bot)
+                return false;
+            }
+          }
+          send(c::OpenDirectChat{target.person, current_domain.value_or(0)});
+        }
+        return true;
+      },
+      link);
+  if (opened)
+    cx.notify();
+  return opened;
+}
+
 void Zel::reload_open_space() const {
   if (place.kind == PlaceKind::Space && place.id) {
     send(c::LoadSpaceThreads{*place.id});

@@ -19,6 +19,7 @@
 #include "lib/ui/executor.h"
 #include "lib/ui/image.h"
 #include "lib/ui/window.h"
+#include "zel/app/nit/links.h"
 #include "zel/model/net/engine.h"
 
 namespace zel_app::ui::state {
@@ -213,6 +214,7 @@ class Zel {
   bool pending_new_thread = false;
   std::optional<std::int64_t> pending_scroll;
   std::optional<std::int64_t> pending_link_thread;
+  std::optional<nit::OpenLink> pending_open;  // a link that waits for the lists to load
   std::optional<std::pair<std::int64_t, std::string>> pending_forward;
   std::optional<std::string> notice;
   std::optional<std::vector<zel_model::Row>> search_results;
@@ -292,6 +294,8 @@ class Zel {
   void fetch_pictures_of(const std::vector<zel_model::Msg>& messages);
 
   void go_to(const Destination& destination, ::ui::Context<Zel>& cx);
+  // Opens what the link names, or keeps it until the lists have loaded; false when it names nothing to open.
+  bool open_link(const nit::OpenLink& link, ::ui::Context<Zel>& cx);
   void open_space(std::int64_t id);
   void open_thread_by_id(std::int64_t id);
   // The next (+1) or previous (-1) space of the list; before the first comes the inbox.
