@@ -20,7 +20,9 @@ set(ZEL_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
 # A Ninja pool of one compile job per `mb_per_job` of memory, at least one, at most `most`;
 # its depth is left in `${name}_DEPTH`.
-cmake_host_system_information(RESULT ZEL_MEMORY_MB QUERY TOTAL_PHYSICAL_MEMORY)
+# Pools are sized by the memory free when the build is configured, so several builds
+# sharing one machine do not each plan for all of it.
+cmake_host_system_information(RESULT ZEL_MEMORY_MB QUERY AVAILABLE_PHYSICAL_MEMORY)
 cmake_host_system_information(RESULT ZEL_CORES QUERY NUMBER_OF_LOGICAL_CORES)
 function(zel_job_pool name mb_per_job most)
   math(EXPR depth "${ZEL_MEMORY_MB} / ${mb_per_job}")
