@@ -46,6 +46,11 @@ struct SignInFailure {
     return SignInFailure{Kind::Account, std::nullopt, reason, {}};
   }
   bool operator==(const SignInFailure&) const = default;
+
+  // The user's text in the current language; empty for Cancelled (nothing to show).
+  std::string message() const;
+  // "Locked(Some(1797411903))", "Account(Elsewhere)", "Failed(\"no token\")": for logs.
+  std::string debug() const;
 };
 
 // The current time in whole Unix seconds.

@@ -3,56 +3,29 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "core/client/device.h"
+#include "core/client/log.h"
+#include "core/client/sign_in.h"
+#include "core/client/utf8.h"
 #include "core/identity/crypto.h"
 
 extern char** environ;
 
 namespace core_client {
-namespace {
-
-// Text with every invalid UTF-8 sequence replaced by U+FFFD.
-std::string lossy_utf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    std::size_t length = c < 0x80 ? 1 : (c >= 0xc2 && c <= 0xdf) ? 2 : (c >= 0xe0 && c <= 0xef) ? 3
-                                                              : (c >= 0xf0 && c <= 0xf4) ? 4 : 0;
-    bool ok = length > 0 && i + length <= bytes.size();
-    for (std::size_t k = 1; ok && k < length; ++k) ok = (static_cast<unsigned char>(bytes[i + k]) >> 6) == 2;
-    if (ok && length >= 3) {
-      const auto c1 = static_cast<unsigned char>(bytes[i + 1]);
-      if ((c == 0xe0 && c1 < 0xa0) || (c == 0xed && c1 > 0x9f) || (c == 0xf0 && c1 < 0x90) || (c == 0xf4 && c1 > 0x8f))
-        ok = false;
-    }
-    if (!ok) {
-      out += "\xEF\xBF\xBD";
-      // One replacement per maximal invalid prefix: skip the lead byte and its valid continuation bytes.
-      std::size_t skip = 1;
-      if (length > 1) {
-        while (skip < length && i + skip < bytes.size() && (static_cast<unsigned char>(bytes[i + skip]) >> 6) == 2)
-          ++skip;
-      }
-      i += skip;
-      continue;
-    }
-    out.append(bytes.substr(i, length));
-    i += length;
-  }
-  return out;
-}
-
-bool valid_utf8(std::string_view text) { return lossy_utf8(text) == text; }
-
-}  // namespace
 
 std::expected<void, SignInFailure> open_browser(std::string_view url) {
+  // A browser is handed only addresses it fetches over TLS: nothing local, no other scheme.
+  std::string scheme(url.substr(0, std::min<std::size_t>(url.size(), 8)));
+  for (auto& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (scheme != "https://") {
+    log::event(log::Level::Warn, "core_client::native", "an address that is not https was not opened");
+    return std::unexpected(SignInFailure::of(SignInFailure::Kind::NoBrowser));
+  }
   std::string program;
   std::vector<std::string> args;
   const char* chosen = std::getenv("CORE_BROWSER");
@@ -78,16 +51,7 @@ std::expected<void, SignInFailure> open_browser(std::string_view url) {
 namespace native {
 
 std::expected<Options, SignInFailure> sign_in_options(device::Device& device) {
-  http::Request request;
-  request.url = device.base + "/login/native";
-  request.timeout = std::chrono::seconds(20);
-  auto reply = device.client->send(request);
-  if (!reply) return std::unexpected(is_certificate_error(reply.error()));
-  if (reply->status < 200 || reply->status > 299) return std::unexpected(SignInFailure::of(SignInFailure::Kind::NotOffered));
-  if (reply->body_error) return std::unexpected(SignInFailure::of(SignInFailure::Kind::NotUnderstood));
-  auto options = read_options(reply->body);
-  if (!options) return std::unexpected(SignInFailure::of(SignInFailure::Kind::NotUnderstood));
-  return std::move(*options);
+  return fetch_offer(device.base, *device.client);
 }
 
 std::string random_code() { return core_identity::base64url(core_identity::random_bytes(32)); }

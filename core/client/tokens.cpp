@@ -6,7 +6,9 @@
 
 #include "core/client/device.h"
 #include "core/client/json_text.h"
+#include "core/client/log.h"
 #include "core/client/native.h"
+#include "core/client/sign_in.h"
 
 namespace core_client::device {
 namespace {
@@ -107,8 +109,15 @@ std::expected<json::Value, SignInFailure> post_signed(Device& device, std::strin
   request.body = to_text(body);
   request.timeout = std::chrono::seconds(30);
   auto reply = device.client->send(request);
-  if (!reply) return std::unexpected(is_certificate_error(reply.error()));
+  if (!reply) {
+    log::event(log::Level::Warn, "core_client::device", "a sign-in request got no answer",
+               {{"path", std::string(path)}, {"error", reply.error().text}});
+    return std::unexpected(is_certificate_error(reply.error()));
+  }
   const int status = reply->status;
+  if (status < 200 || status > 299)
+    log::event(log::Level::Warn, "core_client::device", "a sign-in request was refused",
+               {{"path", std::string(path)}, {"status", std::to_string(status)}});
   if (status >= 200 && status <= 299) {
     if (reply->body_error) return std::unexpected(SignInFailure::of(Kind::NotUnderstood));
     auto value = parse_value(reply->body);
@@ -189,18 +198,9 @@ std::expected<AuthorizationPair, SignInFailure> authorization(Device& device, st
 
 std::expected<AuthorizationPair, SignInFailure> core_authorization(Device& device, std::string_view method,
                                                                    std::string_view url) {
-  std::string audience;
-  {
-    std::lock_guard lock(device.core_audience_mutex);
-    if (!device.core_audience) {
-      auto options = native::sign_in_options(device);
-      if (!options) return std::unexpected(options.error());
-      if (!options->audience) return std::unexpected(SignInFailure::of(Kind::NotOffered));
-      device.core_audience = std::move(options->audience);
-    }
-    audience = *device.core_audience;
-  }
-  return authorization(device, method, url, audience, false);
+  auto wanted = audience(device);
+  if (!wanted) return std::unexpected(wanted.error());
+  return authorization(device, method, url, *wanted, false);
 }
 
 }  // namespace core_client::device
