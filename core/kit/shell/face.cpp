@@ -1,0 +1,78 @@
+#include "core/kit/shell/face.h"
+
+#include "core/client/json_text.h"
+#include "core/client/sign_in.h"
+
+namespace core_shell::face {
+namespace {
+
+using core_client::http::Request;
+
+std::optional<std::string> text_member(const json::Value& value, std::string_view key) {
+  const json::Value* member = value.find(key);
+  const std::string* text = member ? member->as_string() : nullptr;
+  if (!text || text->empty())
+    return std::nullopt;
+  return *text;
+}
+
+// A signed GET and its reply; nothing when it could not be signed or sent.
+std::optional<core_client::http::Response> signed_get(std::string url,
+                                                      core_client::device::Device& device,
+                                                      core_client::http::Client& client) {
+  Request request;
+  request.url = std::move(url);
+  request.timeout = std::chrono::seconds(10);
+  auto signed_request = core_client::device::sign_request(device, request, false);
+  if (!signed_request)
+    return std::nullopt;
+  auto reply = client.send(*signed_request);
+  if (!reply)
+    return std::nullopt;
+  return std::move(*reply);
+}
+
+}  // namespace
+
+std::optional<AccountProfile> fetch_profile(std::string_view url,
+                                            core_client::device::Device& device,
+                                            core_client::http::Client& client) {
+  auto reply = signed_get(std::string(url), device, client);
+  if (!reply || reply->body_error)
+    return std::nullopt;
+  auto value = core_client::parse_value(reply->body);
+  if (!value)
+    return std::nullopt;
+  AccountProfile profile;
+  if (const json::Value* account = value->find("account"); account && account->is_object()) {
+    profile.id = text_member(*account, "id");
+    profile.email = text_member(*account, "email");
+    profile.language = text_member(*account, "language");
+  }
+  return profile;
+}
+
+PictureFetcher fetch_picture(std::string base,
+                             std::shared_ptr<core_client::device::Device> device,
+                             std::shared_ptr<core_client::http::Client> client) {
+  while (base.ends_with('/'))
+    base.pop_back();
+  return [base = std::move(base), device = std::move(device), client = std::move(client)](
+             std::string_view key, std::uint32_t size) -> std::optional<std::string> {
+    auto reply = signed_get(base + "/people/" + std::string(key) + "/photo?size=" + std::to_string(size),
+                            *device, *client);
+    if (!reply || reply->status < 200 || reply->status > 299 || reply->body_error)
+      return std::nullopt;
+    return std::move(reply->body);
+  };
+}
+
+std::uint32_t picture_size(std::uint32_t wanted) {
+  for (const std::uint32_t size : {32u, 64u, 128u, 256u}) {
+    if (wanted <= size)
+      return size;
+  }
+  return 512;
+}
+
+}  // namespace core_shell::face
