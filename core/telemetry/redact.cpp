@@ -49,8 +49,9 @@ bool long_prefixed_token(std::string_view word) {
 }  // namespace
 
 bool is_sensitive_key(std::string_view name) {
-  static constexpr std::array<std::string_view, 7> kWords{"password", "secret", "token",     "authorization",
-                                                          "cookie",   "key",    "passphrase"};
+  // "dpop" is the header that carries this client's signed proofs.
+  static constexpr std::array<std::string_view, 8> kWords{"password", "secret", "token",      "authorization",
+                                                          "cookie",   "key",    "passphrase", "dpop"};
   for (const auto word : kWords) {
     if (name.size() < word.size())
       continue;
@@ -88,7 +89,8 @@ std::optional<std::string> redact_changed(std::string_view text) {
       ++end;
     const std::string_view word = text.substr(i, end - i);
     const bool has_next = end < text.size();
-    if (has_next && text[end] == ' ' && equals_lower(word, "bearer")) {
+    // The service's access tokens go as "DPoP {token}", so that scheme is hidden like Bearer.
+    if (has_next && text[end] == ' ' && (equals_lower(word, "bearer") || equals_lower(word, "dpop"))) {
       const std::size_t value_end = run_end(text, end + 1, kBearerStops);
       if (value_end > end + 1) {
         replace(end + 1, value_end);

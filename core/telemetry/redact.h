@@ -14,10 +14,10 @@ namespace core_telemetry {
 inline constexpr std::string_view kRedacted = "[redacted]";
 
 // Names that are, or end in "_" or "." followed by, password, secret, token,
-// authorization, cookie, key or passphrase (ASCII case ignored).
+// authorization, cookie, key, passphrase or dpop (ASCII case ignored).
 bool is_sensitive_key(std::string_view name);
 
-// Bearer credentials, sensitive key=value values and long prefixed tokens
+// Bearer and DPoP credentials, sensitive key=value values and long prefixed tokens
 // ("abc_" and 40 more characters) replaced by "[redacted]".
 std::string redact_text(std::string_view text);
 // The same, or nothing (and no allocation) when nothing matched.

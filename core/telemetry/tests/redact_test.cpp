@@ -32,6 +32,7 @@ TEST(RedactText, ReplacesCredentialsOnly) {
   };
   const Case cases[] = {
       {"Authorization: Bearer abc.def-ghi", "Authorization: Bearer [redacted]"},
+      {"authorization: DPoP eyJ0.eyJ1.sig next", "authorization: DPoP [redacted] next"},
       {"user=ema&password=hunter2&next=1", "user=ema&password=[redacted]&next=1"},
       {"api_key=XYZ;more", "api_key=[redacted];more"},
       {"apikey=XYZ", "apikey=XYZ"},
