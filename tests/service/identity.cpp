@@ -8,6 +8,7 @@
 
 #include "core/identity/crypto.h"
 #include "tests/service/json_util.h"
+#include "tests/service/sign_in.h"
 
 namespace test_service {
 namespace {
@@ -259,9 +260,7 @@ Response IdentityState::refresh(const Request& request, const std::string&) {
 
 void register_identity_routes(Service& service) {
   service.route("GET", "/core/login/native", Auth::None, [](Call& call) {
-    json::Value reply = json::Value::object();
-    reply["providers"] = json::Value::array();
-    reply["password"] = true;
+    json::Value reply = call.service.sign_in().offer_json();
     reply["audience"] = call.service.identity().settings().audience;
     return Response::json(to_json(reply));
   });

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "tests/service/identity.h"
+#include "tests/service/sign_in.h"
 #include "tests/service/files.h"
 #include "tests/service/sockets_serve.h"
 
@@ -148,6 +149,7 @@ struct Service::Impl {
 
   std::mutex state_mutex;
   std::unique_ptr<IdentityState> identity;
+  std::unique_ptr<SignInState> sign_in;
   std::unique_ptr<FilesState> files;
   // Last, so that its I/O pump stops before the context goes.
   std::unique_ptr<Sockets> sockets = std::make_unique<Sockets>();
@@ -231,6 +233,7 @@ Service::Service(Options options) : impl_(std::make_unique<Impl>()) {
   }
   d.ca = make_test_ca(d.options.folder);
   d.identity = std::make_unique<IdentityState>(*this);
+  d.sign_in = std::make_unique<SignInState>(*this);
   d.files = std::make_unique<FilesState>();
   d.scheme = d.options.tls == Tls::Plain ? "http" : "https";
   if (d.options.tls != Tls::Plain) {
@@ -252,6 +255,7 @@ Service::Service(Options options) : impl_(std::make_unique<Impl>()) {
 
   if (d.options.routes) {
     register_identity_routes(*this);
+    register_sign_in_routes(*this);
     register_files_routes(*this);
     register_rest_routes(*this);
     register_socket_routes(*this);
@@ -345,6 +349,7 @@ std::int64_t Service::now() const {
 
 void Service::set_clock_offset(std::int64_t seconds) { impl_->clock_offset = seconds; }
 IdentityState& Service::identity() { return *impl_->identity; }
+SignInState& Service::sign_in() { return *impl_->sign_in; }
 FilesState& Service::files() { return *impl_->files; }
 Sockets& Service::sockets() { return *impl_->sockets; }
 std::mutex& Service::state_mutex() { return impl_->state_mutex; }

@@ -101,6 +101,7 @@ struct Options {
 };
 
 class IdentityState;
+class SignInState;
 class FilesState;
 class Sockets;
 
@@ -139,6 +140,8 @@ class Service {
   void set_clock_offset(std::int64_t seconds);
 
   IdentityState& identity();
+  // Accounts, the offer, browser sign-in codes, profiles and pictures.
+  SignInState& sign_in();
   FilesState& files();
   // The two WebSockets: frames pushed and received, connections dropped.
   Sockets& sockets();
@@ -162,6 +165,7 @@ std::string percent_decode(std::string_view text);
 
 // The built-in route tables, each in its own file.
 void register_identity_routes(Service& service);
+void register_sign_in_routes(Service& service);
 void register_files_routes(Service& service);
 void register_rest_routes(Service& service);
 
