@@ -71,4 +71,11 @@ std::optional<std::int64_t> parse_rfc3339(std::string_view s) {
   return days * 86400 + *hour * 3600 + *minute * 60 + std::min(*second, 59) - offset;
 }
 
+std::optional<std::string> text_member(const json::Value& value, std::string_view key) {
+  const json::Value* member = value.find(key);
+  const std::string* text = member ? member->as_string() : nullptr;
+  if (!text || text->empty()) return std::nullopt;
+  return *text;
+}
+
 }  // namespace core_client

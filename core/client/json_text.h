@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ namespace core_client {
 std::expected<json::Value, json::Error> parse_value(std::string_view text);
 // Compact JSON, members in their order.
 std::string to_text(const json::Value& value);
+
+// A member that is a non-empty string, or nothing.
+std::optional<std::string> text_member(const json::Value& value, std::string_view key);
 
 // A whole-seconds RFC 3339 date-time ("2030-01-02T03:04:05Z", a fraction and an
 // offset allowed) as Unix seconds; nothing for anything else.

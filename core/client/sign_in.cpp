@@ -9,15 +9,6 @@ namespace {
 
 using Kind = SignInFailure::Kind;
 
-// A member that is a non-empty string.
-std::optional<std::string> text_member(const json::Value& value, std::string_view key) {
-  const json::Value* member = value.find(key);
-  const std::string* text = member ? member->as_string() : nullptr;
-  if (!text || text->empty())
-    return std::nullopt;
-  return *text;
-}
-
 }  // namespace
 
 namespace native {

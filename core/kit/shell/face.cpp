@@ -8,14 +8,6 @@ namespace {
 
 using core_client::http::Request;
 
-std::optional<std::string> text_member(const json::Value& value, std::string_view key) {
-  const json::Value* member = value.find(key);
-  const std::string* text = member ? member->as_string() : nullptr;
-  if (!text || text->empty())
-    return std::nullopt;
-  return *text;
-}
-
 // A signed GET and its reply; nothing when it could not be signed or sent.
 std::optional<core_client::http::Response> signed_get(std::string url,
                                                       core_client::device::Device& device,
@@ -45,9 +37,9 @@ std::optional<AccountProfile> fetch_profile(std::string_view url,
     return std::nullopt;
   AccountProfile profile;
   if (const json::Value* account = value->find("account"); account && account->is_object()) {
-    profile.id = text_member(*account, "id");
-    profile.email = text_member(*account, "email");
-    profile.language = text_member(*account, "language");
+    profile.id = core_client::text_member(*account, "id");
+    profile.email = core_client::text_member(*account, "email");
+    profile.language = core_client::text_member(*account, "language");
   }
   return profile;
 }

@@ -21,17 +21,11 @@
 #include "lib/platform/key_storage.h"
 #include "tests/service/service.h"
 #include "tests/service/sign_in.h"
+#include "tests/service/tests/fixture.h"
 
 namespace sign_in_test {
 
-inline std::filesystem::path fresh_folder(const std::string& name) {
-  static std::atomic<int> counter{0};
-  auto folder = std::filesystem::temp_directory_path() /
-                ("zel-sign-in-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
+using identity_test::fresh_folder;
 
 // A device that is not signed in yet, against a local service over TLS that
 // knows one account ("ema", with an authenticator code) and offers one provider.
