@@ -4,10 +4,11 @@
 // pushes live events (someone typing, a message arriving, people coming and
 // going) every few seconds until it is stopped.
 //
-//   zel-demo-service --folder DIR [--enrol] [--every SECONDS] [--now UNIX-SECONDS] [--log]
+//   zel-demo-service --folder DIR [--enrol] [--every SECONDS] [--now UNIX-SECONDS] [--log] [--rooms N M]
 //
 // --every 0 pushes nothing; --now dates the seeded week (tests take pictures of it);
-// --log prints every request's method and target as it arrives.
+// --log prints every request's method and target as it arrives; --rooms N M adds N rooms of M
+// messages each (for measuring a big account).
 // --enrol signs the demo user in on this computer (the device key and the
 // stored session go where the client looks for them), so that the client
 // starts signed in.
@@ -49,9 +50,9 @@ std::string random_hex(std::size_t bytes) {
 }
 
 int usage() {
-  std::fprintf(
-      stderr,
-      "usage: zel-demo-service --folder DIR [--enrol] [--every SECONDS] [--now UNIX-SECONDS] [--log]\n");
+  std::fprintf(stderr,
+               "usage: zel-demo-service --folder DIR [--enrol] [--every SECONDS] [--now UNIX-SECONDS] "
+               "[--log] [--rooms N M]\n");
   return 2;
 }
 
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
   std::filesystem::path folder;
   bool enrol = false;
   bool log = false;
+  int rooms = 0;
+  int per_room = 0;
   int every = 3;
   std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
   for (int i = 1; i < argc; ++i) {
@@ -71,6 +74,9 @@ int main(int argc, char** argv) {
       enrol = true;
     } else if (arg == "--log") {
       log = true;
+    } else if (arg == "--rooms" && i + 2 < argc) {
+      rooms = std::max(0, std::atoi(argv[++i]));
+      per_room = std::max(0, std::atoi(argv[++i]));
     } else if (arg == "--every" && i + 1 < argc) {
       every = std::max(0, std::atoi(argv[++i]));
     } else if (arg == "--now" && i + 1 < argc) {
@@ -93,7 +99,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder, error);
   test_service::Service service(test_service::Options{test_service::Tls::Modern, folder / "ca", true});
   const std::int64_t started = now;
-  auto organisation = std::make_shared<demo::Organisation>(now);
+  auto organisation = std::make_shared<demo::Organisation>(now, rooms, per_room);
   demo::register_demo_routes(service, organisation);
 
   const std::string device_id = "dev-" + random_hex(16);

@@ -19,8 +19,19 @@ std::string write_list(const std::vector<zel_model::Row>& rows) {
 
 }  // namespace
 
-Organisation::Organisation(std::int64_t now) {
+Organisation::Organisation(std::int64_t now, int extra_rooms, int messages_per_room) {
   const Seed& seed = demo_seed();
+  std::vector<SeedSpace> places = seed.spaces;
+  for (int i = 0; i < extra_rooms; ++i) {
+    places.push_back(SeedSpace{1000 + i,
+                               "Project " + std::to_string(i + 1),
+                               "room",
+                               0,
+                               0,
+                               "",
+                               messages_per_room,
+                               {1, 2, 3, 4, 5, 6, 7}});
+  }
   for (const auto& p : seed.people) {
     zel_model::Person person;
     person.id = p.id;
@@ -51,7 +62,7 @@ Organisation::Organisation(std::int64_t now) {
     team.members = static_cast<std::int64_t>(seed.people.size());
     domain.teams.push_back(team);
   }
-  for (const auto& s : seed.spaces) {
+  for (const auto& s : places) {
     zel_model::Space space;
     space.id = s.id;
     space.name = s.name;
@@ -70,7 +81,7 @@ Organisation::Organisation(std::int64_t now) {
 
   // A week of conversation: each space gets its share of lines, spread over the days before now.
   std::uint64_t turn = 0;
-  for (const auto& s : seed.spaces) {
+  for (const auto& s : places) {
     const bool chat = s.kind != "channel";
     std::vector<std::int64_t> speakers = s.speakers;
     if (speakers.empty())

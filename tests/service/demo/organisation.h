@@ -26,8 +26,9 @@ struct Thread {
 
 class Organisation {
  public:
-  // Messages are dated in the week before `now` (Unix seconds).
-  explicit Organisation(std::int64_t now);
+  // Messages are dated in the week before `now` (Unix seconds). `extra_rooms` rooms of
+  // `messages_per_room` messages each join the seeded places (for measuring a big account).
+  explicit Organisation(std::int64_t now, int extra_rooms = 0, int messages_per_room = 0);
 
   static constexpr std::int64_t kMe = 1;
 
