@@ -500,11 +500,10 @@ bool Codec<BlockList>::read(Reader& r, BlockList& out) {
   std::vector<BlockRef> blocks;
   const bool ok = r.in_array([&] {
     return r.elements([&] {
-      Block b;
-      if (!Codec<Block>::read(r, b))
-        return false;
-      blocks.push_back(make_block(std::move(b)));
-      return true;
+      // Read in place into the block's shared record; a table stands in until the tag is known,
+      // being cheaper to make than a paragraph.
+      BlockRef& b = blocks.emplace_back(BlockRef::make(Table{}));
+      return Codec<Block>::read(r, b.mut());
     });
   });
   if (!ok)
