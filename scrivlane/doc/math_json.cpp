@@ -8,98 +8,131 @@ namespace {
 
 using namespace scrivlane_doc;
 
-// A field held in one form and written in another, converted through a json::Value.
-template <class T, class Form>
-struct Converted {
-  static bool read(json::Reader& r, T& out) {
-    json::Value v;
-    if (!r.read_value(v)) return false;
-    if (!Form::from(v, out)) return r.fail_here(std::string("invalid value, expected ") + Form::kExpected);
-    return true;
-  }
-  static bool read(json::ValueReader& c, const json::Value& v, T& out) {
-    if (!Form::from(v, out)) return c.fail(std::string("invalid value, expected ") + Form::kExpected);
-    return true;
-  }
-  static void write(json::Writer& w, const T& v) { w.value(Form::to(v)); }
-};
-
 // A character as a one-character string; none as null.
-struct CharForm {
-  static constexpr const char* kExpected = "a single character or null";
-  static bool from(const json::Value& v, char32_t& out) {
+struct MathChar {
+  static constexpr std::string_view kExpected = "a character";
+  static bool from(json::ValueReader& c, const json::Value& v, char32_t& out) {
     if (v.is_null()) {
       out = kNoMathChar;
       return true;
     }
     const std::string* s = v.as_string();
-    if (!s || s->empty()) return false;
+    if (!s)
+      return c.invalid_type(v, kExpected);
     std::size_t len = 0;
-    out = utf8::decode(*s, 0, len);
-    return len == s->size();
+    if (!s->empty())
+      out = utf8::decode(*s, 0, len);
+    if (s->empty() || len != s->size())
+      return c.invalid_value(v, kExpected);
+    return true;
   }
-  static json::Value to(char32_t c) {
-    if (c == kNoMathChar) return json::Value(nullptr);
+  static bool read(json::Reader& r, char32_t& out) {
+    json::Value v;
+    if (!r.read_value(v))
+      return false;
+    json::ValueReader c(json::ValueReader::Mode::Buffered);
+    return from(c, v, out) || r.fail_here(c.error().message());
+  }
+  static bool read(json::ValueReader& c, const json::Value& v, char32_t& out) { return from(c, v, out); }
+  static void write(json::Writer& w, char32_t c) {
+    if (c == kNoMathChar) {
+      w.null();
+      return;
+    }
     std::string s;
     utf8::append(s, c);
-    return json::Value(std::move(s));
+    w.string(s);
   }
 };
-using MathChar = Converted<char32_t, CharForm>;
 
-struct FlagsForm {
-  static constexpr const char* kExpected = "an array of four booleans";
-  static bool from(const json::Value& v, std::array<bool, 4>& out) {
+// Four flags, an array of exactly four booleans.
+struct Flags {
+  static constexpr std::string_view kExpected = "an array of length 4";
+  static bool from(json::ValueReader& c, const json::Value& v, std::array<bool, 4>& out) {
     const auto* a = v.as_array();
-    if (!a || a->size() != 4) return false;
-    for (std::size_t i = 0; i < 4; ++i) {
-      const bool* b = (*a)[i].as_bool();
-      if (!b) return false;
-      out[i] = *b;
-    }
+    if (!a)
+      return c.invalid_type(v, kExpected);
+    if (a->size() < 4)
+      return c.fail(fmt::format("invalid length {}, expected {}", a->size(), kExpected));
+    for (std::size_t i = 0; i < 4; ++i)
+      if (!json::Codec<bool>::read(c, (*a)[i], out[i]))
+        return false;
+    if (a->size() > 4)
+      return c.fail(fmt::format("invalid length {}, expected 4 elements in sequence", a->size()));
     return true;
   }
-  static json::Value to(const std::array<bool, 4>& f) { return json::Value(json::Value::Array{f[0], f[1], f[2], f[3]}); }
-};
-
-// A small number written as one of a fixed list of names.
-template <const auto& kNames>
-struct NamedForm {
-  static constexpr const char* kExpected = "one of the known names";
-  static bool from(const json::Value& v, std::uint8_t& out) {
-    const std::string* s = v.as_string();
-    for (std::size_t i = 0; s && i < kNames.size(); ++i)
-      if (*s == kNames[i]) {
-        out = static_cast<std::uint8_t>(i);
-        return true;
-      }
-    return false;
+  static bool read(json::Reader& r, std::array<bool, 4>& out) {
+    json::Value v;
+    if (!r.read_value(v))
+      return false;
+    json::ValueReader c(json::ValueReader::Mode::Buffered);
+    return from(c, v, out) || r.fail_here(c.error().message());
   }
-  static json::Value to(std::uint8_t i) { return json::Value(i < kNames.size() ? kNames[i] : kNames[0]); }
+  static bool read(json::ValueReader& c, const json::Value& v, std::array<bool, 4>& out) {
+    return from(c, v, out);
+  }
+  static void write(json::Writer& w, const std::array<bool, 4>& f) {
+    w.begin_array().boolean(f[0]).boolean(f[1]).boolean(f[2]).boolean(f[3]).end_array();
+  }
 };
 
-constexpr std::array<const char*, 4> kJc = {"centerGroup", "center", "left", "right"};
-constexpr std::array<const char*, 3> kColJc = {"center", "left", "right"};
-using JcCodec = Converted<std::uint8_t, NamedForm<kJc>>;
-using ColJcCodec = json::ListOf<Converted<std::uint8_t, NamedForm<kColJc>>, std::uint8_t>;
-
-struct RgbForm {
-  static constexpr const char* kExpected = "an array of three numbers from 0 to 255";
-  static bool from(const json::Value& v, Rgb& out) {
-    const auto* a = v.as_array();
-    if (!a || a->size() != 3) return false;
-    std::uint8_t parts[3];
-    for (std::size_t i = 0; i < 3; ++i) {
-      const auto n = (*a)[i].as_u64();
-      if (!n || *n > 255) return false;
-      parts[i] = static_cast<std::uint8_t>(*n);
-    }
-    out = {parts[0], parts[1], parts[2]};
+// The justification of an equation and of a matrix column, held in one byte and named.
+enum class MathJc : std::uint8_t { CenterGroup, Center, Left, Right };
+enum class ColJc : std::uint8_t { Center, Left, Right };
+template <class E>
+struct Named {
+  static bool read(json::Reader& r, std::uint8_t& out) {
+    E e{};
+    if (!json::Codec<E>::read(r, e))
+      return false;
+    out = static_cast<std::uint8_t>(e);
     return true;
   }
-  static json::Value to(const Rgb& c) { return json::Value(json::Value::Array{unsigned{c.r}, unsigned{c.g}, unsigned{c.b}}); }
+  static bool read(json::ValueReader& c, const json::Value& v, std::uint8_t& out) {
+    E e{};
+    if (!json::Codec<E>::read(c, v, e))
+      return false;
+    out = static_cast<std::uint8_t>(e);
+    return true;
+  }
+  static void write(json::Writer& w, std::uint8_t v) { json::Codec<E>::write(w, static_cast<E>(v)); }
 };
-using RgbCodec = json::OptionalOf<Converted<Rgb, RgbForm>, Rgb>;
+using ColJcList = json::ListOf<Named<ColJc>, std::uint8_t>;
+
+// A run's colour: three numbers from 0 to 255, or six hexadecimal digits with or without "#".
+struct RunColor {
+  static constexpr std::string_view kExpected = "`[r, g, b]`, `RRGGBB` or `#RRGGBB`";
+  static bool from(json::ValueReader& c, const json::Value& v, Rgb& out) {
+    if (const auto* s = v.as_string()) {
+      const auto rgb = parse_hex_colour(*s);
+      if (!rgb)
+        return c.invalid_value(v, kExpected);
+      out = *rgb;
+      return true;
+    }
+    const auto* a = v.as_array();
+    if (!a)
+      return c.invalid_type(v, kExpected);
+    if (a->size() != 3)
+      return c.fail(
+          fmt::format("invalid length {}, expected {}", std::min<std::size_t>(a->size(), 4), kExpected));
+    return json::Codec<std::uint8_t>::read(c, (*a)[0], out.r) &&
+           json::Codec<std::uint8_t>::read(c, (*a)[1], out.g) &&
+           json::Codec<std::uint8_t>::read(c, (*a)[2], out.b);
+  }
+  static bool read(json::Reader& r, Rgb& out) {
+    json::Value v;
+    if (!r.read_value(v))
+      return false;
+    json::ValueReader c(json::ValueReader::Mode::Buffered);
+    return from(c, v, out) || r.fail_here(c.error().message());
+  }
+  static bool read(json::ValueReader& c, const json::Value& v, Rgb& out) { return from(c, v, out); }
+  static void write(json::Writer& w, const Rgb& v) {
+    w.begin_array().unsigned_integer(v.r).unsigned_integer(v.g).unsigned_integer(v.b).end_array();
+  }
+};
+using RunColorCodec = json::OptionalOf<RunColor, Rgb>;
 
 }  // namespace
 
@@ -128,18 +161,43 @@ const Enum<MScr>& describe() {
 }
 
 template <>
+const Enum<MathJc>& describe() {
+  static const auto e = Enum<MathJc>("MathJc")
+                            .value(MathJc::CenterGroup, "centerGroup")
+                            .value(MathJc::Center, "center")
+                            .value(MathJc::Left, "left")
+                            .value(MathJc::Right, "right");
+  return e;
+}
+
+template <>
+const Enum<ColJc>& describe() {
+  static const auto e = Enum<ColJc>("ColJc")
+                            .value(ColJc::Center, "center")
+                            .value(ColJc::Left, "left")
+                            .value(ColJc::Right, "right");
+  return e;
+}
+
+template <>
 const Enum<MNode::Frac::Kind>& describe() {
   using K = MNode::Frac::Kind;
-  static const auto e =
-      Enum<K>("FracKind").value(K::Bar, "bar").value(K::Skewed, "skewed").value(K::Linear, "linear").value(K::NoBar, "noBar");
+  static const auto e = Enum<K>("FracKind")
+                            .value(K::Bar, "bar")
+                            .value(K::Skewed, "skewed")
+                            .value(K::Linear, "linear")
+                            .value(K::NoBar, "noBar");
   return e;
 }
 
 template <>
 const Enum<MNode::Script::Kind>& describe() {
   using K = MNode::Script::Kind;
-  static const auto e =
-      Enum<K>("ScriptKind").value(K::Sup, "sup").value(K::Sub, "sub").value(K::SubSup, "subSup").value(K::Pre, "pre");
+  static const auto e = Enum<K>("ScriptKind")
+                            .value(K::Sup, "sup")
+                            .value(K::Sub, "sub")
+                            .value(K::SubSup, "subSup")
+                            .value(K::Pre, "pre");
   return e;
 }
 
@@ -154,22 +212,25 @@ template <>
 const Record<MRun>& describe() {
   static const auto r = Record<MRun>("MRun")
                             .required("text", &MRun::text)
-                            .optional("sty", &MRun::sty)
-                            .defaulted("scr", &MRun::scr)
-                            .defaulted("nor", &MRun::nor)
-                            .defaulted("lit", &MRun::lit)
-                            .optional("size", &MRun::size)
-                            .defaulted<RgbCodec>("color", &MRun::color)
-                            .optional("font", &MRun::font)
-                            .optional("brk", &MRun::brk);
+                            .omittable("sty", &MRun::sty)
+                            .omittable("scr", &MRun::scr)
+                            .omittable("nor", &MRun::nor)
+                            .omittable("lit", &MRun::lit)
+                            .omittable("size", &MRun::size)
+                            .omittable<RunColorCodec>("color", &MRun::color)
+                            .omittable("font", &MRun::font)
+                            .omittable("brk", &MRun::brk);
   return r;
 }
 
 template <>
 const Record<MNode::Frac>& describe() {
   using F = MNode::Frac;
-  static const auto r =
-      Record<F>("Frac").defaulted("kind", &F::kind).defaulted("num", &F::num).defaulted("den", &F::den);
+  static const auto r = Record<F>("Frac")
+                            .defaulted("kind", &F::kind)
+                            .required("num", &F::num)
+                            .required("den", &F::den)
+                            .expecting("struct variant MNode::Frac");
   return r;
 }
 
@@ -177,18 +238,22 @@ template <>
 const Record<MNode::Script>& describe() {
   using S = MNode::Script;
   static const auto r = Record<S>("Script")
-                            .defaulted("kind", &S::kind)
-                            .defaulted("base", &S::base)
+                            .required("kind", &S::kind)
+                            .required("base", &S::base)
                             .defaulted("sub", &S::sub)
-                            .defaulted("sup", &S::sup);
+                            .defaulted("sup", &S::sup)
+                            .expecting("struct variant MNode::Script");
   return r;
 }
 
 template <>
 const Record<MNode::Rad>& describe() {
   using R = MNode::Rad;
-  static const auto r =
-      Record<R>("Rad").defaulted("deg", &R::deg).defaulted("deg_hide", &R::deg_hide).defaulted("e", &R::e);
+  static const auto r = Record<R>("Rad")
+                            .defaulted("deg", &R::deg)
+                            .defaulted("deg_hide", &R::deg_hide)
+                            .required("e", &R::e)
+                            .expecting("struct variant MNode::Rad");
   return r;
 }
 
@@ -196,93 +261,116 @@ template <>
 const Record<MNode::Nary>& describe() {
   using N = MNode::Nary;
   static const auto r = Record<N>("Nary")
-                            .defaulted<MathChar>("chr", &N::chr)
-                            .optional("lim_loc", &N::lim_loc)
+                            .required<MathChar>("chr", &N::chr)
+                            .defaulted("lim_loc", &N::lim_loc)
                             .defaulted("grow", &N::grow)
                             .defaulted("sub_hide", &N::sub_hide)
                             .defaulted("sup_hide", &N::sup_hide)
                             .defaulted("sub", &N::sub)
                             .defaulted("sup", &N::sup)
-                            .defaulted("e", &N::e);
+                            .required("e", &N::e)
+                            .expecting("struct variant MNode::Nary");
   return r;
 }
 
 template <>
 const Record<MNode::Delim>& describe() {
   using D = MNode::Delim;
+  // Left out, a delimiter is none: the model's own brackets are only what a new delimiter starts with.
   static const auto r = Record<D>("Delim")
-                            .defaulted<MathChar>("beg", &D::beg)
-                            .defaulted<MathChar>("end", &D::end)
-                            .defaulted<MathChar>("sep", &D::sep)
-                            .defaulted("grow", &D::grow)
+                            .defaulted<MathChar>("beg", &D::beg, kNoMathChar)
+                            .defaulted<MathChar>("end", &D::end, kNoMathChar)
+                            .defaulted<MathChar>("sep", &D::sep, kNoMathChar)
+                            .defaulted("grow", &D::grow, true)
                             .defaulted("shp_match", &D::shp_match)
-                            .defaulted("elems", &D::elems);
+                            .required("elems", &D::elems)
+                            .expecting("struct variant MNode::Delim");
   return r;
 }
 
 template <>
 const Record<MNode::Func>& describe() {
   using F = MNode::Func;
-  static const auto r = Record<F>("Func").defaulted("name", &F::name).defaulted("e", &F::e);
+  static const auto r = Record<F>("Func")
+                            .required("name", &F::name)
+                            .required("e", &F::e)
+                            .expecting("struct variant MNode::Func");
   return r;
 }
 
 template <>
 const Record<MNode::Lim>& describe() {
   using L = MNode::Lim;
-  static const auto r = Record<L>("Lim").defaulted("upper", &L::upper).defaulted("e", &L::e).defaulted("lim", &L::lim);
+  static const auto r = Record<L>("Lim")
+                            .required("upper", &L::upper)
+                            .required("e", &L::e)
+                            .required("lim", &L::lim)
+                            .expecting("struct variant MNode::Lim");
   return r;
 }
 
 template <>
 const Record<MNode::Acc>& describe() {
   using A = MNode::Acc;
-  static const auto r = Record<A>("Acc").defaulted<MathChar>("chr", &A::chr).defaulted("e", &A::e);
+  static const auto r = Record<A>("Acc")
+                            .required<MathChar>("chr", &A::chr)
+                            .required("e", &A::e)
+                            .expecting("struct variant MNode::Acc");
   return r;
 }
 
 template <>
 const Record<MNode::Bar>& describe() {
   using B = MNode::Bar;
-  static const auto r = Record<B>("Bar").defaulted("top", &B::top).defaulted("e", &B::e);
+  static const auto r =
+      Record<B>("Bar").required("top", &B::top).required("e", &B::e).expecting("struct variant MNode::Bar");
   return r;
 }
 
 template <>
 const Record<MNode::BorderBox>& describe() {
   using B = MNode::BorderBox;
-  using Flags = Converted<std::array<bool, 4>, FlagsForm>;
   static const auto r = Record<B>("BorderBox")
                             .defaulted<Flags>("hide", &B::hide)
                             .defaulted<Flags>("strike", &B::strike)
-                            .defaulted("e", &B::e);
+                            .required("e", &B::e)
+                            .expecting("struct variant MNode::BorderBox");
   return r;
 }
 
 template <>
 const Record<MNode::Boxed>& describe() {
-  static const auto r = Record<MNode::Boxed>("Boxed").defaulted("e", &MNode::Boxed::e);
+  static const auto r =
+      Record<MNode::Boxed>("Boxed").required("e", &MNode::Boxed::e).expecting("struct variant MNode::Boxed");
   return r;
 }
 
 template <>
 const Record<MNode::GroupChr>& describe() {
   using G = MNode::GroupChr;
-  static const auto r =
-      Record<G>("GroupChr").defaulted<MathChar>("chr", &G::chr).defaulted("top", &G::top).defaulted("e", &G::e);
+  static const auto r = Record<G>("GroupChr")
+                            .required<MathChar>("chr", &G::chr)
+                            .required("top", &G::top)
+                            .required("e", &G::e)
+                            .expecting("struct variant MNode::GroupChr");
   return r;
 }
 
 template <>
 const Record<MNode::EqArr>& describe() {
-  static const auto r = Record<MNode::EqArr>("EqArr").defaulted("rows", &MNode::EqArr::rows);
+  static const auto r = Record<MNode::EqArr>("EqArr")
+                            .required("rows", &MNode::EqArr::rows)
+                            .expecting("struct variant MNode::EqArr");
   return r;
 }
 
 template <>
 const Record<MNode::Matrix>& describe() {
   using M = MNode::Matrix;
-  static const auto r = Record<M>("Matrix").defaulted("rows", &M::rows).defaulted<ColJcCodec>("col_jc", &M::col_jc);
+  static const auto r = Record<M>("Matrix")
+                            .required("rows", &M::rows)
+                            .defaulted<ColJcList>("col_jc", &M::col_jc)
+                            .expecting("struct variant MNode::Matrix");
   return r;
 }
 
@@ -290,11 +378,12 @@ template <>
 const Record<MNode::Phant>& describe() {
   using P = MNode::Phant;
   static const auto r = Record<P>("Phant")
-                            .defaulted("show", &P::show)
+                            .defaulted("show", &P::show, true)
                             .defaulted("zero_wid", &P::zero_wid)
                             .defaulted("zero_asc", &P::zero_asc)
                             .defaulted("zero_desc", &P::zero_desc)
-                            .defaulted("e", &P::e);
+                            .required("e", &P::e)
+                            .expecting("struct variant MNode::Phant");
   return r;
 }
 
@@ -316,34 +405,45 @@ const Union<MNodeKinds>& describe() {
                             .variant<MNode::GroupChr>("groupChr")
                             .variant<MNode::EqArr>("eqArr")
                             .variant<MNode::Matrix>("matrix")
-                            .variant<MNode::Phant>("phant");
+                            .variant<MNode::Phant>("phant")
+                            .direct()
+                            .index_tags();
   return u;
 }
 
-bool Codec<MNode, void>::read(Reader& r, MNode& out) { return Codec<MNodeKinds>::read(r, out.kind); }
-bool Codec<MNode, void>::read(ValueReader& c, const Value& v, MNode& out) { return Codec<MNodeKinds>::read(c, v, out.kind); }
-void Codec<MNode, void>::write(Writer& w, const MNode& v) { Codec<MNodeKinds>::write(w, v.kind); }
+bool Codec<MNode, void>::read(Reader& r, MNode& out) {
+  return Codec<MNodeKinds>::read(r, out.kind);
+}
+bool Codec<MNode, void>::read(ValueReader& c, const Value& v, MNode& out) {
+  return Codec<MNodeKinds>::read(c, v, out.kind);
+}
+void Codec<MNode, void>::write(Writer& w, const MNode& v) {
+  Codec<MNodeKinds>::write(w, v.kind);
+}
 
 template <>
 const Record<Math>& describe() {
   static const auto r = Record<Math>("Math")
-                            .defaulted("nodes", &Math::nodes)
-                            .defaulted("omml", &Math::omml)
-                            .defaulted<JcCodec>("jc", &Math::jc)
-                            .defaulted("linear", &Math::linear);
+                            .omittable("nodes", &Math::nodes)
+                            .omittable("omml", &Math::omml)
+                            .omittable<Named<MathJc>>("jc", &Math::jc)
+                            .omittable("linear", &Math::linear);
   return r;
 }
 
 template <>
 const Record<MathPos>& describe() {
-  static const auto r = Record<MathPos>("MathPos").defaulted("path", &MathPos::path).required("off", &MathPos::off);
+  static const auto r =
+      Record<MathPos>("MathPos").defaulted("path", &MathPos::path).required("off", &MathPos::off);
   return r;
 }
 
 template <>
 const Enum<BrkBin>& describe() {
-  static const auto e =
-      Enum<BrkBin>("BrkBin").value(BrkBin::Before, "before").value(BrkBin::After, "after").value(BrkBin::Repeat, "repeat");
+  static const auto e = Enum<BrkBin>("BrkBin")
+                            .value(BrkBin::Before, "before")
+                            .value(BrkBin::After, "after")
+                            .value(BrkBin::Repeat, "repeat");
   return e;
 }
 
