@@ -15,10 +15,11 @@ using InlineKinds = scrivlane_doc::InlineObject::variant;
 // X(type) for every described enumeration.
 #define SCRIVLANE_JSON_ENUMS(X)                                                                              \
   X(Underline)                                                                                               \
-  X(Highlight) X(VertAlign) X(CombineBrackets) X(Align) X(TabAlign) X(TabLeader) X(TextDirection)            \
-      X(RubyAlign) X(BorderStyle) X(LineRule) X(WrapType) X(WrapSide) X(RelFrom) X(PosAlign) X(HAlign)       \
-          X(PTabRelativeTo) X(NoteKind) X(GraphicKind) X(ShapeKind) X(LineCap) X(PenKind) X(ChartKind)       \
-              X(Side) X(SmartArtLayout) X(SmartArtColors) X(Lock) X(GradientShape) X(HeightRule) X(VMerge)   \
+  X(Highlight)                                                                                               \
+  X(VertAlign) X(CombineBrackets) X(Align) X(TabAlign) X(TabLeader) X(TextDirection) X(RubyAlign)            \
+      X(BorderStyle) X(LineRule) X(WrapType) X(WrapSide) X(RelFrom) X(PosAlign) X(HAlign) X(PTabRelativeTo)  \
+          X(NoteKind) X(GraphicKind) X(ShapeKind) X(LineCap) X(PenKind) X(ChartKind) X(Side)                 \
+              X(SmartArtLayout) X(SmartArtColors) X(Lock) X(GradientShape) X(HeightRule) X(VMerge)           \
                   X(VAlignCell) X(SectionStart) X(PageVAlign) X(LineNumberRestart) X(DocGridType) X(NotePos) \
                       X(NoteRestart) X(StoryKind) X(TextVert) X(TextAnchor) X(LevelSuffix) X(StyleKind)      \
                           X(TableRegion) X(RevisionKind) X(ZoomFit) X(NumFmt)
@@ -26,25 +27,26 @@ using InlineKinds = scrivlane_doc::InlineObject::variant;
 // X(type) for every described record.
 #define SCRIVLANE_JSON_RECORDS(X)                                                                            \
   X(Ligatures)                                                                                               \
-  X(EastAsianLayout) X(LineSpacing) X(TabStop) X(NumRef) X(TextFrame) X(NumChange) X(Border) X(Borders)      \
-      X(Shadow) X(Glow) X(Reflection) X(TextOutline) X(GradStop) X(TextFillNone) X(TextFillSolid) X(         \
-          TextFillGradient) X(TextEffects) X(CharProps) X(ParaProps) X(PropChange<scrivlane_doc::CharProps>) \
-          X(PropChange<scrivlane_doc::ParaProps>) X(PropChange<scrivlane_doc::TableProps>)                   \
-              X(PropChange<scrivlane_doc::RowProps>) X(PropChange<scrivlane_doc::CellProps>) X(              \
-                  PropChange<scrivlane_doc::SectionProps>) X(WrapPolygon) X(AltText) X(Float) X(EmbeddedRef) \
-                  X(Embedded) X(GraphicShape) X(GraphicPath) X(GraphicText) X(GraphicImage) X(ChartSeries)   \
-                      X(ChartSpec) X(SmartArtItem) X(SmartArtSpec) X(Graphic) X(GradientLinear) X(           \
-                          GradientPath) X(Gradient) X(FillSolid) X(ShapeEffects) X(FreePath) X(Freeform)     \
-                          X(TextWarp) X(ConnEnd) X(ShapeExtra) X(CanvasStyle) X(Watermark) X(ListItem) X(    \
-                              ControlRichText) X(ControlText) X(ControlCheckBox) X(ControlComboBox)          \
-                              X(ControlDropDown) X(ControlDate) X(ControlPicture) X(ControlGallery) X(       \
-                                  ControlRepeatingSection) X(ControlRepeatingSectionItem) X(ContentControl)  \
-                                  X(GroupChild) X(Image) X(GraphicObj) X(Shape) X(Group) X(Field)            \
-                                      X(FieldStart) X(FieldEnd) X(ControlStart) X(ControlEnd) X(NoteRef)     \
-                                          X(BookmarkStart) X(BookmarkEnd) X(CommentStart) X(CommentEnd)      \
-                                              X(PermStart) X(PermEnd) X(Equation) X(Ruby) X(PositionalTab)   \
-                                                  X(Opaque) X(Run) X(Paragraph) X(ControlWrap)               \
-                                                      X(TableLook) X(TableFloat) X(TableProps) X(RowProps)   \
+  X(EastAsianLayout)                                                                                         \
+  X(LineSpacing) X(TabStop) X(NumRef) X(TextFrame) X(NumChange) X(Border) X(Borders) X(Shadow) X(Glow) X(    \
+      Reflection) X(TextOutline) X(GradStop) X(TextFillNone) X(TextFillSolid) X(TextFillGradient)            \
+      X(TextEffects) X(CharProps) X(ParaProps) X(PropChange<scrivlane_doc::CharProps>) X(                    \
+          PropChange<scrivlane_doc::ParaProps>) X(PropChange<scrivlane_doc::TableProps>)                     \
+          X(PropChange<scrivlane_doc::RowProps>) X(PropChange<scrivlane_doc::CellProps>) X(                  \
+              PropChange<scrivlane_doc::SectionProps>) X(WrapPolygon) X(AltText) X(Float) X(EmbeddedRef)     \
+              X(Embedded) X(GraphicShape) X(GraphicPath) X(GraphicText) X(GraphicImage) X(ChartSeries) X(    \
+                  ChartSpec) X(SmartArtItem) X(SmartArtSpec) X(Graphic) X(GradientLinear) X(GradientPath)    \
+                  X(Gradient) X(FillSolid) X(ShapeEffects) X(FreePath) X(Freeform) X(TextWarp) X(ConnEnd)    \
+                      X(ShapeExtra) X(CanvasStyle) X(Watermark) X(ListItem) X(ControlRichText)               \
+                          X(ControlText) X(ControlCheckBox) X(ControlComboBox) X(ControlDropDown)            \
+                              X(ControlDate) X(ControlPicture) X(ControlGallery) X(ControlRepeatingSection)  \
+                                  X(ControlRepeatingSectionItem) X(ContentControl) X(GroupChild) X(Image)    \
+                                      X(GraphicObj) X(Shape) X(Group) X(Field) X(FieldStart) X(FieldEnd)     \
+                                          X(ControlStart) X(ControlEnd) X(NoteRef) X(BookmarkStart)          \
+                                              X(BookmarkEnd) X(CommentStart) X(CommentEnd) X(PermStart)      \
+                                                  X(PermEnd) X(Equation) X(Ruby) X(PositionalTab) X(Opaque)  \
+                                                      X(Run) X(Paragraph) X(ControlWrap) X(TableLook) X(     \
+                                                          TableFloat) X(TableProps) X(RowProps)              \
                                                           X(CellProps) X(Cell) X(Row) X(Table) X(Columns) X( \
                                                               HeaderSet) X(LineNumbering) X(DocGrid)         \
                                                               X(NoteProps) X(SectionProps) X(Level) X(       \
