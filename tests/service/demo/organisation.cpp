@@ -97,27 +97,12 @@ Organisation::Organisation(std::int64_t now, int extra_rooms, int messages_per_r
       std::int64_t thread = 0;
       if (chat) {
         thread = chat_thread(s.id);
-        if (!threads_.contains(thread)) {
-          auto& t = threads_[thread].conversation;
-          t.id = thread;
-          t.space = s.id;
-          t.space_name = s.name;
-          t.domain = kDomain;
-          t.domain_name = seed.domain;
-          t.title = s.name;
-          t.state = "open";
-        }
+        if (!threads_.contains(thread))
+          start_thread(thread, s.id, s.name, false);
       } else {
         thread = next_thread_++;
-        auto& t = threads_[thread].conversation;
-        t.id = thread;
-        t.space = s.id;
-        t.space_name = s.name;
-        t.domain = kDomain;
-        t.domain_name = seed.domain;
-        t.title = seed.titles[(turn + static_cast<std::uint64_t>(i)) % seed.titles.size()];
-        t.state = "open";
-        posts_[s.id].push_back(thread);
+        start_thread(thread, s.id, seed.titles[(turn + static_cast<std::uint64_t>(i)) % seed.titles.size()],
+                     true);
       }
       zel_model::Msg& msg = add(thread, author, body, at);
       if (turn % 5 == 0) {
@@ -153,17 +138,8 @@ Organisation::Organisation(std::int64_t now, int extra_rooms, int messages_per_r
     const std::int64_t thread = space_of(extra.space) && space_of(extra.space)->kind != "channel"
                                     ? chat_thread(extra.space)
                                     : next_thread_++;
-    if (!threads_.contains(thread)) {
-      auto& t = threads_[thread].conversation;
-      t.id = thread;
-      t.space = extra.space;
-      t.space_name = space_of(extra.space)->name;
-      t.domain = kDomain;
-      t.domain_name = seed.domain;
-      t.title = extra.title;
-      t.state = "open";
-      posts_[extra.space].push_back(thread);
-    }
+    if (!threads_.contains(thread))
+      start_thread(thread, extra.space, extra.title, space_of(extra.space)->kind == "channel");
     zel_model::Msg& msg = add(thread, extra.author, extra.body, now - extra.ago);
     msg.title = extra.title;
     if (!extra.poll_question.empty()) {
@@ -232,6 +208,19 @@ zel_model::Space* Organisation::space_of(std::int64_t id) {
 
 const zel_model::Space* Organisation::space_of(std::int64_t id) const {
   return const_cast<Organisation*>(this)->space_of(id);
+}
+
+void Organisation::start_thread(std::int64_t id, std::int64_t space, std::string title, bool post) {
+  auto& t = threads_[id].conversation;
+  t.id = id;
+  t.space = space;
+  t.space_name = space_of(space) ? space_of(space)->name : "";
+  t.domain = kDomain;
+  t.domain_name = me_.domains.front().name;
+  t.title = std::move(title);
+  t.state = "open";
+  if (post)
+    posts_[space].push_back(id);
 }
 
 zel_model::Msg& Organisation::add(std::int64_t thread,
@@ -419,25 +408,11 @@ std::optional<std::vector<std::string>> Organisation::write(std::int64_t author,
       return std::nullopt;
     if (record->kind == "channel") {
       target = next_thread_++;
-      auto& t = threads_[target].conversation;
-      t.id = target;
-      t.space = *space;
-      t.space_name = record->name;
-      t.domain = kDomain;
-      t.domain_name = me_.domains.front().name;
-      t.title = body.substr(0, std::min<std::size_t>(body.size(), 40));
-      t.state = "open";
-      posts_[*space].push_back(target);
+      start_thread(target, *space, body.substr(0, std::min<std::size_t>(body.size(), 40)), true);
     } else {
       target = chat_thread(*space);
-      if (!threads_.contains(target)) {
-        auto& t = threads_[target].conversation;
-        t.id = target;
-        t.space = *space;
-        t.space_name = record->name;
-        t.domain = kDomain;
-        t.title = record->name;
-      }
+      if (!threads_.contains(target))
+        start_thread(target, *space, record->name, false);
     }
   } else {
     return std::nullopt;

@@ -62,6 +62,8 @@ class Organisation {
   zel_model::Space* space_of(std::int64_t id);
   const zel_model::Space* space_of(std::int64_t id) const;
   std::int64_t chat_thread(std::int64_t space) const { return space * 10; }
+  // A new thread of a space: a chat's one thread, or a post of a channel (listed in its feed).
+  void start_thread(std::int64_t id, std::int64_t space, std::string title, bool post);
   zel_model::Msg& add(std::int64_t thread, std::int64_t author, std::string body, std::int64_t at);
 
   mutable std::mutex mutex_;

@@ -65,22 +65,20 @@ void register_demo_routes(test_service::Service& service, std::shared_ptr<Organi
           [](Call&) { return Response::json(R"({"ring":"stable"})"); });
   s.route("POST", "/api/threads/{}/seen", Auth::Token, [](Call&) { return Response::json("{}"); });
 
-  s.route("GET", "/api/spaces/{}/threads", Auth::Token, [org](Call& call) {
-    auto id = number(call.params[0]);
-    return found(id ? org->space_threads(*id) : std::nullopt);
-  });
-  s.route("GET", "/api/spaces/{}/chat", Auth::Token, [org](Call& call) {
-    auto id = number(call.params[0]);
-    return found(id ? org->chat(*id) : std::nullopt);
-  });
-  s.route("GET", "/api/spaces/{}/feed", Auth::Token, [org](Call& call) {
-    auto id = number(call.params[0]);
-    return found(id ? org->feed(*id) : std::nullopt);
-  });
-  s.route("GET", "/api/threads/{}", Auth::Token, [org](Call& call) {
-    auto id = number(call.params[0]);
-    return found(id ? org->thread(*id) : std::nullopt);
-  });
+  // Pages named by an id: the answer of the organisation, or 404 for an id it does not know.
+  using Page = std::optional<std::string> (Organisation::*)(std::int64_t) const;
+  const std::pair<const char*, Page> pages[] = {
+      {"/api/spaces/{}/threads", &Organisation::space_threads},
+      {"/api/spaces/{}/chat", &Organisation::chat},
+      {"/api/spaces/{}/feed", &Organisation::feed},
+      {"/api/threads/{}", &Organisation::thread},
+  };
+  for (const auto& [path, page] : pages) {
+    s.route("GET", path, Auth::Token, [org, page](Call& call) {
+      auto id = number(call.params[0]);
+      return found(id ? ((*org).*page)(*id) : std::nullopt);
+    });
+  }
   s.route("GET", "/api/people/{}/photo", Auth::Token, [org](Call& call) {
     auto id = number(call.params[0]);
     if (!id || !org->person_name(*id))

@@ -1,5 +1,6 @@
 #include "zel/app/ui/state/tasks.h"
 
+#include <functional>
 #include <thread>
 
 #include "lib/base/thread.h"
@@ -29,6 +30,21 @@ std::shared_ptr<zel_model::net::EventReceiver> engine_events(
     }
   }).detach();
   return events;
+}
+
+// Runs `step` in an update of the root state every `period` (ticks counted from 1) while it exists.
+void every(::ui::Context<Zel>& cx,
+           ::ui::Duration period,
+           std::function<void(Zel&, ::ui::Context<Zel>&, std::int64_t)> step) {
+  cx.spawn([period, step = std::move(step)](::ui::WeakEntity<Zel> weak,
+                                            ::ui::AsyncApp app) -> ::ui::Task<void> {
+      for (std::int64_t tick = 1;; ++tick) {
+        co_await app.timer(period);
+        auto alive = weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { step(zel, cx, tick); });
+        if (!alive)
+          co_return;
+      }
+    }).detach();
 }
 
 }  // namespace
@@ -64,43 +80,20 @@ void start_root_tasks(const zel_model::net::NetHandle& net, ::ui::Context<Zel>& 
       }
     }).detach();
 
-  cx.spawn([](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {
-      for (;;) {
-        co_await app.timer(900ms);
-        auto alive = weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
-          if (expire_typing(zel, cx->now()))
-            cx.notify();
-        });
-        if (!alive)
-          co_return;
-      }
-    }).detach();
-
-  cx.spawn([](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {
-      for (std::int64_t tick = 1;; ++tick) {
-        co_await app.timer(60s);
-        auto alive = weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
-          reload_tick(zel, tick);
-          cx.notify();
-        });
-        if (!alive)
-          co_return;
-      }
-    }).detach();
-
+  every(cx, 900ms, [](Zel& zel, ::ui::Context<Zel>& cx, std::int64_t) {
+    if (expire_typing(zel, cx->now()))
+      cx.notify();
+  });
+  every(cx, 60s, [](Zel& zel, ::ui::Context<Zel>& cx, std::int64_t tick) {
+    reload_tick(zel, tick);
+    cx.notify();
+  });
   // In-window notices fade after a few seconds.
-  cx.spawn([](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {
-      for (;;) {
-        co_await app.timer(1s);
-        auto alive = weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
-          const auto now = cx->now();
-          if (std::erase_if(zel.toasts, [&](const Toast& t) { return now - t.at >= 6s; }) > 0)
-            cx.notify();
-        });
-        if (!alive)
-          co_return;
-      }
-    }).detach();
+  every(cx, 1s, [](Zel& zel, ::ui::Context<Zel>& cx, std::int64_t) {
+    const auto now = cx->now();
+    if (std::erase_if(zel.toasts, [&](const Toast& t) { return now - t.at >= 6s; }) > 0)
+      cx.notify();
+  });
 }
 
 }  // namespace zel_app::ui::state
