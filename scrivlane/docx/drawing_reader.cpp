@@ -107,7 +107,263 @@ void read_placement(const XmlElement& holder, doc::Float& f) {
   f.hidden = attr_flag(holder, "hidden");
 }
 
+std::optional<doc::InlineObject> read_graphic_child(DocxReader& r,
+                                                    const XmlElement& e,
+                                                    const Relationships& rels,
+                                                    float w,
+                                                    float h,
+                                                    std::size_t depth);
+
+doc::Image read_picture(DocxReader& r, const XmlElement& pic, const Relationships& rels, float w, float h) {
+  doc::Image image;
+  image.w = w;
+  image.h = h;
+  if (const auto* fill = pic.child("pic:blipFill")) {
+    if (const auto* blip = fill->child("a:blip")) {
+      auto id = blip->attr("r:embed");
+      if (!id)
+        id = blip->attr("r:link");
+      if (const Relationship* rel = id ? rels.by_id(*id) : nullptr; rel && !rel->external)
+        image.media = media_for_part(r, rel->target);
+    }
+    if (const auto* crop = fill->child("a:srcRect")) {
+      auto frac = [&](std::string_view a) {
+        return static_cast<float>(
+            std::clamp(parse_number(crop->attr(a).value_or("0")).value_or(0) / 100000.0, -10.0, 1.0));
+      };
+      image.crop = {frac("l"), frac("t"), frac("r"), frac("b")};
+    }
+  }
+  return image;
+}
+
+doc::ShapeKind shape_kind(std::string_view prst) {
+  static constexpr std::pair<std::string_view, doc::ShapeKind> kKinds[] = {
+      {"rect", doc::ShapeKind::Rectangle},
+      {"roundRect", doc::ShapeKind::RoundedRectangle},
+      {"ellipse", doc::ShapeKind::Ellipse},
+      {"flowChartOr", doc::ShapeKind::FlowchartOr},
+      {"triangle", doc::ShapeKind::Triangle},
+      {"rtTriangle", doc::ShapeKind::RightTriangle},
+      {"diamond", doc::ShapeKind::Diamond},
+      {"line", doc::ShapeKind::Line},
+      {"rightArrow", doc::ShapeKind::Arrow},
+      {"leftArrow", doc::ShapeKind::ArrowLeft},
+      {"upArrow", doc::ShapeKind::ArrowUp},
+      {"downArrow", doc::ShapeKind::ArrowDown},
+      {"star5", doc::ShapeKind::Star},
+      {"heart", doc::ShapeKind::Heart},
+      {"straightConnector1", doc::ShapeKind::StraightConnector},
+      {"bentConnector3", doc::ShapeKind::ElbowConnector},
+      {"curvedConnector3", doc::ShapeKind::CurvedConnector}};
+  for (const auto& [n, k] : kKinds)
+    if (n == prst)
+      return k;
+  return doc::ShapeKind::Rectangle;
+}
+
+std::optional<doc::Rgb> solid_fill(const XmlElement* sp_pr) {
+  const XmlElement* fill = sp_pr ? sp_pr->child("a:solidFill") : nullptr;
+  const XmlElement* c = fill ? fill->child("a:srgbClr") : nullptr;
+  return c ? doc::parse_hex_colour(c->attr("val").value_or("")) : std::nullopt;
+}
+
+doc::Shape read_shape(DocxReader& r, const XmlElement& wsp, const Relationships& rels, float w, float h) {
+  doc::Shape shape;
+  shape.w = w;
+  shape.h = h;
+  const XmlElement* sp_pr = wsp.child("wps:spPr");
+  if (sp_pr)
+    if (const auto* geom = sp_pr->child("a:prstGeom"))
+      shape.kind = shape_kind(geom->attr("prst").value_or("rect"));
+  if (auto fill = solid_fill(sp_pr))
+    shape.fill = doc::FillSolid{*fill, 0};
+  if (const XmlElement* ln = sp_pr ? sp_pr->child("a:ln") : nullptr) {
+    if (auto c = solid_fill(ln))
+      shape.stroke = c;
+    shape.stroke_width =
+        std::clamp(parse_measure(ln->attr("w").value_or("0"), 12700).value_or(0), 0.0f, 1584.0f);
+  }
+  if (const auto* txbx = wsp.child("wps:txbx"))
+    if (const auto* content = txbx->child("w:txbxContent"))
+      shape.story = read_text_box(r, *content, rels);
+  return shape;
+}
+
+// Offset and size of a group member in the group's child coordinates.
+std::array<float, 4> member_box(const XmlElement& e) {
+  const XmlElement* xfrm = nullptr;
+  for (const char* holder : {"wps:spPr", "pic:spPr", "wpg:grpSpPr"})
+    if (const XmlElement* h = e.find_descendant(holder)) {
+      xfrm = h->child("a:xfrm");
+      break;
+    }
+  const XmlElement* off = xfrm ? xfrm->child("a:off") : nullptr;
+  const XmlElement* ext = xfrm ? xfrm->child("a:ext") : nullptr;
+  auto emu = [](const XmlElement* x, std::string_view a) {
+    return x ? std::clamp(parse_measure(x->attr(a).value_or("0"), 12700).value_or(0), -14400.0f, 14400.0f)
+             : 0.0f;
+  };
+  return {emu(off, "x"), emu(off, "y"), emu(ext, "cx"), emu(ext, "cy")};
+}
+
+doc::Group read_group(DocxReader& r,
+                      const XmlElement& group,
+                      const Relationships& rels,
+                      float w,
+                      float h,
+                      std::size_t depth) {
+  doc::Group g;
+  g.w = w;
+  g.h = h;
+  if (const XmlElement* pr = group.child("wpg:grpSpPr"))
+    if (const XmlElement* xfrm = pr->child("a:xfrm"))
+      if (const XmlElement* ext = xfrm->child("a:chExt")) {
+        g.ch_w = std::clamp(parse_measure(ext->attr("cx").value_or("0"), 12700).value_or(0), 0.0f, 14400.0f);
+        g.ch_h = std::clamp(parse_measure(ext->attr("cy").value_or("0"), 12700).value_or(0), 0.0f, 14400.0f);
+      }
+  group.for_each_child([&](const XmlElement& member) {
+    if (g.children.size() >= 1000)
+      return;
+    const auto box = member_box(member);
+    if (auto obj = read_graphic_child(r, member, rels, box[2], box[3], depth + 1)) {
+      doc::GroupChild child;
+      child.x = box[0];
+      child.y = box[1];
+      child.obj = std::move(*obj);
+      g.children.push_back(std::move(child));
+    }
+  });
+  return g;
+}
+
+std::optional<doc::InlineObject> read_graphic_child(DocxReader& r,
+                                                    const XmlElement& e,
+                                                    const Relationships& rels,
+                                                    float w,
+                                                    float h,
+                                                    std::size_t depth) {
+  if (depth > 32)
+    return std::nullopt;
+  if (e.name == "pic:pic")
+    return doc::InlineObject(read_picture(r, e, rels, w, h));
+  if (e.name == "wps:wsp")
+    return doc::InlineObject(read_shape(r, e, rels, w, h));
+  if (e.name == "wpg:grpSp" || e.name == "wpg:wgp" || e.name == "wpc:wpc")
+    return doc::InlineObject(read_group(r, e, rels, w, h, depth));
+  return std::nullopt;
+}
+
+// The chart's data as the model holds it: kind, categories and series values of the first plot.
+std::optional<doc::ChartSpec> read_chart(DocxReader& r, std::string_view part) {
+  auto tree = r.package.xml_part(part);
+  if (!tree || !*tree)
+    return std::nullopt;
+  const XmlElement* chart = (*tree)->child("c:chart");
+  const XmlElement* plot = chart ? chart->child("c:plotArea") : nullptr;
+  if (!plot)
+    return std::nullopt;
+  doc::ChartSpec spec;
+  const XmlElement* kind_element = nullptr;
+  for (const auto& node : plot->children) {
+    const XmlElement* k = node.element();
+    if (!k || !k->name.ends_with("Chart"))
+      continue;
+    kind_element = k;
+    break;
+  }
+  if (!kind_element)
+    return std::nullopt;
+  const std::string_view kind = kind_element->name;
+  const bool stacked = kind_element->child_val("c:grouping").value_or("") == "stacked" ||
+                       kind_element->child_val("c:grouping").value_or("") == "percentStacked";
+  const bool bar = kind_element->child_val("c:barDir").value_or("col") == "bar";
+  if (kind == "c:barChart")
+    spec.type = bar ? (stacked ? doc::ChartKind::BarStacked : doc::ChartKind::Bar)
+                    : (stacked ? doc::ChartKind::ColumnStacked : doc::ChartKind::Column);
+  else if (kind == "c:lineChart")
+    spec.type = doc::ChartKind::Line;
+  else if (kind == "c:areaChart")
+    spec.type = doc::ChartKind::Area;
+  else if (kind == "c:pieChart")
+    spec.type = doc::ChartKind::Pie;
+  else if (kind == "c:doughnutChart")
+    spec.type = doc::ChartKind::Doughnut;
+  else if (kind == "c:scatterChart")
+    spec.type = doc::ChartKind::Scatter;
+  auto cached_points = [](const XmlElement* holder) {
+    std::vector<std::pair<std::size_t, std::string>> out;
+    const XmlElement* cache = nullptr;
+    if (holder)
+      for (const char* name : {"c:strCache", "c:numCache"})
+        if ((cache = holder->find_descendant(name)))
+          break;
+    if (!cache)
+      return out;
+    cache->for_each_child([&](const XmlElement& pt) {
+      if (pt.name != "c:pt" || out.size() >= 4000)
+        return;
+      const auto idx = parse_int(pt.attr("idx").value_or("0")).value_or(0);
+      if (idx < 0 || idx >= 4000)
+        return;
+      const XmlElement* v = pt.child("c:v");
+      out.emplace_back(static_cast<std::size_t>(idx), v ? sanitize_text(v->text()) : std::string());
+    });
+    return out;
+  };
+  kind_element->for_each_child([&](const XmlElement& ser) {
+    if (ser.name != "c:ser" || spec.series.size() >= 255)
+      return;
+    doc::ChartSeries s;
+    if (const XmlElement* tx = ser.child("c:tx")) {
+      const auto points = cached_points(tx);
+      if (!points.empty())
+        s.name = points.front().second;
+      else if (const XmlElement* v = tx->child("c:v"))
+        s.name = sanitize_text(v->text());
+    }
+    for (const auto& [idx, text] :
+         cached_points(ser.child("c:val") ? ser.child("c:val") : ser.child("c:yVal"))) {
+      if (s.values.size() <= idx)
+        s.values.resize(idx + 1);
+      s.values[idx] = parse_number(text);
+    }
+    if (spec.categories.empty())
+      for (const auto& [idx, text] :
+           cached_points(ser.child("c:cat") ? ser.child("c:cat") : ser.child("c:xVal"))) {
+        if (spec.categories.size() <= idx)
+          spec.categories.resize(idx + 1);
+        spec.categories[idx] = text;
+      }
+    spec.series.push_back(std::move(s));
+  });
+  if (const XmlElement* title = chart->child("c:title")) {
+    std::string t;
+    title->deep_text(t);
+    if (!t.empty())
+      spec.title = sanitize_text(t);
+  }
+  if (const XmlElement* legend = chart->child("c:legend")) {
+    const auto pos = legend->child_val("c:legendPos").value_or("r");
+    spec.legend = pos == "l"   ? doc::Side::Left
+                  : pos == "t" ? doc::Side::Top
+                  : pos == "b" ? doc::Side::Bottom
+                               : doc::Side::Right;
+  }
+  (void)r;
+  return std::move(spec).normalized();
+}
+
 }  // namespace
+
+std::uint32_t read_text_box(DocxReader& r, const XmlElement& content, const Relationships& rels) {
+  if (r.text_box_depth >= 4)
+    return 0;
+  ++r.text_box_depth;
+  doc::BlockList blocks = read_story(r, content, rels, false, r.text_box_depth);
+  --r.text_box_depth;
+  return r.document.add_story(doc::StoryKind::TextBox, std::move(blocks));
+}
 
 std::string media_for_part(DocxReader& r, std::string_view part) {
   if (auto it = r.media_names.find(part); it != r.media_names.end())
@@ -149,59 +405,22 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
   if (!data)
     return std::nullopt;
   const std::string_view uri = data->attr("uri").value_or("");
-  if (const auto* pic = data->child("pic:pic")) {
-    doc::Image image;
-    image.w = w;
-    image.h = h;
-    image.float_ = placement;
-    image.alt = placement.alt.text;
-    if (const auto* fill = pic->child("pic:blipFill")) {
-      if (const auto* blip = fill->child("a:blip")) {
-        auto id = blip->attr("r:embed");
-        if (!id)
-          id = blip->attr("r:link");
-        if (const Relationship* rel = id ? rels.by_id(*id) : nullptr; rel && !rel->external)
-          image.media = media_for_part(r, rel->target);
-      }
-      if (const auto* crop = fill->child("a:srcRect")) {
-        auto frac = [&](std::string_view a) {
-          return static_cast<float>(parse_number(crop->attr(a).value_or("0")).value_or(0) / 100000.0);
-        };
-        image.crop = {frac("l"), frac("t"), frac("r"), frac("b")};
-      }
+  for (const auto& node : data->children) {
+    const XmlElement* child = node.element();
+    if (!child)
+      continue;
+    auto obj = read_graphic_child(r, *child, rels, w, h, 0);
+    if (!obj)
+      continue;
+    if (auto* image = obj->get_if<doc::Image>()) {
+      image->float_ = placement;
+      image->alt = placement.alt.text;
+    } else if (auto* shape = obj->get_if<doc::Shape>()) {
+      shape->float_ = placement;
+    } else if (auto* group = obj->get_if<doc::Group>()) {
+      group->float_ = placement;
     }
-    return doc::InlineObject(std::move(image));
-  }
-  if (const auto* wsp = data->child("wps:wsp")) {
-    doc::Shape shape;
-    shape.w = w;
-    shape.h = h;
-    shape.float_ = placement;
-    shape.kind = doc::ShapeKind::Rectangle;
-    if (const auto* sp = wsp->child("wps:spPr"))
-      if (const auto* geom = sp->child("a:prstGeom")) {
-        const auto prst = geom->attr("prst").value_or("rect");
-        if (prst == "ellipse")
-          shape.kind = doc::ShapeKind::Ellipse;
-        else if (prst == "roundRect")
-          shape.kind = doc::ShapeKind::RoundedRectangle;
-        else if (prst == "line")
-          shape.kind = doc::ShapeKind::Line;
-        else if (prst == "triangle")
-          shape.kind = doc::ShapeKind::Triangle;
-        else if (prst == "diamond")
-          shape.kind = doc::ShapeKind::Diamond;
-      }
-    if (const auto* txbx = wsp->child("wps:txbx"))
-      if (const auto* content = txbx->child("w:txbxContent")) {
-        shape.kind = doc::ShapeKind::TextBox;
-        if (r.story_depth < 4) {
-          doc::BlockList blocks = read_story(r, *content, rels, false, 1);
-          const std::uint32_t id = r.document.add_story(doc::StoryKind::TextBox, std::move(blocks));
-          shape.story = id;
-        }
-      }
-    return doc::InlineObject(std::move(shape));
+    return obj;
   }
   doc::GraphicObj obj;
   obj.w = w;
@@ -213,6 +432,12 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
   g.h = h;
   g.kind = uri.find("/chart") != std::string_view::npos ? doc::GraphicKind::Chart : doc::GraphicKind::Diagram;
   g.source = embedded_of(*data, rels);
+  if (g.kind == doc::GraphicKind::Chart)
+    if (const XmlElement* c = data->find_descendant("c:chart"))
+      if (auto id = c->attr("r:id"))
+        if (const Relationship* rel = rels.by_id(*id); rel && !rel->external)
+          if (auto spec = read_chart(r, rel->target))
+            g.chart = std::move(*spec);
   obj.graphic = std::move(g);
   return doc::InlineObject(std::move(obj));
 }

@@ -102,7 +102,7 @@ struct DocxReader {
   std::uint32_t note_id = 0;
   bool keep_separators = false;
   std::map<std::string, std::uint32_t, std::less<>> story_part_ids;
-  std::uint32_t story_depth = 0;
+  std::uint32_t story_depth = 0, text_box_depth = 0;
   std::map<std::string, std::string, std::less<>> media_names;  // part name -> media name
   std::map<std::string, std::uint32_t> perm_ids;
   std::map<std::string, std::string> bookmark_names;  // w:id -> name
@@ -153,6 +153,9 @@ std::string cut_chars(std::string_view s, std::size_t n);
 std::optional<doc::InlineObject> read_drawing(DocxReader& r,
                                               const XmlElement& drawing,
                                               const Relationships& rels);
+
+// A text box's content as a new story; its id, 0 when none could be made.
+std::uint32_t read_text_box(DocxReader& r, const XmlElement& content, const Relationships& rels);
 
 // Package helpers.
 std::string media_for_part(DocxReader& r, std::string_view part);

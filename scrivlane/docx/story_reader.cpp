@@ -186,6 +186,82 @@ void read_inline_children(DocxReader& r,
   e.for_each_child([&](const XmlElement& c) { read_paragraph_content(r, state, b, c, rels, ctx, depth); });
 }
 
+// The size a VML shape's style gives, in points.
+std::pair<float, float> vml_size(const XmlElement* shape) {
+  float w = 0, h = 0;
+  const std::string_view style = shape ? shape->attr("style").value_or("") : "";
+  std::size_t i = 0;
+  while (i < style.size()) {
+    std::size_t j = style.find(';', i);
+    if (j == std::string_view::npos)
+      j = style.size();
+    const std::string_view item = style.substr(i, j - i);
+    const std::size_t colon = item.find(':');
+    if (colon != std::string_view::npos) {
+      const std::string_view key = trim(item.substr(0, colon)), value = trim(item.substr(colon + 1));
+      if (key == "width")
+        w = std::clamp(parse_measure(value, 0.75).value_or(0), 0.0f, 14400.0f);
+      if (key == "height")
+        h = std::clamp(parse_measure(value, 0.75).value_or(0), 0.0f, 14400.0f);
+    }
+    i = j + 1;
+  }
+  return {w, h};
+}
+
+doc::Embedded embedded_with_refs(const XmlElement& e, const Relationships& rels) {
+  doc::Embedded out;
+  out.xml = e.to_xml();
+  std::function<void(const XmlElement&, int)> walk = [&](const XmlElement& x, int depth) {
+    if (depth > 256)
+      return;
+    for (const auto& [name, value] : x.attrs)
+      if (name.starts_with("r:"))
+        if (const Relationship* rel = rels.by_id(value))
+          if (std::none_of(out.refs.begin(), out.refs.end(),
+                           [&](const doc::EmbeddedRef& f) { return f.id == value; }))
+            out.refs.push_back({value, rel->type, rel->target, rel->external});
+    x.for_each_child([&](const XmlElement& c) { walk(c, depth + 1); });
+  };
+  walk(e, 0);
+  return out;
+}
+
+doc::InlineObject kept_markup(std::string_view format, const XmlElement& e);
+
+// Legacy VML: text boxes become shapes with their story, pictures images (an embedded object
+// keeps its markup and parts behind its picture); anything else is kept as it is.
+std::optional<doc::InlineObject> read_vml(DocxReader& r, const XmlElement& e, const Relationships& rels) {
+  const XmlElement* shape = e.find_descendant("v:shape");
+  if (!shape)
+    shape = e.find_descendant("v:rect");
+  const auto [w, h] = vml_size(shape);
+  if (const XmlElement* box = e.find_descendant("v:textbox"))
+    if (const XmlElement* content = box->child("w:txbxContent")) {
+      doc::Shape s;
+      s.kind = doc::ShapeKind::TextBox;
+      s.w = w;
+      s.h = h;
+      s.story = read_text_box(r, *content, rels);
+      return doc::InlineObject(std::move(s));
+    }
+  if (const XmlElement* img = e.find_descendant("v:imagedata")) {
+    const auto id = img->attr("r:id");
+    const Relationship* rel = id ? rels.by_id(*id) : nullptr;
+    if (rel && !rel->external) {
+      doc::Image image;
+      image.media = media_for_part(r, rel->target);
+      image.w = w;
+      image.h = h;
+      if (e.name == "w:object")
+        image.ole = embedded_with_refs(e, rels);
+      if (!image.media.empty() || image.ole)
+        return doc::InlineObject(std::move(image));
+    }
+  }
+  return kept_markup("vml", e);
+}
+
 doc::InlineObject kept_markup(std::string_view format, const XmlElement& e) {
   doc::Opaque o;
   o.format = std::string(format);
@@ -326,20 +402,8 @@ void read_run(DocxReader& r,
     if (auto o = read_drawing(r, e, rels))
       state.place_object(b, std::move(*o), props);
   } else if (n == "w:pict" || n == "w:object") {
-    // Legacy VML pictures: an image when one is referenced, else the markup kept.
-    if (const auto* img = e.find_descendant("v:imagedata")) {
-      const auto id = img->attr("r:id");
-      const Relationship* rel = id ? rels.by_id(*id) : nullptr;
-      if (rel && !rel->external) {
-        doc::Image image;
-        image.media = media_for_part(r, rel->target);
-        if (!image.media.empty()) {
-          state.place_object(b, doc::InlineObject(std::move(image)), props);
-          return;
-        }
-      }
-    }
-    state.place_object(b, kept_markup("vml", e), props);
+    if (auto o = read_vml(r, e, rels))
+      state.place_object(b, std::move(*o), props);
   } else if (n == "w:ruby") {
     doc::Ruby ruby;
     if (const auto* base = e.child("w:rubyBase")) {
