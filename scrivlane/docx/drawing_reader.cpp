@@ -19,30 +19,6 @@ float emu_attr(const XmlElement* e, std::string_view name) {
   return std::clamp(parse_measure(*v, kEmuPerPoint).value_or(0), 0.0f, 14400.0f);
 }
 
-doc::Embedded embedded_of(const XmlElement& e, const Relationships& rels) {
-  doc::Embedded out;
-  out.xml = e.to_xml();
-  // Keep every relationship the markup names, so a writer can carry the parts behind it.
-  std::function<void(const XmlElement&, int)> walk = [&](const XmlElement& x, int depth) {
-    if (depth > 256)
-      return;
-    for (const auto& [name, value] : x.attrs) {
-      if (!name.starts_with("r:"))
-        continue;
-      const Relationship* rel = rels.by_id(value);
-      if (!rel)
-        continue;
-      if (std::any_of(out.refs.begin(), out.refs.end(),
-                      [&](const doc::EmbeddedRef& r) { return r.id == value; }))
-        continue;
-      out.refs.push_back({value, rel->type, rel->target, rel->external});
-    }
-    x.for_each_child([&](const XmlElement& c) { walk(c, depth + 1); });
-  };
-  walk(e, 0);
-  return out;
-}
-
 void read_placement(const XmlElement& holder, doc::Float& f) {
   if (holder.name == "wp:inline")
     return;
@@ -356,6 +332,30 @@ std::optional<doc::ChartSpec> read_chart(DocxReader& r, std::string_view part) {
 
 }  // namespace
 
+doc::Embedded embedded_with_refs(const XmlElement& e, const Relationships& rels) {
+  doc::Embedded out;
+  out.xml = e.to_xml();
+  // Keep every relationship the markup names, so a writer can carry the parts behind it.
+  std::function<void(const XmlElement&, int)> walk = [&](const XmlElement& x, int depth) {
+    if (depth > 256)
+      return;
+    for (const auto& [name, value] : x.attrs) {
+      if (!name.starts_with("r:"))
+        continue;
+      const Relationship* rel = rels.by_id(value);
+      if (!rel)
+        continue;
+      if (std::any_of(out.refs.begin(), out.refs.end(),
+                      [&](const doc::EmbeddedRef& r) { return r.id == value; }))
+        continue;
+      out.refs.push_back({value, rel->type, rel->target, rel->external});
+    }
+    x.for_each_child([&](const XmlElement& c) { walk(c, depth + 1); });
+  };
+  walk(e, 0);
+  return out;
+}
+
 std::uint32_t read_text_box(DocxReader& r, const XmlElement& content, const Relationships& rels) {
   if (r.text_box_depth >= 4)
     return 0;
@@ -431,7 +431,7 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
   g.w = w;
   g.h = h;
   g.kind = uri.find("/chart") != std::string_view::npos ? doc::GraphicKind::Chart : doc::GraphicKind::Diagram;
-  g.source = embedded_of(*data, rels);
+  g.source = embedded_with_refs(*data, rels);
   if (g.kind == doc::GraphicKind::Chart)
     if (const XmlElement* c = data->find_descendant("c:chart"))
       if (auto id = c->attr("r:id"))

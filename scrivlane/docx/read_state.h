@@ -154,6 +154,8 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
                                               const XmlElement& drawing,
                                               const Relationships& rels);
 
+// Markup kept for writing back, with every relationship it names.
+doc::Embedded embedded_with_refs(const XmlElement& e, const Relationships& rels);
 // A text box's content as a new story; its id, 0 when none could be made.
 std::uint32_t read_text_box(DocxReader& r, const XmlElement& content, const Relationships& rels);
 

@@ -126,6 +126,15 @@ doc::CharProps read_run_rpr(DocxReader& r, const XmlElement* rpr, const RunConte
   return p;
 }
 
+// Where inline content goes: the package read, the story's fields, the paragraph being built and
+// the relationships of the part.
+struct Inline {
+  DocxReader& r;
+  ParaReadState& state;
+  ParaBuilder& b;
+  const Relationships& rels;
+};
+
 struct PendingNote {
   doc::NoteKind kind = doc::NoteKind::Footnote;
   std::uint32_t id = 0;
@@ -166,24 +175,12 @@ const XmlElement* alternate_content_choice(const XmlElement& e) {
   return fallback;
 }
 
-void read_paragraph_content(DocxReader& r,
-                            ParaReadState& state,
-                            ParaBuilder& b,
-                            const XmlElement& e,
-                            const Relationships& rels,
-                            const RunContext& ctx,
-                            std::size_t depth);
+void read_paragraph_content(const Inline& in, const XmlElement& e, const RunContext& ctx, std::size_t depth);
 
-void read_inline_children(DocxReader& r,
-                          ParaReadState& state,
-                          ParaBuilder& b,
-                          const XmlElement& e,
-                          const Relationships& rels,
-                          const RunContext& ctx,
-                          std::size_t depth) {
+void read_inline_children(const Inline& in, const XmlElement& e, const RunContext& ctx, std::size_t depth) {
   if (depth > kMaxDepth)
     return;
-  e.for_each_child([&](const XmlElement& c) { read_paragraph_content(r, state, b, c, rels, ctx, depth); });
+  e.for_each_child([&](const XmlElement& c) { read_paragraph_content(in, c, ctx, depth); });
 }
 
 // The size a VML shape's style gives, in points.
@@ -207,24 +204,6 @@ std::pair<float, float> vml_size(const XmlElement* shape) {
     i = j + 1;
   }
   return {w, h};
-}
-
-doc::Embedded embedded_with_refs(const XmlElement& e, const Relationships& rels) {
-  doc::Embedded out;
-  out.xml = e.to_xml();
-  std::function<void(const XmlElement&, int)> walk = [&](const XmlElement& x, int depth) {
-    if (depth > 256)
-      return;
-    for (const auto& [name, value] : x.attrs)
-      if (name.starts_with("r:"))
-        if (const Relationship* rel = rels.by_id(value))
-          if (std::none_of(out.refs.begin(), out.refs.end(),
-                           [&](const doc::EmbeddedRef& f) { return f.id == value; }))
-            out.refs.push_back({value, rel->type, rel->target, rel->external});
-    x.for_each_child([&](const XmlElement& c) { walk(c, depth + 1); });
-  };
-  walk(e, 0);
-  return out;
 }
 
 doc::InlineObject kept_markup(std::string_view format, const XmlElement& e);
@@ -272,14 +251,12 @@ doc::InlineObject kept_markup(std::string_view format, const XmlElement& e) {
   return doc::InlineObject(std::move(o));
 }
 
-void read_run(DocxReader& r,
-              ParaReadState& state,
-              ParaBuilder& b,
+void read_run(const Inline& in,
               const XmlElement& e,
               const doc::CharProps& props,
-              const Relationships& rels,
               std::optional<PendingNote>& pending,
               std::size_t depth) {
+  auto& [r, state, b, rels] = in;
   if (depth > kMaxDepth)
     return;
   const std::string_view n = e.name;
@@ -419,39 +396,27 @@ void read_run(DocxReader& r,
     state.place_object(b, doc::InlineObject(std::move(ruby)), props);
   } else if (n == "mc:AlternateContent") {
     if (const XmlElement* branch = alternate_content_choice(e))
-      branch->for_each_child(
-          [&](const XmlElement& c) { read_run(r, state, b, c, props, rels, pending, depth + 1); });
+      branch->for_each_child([&](const XmlElement& c) { read_run(in, c, props, pending, depth + 1); });
   }
 }
 
-void read_inline_sdt(DocxReader& r,
-                     ParaReadState& state,
-                     ParaBuilder& b,
-                     const XmlElement& e,
-                     const Relationships& rels,
-                     const RunContext& ctx,
-                     std::size_t depth);
+void read_inline_sdt(const Inline& in, const XmlElement& e, const RunContext& ctx, std::size_t depth);
 
-void read_paragraph_content(DocxReader& r,
-                            ParaReadState& state,
-                            ParaBuilder& b,
-                            const XmlElement& e,
-                            const Relationships& rels,
-                            const RunContext& ctx,
-                            std::size_t depth) {
+void read_paragraph_content(const Inline& in, const XmlElement& e, const RunContext& ctx, std::size_t depth) {
+  auto& [r, state, b, rels] = in;
   const std::string_view n = e.name;
   if (n.size() < 3 || n.size() > 20)
     return;
   if (n == "w:r") {
     const doc::CharProps props = read_run_rpr(r, e.child("w:rPr"), ctx);
     std::optional<PendingNote> pending;
-    e.for_each_child([&](const XmlElement& c) { read_run(r, state, b, c, props, rels, pending, depth + 1); });
+    e.for_each_child([&](const XmlElement& c) { read_run(in, c, props, pending, depth + 1); });
     if (pending)
       state.place_object(b, doc::InlineObject(doc::NoteRef{pending->kind, pending->id, pending->custom}),
                          props);
   } else if (n == "w:br" || n == "w:cr") {
     std::optional<PendingNote> none;
-    read_run(r, state, b, e, default_run_props(ctx), rels, none, depth);
+    read_run(in, e, default_run_props(ctx), none, depth);
   } else if (n == "w:ins" || n == "w:del" || n == "w:moveTo" || n == "w:moveFrom") {
     if (depth > kMaxDepth - 1)
       return;
@@ -464,7 +429,7 @@ void read_paragraph_content(DocxReader& r,
       inner.ins = add_move_revision(r, false, e);
     else
       inner.del = add_move_revision(r, true, e);
-    read_inline_children(r, state, b, e, rels, inner, depth + 1);
+    read_inline_children(in, e, inner, depth + 1);
   } else if (n == "w:hyperlink") {
     if (depth > kMaxDepth - 1)
       return;
@@ -483,21 +448,21 @@ void read_paragraph_content(DocxReader& r,
       inner.link = target;
     else if (anchor)
       inner.link = "#" + std::string(*anchor);
-    read_inline_children(r, state, b, e, rels, inner, depth + 1);
+    read_inline_children(in, e, inner, depth + 1);
   } else if (n == "w:smartTag" || n == "w:customXml" || n == "w:dir" || n == "w:bdo") {
     if (depth > kMaxDepth - 1)
       return;
-    read_inline_children(r, state, b, e, rels, ctx, depth + 1);
+    read_inline_children(in, e, ctx, depth + 1);
   } else if (n == "w:fldSimple") {
     const XmlElement* first_run = e.child("w:r");
     const doc::CharProps props = read_run_rpr(r, first_run ? first_run->child("w:rPr") : nullptr, ctx);
     state.begin_field(props, std::string(e.attr("w:instr").value_or("")), attr_flag(e, "w:fldLock"),
                       attr_flag(e, "w:dirty"), "");
     state.separate_field(b);
-    read_inline_children(r, state, b, e, rels, ctx, depth + 1);
+    read_inline_children(in, e, ctx, depth + 1);
     state.end_field(b);
   } else if (n == "w:sdt") {
-    read_inline_sdt(r, state, b, e, rels, ctx, depth);
+    read_inline_sdt(in, e, ctx, depth);
   } else if (n == "m:oMath" || n == "m:oMathPara") {
     // Equations stay as their markup until the equation reader takes them.
     const doc::CharProps props = default_run_props(ctx);
@@ -511,7 +476,7 @@ void read_paragraph_content(DocxReader& r,
     }
   } else if (n == "mc:AlternateContent") {
     if (const XmlElement* branch = alternate_content_choice(e))
-      read_inline_children(r, state, b, *branch, rels, ctx, depth + 1);
+      read_inline_children(in, *branch, ctx, depth + 1);
   } else if (n == "w:bookmarkStart" || n == "w:bookmarkEnd" || n == "w:commentRangeStart" ||
              n == "w:commentRangeEnd" || n == "w:permStart" || n == "w:permEnd") {
     note_bookmark(r, e);
@@ -600,13 +565,8 @@ doc::ContentControl read_sdt_pr(DocxReader& r, const XmlElement* pr) {
   return c;
 }
 
-void read_inline_sdt(DocxReader& r,
-                     ParaReadState& state,
-                     ParaBuilder& b,
-                     const XmlElement& e,
-                     const Relationships& rels,
-                     const RunContext& ctx,
-                     std::size_t depth) {
+void read_inline_sdt(const Inline& in, const XmlElement& e, const RunContext& ctx, std::size_t depth) {
+  auto& [r, state, b, rels] = in;
   const XmlElement* content = e.child("w:sdtContent");
   if (!content)
     return;
@@ -621,7 +581,7 @@ void read_inline_sdt(DocxReader& r,
   const bool placeholder = control.showingPlaceholder;
   b.push_object(doc::InlineObject(doc::ControlStart{std::move(control)}), start_props);
   const std::size_t index = b.objects.size() - 1;
-  read_inline_children(r, state, b, *content, rels, ctx, depth + 1);
+  read_inline_children(in, *content, ctx, depth + 1);
   if (placeholder && index < b.objects.size())
     if (auto* s = b.objects[index].get_if<doc::ControlStart>()) {
       std::string t;
@@ -696,9 +656,10 @@ doc::Paragraph read_paragraph(DocxReader& r,
     if (const XmlElement* sect = ppr->child("w:sectPr"))
       p.section = read_section(r, *sect, rels);
   }
-  if (depth < kMaxDepth)
-    e.for_each_child(
-        [&](const XmlElement& c) { read_paragraph_content(r, state, b, c, rels, RunContext{}, depth + 1); });
+  if (depth < kMaxDepth) {
+    const Inline in{r, state, b, rels};
+    e.for_each_child([&](const XmlElement& c) { read_paragraph_content(in, c, RunContext{}, depth + 1); });
+  }
   // Fields still collecting close at the paragraph end; their later content flows as text.
   for (auto& f : state.fields) {
     if (f.emitted || f.live)

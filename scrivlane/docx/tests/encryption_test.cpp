@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,12 +17,7 @@
 namespace scrivlane_docx {
 namespace {
 
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::slurp;
 
 TEST(AgileEncryption, RoundTripsAndChecksIntegrity) {
   const std::string package = slurp("tests/fixtures/pandoc_long.docx");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,12 +17,7 @@ namespace {
 
 constexpr std::string_view kPkg = "http://schemas.microsoft.com/office/2006/xmlPackage";
 
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::slurp;
 
 // The single-file form of a package: XML parts inline (their declaration dropped), the rest base64
 // in lines of 76.

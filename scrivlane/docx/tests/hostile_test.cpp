@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,12 +20,7 @@ namespace {
 
 const std::filesystem::path kFixtures = "tests/fixtures";
 
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::slurp;
 
 std::vector<std::string> fixture_names() {
   std::vector<std::string> out;

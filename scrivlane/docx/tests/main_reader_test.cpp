@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,12 +16,7 @@ namespace {
 
 namespace doc = scrivlane_doc;
 
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::slurp;
 
 doc::Document open(std::string_view name) {
   auto d = read_docx_package(slurp(std::filesystem::path("tests/fixtures") / name));
