@@ -5,6 +5,7 @@
 #include "scrivlane/docx/base64.h"
 #include "scrivlane/docx/package.h"
 #include "scrivlane/docx/reader.h"
+#include "scrivlane/docx/wordml2003/reader.h"
 #include "scrivlane/docx/xml_reader.h"
 #include "scrivlane/docx/xml_tree.h"
 
@@ -390,8 +391,12 @@ DocxResult<scrivlane_doc::Document> read_flat_opc(std::string_view bytes) {
   if (bytes.size() > kMaxInput)
     return std::unexpected(DocxError::limit(fmt::format("XML file of {} bytes", bytes.size())));
   switch (detect_xml_document_kind(bytes)) {
-    case XmlDocumentKind::WordXml2003:
-      return std::unexpected(DocxError::not_word("reading Word 2003 XML documents isn't supported yet"));
+    case XmlDocumentKind::WordXml2003: {
+      auto package = wordml2003::to_package(bytes);
+      if (!package)
+        return std::unexpected(package.error());
+      return read_docx_main(*package);
+    }
     case XmlDocumentKind::Other:
       return std::unexpected(DocxError{DocxError::Kind::NotWordXml, ""});
     case XmlDocumentKind::FlatPackage:

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "scrivlane/docx/encryption.h"
+#include "scrivlane/docx/flat_opc.h"
 #include "scrivlane/docx/reader.h"
 #include "zip_forge.h"
 
@@ -200,6 +201,18 @@ TEST(HostilePackages, RecursiveRelationshipsAreReadOnce) {
   const auto& [id, story] = *d->parts->begin();
   EXPECT_EQ(d->lastSection->headers.default_, id);
   EXPECT_EQ(d->body.front()->para()->section->headers.default_, id);
+}
+
+TEST(HostileXml, MutatedWordXmlOpensOrFails) {
+  std::mt19937 rng(2003);
+  const std::string original = slurp(kFixtures / "lo_review_2003.xml");
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(round);
+    auto d = read_flat_opc(mutate_text(original, rng));
+    if (d) {
+      EXPECT_FALSE(d->body.empty());
+    }
+  }
 }
 
 TEST(HostileXml, RandomBytesAndDeepNesting) {
