@@ -468,6 +468,10 @@ void Text::resolve_request() {
   r.line_height = resolved_.line_height_px();
   r.nowrap = resolved_.nowrap;
   r.ellipsis = resolved_.ellipsis;
+  r.align = resolved_.align;
+  r.inline_boxes.clear();
+  for (const auto& in : inline_)
+    r.inline_boxes.push_back(InlineBox{in.size});
   r.wrap_width.reset();
   r.runs.clear();
   auto run_of = [&](const TextStyle& ts, std::size_t len, float fade) {
@@ -570,16 +574,34 @@ LayoutId Text::request_layout(Window& window, App&) {
   return layout_;
 }
 
-void Text::paint(const Bounds& bounds, Window& window, App&) {
+void Text::prepaint(const Bounds& bounds, Window& window, App& app) {
   const auto& pad = style_.layout.padding;
   const float pl = pad.left.kind == Length::Kind::Px ? pad.left.value : 0;
   const float pt = pad.top.kind == Length::Kind::Px ? pad.top.value : 0;
   const float pr = pad.right.kind == Length::Kind::Px ? pad.right.value : 0;
   const float inner = bounds.size.width - pl - pr;
   const bool cut = resolved_.nowrap && resolved_.ellipsis;
-  shaped_ = shaped_for(!resolved_.nowrap || cut ? std::optional<float>(inner) : std::nullopt);
-  window.paint_text(shaped_, bounds.origin + Point{pl, pt});
+  // Aligned lines sit across the box's width, so they need it even unwrapped.
+  const bool sized = !resolved_.nowrap || cut || resolved_.align != TextAlign::Start;
+  shaped_ = shaped_for(sized ? std::optional<float>(inner) : std::nullopt);
+  text_origin_ = bounds.origin + Point{pl, pt};
+  if (inline_.empty())
+    return;
+  const auto boxes = shaped_->inline_box_bounds();
+  for (std::size_t k = 0; k < inline_.size(); ++k) {
+    auto& in = inline_[k];
+    if (k >= boxes.size() || boxes[k].empty())
+      continue;  // no U+FFFC for it, or cut away
+    in.element.layout_as_root(in.size, window, app, in.size.width, in.size.height);
+    in.element.prepaint(text_origin_ + boxes[k].origin, window, app);
+  }
+}
+
+void Text::paint(const Bounds&, Window& window, App& app) {
+  window.paint_text(shaped_, text_origin_);
   window.note_accessible_text(base_.text);
+  for (auto& in : inline_)
+    in.element.paint(window, app);
 }
 
 // ---- Svg, Img, Canvas

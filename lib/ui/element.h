@@ -336,8 +336,16 @@ class Text : public StyledElement<Text> {
     highlights_ = std::move(hs);
     return std::move(*this);
   }
+  // An element (a custom emoji, a mention chip) of `size` standing at the
+  // text's next U+FFFC character: it flows and wraps with the words, centred
+  // on its line, and a taller one makes its line taller.
+  Text&& inline_child(Size size, AnyElement child) {
+    inline_.push_back(Inline{size, std::move(child)});
+    return std::move(*this);
+  }
 
   LayoutId request_layout(Window& window, App& app) override;
+  void prepaint(const Bounds& bounds, Window& window, App& app) override;
   void paint(const Bounds& bounds, Window& window, App& app) override;
   const std::shared_ptr<const ShapedText>& shaped() const { return shaped_; }
 
@@ -354,6 +362,12 @@ class Text : public StyledElement<Text> {
   std::array<std::pair<std::optional<float>, std::shared_ptr<const ShapedText>>, 6> memo_;
   std::uint8_t memo_size_ = 0, memo_next_ = 0;
   std::vector<Highlight> highlights_;
+  struct Inline {
+    Size size;
+    AnyElement element;
+  };
+  std::vector<Inline> inline_;
+  Point text_origin_;
   TextStyle resolved_;
   TextSystem* system_ = nullptr;
   LayoutId layout_ = 0;

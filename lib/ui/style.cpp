@@ -14,6 +14,8 @@ void TextStyleRefinement::merge(const TextStyleRefinement& o) {
   if (o.underline) underline = o.underline;
   if (o.strikethrough) strikethrough = o.strikethrough;
   if (o.background) background = o.background;
+  if (o.align)
+    align = o.align;
 }
 
 void TextStyle::apply(const TextStyleRefinement& r, float rem) {
@@ -31,6 +33,8 @@ void TextStyle::apply(const TextStyleRefinement& r, float rem) {
   if (r.underline) underline = r.underline;
   if (r.strikethrough) strikethrough = r.strikethrough;
   if (r.background) background = r.background;
+  if (r.align)
+    align = *r.align;
 }
 
 }  // namespace ui

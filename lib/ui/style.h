@@ -40,6 +40,9 @@ enum class CursorStyle : std::uint8_t {
 
 enum class Visibility : std::uint8_t { Visible, Hidden };
 
+// Where the lines of a text sit across its box.
+enum class TextAlign : std::uint8_t { Start, Center, End, Justify };
+
 struct Decoration {
   float thickness = 1;
   std::optional<Rgba> color;  // none: the text colour
@@ -60,6 +63,7 @@ struct TextStyleRefinement {
   std::optional<Decoration> underline;
   std::optional<Decoration> strikethrough;
   std::optional<Rgba> background;
+  std::optional<TextAlign> align;
 
   void merge(const TextStyleRefinement& o);
 };
@@ -76,6 +80,7 @@ struct TextStyle {
   std::optional<Decoration> underline;
   std::optional<Decoration> strikethrough;
   std::optional<Rgba> background;
+  TextAlign align = TextAlign::Start;
 
   void apply(const TextStyleRefinement& r, float rem);
   float line_height_px() const { return size * line_height; }
@@ -93,7 +98,8 @@ struct Style {
   TextStyleRefinement text;
   bool has_text() const {
     return text.color || text.size || text.weight || text.italic || text.family || text.line_height ||
-           text.nowrap || text.ellipsis || text.underline || text.strikethrough || text.background;
+           text.nowrap || text.ellipsis || text.underline || text.strikethrough || text.background ||
+           text.align;
   }
 };
 
@@ -230,6 +236,14 @@ class Styled {
       s.layout.overflow_x = s.layout.overflow_y = Overflow::Hidden;
     });
   }
+  // Where wrapped lines sit across the text's box.
+  D&& text_align(TextAlign a) {
+    return set([a](Style& s) { s.text.align = a; });
+  }
+  D&& text_left() { return text_align(TextAlign::Start); }
+  D&& text_center() { return text_align(TextAlign::Center); }
+  D&& text_right() { return text_align(TextAlign::End); }
+  D&& text_justify() { return text_align(TextAlign::Justify); }
   D&& underline(Decoration d = {}) { return set([d](Style& s) { s.text.underline = d; }); }
   D&& line_through(Decoration d = {}) { return set([d](Style& s) { s.text.strikethrough = d; }); }
 

@@ -19,10 +19,17 @@ class QtShapedText final : public ShapedText {
   Point position_for_index(std::size_t index) const override;
   const std::string& text() const override { return text_; }
   bool truncated() const override { return truncated_; }
+  std::vector<TextLine> lines() const override { return lines_; }
+  std::size_t line_of(std::size_t index) const override;
+  std::vector<Bounds> rects_for_range(std::size_t start, std::size_t end) const override;
+  std::vector<Bounds> inline_box_bounds() const override { return boxes_; }
+  const Utf16Map& utf16() const override { return map_; }
 
   QTextLayout layout;
   std::string text_;
-  std::vector<std::uint32_t> byte_of_utf16;  // one past the end included
+  Utf16Map map_;
+  std::vector<TextLine> lines_;
+  std::vector<Bounds> boxes_;
   Size size_;
   float line_height_ = 0;
   bool truncated_ = false;
