@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "lib/ui/image.h"
+
 namespace ui {
 
 // ---- AnyElement
@@ -141,7 +143,7 @@ bool Div::needs_hitbox() const {
     if (!h.mouse_down.empty() || !h.mouse_up.empty() || !h.down_out.empty() || !h.click.empty() ||
         !h.hover_fns.empty() || !h.move.empty() || !h.wheel.empty() || !h.pinch.empty() ||
         !h.file_drop.empty() || !h.long_press.empty() || !h.group.empty() || !h.drag_over.empty() || h.drag ||
-        !h.drops.empty() || h.focus) {
+        !h.drops.empty() || h.focus || h.tooltip) {
       return true;
     }
   }
@@ -192,11 +194,20 @@ void Div::prepaint(const Bounds& bounds, Window& window, App& app) {
     st.bounds = bounds;
     if (st.pending_bottom) st.offset.y = -st.max_offset.y, st.pending_bottom = false;
     if (st.pending_item && *st.pending_item < st.child_bounds.size()) {
-      const Bounds cb = st.child_bounds[*st.pending_item];  // relative to the content's top
-      const float top = cb.top(), bottom = cb.bottom();
-      if (top + st.offset.y < 0) st.offset.y = -top;
-      if (bottom + st.offset.y > bounds.size.height) st.offset.y = bounds.size.height - bottom;
+      st.pending_rect = st.child_bounds[*st.pending_item];  // relative to the content's top
       st.pending_item.reset();
+    }
+    if (st.pending_rect) {
+      const Bounds r = *st.pending_rect;
+      if (r.top() + st.offset.y < 0)
+        st.offset.y = -r.top();
+      if (r.bottom() + st.offset.y > bounds.size.height)
+        st.offset.y = bounds.size.height - r.bottom();
+      if (r.left() + st.offset.x < 0)
+        st.offset.x = -r.left();
+      if (r.right() + st.offset.x > bounds.size.width)
+        st.offset.x = bounds.size.width - r.right();
+      st.pending_rect.reset();
     }
     if (style_.layout.overflow_x != Overflow::Scroll && !scroll) st.offset.x = 0;
     st.offset.x = std::clamp(st.offset.x, -st.max_offset.x, 0.f);
@@ -216,6 +227,35 @@ void Div::prepaint(const Bounds& bounds, Window& window, App& app) {
   if (text) window.pop_text_style();
   if (clips) window.pop_content_mask();
   pop_id(window);
+}
+
+// A focused scroll container moves with the keys (when nothing inside took them).
+void Div::add_scroll_keys(Window& window) {
+  auto st = scroll_state_;
+  window.on_key_down([st](const KeyDownEvent& e, DispatchPhase p, Window& w, App&) {
+    if (p != DispatchPhase::Bubble || e.keystroke.modifiers.any())
+      return;
+    const std::string& k = e.keystroke.key;
+    const float line = w.rem() * 2.8f, page = std::max(line, st->bounds.size.height * 0.9f);
+    float y = -st->offset.y;
+    if (k == "down")
+      y += line;
+    else if (k == "up")
+      y -= line;
+    else if (k == "pagedown" || k == "space")
+      y += page;
+    else if (k == "pageup")
+      y -= page;
+    else if (k == "home")
+      y = 0;
+    else if (k == "end")
+      y = st->max_offset.y;
+    else
+      return;
+    st->offset.y = -std::clamp(y, 0.f, st->max_offset.y);
+    w.stop_propagation();
+    w.refresh();
+  });
 }
 
 Style Div::painted_style(Window& window) {
@@ -419,6 +459,11 @@ void Div::paint(const Bounds& bounds, Window& window, App& app) {
                               has_border ? b : Edges<float>{}, s.border_color});
   }
   if (s.cursor && hitbox_.valid) window.set_cursor_style(*s.cursor, hitbox_);
+  if (handlers_ && handlers_->tooltip && hitbox_.is_hovered(window)) {
+    if (!id_)
+      fatal("an element with a tooltip needs an element id (set with .id())");
+    window.offer_tooltip(window.global_id(), handlers_->tooltip);
+  }
   ClickFns clicks = register_listeners(window);
   Handlers* h = handlers_.get();
   const bool accessible = h && h->has_role;
@@ -439,6 +484,8 @@ void Div::paint(const Bounds& bounds, Window& window, App& app) {
         window.on_focus_out(*h->focus, std::move(f));
     }
     for (auto& a : h->actions) window.on_action(a.type, std::move(a.fn));
+    if (scroll_state_ && h->focus)
+      add_scroll_keys(window);
     for (auto& k : h->keys) window.on_key_down(std::move(k.fn));
   }
   const bool text = s.has_text();
@@ -616,7 +663,35 @@ void Svg::paint(const Bounds& bounds, Window& window, App&) { window.paint_svg(b
 LayoutId Img::request_layout(Window& window, App&) { return window.layout_engine().request_layout(style_.layout, {}); }
 
 void Img::paint(const Bounds& bounds, Window& window, App&) {
-  window.paint_image(bounds, resolve_radii(style_.radius, bounds, window.rem()), image_, grayscale_);
+  const auto radii = resolve_radii(style_.radius, bounds, window.rem());
+  if (!image_ || fit_ == ObjectFit::Fill || image_->width() <= 0 || image_->height() <= 0) {
+    window.paint_image(bounds, radii, image_, grayscale_);
+    return;
+  }
+  const auto iw = static_cast<float>(image_->width()), ih = static_cast<float>(image_->height());
+  const float box = bounds.size.width / std::max(1e-6f, bounds.size.height), picture = iw / ih;
+  if (fit_ == ObjectFit::Cover) {
+    // The middle of the picture with the box's proportions fills the box (and its rounded corners).
+    Bounds source{{0, 0}, {iw, ih}};
+    if (picture > box) {
+      source.size.width = ih * box;
+      source.origin.x = (iw - source.size.width) / 2;
+    } else {
+      source.size.height = iw / box;
+      source.origin.y = (ih - source.size.height) / 2;
+    }
+    window.paint_image(bounds, radii, image_, grayscale_, source);
+    return;
+  }
+  Bounds dest = bounds;
+  if (picture > box) {
+    dest.size.height = bounds.size.width / picture;
+    dest.origin.y += (bounds.size.height - dest.size.height) / 2;
+  } else {
+    dest.size.width = bounds.size.height * picture;
+    dest.origin.x += (bounds.size.width - dest.size.width) / 2;
+  }
+  window.paint_image(dest, resolve_radii(style_.radius, dest, window.rem()), image_, grayscale_);
 }
 
 LayoutId Canvas::request_layout(Window& window, App&) {

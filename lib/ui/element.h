@@ -159,6 +159,12 @@ class Div : public Element, public Styled<Div> {
   Div&& on_pinch(std::function<void(const PinchEvent&, Window&, App&)> f);
   Div&& on_file_drop(std::function<void(const FileDropEvent&, Window&, App&)> f);
   Div&& on_long_press(std::function<void(const LongPressEvent&, Window&, App&)> f);
+  // Content shown near the pointer after it rests on this element (needs an id);
+  // `build` runs each frame the tooltip shows, e.g. returning a stored view.
+  Div&& tooltip(Window::TooltipBuilder build) {
+    handlers().tooltip = std::move(build);
+    return std::move(*this);
+  }
   // Hides what is beneath this element from the pointer.
   Div&& block_mouse() {
     block_mouse_ = true;
@@ -255,6 +261,7 @@ class Div : public Element, public Styled<Div> {
   using ClickFn = std::function<void(const ClickEvent&, Window&, App&)>;
   using ClickFns = std::shared_ptr<const std::vector<ClickFn>>;
   bool needs_hitbox() const;
+  void add_scroll_keys(Window& window);
   Style painted_style(Window& window);
   // Returns the click handlers, shared with assistive technology's press.
   ClickFns register_listeners(Window& window);
@@ -298,6 +305,7 @@ class Div : public Element, public Styled<Div> {
     std::optional<ScrollHandle> scroll;
     std::optional<Accessible> accessible;
     bool has_role = false;
+    Window::TooltipBuilder tooltip;
   };
   Accessible& accessible() {
     auto& a = handlers().accessible;
@@ -393,6 +401,10 @@ class Svg : public StyledElement<Svg> {
 };
 inline Svg svg() { return Svg(); }
 
+// How a picture fills its box: stretched to it, covering it (cut to the box's
+// shape, centred), or contained in it whole (centred, with room left over).
+enum class ObjectFit : std::uint8_t { Fill, Cover, Contain };
+
 class Img : public StyledElement<Img> {
  public:
   explicit Img(std::shared_ptr<const Image> image) : image_(std::move(image)) {}
@@ -400,12 +412,19 @@ class Img : public StyledElement<Img> {
     grayscale_ = on;
     return std::move(*this);
   }
+  Img&& object_fit(ObjectFit fit) {
+    fit_ = fit;
+    return std::move(*this);
+  }
+  Img&& cover() { return object_fit(ObjectFit::Cover); }
+  Img&& contain() { return object_fit(ObjectFit::Contain); }
   LayoutId request_layout(Window& window, App& app) override;
   void paint(const Bounds& bounds, Window& window, App& app) override;
 
  private:
   std::shared_ptr<const Image> image_;
   bool grayscale_ = false;
+  ObjectFit fit_ = ObjectFit::Fill;
 };
 inline Img img(std::shared_ptr<const Image> image) { return Img(std::move(image)); }
 
@@ -562,6 +581,10 @@ class ListState {
     std::size_t begin = 0, end = 0;
   };
   void set_scroll_handler(std::function<void(VisibleRange, Window&, App&)> handler);
+  // Scrolls to `offset` px from the top (clamped); leaving the end stops following it.
+  void set_scroll_offset(float offset);
+  // The height of the list's view in the last frame.
+  float viewport_height() const;
 
   struct State;
   const std::shared_ptr<State>& state() const { return state_; }
@@ -589,6 +612,41 @@ class List : public StyledElement<List> {
   std::vector<Placed> rows_;
 };
 inline List list(ListState state, List::RowBuilder build) { return List(std::move(state), std::move(build)); }
+
+// ---- scrollbars
+
+// Where a scrollbar's thumb lies on a track of `track` px for a view of
+// `viewport` px over `content` px scrolled `offset` px down; none when all is in view.
+struct ScrollThumb {
+  float start = 0, length = 0;
+};
+std::optional<ScrollThumb> scroll_thumb(float viewport,
+                                        float content,
+                                        float offset,
+                                        float track,
+                                        float min_length = 24);
+
+// A vertical scrollbar for a scroll handle or a list: its thumb shows the part
+// in view and drags it; a press on the track pages toward the press. It sits
+// along the right edge of its (positioned) parent unless styled otherwise.
+class Scrollbar : public StyledElement<Scrollbar> {
+ public:
+  struct Source {
+    std::function<float()> offset, max_offset, viewport;
+    std::function<void(float)> set_offset;
+  };
+  Scrollbar(ElementId id, Source source);
+  LayoutId request_layout(Window& window, App& app) override;
+  void prepaint(const Bounds& bounds, Window& window, App& app) override;
+  void paint(const Bounds& bounds, Window& window, App& app) override;
+
+ private:
+  ElementId id_;
+  Source source_;
+  Hitbox hitbox_;
+};
+Scrollbar scrollbar(ElementId id, ScrollHandle handle);
+Scrollbar scrollbar(ElementId id, ListState state);
 
 // ---- views
 

@@ -99,6 +99,16 @@ void ListState::set_scroll_handler(std::function<void(VisibleRange, Window&, App
   state_->handler = std::move(handler);
 }
 
+void ListState::set_scroll_offset(float offset) {
+  auto& s = *state_;
+  s.set_offset(offset);
+  // At the end the list follows new rows again; anywhere above it stays put.
+  s.follow = s.offset() >= s.max_offset() - 0.5f && s.max_offset() > 0;
+}
+float ListState::viewport_height() const {
+  return state_->viewport;
+}
+
 LayoutId List::request_layout(Window& window, App&) {
   return window.layout_engine().request_layout(style_.layout, {});
 }

@@ -236,6 +236,96 @@ std::mutex& text_mutex() {
   return m;
 }
 
+// Pictures drawn smaller than they are, kept at the size drawn: a large
+// picture shown small is resampled once, not every frame. Grey versions too.
+class ScaledCache {
+ public:
+  QImage get(const QtImage& image, QRect source, int width, int height, bool grayscale) {
+    const Key key{image.id(),      source.x(), source.y(), source.width(),
+                  source.height(), width,      height,     grayscale};
+    std::lock_guard lock(mutex_);
+    if (auto it = map_.find(key); it != map_.end()) {
+      order_.splice(order_.end(), order_, it->second.second);
+      return it->second.first;
+    }
+    QImage out = source == image.image.rect() ? image.image : image.image.copy(source);
+    if (grayscale)
+      out = out.convertToFormat(QImage::Format_Grayscale8);
+    if (out.width() != width || out.height() != height) {
+      out = out.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    bytes_ += out.sizeInBytes();
+    order_.push_back(key);
+    map_.emplace(key, std::pair(out, std::prev(order_.end())));
+    while (bytes_ > kBudget && order_.size() > 1) {
+      auto oldest = map_.find(order_.front());
+      bytes_ -= oldest->second.first.sizeInBytes();
+      map_.erase(oldest);
+      order_.pop_front();
+    }
+    return out;
+  }
+
+ private:
+  static constexpr qsizetype kBudget = 64 << 20;
+  struct Key {
+    std::uint64_t id;
+    int sx, sy, sw, sh, w, h;
+    bool grayscale;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      std::size_t h = k.id;
+      for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, static_cast<int>(k.grayscale)})
+        h = h * 1000003 ^ static_cast<std::size_t>(v);
+      return h;
+    }
+  };
+  std::mutex mutex_;
+  std::list<Key> order_;  // least recently used first
+  std::unordered_map<Key, std::pair<QImage, std::list<Key>::iterator>, KeyHash> map_;
+  qsizetype bytes_ = 0;
+};
+
+ScaledCache& scaled_cache() {
+  static ScaledCache cache;
+  return cache;
+}
+
+void draw_image(QPainter& p, const ImageCmd& im) {
+  const auto& qi = static_cast<const QtImage&>(*im.image);
+  const QRect source =
+      im.source ? qrect(*im.source).toAlignedRect().intersected(qi.image.rect()) : qi.image.rect();
+  if (source.isEmpty())
+    return;
+  const QRectF dst = qrect(im.bounds);
+  const QTransform& tr = p.transform();
+  const int dw = static_cast<int>(std::lround(dst.width() * tr.m11()));
+  const int dh = static_cast<int>(std::lround(dst.height() * tr.m22()));
+  QImage src;
+  if (tr.type() <= QTransform::TxScale && dw > 0 && dh > 0 && dw <= source.width() && dh <= source.height()) {
+    src = scaled_cache().get(qi, source, dw, dh, im.grayscale);
+  } else {
+    src = scaled_cache().get(qi, source, source.width(), source.height(), im.grayscale);
+  }
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  if (square(im.radii)) {
+    p.drawImage(dst, src);
+    return;
+  }
+  // A textured fill keeps the rounded edge anti-aliased (a clip path would not be).
+  QBrush brush(src);
+  QTransform place;
+  place.translate(dst.left(), dst.top());
+  place.scale(dst.width() / src.width(), dst.height() / src.height());
+  brush.setTransform(place);
+  p.setPen(Qt::NoPen);
+  p.setBrush(brush);
+  p.drawPath(rounded_path(dst, im.radii));
+  p.setBrush(Qt::NoBrush);
+}
+
 // Qt's text layouts and font engines serve one thread at a time: bands
 // painted at once take turns for their texts. (Drawing texts from images made
 // once would free them, but blends light text on dark differently.)
@@ -279,24 +369,7 @@ void paint_display_list(QPainter& root, const DisplayList& list, const Bounds* c
     } else if (const auto* t = std::get_if<TextCmd>(&cmd)) {
       draw_text(p, *t);
     } else if (const auto* im = std::get_if<ImageCmd>(&cmd)) {
-      const auto* qi = static_cast<const QtImage*>(im->image.get());
-      QImage src = im->grayscale ? qi->image.convertToFormat(QImage::Format_Grayscale8) : qi->image;
-      const QRectF dst = qrect(im->bounds);
-      p.setRenderHint(QPainter::SmoothPixmapTransform);
-      if (square(im->radii)) {
-        p.drawImage(dst, src);
-      } else {
-        // A textured fill keeps the rounded edge anti-aliased (a clip path would not be).
-        QBrush brush(src);
-        QTransform tr;
-        tr.translate(dst.left(), dst.top());
-        tr.scale(dst.width() / src.width(), dst.height() / src.height());
-        brush.setTransform(tr);
-        p.setPen(Qt::NoPen);
-        p.setBrush(brush);
-        p.drawPath(rounded_path(dst, im->radii));
-        p.setBrush(Qt::NoBrush);
-      }
+      draw_image(p, *im);
     } else if (const auto* mono = std::get_if<MonoImageCmd>(&cmd)) {
       const auto* mask = static_cast<const QtImage*>(mono->mask.get());
       p.setRenderHint(QPainter::SmoothPixmapTransform);

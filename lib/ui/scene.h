@@ -4,6 +4,7 @@
 // a backend (QPainter today) and compared by tests.
 
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -44,6 +45,8 @@ struct ImageCmd {
   Corners<float> radii;
   std::shared_ptr<const Image> image;
   bool grayscale = false;
+  // The part of the image drawn, in its pixels; none: all of it.
+  std::optional<Bounds> source;
 };
 
 // A mask (an icon) filled with one colour.

@@ -112,6 +112,7 @@ void Window::draw(bool force) {
     hitboxes_.clear();
     groups_.clear();
     mouse_listeners_.clear();
+    tooltip_offer_.reset();
     hover_listeners_.clear();
     focus_listeners_.clear();
     press_focus_.clear();
@@ -164,6 +165,8 @@ void Window::draw(bool force) {
       d->element.paint(*this, app_);
     }
     id_stack_.clear();
+    settle_tooltip();
+    paint_tooltip();
     if (platform_) paint_window_frame_controls();
     const auto t3 = Clock::now();
     sample.layout = t1 - t0;
@@ -346,9 +349,13 @@ void Window::paint_text(std::shared_ptr<const ShapedText> text, Point origin) {
   scene_.cmds.emplace_back(TextCmd{std::move(text), origin, 1});
 }
 
-void Window::paint_image(Bounds bounds, Corners<float> radii, std::shared_ptr<const Image> image, bool grayscale) {
+void Window::paint_image(Bounds bounds,
+                         Corners<float> radii,
+                         std::shared_ptr<const Image> image,
+                         bool grayscale,
+                         std::optional<Bounds> source) {
   if (!image || !bounds.intersects(content_mask())) return;
-  scene_.cmds.emplace_back(ImageCmd{bounds, radii, std::move(image), grayscale});
+  scene_.cmds.emplace_back(ImageCmd{bounds, radii, std::move(image), grayscale, source});
 }
 
 void Window::paint_svg(Bounds bounds, const std::string& path, Rgba color) {
@@ -448,6 +455,12 @@ void Window::dispatch_pointer(const E& e, bool user_input) {
 
 void Window::dispatch_mouse_down(MouseDownEvent e) {
   keyboard_modality_ = false;
+  // A press puts the tooltip away until the pointer moves to another element.
+  if (tooltip_.owner) {
+    tooltip_.dismissed = true;
+    if (std::exchange(tooltip_.shown, false))
+      refresh();
+  }
   dispatch_pointer(e, true);
   // Focusing is the press's default action: listeners run first and may prevent it.
   if (default_prevented_ || e.button == MouseButton::Back || e.button == MouseButton::Forward)
@@ -459,6 +472,53 @@ void Window::dispatch_mouse_down(MouseDownEvent e) {
     app_.batch([&] { focus(it->second); });
     break;
   }
+}
+
+void Window::offer_tooltip(std::uint64_t owner, TooltipBuilder build) {
+  tooltip_offer_.emplace(owner, std::move(build));
+}
+
+// After a frame's paint: the offer of this frame starts, keeps or ends the tooltip.
+void Window::settle_tooltip() {
+  const std::uint64_t offered = tooltip_offer_ ? tooltip_offer_->first : 0;
+  if (offered == tooltip_.owner)
+    return;
+  if (tooltip_.timer)
+    app_.dispatcher().cancel_timer(tooltip_.timer);
+  tooltip_ = Tooltip{};
+  tooltip_.owner = offered;
+  if (!offered)
+    return;
+  tooltip_.at = mouse_;
+  const WindowHandle handle = handle_;
+  tooltip_.timer = app_.dispatcher().post_after(kTooltipDelay, [&app = app_, handle, offered] {
+    (void)app.update_window(handle, [offered](Window& w, App&) {
+      w.tooltip_.timer = 0;
+      if (w.tooltip_.owner != offered || w.tooltip_.dismissed)
+        return;
+      w.tooltip_.shown = true;
+      w.refresh();
+    });
+  });
+}
+
+void Window::paint_tooltip() {
+  tooltip_.bounds = {};
+  if (!tooltip_.shown || !tooltip_offer_ || tooltip_offer_->first != tooltip_.owner)
+    return;
+  // Below and right of the pointer, clear of the cursor, flipped or moved to stay in the window.
+  constexpr float kBelow = 18, kMargin = 6;
+  auto content = tooltip_offer_->second(*this, app_);
+  if (content.empty())
+    return;
+  AnyElement placed(anchored()
+                        .position(tooltip_.at + Point{0, kBelow})
+                        .snap_to_window_with_margin(kMargin)
+                        .child(std::move(content)));
+  placed.layout_as_root(viewport_, *this, app_);
+  placed.prepaint({}, *this, app_);
+  placed.paint(*this, app_);
+  tooltip_.bounds = static_cast<Anchored*>(placed.get())->placed();
 }
 
 void Window::dispatch_mouse_exit() {

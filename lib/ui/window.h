@@ -93,6 +93,8 @@ class ScrollHandle {
   void scroll_to_item(std::size_t index) const { state_->pending_item = index; }
   std::size_t child_count() const { return state_->child_bounds.size(); }
   Bounds child_bounds(std::size_t i) const { return state_->child_bounds.at(i); }
+  // Scrolls just enough for `rect` (relative to the content's top left) to be in view.
+  void scroll_into_view(Bounds rect) const { state_->pending_rect = rect; }
 
   struct State {
     Point offset;  // negative: content moved up/left
@@ -100,6 +102,7 @@ class ScrollHandle {
     Bounds bounds;
     std::vector<Bounds> child_bounds;
     std::optional<std::size_t> pending_item;
+    std::optional<Bounds> pending_rect;
     bool pending_bottom = false;
   };
   const std::shared_ptr<State>& state() const { return state_; }
@@ -258,7 +261,11 @@ class Window {
   void paint_quad(const QuadCmd& q);
   void paint_shadows(Bounds bounds, Corners<float> radii, const std::vector<BoxShadow>& shadows);
   void paint_text(std::shared_ptr<const ShapedText> text, Point origin);
-  void paint_image(Bounds bounds, Corners<float> radii, std::shared_ptr<const Image> image, bool grayscale = false);
+  void paint_image(Bounds bounds,
+                   Corners<float> radii,
+                   std::shared_ptr<const Image> image,
+                   bool grayscale = false,
+                   std::optional<Bounds> source = std::nullopt);
   // An SVG asset tinted with `color`, rasterised at the window's scale.
   void paint_svg(Bounds bounds, const std::string& path, Rgba color);
   void paint_path(PathCmd path);
@@ -271,6 +278,19 @@ class Window {
   CursorStyle cursor_style() const { return cursor_; }
   void set_assets(std::shared_ptr<Assets> assets) { assets_ = std::move(assets); }
   Assets* assets() const { return assets_.get(); }
+
+  // --- tooltips
+  using TooltipBuilder = std::function<AnyElement(Window&, App&)>;
+  // How long the pointer rests on an element before its tooltip shows.
+  static constexpr Duration kTooltipDelay = std::chrono::milliseconds(500);
+  // (paint) The element `owner` (a global id) under the pointer offers a tooltip;
+  // the topmost offer of a frame wins. It shows after the delay, near where
+  // the pointer came to rest and inside the window, and hides when the pointer
+  // leaves the element or presses.
+  void offer_tooltip(std::uint64_t owner, TooltipBuilder build);
+  bool tooltip_shown() const { return tooltip_.shown; }
+  // Where the last frame drew the tooltip (empty when none).
+  Bounds tooltip_bounds() const { return tooltip_.bounds; }
 
   // --- deferred drawing (prepaint): after normal content, by priority
   void defer_draw(AnyElement element, Point parent_origin, int priority);
@@ -543,6 +563,18 @@ class Window {
 
   WindowBackground applied_background_ = WindowBackground::Opaque;
   TaskbarBadge badge_;
+
+  struct Tooltip {
+    std::uint64_t owner = 0;
+    Point at;
+    bool shown = false;
+    bool dismissed = false;
+    std::uint64_t timer = 0;
+    Bounds bounds;
+  } tooltip_;
+  std::optional<std::pair<std::uint64_t, TooltipBuilder>> tooltip_offer_;
+  void settle_tooltip();
+  void paint_tooltip();
 
   // Own maximise when no window manager does it for us.
   std::optional<Bounds> restore_bounds_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -767,6 +768,121 @@ TEST_F(Frames, TabStaysInsideAModalScope) {
   w.draw(true);
   w.focus_next();
   EXPECT_TRUE(page_a.is_focused(w));
+}
+
+// A tooltip shows once the pointer rests, near it and inside the window, and goes on a press or when the
+// pointer leaves.
+TEST_F(Frames, TooltipsShowAfterARestStayInsideAndHideOnPressOrLeave) {
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div()
+        .size_full()
+        .child(ui::div().id("a").size(100).tooltip(
+            [](ui::Window&, ui::App&) { return ui::AnyElement(ui::div().w(120).h(30).bg(ui::black())); }))
+        .child(ui::div().id("b").absolute().left(350).top(0).size(50).tooltip(
+            [](ui::Window&, ui::App&) { return ui::AnyElement(ui::div().w(120).h(30).bg(ui::black())); }));
+  });
+  auto rest_on = [&](float x, float y) {
+    w.dispatch_mouse_move(ui::MouseMoveEvent{{x, y}});
+    w.draw();
+  };
+  rest_on(20, 20);
+  EXPECT_FALSE(w.tooltip_shown());
+  dispatcher->advance_clock(300ms);
+  rest_on(22, 21);  // moving within the element keeps the clock running
+  dispatcher->advance_clock(250ms);
+  w.draw();
+  ASSERT_TRUE(w.tooltip_shown());
+  EXPECT_EQ(w.tooltip_bounds().origin, (ui::Point{20, 38}));  // below where the pointer came to rest
+
+  w.dispatch_mouse_down(down(22, 21));
+  w.draw();
+  EXPECT_FALSE(w.tooltip_shown());
+  dispatcher->advance_clock(1s);
+  w.draw();
+  EXPECT_FALSE(w.tooltip_shown());  // not again until the pointer comes back
+
+  rest_on(200, 200);  // off every element
+  rest_on(370, 10);   // near the right edge
+  dispatcher->advance_clock(600ms);
+  w.draw();
+  ASSERT_TRUE(w.tooltip_shown());
+  EXPECT_LE(w.tooltip_bounds().right(), 400 - 6);
+  w.dispatch_mouse_exit();
+  w.draw();
+  EXPECT_FALSE(w.tooltip_shown());
+}
+
+TEST(ScrollThumbs, LengthAndPlaceFollowTheView) {
+  struct Case {
+    float viewport, content, offset, track;
+    std::optional<ui::ScrollThumb> expected;
+  };
+  const Case cases[] = {
+      {100, 100, 0, 100, std::nullopt},            // all in view
+      {100, 400, 0, 100, ui::ScrollThumb{0, 25}},  // a quarter in view, at the top
+      {100, 400, 300, 100, ui::ScrollThumb{75, 25}},
+      {100, 400, 150, 100, ui::ScrollThumb{37.5f, 25}},
+      {100, 100000, 0, 100, ui::ScrollThumb{0, 24}},  // never shorter than can be grabbed
+      {100, 400, 999, 100, ui::ScrollThumb{75, 25}},  // past the end: at the end
+  };
+  for (const auto& c : cases) {
+    const auto got = ui::scroll_thumb(c.viewport, c.content, c.offset, c.track);
+    ASSERT_EQ(got.has_value(), c.expected.has_value());
+    if (!got)
+      continue;
+    EXPECT_FLOAT_EQ(got->start, c.expected->start);
+    EXPECT_FLOAT_EQ(got->length, c.expected->length);
+  }
+}
+
+// A scrollbar's thumb drags the view; a press on its track pages; keys scroll a focused view;
+// a rectangle can be scrolled into view.
+TEST_F(Frames, ScrollbarsDragPageAndKeysScroll) {
+  ui::ScrollHandle handle;
+  ui::FocusHandle focus;
+  auto& w = open([&](ui::Window&, ui::App&) {
+    auto content =
+        ui::div().id("view").flex_col().size_full().overflow_y_scroll().track_scroll(handle).track_focus(
+            focus);
+    for (int i = 0; i < 40; ++i)
+      content.child(ui::div().h(25).flex_shrink_0());  // 1000 px in 200
+    return ui::div().size_full().child(
+        ui::div().relative_pos().w(200).h(200).child(std::move(content)).child(ui::scrollbar("bar", handle)));
+  });
+  w.draw(true);  // the bar reads the view's sizes of the frame before
+  auto offset = [&] { return -handle.offset().y; };
+  // The thumb is 40 px long (200 of 1000) at the top of the 200 px track at x 190..200.
+  w.dispatch_mouse_down(down(195, 10));
+  w.dispatch_mouse_move(ui::MouseMoveEvent{{195, 50}, ui::MouseButton::Left});
+  EXPECT_FLOAT_EQ(offset(), 40.f / 160 * 800);
+  w.dispatch_mouse_up(up(195, 50));
+  w.draw();
+  w.dispatch_mouse_down(down(195, 190));  // below the thumb: a page down
+  w.dispatch_mouse_up(up(195, 190));
+  EXPECT_FLOAT_EQ(offset(), 200 + 180);
+  w.draw();
+
+  focus.focus(w);
+  w.draw();
+  auto key = [&](const char* k) {
+    ui::KeyDownEvent e;
+    e.keystroke.key = k;
+    EXPECT_TRUE(w.dispatch_key_down(e)) << k;
+    w.draw();
+  };
+  key("home");
+  EXPECT_EQ(offset(), 0);
+  key("end");
+  EXPECT_EQ(offset(), 800);
+  key("pageup");
+  EXPECT_EQ(offset(), 800 - 180);
+
+  handle.scroll_into_view({{0, 50}, {10, 25}});
+  w.draw(true);
+  EXPECT_EQ(offset(), 50);
+  handle.scroll_into_view({{0, 400}, {10, 25}});
+  w.draw(true);
+  EXPECT_EQ(offset(), 425 - 200);
 }
 
 }  // namespace
