@@ -91,7 +91,7 @@ Organisation::Organisation(std::int64_t now, int extra_rooms, int messages_per_r
       const std::int64_t at = now - 7 * 86400 +
                               (static_cast<std::int64_t>(i) + 1) * (7 * 86400 - 3600) / (count + 1) +
                               static_cast<std::int64_t>(turn % 97) * 11;
-      const std::int64_t author = speakers[(turn * 7 + static_cast<std::uint64_t>(i)) % speakers.size()];
+      const std::int64_t author = speakers[(turn + static_cast<std::uint64_t>(i) / 3) % speakers.size()];
       const std::string& body =
           seed.lines[(turn * 13 + static_cast<std::uint64_t>(s.id)) % seed.lines.size()];
       std::int64_t thread = 0;
