@@ -2,6 +2,7 @@
 #include <QBackingStore>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -242,6 +243,14 @@ class QtWindow final : public QWindow, public PlatformWindow {
     setCursor(QCursor(shape_of(style)));
   }
   void close() override { QWindow::close(); }
+  void update_input_method() override {
+    if (isActive())
+      QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
+  }
+  void reset_input_method() override {
+    if (isActive())
+      QGuiApplication::inputMethod()->reset();
+  }
   // The taskbar flash: the desktop's urgency hint.
   void flash() override { alert(0); }
   double refresh_interval_ms() const override {
@@ -388,9 +397,18 @@ class QtWindow final : public QWindow, public PlatformWindow {
     if (!h) return;
     owner_.app().batch([&] {
       if (!e->commitString().isEmpty() || e->preeditString().isEmpty()) {
-        const auto marked = h->marked_text_range();
-        if (!e->commitString().isEmpty()) h->replace_text_in_range(marked, e->commitString().toStdString());
-        else if (marked) h->replace_text_in_range(marked, "");
+        std::optional<Utf16Range> target = h->marked_text_range();
+        // Without a composition, the input method may replace text around the cursor (a correction).
+        if (!target && (e->replacementLength() > 0 || e->replacementStart() != 0)) {
+          const auto sel = h->selected_text_range().value_or(Utf16Range{});
+          const auto start = static_cast<std::size_t>(
+              std::max<qint64>(0, static_cast<qint64>(sel.end) + e->replacementStart()));
+          target = Utf16Range{start, start + static_cast<std::size_t>(std::max(0, e->replacementLength()))};
+        }
+        if (!e->commitString().isEmpty())
+          h->replace_text_in_range(target, e->commitString().toStdString());
+        else if (target)
+          h->replace_text_in_range(target, "");
       }
       if (!e->preeditString().isEmpty()) {
         std::optional<Utf16Range> caret;
@@ -415,11 +433,14 @@ class QtWindow final : public QWindow, public PlatformWindow {
       if (auto b = h->bounds_for_range(Utf16Range{sel.end, sel.end}))
         q->setValue(Qt::ImCursorRectangle, QRectF(b->left(), b->top(), std::max(1.f, b->size.width), b->size.height));
     }
-    if (queries & Qt::ImCursorPosition) q->setValue(Qt::ImCursorPosition, static_cast<int>(sel.end));
-    if (queries & Qt::ImAnchorPosition) q->setValue(Qt::ImAnchorPosition, static_cast<int>(sel.start));
+    // Cursor and anchor count from the start of the surrounding text sent, not of the whole text.
+    const SurroundingText around = surrounding_text(sel);
+    if (queries & Qt::ImCursorPosition)
+      q->setValue(Qt::ImCursorPosition, static_cast<int>(around.cursor));
+    if (queries & Qt::ImAnchorPosition)
+      q->setValue(Qt::ImAnchorPosition, static_cast<int>(around.anchor));
     if (queries & Qt::ImSurroundingText) {
-      q->setValue(Qt::ImSurroundingText,
-                  QString::fromStdString(h->text_for_range(Utf16Range{sel.start > 256 ? sel.start - 256 : 0, sel.end + 256})));
+      q->setValue(Qt::ImSurroundingText, QString::fromStdString(h->text_for_range(around.range)));
     }
   }
 

@@ -176,6 +176,13 @@ void Window::draw(bool force) {
     prev_state_.clear();
   });
   damage_ = damage_tracker_->track(scene_, viewport_, scale_);
+  // The input method follows the caret of the focused text.
+  if (auto* input = focused_input_handler()) {
+    const auto caret = input->selected_text_range();
+    if (caret != last_caret_ && platform_)
+      platform_->update_input_method();
+    last_caret_ = caret;
+  }
   if (platform_) {
     platform_->set_cursor(cursor_);
     const auto begin = Clock::now();
@@ -646,9 +653,17 @@ void Window::blur() {
 
 void Window::set_focused(std::optional<std::uint64_t> id) {
   const std::optional<std::uint64_t> before = focused_;
+  // A composition in progress is kept as typed when focus leaves it.
+  if (auto* input = focused_input_handler(); input && input->marked_text_range()) {
+    input->unmark_text();
+    if (platform_)
+      platform_->reset_input_method();
+  }
   focused_ = id;
   pending_.clear();
   refresh();
+  if (platform_)
+    platform_->update_input_method();
   if (focus_listeners_.empty())
     return;
   // The focusable elements that hold the focus, by the last frame's tree; an

@@ -549,6 +549,7 @@ class Window {
   std::vector<TabStop> tab_stops_;  // in paint order
   std::vector<Keystroke> pending_;
   std::unordered_map<std::uint64_t, std::shared_ptr<InputHandler>> input_handlers_;
+  std::optional<Utf16Range> last_caret_;
   std::optional<ActiveDrag> drag_;
   AccessibleTree accessible_;
   std::optional<std::uint64_t> accessible_focus_;  // the key of the focused node last announced

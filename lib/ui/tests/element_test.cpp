@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/ui/detail/platform.h"
 #include "lib/ui/element.h"
 #include "lib/ui/tests/gui.h"
 
@@ -883,6 +884,48 @@ TEST_F(Frames, ScrollbarsDragPageAndKeysScroll) {
   handle.scroll_into_view({{0, 400}, {10, 25}});
   w.draw(true);
   EXPECT_EQ(offset(), 425 - 200);
+}
+
+// The input method is sent text around the selection, with cursor and anchor counted from its start.
+TEST(InputMethod, SurroundingTextCountsFromItsOwnStart) {
+  struct Case {
+    ui::Utf16Range selection;
+    ui::Utf16Range range;
+    std::size_t cursor, anchor;
+  };
+  const Case cases[] = {
+      {{5, 5}, {0, 261}, 5, 5},
+      {{1000, 1004}, {744, 1260}, 260, 256},
+      {{256, 256}, {0, 512}, 256, 256},
+  };
+  for (const auto& c : cases) {
+    const auto got = ui::surrounding_text(c.selection);
+    EXPECT_EQ(got.range, c.range);
+    EXPECT_EQ(got.cursor, c.cursor);
+    EXPECT_EQ(got.anchor, c.anchor);
+  }
+}
+
+// Leaving a field in the middle of a composition keeps what was composed.
+TEST_F(Frames, FocusLeavingAFieldCommitsItsComposition) {
+  auto field = std::make_shared<Field>();
+  ui::FocusHandle focus, other;
+  auto& w = open([&](ui::Window&, ui::App&) {
+    return ui::div()
+        .size_full()
+        .child(ui::div().size(20).track_focus(other))
+        .child(ui::div().size(20).track_focus(focus).child(
+            ui::canvas(nullptr, [&](const ui::Bounds&, ui::Window& win, ui::App&) {
+              win.handle_input(focus, field);
+            }).size(10)));
+  });
+  focus.focus(w);
+  w.draw();
+  field->replace_and_mark_text_in_range(std::nullopt, "ka", std::nullopt);
+  ASSERT_TRUE(field->marked);
+  other.focus(w);
+  EXPECT_FALSE(field->marked);
+  EXPECT_EQ(field->text, u"ka");
 }
 
 }  // namespace
