@@ -144,7 +144,7 @@ bool wait_until(F done, std::chrono::milliseconds limit = 30s) {
   while (std::chrono::steady_clock::now() < end) {
     if (done())
       return true;
-    std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(5ms);
   }
   return done();
 }
