@@ -170,6 +170,8 @@ bool catalog_entry_matches(const CatalogEntry& entry, std::string_view name) {
 
 std::size_t catalog_system_fonts(FontDb& db) {
   std::call_once(db.catalog_once, [&] {
+    if (db.system_folders)
+      db.font_folders = system_font_folders();
     std::vector<CatalogEntry> entries;
     std::vector<fs::path> stack(db.font_folders.begin(), db.font_folders.end());
     std::vector<fs::path> visited;

@@ -12,20 +12,22 @@
 namespace scrivlane_fonts::fontdb {
 
 std::vector<std::filesystem::path> system_font_folders() {
+  std::optional<std::filesystem::path> user;
+  if (auto local = platform::local_app_data()) user = *local / "fonts";
   std::vector<std::filesystem::path> folders;
+  // The configured font folders, without scanning them (no fonts are loaded here).
   if (FcConfig* config = FcInitLoadConfig()) {
-    if (FcStrList* dirs = FcConfigGetConfigDirs(config)) {
-      while (FcChar8* dir = FcStrListNext(dirs))
-        folders.emplace_back(reinterpret_cast<const char*>(dir));
+    if (FcStrList* dirs = FcConfigGetFontDirs(config)) {
+      while (FcChar8* dir = FcStrListNext(dirs)) {
+        std::filesystem::path folder(reinterpret_cast<const char*>(dir));
+        if (folder != user) folders.push_back(std::move(folder));
+      }
       FcStrListDone(dirs);
     }
     FcConfigDestroy(config);
   }
-  if (auto local = platform::local_app_data()) {
-    auto user = *local / "fonts";
-    if (std::find(folders.begin(), folders.end(), user) == folders.end())
-      folders.push_back(user);
-  }
+  // Machine-wide first, then the user's own folder.
+  if (user) folders.push_back(*user);
   return folders;
 }
 

@@ -59,6 +59,12 @@ FontDb::FontDb(std::vector<std::filesystem::path> folders) : font_folders(std::m
   }
 }
 
+std::unique_ptr<FontDb> FontDb::over_system_folders() {
+  auto db = std::make_unique<FontDb>(std::vector<std::filesystem::path>{});
+  db->system_folders = true;
+  return db;
+}
+
 std::size_t FontDb::face_count() const {
   std::shared_lock lock(faces_lock);
   return faces.size();
@@ -66,7 +72,7 @@ std::size_t FontDb::face_count() const {
 
 FontDb& instance() {
   // Built once, by the first user, and never destroyed: faces handed out live to the end.
-  static FontDb* db = new FontDb(system_font_folders());
+  static FontDb* db = FontDb::over_system_folders().release();
   return *db;
 }
 

@@ -92,10 +92,14 @@ class FontDb {
   // Builds the database with the compiled-in faces only; the folders are not touched until a
   // lookup misses.
   explicit FontDb(std::vector<std::filesystem::path> font_folders);
+  // The same over the system's font folders, which are looked up only when first scanned
+  // (asking the desktop where its fonts live reads its configuration).
+  static std::unique_ptr<FontDb> over_system_folders();
   FontDb(const FontDb&) = delete;
   FontDb& operator=(const FontDb&) = delete;
 
   std::vector<std::filesystem::path> font_folders;
+  bool system_folders = false;  // font_folders are filled by the first scan
 
   mutable std::shared_mutex faces_lock;
   std::vector<FaceRef> faces;
@@ -151,7 +155,7 @@ class FontDb {
   std::size_t face_count() const;
 };
 
-// The process-wide database, built on first use with the system's font folders.
+// The process-wide database, built on first use over the system's font folders.
 FontDb& instance();
 
 // Pins the face for the rest of the process and returns it.

@@ -128,6 +128,8 @@ TEST(FontFiles, SizeLimitAndFolders) {
   auto folders = system_font_folders();
   ASSERT_FALSE(folders.empty());
   EXPECT_EQ(folders.back(), fs::path("/home/someone/.local/share/fonts"));
+  EXPECT_NE(std::find(folders.begin(), folders.end(), fs::path("/usr/share/fonts")), folders.end());
+  EXPECT_EQ(std::count(folders.begin(), folders.end(), folders.back()), 1);
   if (previous) {
     ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
   } else {

@@ -45,6 +45,16 @@ TEST(FontDb, StartsWithTheThirteenCompiledInFacesWithoutTouchingTheDisk) {
   EXPECT_EQ(db.catalog_generation.load(), 0u);
 }
 
+TEST(FontDb, SystemFoldersAreLookedUpAtTheFirstScan) {
+  auto db = FontDb::over_system_folders();
+  EXPECT_TRUE(db->font_folders.empty());
+  EXPECT_TRUE(has_family(*db, "Source Sans 3"));
+  EXPECT_TRUE(db->font_folders.empty());
+  EXPECT_TRUE(has_family(*db, "Liberation Serif"));  // a miss among the loaded faces: the scan runs
+  EXPECT_FALSE(db->font_folders.empty());
+  EXPECT_EQ(&instance(), &instance());
+}
+
 TEST(FontDb, PinnedFacesAreOneReferenceAndOutliveRemoval) {
   FontDb db({});
   auto face = db.faces[0];
