@@ -3,6 +3,7 @@
 #include "scrivlane/fonts/describe.h"
 #include "scrivlane/fonts/fontdb.h"
 #include "scrivlane/fonts/log.h"
+#include "scrivlane/fonts/sfnt.h"
 #include "scrivlane/fonts/tests/fixture.h"
 
 using namespace scrivlane_fonts;
@@ -133,4 +134,47 @@ TEST(DescribeFace, FromTheFileReadsOnlyItsTables) {
   ASSERT_EQ(d->size(), 1u);
   EXPECT_EQ((*d)[0].family, "Noto Sans");
   EXPECT_EQ((*d)[0].style, "Bold");
+}
+
+TEST(Face, LineMetricsFallBackFromHheaToWindowsValues) {
+  const std::string carlito =
+      fonts_test::read(fonts_test::kDebianFonts / "truetype/crosextra/Carlito-Regular.ttf");
+  auto bytes = [](const std::string& s) {
+    return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+  };
+  auto offset_of = [&](std::string_view tag) {
+    auto font = sfnt::Font::open(bytes(carlito), 0);
+    return std::size_t(font->table(sfnt::tag(tag)).data() - bytes(carlito).data());
+  };
+  auto put = [](std::string& s, std::size_t at, int value) {
+    s[at] = char((value >> 8) & 0xFF);
+    s[at + 1] = char(value & 0xFF);
+  };
+  struct Case {
+    int ascender, descender, gap, win_ascent, win_descent;
+    double ascent, descent;
+  };
+  // Carlito has 2,048 units per em: lines up to 4,096 units pass.
+  const Case cases[] = {
+      {800, -200, 100, 1000, 300, 900, 200},
+      {800, -200, -100, 1000, 300, 800, 200},
+      {3000, -2000, 0, 900, 300, 900, 300},
+      {0, -200, 0, 900, 300, 900, 300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ascender);
+    std::string font = carlito;
+    std::size_t hhea = offset_of("hhea");
+    std::size_t os2 = offset_of("OS/2");
+    put(font, hhea + 4, c.ascender);
+    put(font, hhea + 6, c.descender);
+    put(font, hhea + 8, c.gap);
+    put(font, os2 + 74, c.win_ascent);
+    put(font, os2 + 76, c.win_descent);
+    auto face = Face::create(FontData::shared(font), 0, "Carlito", "Regular", "Carlito", {});
+    ASSERT_TRUE(face);
+    auto [ascent, descent] = face->line_metrics();
+    EXPECT_EQ(ascent, c.ascent);
+    EXPECT_EQ(descent, c.descent);
+  }
 }
