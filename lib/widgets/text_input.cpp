@@ -116,9 +116,9 @@ class EditorText final : public ui::Element {
     style.flex_grow = 1;
     style.flex_shrink = 1;
     style.min_width = ui::px(0);
+    // The full height of the box; a single line is centred in it when painted.
     style.align_self = ui::Align::Stretch;
-    if (!multi_)
-      style.height = ui::px(line);
+    style.min_height = ui::px(line);
     return window.layout_engine().request_layout(style, {});
   }
 
@@ -170,7 +170,8 @@ class EditorText final : public ui::Element {
         s.scroll.x = std::clamp(s.scroll.x, std::min(0.f, view - text_layout->size().width), 0.f);
         s.scroll.y = 0;
       }
-      const ui::Point origin = bounds.origin + s.scroll;
+      const float centre = multi_ ? 0.f : std::max(0.f, (bounds.size.height - line) / 2);
+      const ui::Point origin = bounds.origin + s.scroll + ui::Point{0, centre};
       s.layout = text_layout;
       s.layout_origin = origin;
 

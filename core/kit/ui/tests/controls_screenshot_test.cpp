@@ -5,6 +5,7 @@
 #include "lib/widgets/checkbox.h"
 #include "lib/widgets/icon.h"
 #include "lib/widgets/switch.h"
+#include "lib/widgets/text_input.h"
 #include "lib/widgets/theme.h"
 
 namespace {
@@ -74,6 +75,70 @@ TEST(ControlsScreenshot, Icons) {
                              return ui::AnyElement(std::move(row));
                            }});
   }
+  for (Look look : kLooks)
+    check_sheet(sheet, look);
+}
+
+}  // namespace
+
+namespace {
+
+using widgets::InputState;
+
+// An input whose state is made once per window by `init`.
+Case input_case(std::string name,
+                std::function<void(InputState&)> init,
+                std::function<widgets::TextInput(widgets::TextInput)> dress = {}) {
+  return {name, [init, dress](ui::Window& w, ui::App&) {
+            auto state = w.use_keyed_state<InputState>("state", [&](ui::Context<InputState>&) {
+              InputState s = InputState::single_line();
+              init(s);
+              return s;
+            });
+            auto input = widgets::text_input(state).refine(ui::Refinement().w(200));
+            if (dress)
+              input = dress(std::move(input));
+            return ui::AnyElement(std::move(input));
+          }};
+}
+
+TEST(ControlsScreenshot, TextInputs) {
+  Sheet sheet{"input", {220, 52}, {}, {normal(), hover(), focused()}};
+  sheet.cases.push_back(input_case(
+      "placeholder", [](InputState& s) { s.set_placeholder("Search people"); },
+      [](widgets::TextInput t) { return std::move(t).prefix(widgets::icon(widgets::IconName::Search)); }));
+  sheet.cases.push_back(input_case("text", [](InputState& s) { s.set_value("Hello world"); }));
+  sheet.cases.push_back(input_case("selection", [](InputState& s) {
+    s.set_value("Hello world");
+    s.select(6, 11);
+  }));
+  sheet.cases.push_back(input_case("masked", [](InputState& s) {
+    s.set_value("secret");
+    s.masked();
+  }));
+  sheet.cases.push_back(input_case("composing", [](InputState& s) {
+    s.set_value("ab");
+    s.replace_and_mark_utf16(std::nullopt, "niho", std::nullopt);
+  }));
+  sheet.cases.push_back(input_case(
+      "disabled", [](InputState& s) { s.set_value("Read only"); },
+      [](widgets::TextInput t) { return std::move(t).disabled(); }));
+  for (Look look : kLooks)
+    check_sheet(sheet, look);
+}
+
+TEST(ControlsScreenshot, TextArea) {
+  Sheet sheet{"area", {220, 90}, {}, {normal(), hover(), focused()}};
+  sheet.cases.push_back({"area", [](ui::Window& w, ui::App&) {
+                           auto state = w.use_keyed_state<InputState>("state", [](ui::Context<InputState>&) {
+                             InputState s = InputState::multi_line();
+                             s.set_value("First line\nsecond line that wraps at the edge");
+                             s.select(0, 5);
+                             return s;
+                           });
+                           return ui::AnyElement(
+                               widgets::text_input(state).height(70).refine(ui::Refinement().w(200)));
+                         }});
   for (Look look : kLooks)
     check_sheet(sheet, look);
 }
