@@ -61,6 +61,8 @@ void install_bindings(ui::App& app) {
       {"shift-enter", act<Newline>(), "Input && multiline"},
       {"tab", act<Indent>(), "Input && multiline"},
       {"shift-tab", act<Outdent>(), "Input && multiline"},
+      {"tab", act<focus::Next>(), ""},
+      {"shift-tab", act<focus::Prev>(), ""},
       {"escape", act<overlay::Cancel>(), "Popover"},
       {"escape", act<overlay::Cancel>(), "Dialog"},
       {"escape", act<overlay::Cancel>(), "Menu"},

@@ -40,6 +40,12 @@ UI_ACTION(Indent, "input::Indent")
 UI_ACTION(Outdent, "input::Outdent")
 }  // namespace input
 
+// Tab order, handled by the window root.
+namespace focus {
+UI_ACTION(Next, "focus::Next")
+UI_ACTION(Prev, "focus::Prev")
+}  // namespace focus
+
 // Popovers, dialogs and menus.
 namespace overlay {
 UI_ACTION(Cancel, "overlay::Cancel")

@@ -306,6 +306,7 @@ ui::AnyElement TextInput::render(ui::Window& window, ui::App& app) {
   const bool multi = s.is_multi_line();
   const ui::FocusHandle focus = s.focus_handle();
   const bool focused = focus.is_focused(window);
+  remember_focusable(window, focus);
   const float h = multi ? height_.value_or(140.f) : Button::height(size_);
 
   auto root = ui::div()

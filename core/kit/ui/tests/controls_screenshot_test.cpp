@@ -4,9 +4,11 @@
 #include "lib/widgets/button.h"
 #include "lib/widgets/checkbox.h"
 #include "lib/widgets/icon.h"
+#include "lib/widgets/popover.h"
 #include "lib/widgets/switch.h"
 #include "lib/widgets/text_input.h"
 #include "lib/widgets/theme.h"
+#include "lib/widgets/window_root.h"
 
 namespace {
 
@@ -139,6 +141,56 @@ TEST(ControlsScreenshot, TextArea) {
                            return ui::AnyElement(
                                widgets::text_input(state).height(70).refine(ui::Refinement().w(200)));
                          }});
+  for (Look look : kLooks)
+    check_sheet(sheet, look);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ControlsScreenshot, PopoverAndDialog) {
+  State open{"open", [](ui::Window& w) {
+               w.dispatch_mouse_move({{20, 20}, std::nullopt, {}});
+               w.dispatch_mouse_down({ui::MouseButton::Left, {20, 20}, {}, 1});
+               w.dispatch_mouse_up({ui::MouseButton::Left, {20, 20}, {}, 1});
+               w.draw(true);
+               w.dispatch_mouse_move({{40, 60}, std::nullopt, {}});
+             }};
+  Sheet sheet{"overlay", {300, 200}, {}, {normal(), open}};
+  sheet.cases.push_back(
+      {"popover", [](ui::Window&, ui::App&) {
+         return ui::AnyElement(
+             widgets::popover("p")
+                 .trigger(widgets::button("t").label("Options").icon(widgets::IconName::ChevronDown))
+                 .content([](ui::Window&, ui::App&) {
+                   return ui::div()
+                       .flex_col()
+                       .w(180)
+                       .child(widgets::button("a").ghost().label("Rename").refine(
+                           ui::Refinement().justify_start()))
+                       .child(widgets::button("b").ghost().label("Archive").refine(
+                           ui::Refinement().justify_start()))
+                       .child(widgets::button("c").ghost().danger().label("Delete").refine(
+                           ui::Refinement().justify_start()));
+                 }));
+       }});
+  sheet.cases.push_back(
+      {"dialog", [](ui::Window&, ui::App&) {
+         return ui::AnyElement(
+             widgets::window_root(ui::div().size_full().child(widgets::button("t").label("Leave").on_click(
+                 [](const ui::ClickEvent&, ui::Window& w, ui::App& a) {
+                   widgets::open_dialog(
+                       w, a,
+                       {"Leave the space?",
+                        240,
+                        [](ui::Window&, ui::App&) { return ui::AnyElement(ui::text("You can come back.")); },
+                        [](ui::Window&, ui::App&) {
+                          return ui::AnyElement(widgets::button("l").danger().label("Leave"));
+                        },
+                        {}});
+                 }))));
+       }});
   for (Look look : kLooks)
     check_sheet(sheet, look);
 }
