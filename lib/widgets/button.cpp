@@ -101,7 +101,11 @@ ui::AnyElement Button::render(ui::Window& window, ui::App& app) {
     root.opacity(0.5f);
   } else {
     root.cursor_pointer()
-        .hover([&](ui::Refinement& r) { r.bg(selected_ ? t.color(ThemeColor::AccentBackground) : c.hover); })
+        .hover([&](ui::Refinement& r) {
+          r.bg(selected_ ? t.color(ThemeColor::AccentBackground) : c.hover);
+          if (c.hover_frame && !ring)
+            r.border_color(*c.hover_frame);
+        })
         .active([&](ui::Refinement& r) { r.bg(c.active); });
     if (on_click_) {
       auto click = on_click_;

@@ -23,6 +23,8 @@ struct ButtonColors {
   ui::Rgba hover;
   ui::Rgba active;
   bool shadow = false;
+  // A 1-pixel frame shown while the pointer is over the button.
+  std::optional<ui::Rgba> hover_frame;
 };
 
 class Button : public Component {
