@@ -6,12 +6,14 @@
 // Usage: widgets_bench [keys]   (runs offscreen; prints ms per key)
 
 #include <QGuiApplication>
+#include <QImage>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "lib/ui/detail/painter.h"
 #include "lib/ui/element.h"
 #include "lib/ui/executor.h"
 #include "lib/widgets/text_input.h"
@@ -61,7 +63,7 @@ int main(int argc, char** argv) {
     window->dispatch_key_down({ui::Keystroke{{}, ch, ch, std::nullopt}});
     window->draw();
     const auto t1 = Clock::now();
-    (void)window->screenshot_png();
+    (void)ui::detail::render_image(window->display_list(), window->viewport_size(), 1);
     const auto t2 = Clock::now();
     frame.push_back(ms(t1 - t0));
     pixels.push_back(ms(t2 - t0));
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
     return v[v.size() / 2];
   };
   std::printf(
-      "typing in a 10,000-line text area: %.2f ms per key to the display list, %.2f ms with pixels "
+      "typing in a 10,000-line text area: %.2f ms per key to the display list, %.2f ms with its pixels (one "
+      "QPainter raster of the window) "
       "(median of %d; goal under 4 ms)\n",
       median(frame), median(pixels), keys);
   return 0;

@@ -10,7 +10,6 @@ namespace {
 constexpr std::string_view kBullet = "\u2022";
 constexpr std::size_t kUndoDepth = 200;
 constexpr std::string_view kIndent = "    ";
-constexpr std::string_view kLineSeparator = "\u2028";
 
 }  // namespace
 
@@ -293,49 +292,29 @@ void InputState::replace_and_mark_utf16(std::optional<TextRange> units,
   }
 }
 
-// What is drawn: bullets for a masked text; in a text area each line feed is
-// the line separator the shaper breaks lines at (3 bytes for 1).
+// What is drawn: bullets for a masked text (a text area is never masked).
 std::string InputState::display_text() const {
-  if (!masked_ && !multi_line_)
+  if (!masked_)
     return value_;
   std::string out;
-  out.reserve(value_.size());
-  for (std::size_t i = 0; i < value_.size(); i = text::next_char(value_, i)) {
-    if (masked_)
-      out += kBullet;
-    else if (value_[i] == '\n')
-      out += kLineSeparator;
-    else
-      out.append(value_, i, text::next_char(value_, i) - i);
-  }
+  const std::size_t n = text::char_count(value_);
+  out.reserve(n * kBullet.size());
+  for (std::size_t i = 0; i < n; ++i)
+    out += kBullet;
   return out;
 }
 
 std::size_t InputState::display_offset(std::size_t offset) const {
-  if (!masked_ && !multi_line_)
-    return offset;
   offset = std::min(offset, value_.size());
-  if (masked_)
-    return text::char_count(std::string_view(value_).substr(0, offset)) * kBullet.size();
-  const auto feeds = static_cast<std::size_t>(
-      std::count(value_.begin(), value_.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
-  return offset + feeds * (kLineSeparator.size() - 1);
+  if (!masked_)
+    return offset;
+  return text::char_count(std::string_view(value_).substr(0, offset)) * kBullet.size();
 }
 
 std::size_t InputState::value_offset(std::size_t display) const {
-  if (!masked_ && !multi_line_)
+  if (!masked_)
     return std::min(display, value_.size());
-  if (masked_)
-    return text::byte_of_char(value_, display / kBullet.size());
-  std::size_t shown = 0, i = 0;
-  while (i < value_.size()) {
-    const std::size_t width = value_[i] == '\n' ? kLineSeparator.size() : text::next_char(value_, i) - i;
-    if (shown + width > display)
-      break;
-    shown += width;
-    i = text::next_char(value_, i);
-  }
-  return i;
+  return text::byte_of_char(value_, display / kBullet.size());
 }
 
 }  // namespace widgets

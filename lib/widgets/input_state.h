@@ -17,6 +17,8 @@
 
 namespace widgets {
 
+class Paragraphs;
+
 // Emitted after an edit changed the text.
 struct InputChanged {
   std::string value;
@@ -34,8 +36,9 @@ class InputState {
   static InputState multi_line() { return InputState(true); }
   explicit InputState(bool multi_line);
 
+  // Only a single-line input can be masked.
   InputState& masked(bool on = true) {
-    masked_ = on;
+    masked_ = on && !multi_line_;
     return *this;
   }
   bool is_masked() const { return masked_; }
@@ -101,7 +104,8 @@ class InputState {
   // Drawing keeps its scroll position and the last layout (for the pointer and the input method) here.
   ui::Point scroll;
   std::shared_ptr<const ui::ShapedText> layout;
-  ui::Point layout_origin;  // window coordinates of the layout's origin
+  std::shared_ptr<const Paragraphs> paragraphs;  // a text area's layout, reused paragraph by paragraph
+  ui::Point layout_origin;                       // window coordinates of the layout's origin
   // Set while the pointer drags a selection.
   bool selecting = false;
 

@@ -7,6 +7,7 @@
 #include "lib/widgets/bindings.h"
 #include "lib/widgets/button.h"
 #include "lib/widgets/focus.h"
+#include "lib/widgets/paragraphs.h"
 #include "lib/widgets/text_offsets.h"
 #include "lib/widgets/theme.h"
 
@@ -131,25 +132,46 @@ class EditorText final : public ui::Element {
     const ui::TextStyle& ts = window.text_style();
     const bool focused = state_.read(app).focus_handle().is_focused(window);
     state_.update(app, [&](InputState& s, ui::Context<InputState>&) {
-      const std::string shown = s.display_text();
-      const bool placeholder = shown.empty();
+      const bool placeholder = s.value().empty();
+      const ui::TextRun run{0,
+                            ui::Font{ts.family, ts.size, ts.weight, ts.italic},
+                            colors_.text,
+                            std::nullopt,
+                            std::nullopt,
+                            std::nullopt,
+                            1};
       ui::TextLayoutRequest req;
-      req.text = placeholder ? s.placeholder() : shown;
-      req.runs.push_back({req.text.size(), ui::Font{ts.family, ts.size, ts.weight, ts.italic},
-                          placeholder ? colors_.placeholder : colors_.text, std::nullopt, std::nullopt,
-                          std::nullopt, 1});
+      const bool whole = !multi_ || placeholder;  // laid out as one text (a text area by paragraphs)
+      if (whole)
+        req.text = placeholder ? s.placeholder() : s.display_text();
+      req.runs.push_back(run);
+      req.runs[0].len = req.text.size();
+      if (placeholder)
+        req.runs[0].color = colors_.placeholder;
       req.line_height = ts.line_height_px();
       if (multi_)
         req.wrap_width = bounds.size.width;
       else
         req.nowrap = true;
-      auto layout = window.text_system().layout(req);
-      if (placeholder) {
-        // The caret and the input method still work on the empty text.
-        req.text.clear();
-        req.runs[0].len = 0;
+      // What is drawn, and what the caret, the pointer and the input method measure.
+      std::shared_ptr<const ui::ShapedText> drawn, text_layout;
+      std::shared_ptr<const Paragraphs> paras;
+      if (multi_ && !placeholder) {
+        paras = Paragraphs::layout(window.text_system(), s.value(), run, bounds.size.width, req.line_height,
+                                   s.paragraphs);
+        s.paragraphs = paras;
+        text_layout = paras;
+      } else {
+        drawn = window.text_system().layout(req);
+        if (placeholder) {
+          // The caret and the input method still work on the empty text.
+          req.text.clear();
+          req.runs[0].len = 0;
+          text_layout = window.text_system().layout(req);
+        } else {
+          text_layout = drawn;
+        }
       }
-      auto text_layout = placeholder ? window.text_system().layout(req) : layout;
 
       const ui::Point caret = text_layout->position_for_index(s.display_offset(s.head()));
       const float line = text_layout->line_height();
@@ -182,7 +204,13 @@ class EditorText final : public ui::Element {
                                          bounds.size.width))
           window.paint_quad({r.offset(origin), {}, colors_.selection, {}, {}});
       }
-      window.paint_text(layout, origin);
+      if (paras) {
+        const auto [first, last] = paras->visible(-s.scroll.y, -s.scroll.y + bounds.size.height);
+        for (std::size_t i = first; i < last; ++i)
+          window.paint_text(paras->paras()[i].shaped, origin + ui::Point{0, paras->paras()[i].top});
+      } else {
+        window.paint_text(drawn, origin);
+      }
       if (auto marked = s.marked_range()) {
         for (const auto& r : range_rects(*text_layout, s.display_offset(marked->start),
                                          s.display_offset(marked->end), bounds.size.width))

@@ -8,6 +8,7 @@
 #include "lib/ui/executor.h"
 #include "lib/ui/system.h"
 #include "lib/ui/tests/gui.h"
+#include "lib/widgets/paragraphs.h"
 #include "lib/widgets/theme.h"
 
 namespace {
@@ -174,6 +175,50 @@ TEST_F(InputFixture, TextAreaMovesByLineAndIndents) {
   EXPECT_EQ(st().value(), "one    \ntwo");
   press(key("down", std::nullopt, shift()));
   EXPECT_EQ(st().copy_text(), "\ntwo");
+}
+
+}  // namespace
+
+namespace {
+
+// A layout made from the one before an edit measures exactly as one made afresh.
+TEST(Paragraphs, ReusedLayoutsMatchAFreshLayoutAfterEveryKindOfEdit) {
+  ui_test::gui_app();
+  ui::TextSystem system;
+  const ui::TextRun style{
+      0, ui::Font{"DejaVu Sans", 14, 400, false}, ui::black(), std::nullopt, std::nullopt, std::nullopt, 1};
+  const std::string base =
+      "first line\nsecond line that is long enough to wrap at a narrow width\n\nfourth\nfifth";
+  struct Case {
+    const char* name;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"type in the middle",
+       "first line\nsecond line that is long enough to wrap at a narrow widthX\n\nfourth\nfifth"},
+      {"join two lines",
+       "first line\nsecond line that is long enough to wrap at a narrow width\nfourth\nfifth"},
+      {"split a line",
+       "first\n line\nsecond line that is long enough to wrap at a narrow width\n\nfourth\nfifth"},
+      {"type at the start",
+       "Zfirst line\nsecond line that is long enough to wrap at a narrow width\n\nfourth\nfifth"},
+      {"type at the end", base + "!"},
+      {"delete the first line", "second line that is long enough to wrap at a narrow width\n\nfourth\nfifth"},
+      {"empty", ""},
+  };
+  const auto before = widgets::Paragraphs::layout(system, base, style, 160, 18, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto reused = widgets::Paragraphs::layout(system, c.after, style, 160, 18, before);
+    const auto fresh = widgets::Paragraphs::layout(system, c.after, style, 160, 18, nullptr);
+    ASSERT_EQ(reused->paras().size(), fresh->paras().size());
+    EXPECT_EQ(reused->size(), fresh->size());
+    for (std::size_t i = 0; i <= c.after.size(); ++i)
+      EXPECT_EQ(reused->position_for_index(i), fresh->position_for_index(i)) << i;
+    for (float y = 0; y < fresh->size().height; y += 9)
+      for (float x : {0.f, 40.f, 200.f})
+        EXPECT_EQ(reused->index_for_point({x, y}), fresh->index_for_point({x, y}));
+  }
 }
 
 }  // namespace
