@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "core/kit/ui/component_theme.h"
+#include "core/kit/ui/tests/look_fixture.h"
+#include "core/kit/ui/tests/sheet.h"
+#include "lib/ui/element.h"
+#include "lib/ui/executor.h"
+#include "lib/ui/tests/gui.h"
+#include "lib/widgets/bindings.h"
+#include "lib/widgets/kbd.h"
+#include "lib/widgets/scrollbar.h"
+#include "lib/widgets/slider.h"
+#include "lib/widgets/tab_bar.h"
+#include "lib/widgets/theme.h"
+
+namespace {
+
+struct Controls : ::testing::Test {
+  core_ui_test::LookScope look{false, false};
+  ui::App app{std::make_shared<ui::ManualDispatcher>()};
+  ui::Window* window = nullptr;
+  void open(ui::RootBuilder root, ui::Size size = {320, 200}) {
+    ui_test::gui_app();
+    widgets::init(app);
+    ui::WindowOptions o;
+    o.headless = true;
+    o.size = size;
+    window = app.window(ui::open_window(app, o, std::move(root)));
+    window->draw(true);
+    window->draw(true);
+  }
+  void press(ui::Point p) {
+    window->dispatch_mouse_move({p, std::nullopt, {}});
+    window->dispatch_mouse_down({ui::MouseButton::Left, p, {}, 1});
+    window->draw(true);
+  }
+  void drag_to(ui::Point p) {
+    window->dispatch_mouse_move({p, ui::MouseButton::Left, {}});
+    window->draw(true);
+  }
+  void release(ui::Point p) {
+    window->dispatch_mouse_up({ui::MouseButton::Left, p, {}, 1});
+    window->draw(true);
+  }
+};
+
+TEST(Slider, ValuesClampAndSnapToSteps) {
+  widgets::SliderState s(0, 100, 5, 12);
+  EXPECT_EQ(s.value(), 10);
+  EXPECT_TRUE(s.set(250));
+  EXPECT_EQ(s.value(), 100);
+  EXPECT_FALSE(s.set(std::numeric_limits<float>::quiet_NaN()));
+  EXPECT_FALSE(s.set(99));  // snaps back to 100: no change
+}
+
+TEST_F(Controls, SliderFollowsPressDragAndKeysAndTellsEachValue) {
+  auto state = app.new_entity<widgets::SliderState>(
+      [](ui::Context<widgets::SliderState>&) { return widgets::SliderState(0, 100, 1, 50); });
+  std::vector<float> values;
+  auto sub = app.subscribe<widgets::SliderChanged>(
+      state, [&](auto, const widgets::SliderChanged& e, ui::App&) { values.push_back(e.value); });
+  // The slider spans x 10..310: the thumb's middle runs over 18..302.
+  open([state](ui::Window&, ui::App&) {
+    return ui::div().p(10).flex_col().w(320).child(widgets::slider("volume", state).name("Volume"));
+  });
+  press({89, 20});
+  EXPECT_EQ(state.read(app).value(), 25);
+  drag_to({231, 80});
+  EXPECT_EQ(state.read(app).value(), 75);
+  drag_to({400, 80});
+  EXPECT_EQ(state.read(app).value(), 100);
+  release({400, 80});
+  drag_to({89, 20});
+  EXPECT_EQ(state.read(app).value(), 100);  // released: no more drag
+  window->dispatch_key_down({ui::Keystroke{{}, "left", std::nullopt, std::nullopt}});
+  EXPECT_EQ(state.read(app).value(), 99);
+  window->dispatch_key_down({ui::Keystroke{{}, "home", std::nullopt, std::nullopt}});
+  EXPECT_EQ(state.read(app).value(), 0);
+  EXPECT_EQ(values, (std::vector<float>{25, 75, 100, 99, 0}));
+}
+
+TEST(Scrollbar, ThumbFollowsTheOffset) {
+  EXPECT_FALSE(widgets::Scrollbar::thumb(100, 100, 0, 0));
+  const auto top = widgets::Scrollbar::thumb(100, 100, 300, 0);
+  ASSERT_TRUE(top);
+  EXPECT_FLOAT_EQ(top->height, 25);
+  EXPECT_FLOAT_EQ(top->top, 0);
+  EXPECT_FLOAT_EQ(widgets::Scrollbar::thumb(100, 100, 300, -300)->top, 75);
+  // A tiny thumb keeps a size the pointer can take.
+  EXPECT_FLOAT_EQ(widgets::Scrollbar::thumb(100, 100, 100'000, 0)->height, 24);
+}
+
+TEST_F(Controls, DraggingTheThumbScrollsTheContent) {
+  ui::ScrollHandle handle;
+  open([handle](ui::Window&, ui::App&) {
+    auto content =
+        ui::div().id("content").flex_col().flex_1().h_full().overflow_y_scroll().track_scroll(handle);
+    for (int i = 0; i < 40; ++i)
+      content.child(ui::div().h(20).flex_none().child(ui::text("row " + std::to_string(i))));
+    return ui::div()
+        .size_full()
+        .flex_row()
+        .child(std::move(content))
+        .child(widgets::scrollbar("bar", handle));
+  });
+  ASSERT_GT(handle.max_offset().y, 0);
+  const float max = handle.max_offset().y;
+  // Track 200 high, view 200 of 800: a thumb 50 high at the top, under x 315.
+  press({315, 25});
+  drag_to({315, 100});
+  release({315, 100});
+  EXPECT_NEAR(handle.offset().y, -max * 75 / 150, 1);
+  // A press on the track below the thumb moves the thumb's middle there.
+  press({315, 190});
+  release({315, 190});
+  EXPECT_NEAR(handle.offset().y, -max, 1);
+}
+
+TEST_F(Controls, TabBarTellsTheClickedIndexAndKeyShortcutsReadAsShown) {
+  std::size_t clicked = 99;
+  open([&clicked](ui::Window& w, ui::App&) {
+    return ui::div()
+        .flex_col()
+        .child(widgets::tab_bar("tabs")
+                   .item({ui::AnyElement(ui::text("Chat")), 500})
+                   .item({ui::AnyElement(ui::text("Files")), 500})
+                   .selected(0)
+                   .on_click([&clicked](std::size_t i, ui::Window&, ui::App&) { clicked = i; }))
+        .child(widgets::kbd_for_action(w, widgets::input::SelectAll()));
+  });
+  press({70, 16});
+  release({70, 16});
+  EXPECT_EQ(clicked, 1u);
+  ui::KeyBinding b;
+  b.keystrokes = {*ui::Keystroke::parse("ctrl-k"), *ui::Keystroke::parse("ctrl-shift-s")};
+  EXPECT_EQ(widgets::shortcut_text(b), "Ctrl+K Ctrl+Shift+S");
+}
+
+TEST(ControlsScreenshot, TabBarSliderAndScrollbar) {
+  using namespace core_ui_test;
+  Sheet sheet{"more", {260, 60}, {}, {normal(), hover({60, 24}), focused()}};
+  sheet.cases.push_back({"tabs", [](ui::Window&, ui::App&) {
+                           return ui::AnyElement(widgets::tab_bar("tabs")
+                                                     .item({ui::AnyElement(ui::text("Chat")), 500})
+                                                     .item({ui::AnyElement(ui::text("Files")), 500})
+                                                     .item({ui::AnyElement(ui::text("Notes")), 500})
+                                                     .selected(0)
+                                                     .on_click([](std::size_t, ui::Window&, ui::App&) {}));
+                         }});
+  sheet.cases.push_back(
+      {"slider", [](ui::Window& w, ui::App&) {
+         auto state = w.use_keyed_state<widgets::SliderState>(
+             "s", [](ui::Context<widgets::SliderState>&) { return widgets::SliderState(0, 10, 1, 3); });
+         return ui::AnyElement(ui::div().flex_col().w(240).child(widgets::slider("slider", state)));
+       }});
+  sheet.cases.push_back(
+      {"scrollbar", [](ui::Window& w, ui::App&) {
+         auto& handle = w.element_state<ui::ScrollHandle>(1, [] { return ui::ScrollHandle(); });
+         auto content = ui::div().flex_col().w(200).h(44).overflow_y_scroll().track_scroll(handle);
+         for (int i = 0; i < 6; ++i)
+           content.child(ui::div().h(16).flex_none().child(ui::text("row")));
+         return ui::AnyElement(
+             ui::div().flex_row().h(44).child(std::move(content)).child(widgets::scrollbar("bar", handle)));
+       }});
+  for (Look look : {Look::Light, Look::Dark, Look::HighContrast})
+    check_sheet(sheet, look);
+}
+
+}  // namespace
