@@ -5,14 +5,6 @@
 #include "lib/widgets/button.h"
 
 namespace core_ui::button {
-namespace {
-
-ui::Hsla with_alpha(ui::Hsla c, float a) {
-  return {c.h, c.s, c.l, a};
-}
-
-}  // namespace
-
 std::string button_name(const Button& b) {
   if (!b.badge || *b.badge == 0)
     return b.label;

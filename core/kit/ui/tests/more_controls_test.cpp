@@ -154,9 +154,10 @@ TEST(ControlsScreenshot, TabBarSliderAndScrollbar) {
          return ui::AnyElement(ui::div().flex_col().w(240).child(widgets::slider("slider", state)));
        }});
   sheet.cases.push_back(
-      {"scrollbar", [](ui::Window& w, ui::App&) {
+      {"scrollbar", [](ui::Window& w, ui::App& app) {
          auto& handle = w.element_state<ui::ScrollHandle>(1, [] { return ui::ScrollHandle(); });
-         auto content = ui::div().flex_col().w(200).h(44).overflow_y_scroll().track_scroll(handle);
+         auto content = ui::div().flex_col().w(200).h(44).overflow_y_scroll().track_scroll(handle).text_color(
+             widgets::theme(app).color(widgets::ThemeColor::Foreground));
          for (int i = 0; i < 6; ++i)
            content.child(ui::div().h(16).flex_none().child(ui::text("row")));
          return ui::AnyElement(
