@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "core/kit/ui/component_theme.h"
+#include "lib/ui/detail/platform.h"
+#include "lib/ui/element.h"
+#include "lib/ui/executor.h"
+#include "lib/widgets/button.h"
+#include "lib/widgets/popover.h"
+#include "lib/widgets/theme.h"
+#include "lib/widgets/window_root.h"
+
+extern char** environ;
+
+// The popover and the dialog on a real window of an X server of its own,
+// driven by key and pointer events through the platform.
+namespace {
+
+using namespace std::chrono_literals;
+
+// Xvfb picks a free display and writes its number to a pipe (so test binaries can run side by side).
+struct Server {
+  pid_t pid = 0;
+  std::string display;
+  bool start() {
+    const char* binary = "/usr/bin/Xvfb";
+    if (!std::filesystem::exists(binary))
+      return false;
+    int fds[2];
+    if (pipe(fds) != 0)
+      return false;
+    std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args{binary, "-displayfd",  fd,          "-screen",
+                                  "0",    "1024x768x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args)
+      argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const bool ok = posix_spawn(&pid, binary, nullptr, nullptr, argv.data(), environ) == 0;
+    close(fds[1]);
+    char c = 0;
+    while (ok && read(fds[0], &c, 1) == 1 && c != '\n')
+      display += c;
+    close(fds[0]);
+    if (display.empty())
+      return stop(), false;
+    display = ":" + display;
+    return true;
+  }
+  ~Server() { stop(); }
+  void stop() {
+    if (pid > 0)
+      kill(pid, SIGTERM), waitpid(pid, nullptr, 0);
+    pid = 0;
+  }
+};
+
+template <class F>
+bool wait_for(F done) {
+  for (int i = 0; i < 600; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (done())
+      return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return done();
+}
+
+TEST(OverlayWindow, PopoverAndDialogByKeyboardEscapeAndPressOutsideOnARealWindow) {
+  Server server;
+  if (!server.start())
+    GTEST_SKIP() << "Xvfb is not installed or did not start; this test needs an X server";
+  setenv("DISPLAY", server.display.c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  int argc = 1;
+  char name[] = "overlay_window_test";
+  char* argv[] = {name, nullptr};
+  {
+    QGuiApplication qapp(argc, argv);
+    ui::App app(ui::qt_dispatcher());
+    widgets::init(app);
+    core_ui::looks::apply_looks(app);
+    std::vector<std::string> pressed;
+    ui::WindowOptions o;
+    o.title = "overlays";
+    o.size = {480, 320};
+    o.position = ui::Point{50, 50};
+    const auto handle = ui::open_window(app, o, [&](ui::Window&, ui::App&) {
+      auto item = [&](const char* id) {
+        return widgets::button(id).ghost().label(id).on_click(
+            [&pressed, id](const ui::ClickEvent&, ui::Window&, ui::App&) { pressed.push_back(id); });
+      };
+      return widgets::window_root(
+          ui::div()
+              .flex_row()
+              .gap(8)
+              .p(10)
+              .child(widgets::popover("menu")
+                         .trigger(widgets::button("trigger").label("Open"))
+                         .content([item](ui::Window&, ui::App&) {
+                           return ui::div().flex_col().child(item("first")).child(item("second"));
+                         }))
+              .child(widgets::button("ask").label("Ask").on_click([](const ui::ClickEvent&, ui::Window& w,
+                                                                     ui::App& a) {
+                widgets::open_dialog(w, a,
+                                     {"Leave?",
+                                      300,
+                                      [](ui::Window&, ui::App&) { return ui::AnyElement(ui::text("Sure?")); },
+                                      {},
+                                      {}});
+              })));
+    });
+    ui::Window* window = app.window(handle);
+    auto* qw = dynamic_cast<QWindow*>(window->platform());
+    ASSERT_NE(qw, nullptr);
+    ASSERT_TRUE(wait_for([&] { return qw->isExposed(); }));
+    qw->requestActivate();
+    wait_for([&] { return qw->isActive(); });
+    auto settle = [&] {
+      for (int i = 0; i < 15; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(5ms);
+      }
+      window->draw(true);
+    };
+    auto shows = [&](std::string_view text) {
+      for (const auto& c : window->display_list().cmds)
+        if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->text->text() == text)
+          return true;
+      return false;
+    };
+    settle();
+    auto key = [&](Qt::Key k) {
+      QTest::keyClick(qw, k);
+      settle();
+    };
+    // Tab to the trigger, open it, Tab into the panel and press its second button.
+    key(Qt::Key_Tab);
+    const auto trigger = window->focused();
+    ASSERT_TRUE(trigger);
+    key(Qt::Key_Return);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Return);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"second"}));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(window->focused(), trigger);
+    // Opened by the pointer, closed by a press outside.
+    QTest::mouseClick(qw, Qt::LeftButton, {}, QPoint(40, 26));
+    settle();
+    EXPECT_TRUE(shows("first"));
+    QTest::mouseClick(qw, Qt::LeftButton, {}, QPoint(400, 300));
+    settle();
+    settle();
+    EXPECT_FALSE(shows("first"));
+    // The dialog: Tab to "Ask", open, Escape, focus back on "Ask".
+    window->blur();
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    const auto ask = window->focused();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(widgets::has_open_dialog(*window, app));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(widgets::has_open_dialog(*window, app));
+    EXPECT_EQ(window->focused(), ask);
+    // Open again and close by a press on the overlay.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(widgets::has_open_dialog(*window, app));
+    QTest::mouseClick(qw, Qt::LeftButton, {}, QPoint(10, 310));
+    settle();
+    EXPECT_FALSE(widgets::has_open_dialog(*window, app));
+    EXPECT_EQ(window->focused(), ask);
+  }
+}
+
+}  // namespace
