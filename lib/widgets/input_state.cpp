@@ -212,26 +212,19 @@ void InputState::outdent() {
 }
 
 bool InputState::undo() {
-  if (undo_.empty())
-    return false;
-  redo_.push_back({value_, anchor_, head_});
-  auto s = std::move(undo_.back());
-  undo_.pop_back();
-  value_ = std::move(s.value);
-  anchor_ = s.anchor;
-  head_ = s.head;
-  marked_.reset();
-  last_edit_ = EditKind::Other;
-  ++revision_;
-  return true;
+  return step(undo_, redo_);
+}
+bool InputState::redo() {
+  return step(redo_, undo_);
 }
 
-bool InputState::redo() {
-  if (redo_.empty())
+// Goes back to the last state of `from`, keeping the present one in `to`.
+bool InputState::step(std::vector<Snapshot>& from, std::vector<Snapshot>& to) {
+  if (from.empty())
     return false;
-  undo_.push_back({value_, anchor_, head_});
-  auto s = std::move(redo_.back());
-  redo_.pop_back();
+  to.push_back({value_, anchor_, head_});
+  auto s = std::move(from.back());
+  from.pop_back();
   value_ = std::move(s.value);
   anchor_ = s.anchor;
   head_ = s.head;

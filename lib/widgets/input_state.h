@@ -116,6 +116,7 @@ class InputState {
   };
   enum class EditKind { Other, Typing, Composing };
   void record(EditKind kind);
+  bool step(std::vector<Snapshot>& from, std::vector<Snapshot>& to);
   void replace_bytes(TextRange r, std::string_view text);
   std::string clean(std::string_view text) const;
 
