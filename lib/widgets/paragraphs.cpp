@@ -87,10 +87,60 @@ std::size_t Paragraphs::index_for_point(ui::Point p) const {
   return std::min(end, para.start + para.shaped->index_for_point({p.x, p.y - para.top}));
 }
 
-ui::Point Paragraphs::position_for_index(std::size_t index) const {
+const Paragraphs::Para& Paragraphs::para_of(std::size_t index) const {
   auto it = std::upper_bound(paras_.begin(), paras_.end(), index,
                              [](std::size_t i, const Para& para) { return i < para.start; });
-  const Para& para = it == paras_.begin() ? paras_.front() : *std::prev(it);
+  return it == paras_.begin() ? paras_.front() : *std::prev(it);
+}
+
+std::vector<ui::TextLine> Paragraphs::lines() const {
+  std::vector<ui::TextLine> out;
+  out.reserve(lines_);
+  for (const auto& p : paras_) {
+    for (auto line : p.shaped->lines()) {
+      line.start += p.start;
+      line.end += p.start;
+      line.top += p.top;
+      out.push_back(line);
+    }
+  }
+  return out;
+}
+
+std::size_t Paragraphs::line_of(std::size_t index) const {
+  const Para& para = para_of(index);
+  std::size_t before = 0;
+  for (const auto& p : paras_) {
+    if (&p == &para)
+      break;
+    before += std::max<std::size_t>(1, p.shaped->line_count());
+  }
+  return before + para.shaped->line_of(index - para.start);
+}
+
+std::vector<ui::Bounds> Paragraphs::rects_for_range(std::size_t start, std::size_t end) const {
+  std::vector<ui::Bounds> out;
+  for (std::size_t i = 0; i < paras_.size(); ++i) {
+    const Para& p = paras_[i];
+    const std::size_t p_end = i + 1 < paras_.size() ? paras_[i + 1].start - 1 : text_.size();
+    if (end <= p.start && !(start == end && start == p.start))
+      break;
+    if (start > p_end)
+      continue;
+    const std::size_t a = std::max(start, p.start) - p.start, z = std::min(end, p_end) - p.start;
+    for (auto r : p.shaped->rects_for_range(a, z))
+      out.push_back(r.offset({0, p.top}));
+  }
+  return out;
+}
+
+const ui::Utf16Map& Paragraphs::utf16() const {
+  std::call_once(utf16_once_, [this] { utf16_ = ui::Utf16Map(text_); });
+  return utf16_;
+}
+
+ui::Point Paragraphs::position_for_index(std::size_t index) const {
+  const Para& para = para_of(index);
   const ui::Point at = para.shaped->position_for_index(index - para.start);
   return {at.x, at.y + para.top};
 }

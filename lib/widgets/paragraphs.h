@@ -6,6 +6,7 @@
 // out one paragraph, not the whole text.
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,6 +39,12 @@ class Paragraphs final : public ui::ShapedText {
   ui::Point position_for_index(std::size_t index) const override;
   const std::string& text() const override { return text_; }
   bool truncated() const override { return false; }
+  std::vector<ui::TextLine> lines() const override;
+  std::size_t line_of(std::size_t index) const override;
+  std::vector<ui::Bounds> rects_for_range(std::size_t start, std::size_t end) const override;
+  std::vector<ui::Bounds> inline_box_bounds() const override { return {}; }
+  // Built on first use: most frames never ask.
+  const ui::Utf16Map& utf16() const override;
   // The paragraphs that meet [top, bottom) (text coordinates).
   std::pair<std::size_t, std::size_t> visible(float top, float bottom) const;
   const std::vector<Para>& paras() const { return paras_; }
@@ -50,6 +57,9 @@ class Paragraphs final : public ui::ShapedText {
   float line_height_ = 0;
   float width_ = 0;
   ui::TextRun style_;
+  mutable std::once_flag utf16_once_;
+  mutable ui::Utf16Map utf16_;
+  const Para& para_of(std::size_t index) const;
 };
 
 }  // namespace widgets
