@@ -16,7 +16,7 @@ namespace core_ui::settings {
 // The text of the file; nothing when it is missing, unreadable, larger than the
 // kit ever writes, or not UTF-8 text (a foreign file, which the kit leaves alone).
 std::optional<std::string> read_text(const std::filesystem::path& path);
-// Creates the folder (0700) and replaces the file; false when any step failed.
+// Creates the folder if need be and replaces the file (0600); false when any step failed.
 bool write_text(const std::filesystem::path& path, std::string_view text);
 
 // Lines split at LF with a CR before it removed; each line with an '=' split at
