@@ -377,13 +377,13 @@ std::optional<PackageKind> package_kind_from_extension(std::string_view ext) {
   for (auto& c : e)
     c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   if (e == "docx")
-    return PackageKind::Docx;
+    return PackageKind::Document;
   if (e == "docm")
-    return PackageKind::Docm;
+    return PackageKind::MacroDocument;
   if (e == "dotx")
-    return PackageKind::Dotx;
+    return PackageKind::Template;
   if (e == "dotm")
-    return PackageKind::Dotm;
+    return PackageKind::MacroTemplate;
   return std::nullopt;
 }
 

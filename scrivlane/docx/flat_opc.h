@@ -10,7 +10,7 @@
 namespace scrivlane_docx {
 
 enum class XmlDocumentKind : std::uint8_t { FlatPackage, WordXml2003, Other };
-enum class PackageKind : std::uint8_t { Docx, Docm, Dotx, Dotm };
+enum class PackageKind : std::uint8_t { Document, MacroDocument, Template, MacroTemplate };
 
 // By the local name and namespace of the first element, within 10,000 events.
 XmlDocumentKind detect_xml_document_kind(std::string_view bytes);

@@ -5,6 +5,7 @@
 #include "scrivlane/docx/encryption.h"
 #include "scrivlane/docx/flat_opc.h"
 #include "scrivlane/docx/reader.h"
+#include "scrivlane/docx/writer.h"
 #include "scrivlane/engine/json_form/document_json.h"
 #include "scrivlane/engine/text_util.h"
 
@@ -37,6 +38,16 @@ DocumentFormats wired_formats() {
   };
   f.read_docx_package = [](DocumentFormats::Bytes b) {
     return as_read_result(scrivlane_docx::read_docx_package(b));
+  };
+  f.write_package = [](const scrivlane_doc::Document& doc,
+                       std::string_view ext) -> std::expected<std::string, std::string> {
+    const auto kind = scrivlane_docx::package_kind_from_extension(ext);
+    if (!kind)
+      return std::unexpected("`." + std::string(ext) + "` is not a Word package");
+    auto bytes = scrivlane_docx::write_docx_package(doc, *kind);
+    if (!bytes)
+      return std::unexpected(bytes.error().text());
+    return std::move(*bytes);
   };
   f.read_document_json = [](DocumentFormats::Bytes b) { return json_form::read_document(b); };
   f.write_document_json = [](const scrivlane_doc::Document& doc) -> std::expected<std::string, std::string> {

@@ -162,7 +162,7 @@ TEST(XmlDocumentKinds, FirstElementDecides) {
     SCOPED_TRACE(c.xml.substr(0, 80));
     EXPECT_EQ(detect_xml_document_kind(c.xml), c.kind);
   }
-  EXPECT_EQ(package_kind_from_extension("DotM"), PackageKind::Dotm);
+  EXPECT_EQ(package_kind_from_extension("DotM"), PackageKind::MacroTemplate);
   EXPECT_EQ(package_kind_from_extension("xml"), std::nullopt);
   EXPECT_EQ(package_kind_from_extension(""), std::nullopt);
 }

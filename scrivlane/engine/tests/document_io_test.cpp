@@ -18,7 +18,9 @@ using scrivlane_doc::Document;
 using scrivlane_doc::StoryRef;
 using scrivlane_doc::TextMode;
 
-std::string body_text(const Document& d) { return d.story_text(StoryRef::body(), TextMode::Plain); }
+std::string body_text(const Document& d) {
+  return d.story_text(StoryRef::body(), TextMode::Plain);
+}
 
 TEST(DocumentIo, ExtensionsAndContentTests) {
   struct Ext {
@@ -34,7 +36,8 @@ TEST(DocumentIo, ExtensionsAndContentTests) {
     bool html;
   };
   std::string comments;
-  for (int i = 0; i < 65; ++i) comments += "<!-- c -->";
+  for (int i = 0; i < 65; ++i)
+    comments += "<!-- c -->";
   const Html cases[] = {
       {"<!-- c --> <?x y?>\n<HTML lang=en>", true},
       {"<!DOCTYPE html><p>", true},
@@ -50,8 +53,11 @@ TEST(DocumentIo, ExtensionsAndContentTests) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(looks_like_html(c.text), c.html);
   }
-  EXPECT_TRUE(is_xml_document("\xEF\xBB\xBF <?xml version=\"1.0\"?><w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\">"));
-  EXPECT_TRUE(is_xml_document("<pkg:package xmlns:pkg=\"http://schemas.microsoft.com/office/2006/xmlPackage\">"));
+  EXPECT_TRUE(
+      is_xml_document("\xEF\xBB\xBF <?xml version=\"1.0\"?><w:wordDocument "
+                      "xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\">"));
+  EXPECT_TRUE(
+      is_xml_document("<pkg:package xmlns:pkg=\"http://schemas.microsoft.com/office/2006/xmlPackage\">"));
   EXPECT_FALSE(is_xml_document("<html></html>"));
   EXPECT_FALSE(is_xml_document("  "));
   EXPECT_EQ(default_paper_for_locale({"es", "MX"}), "Letter");
@@ -69,15 +75,19 @@ TEST(DocumentIo, OpensByContentFirstAndExtensionSecond) {
       {"notes.txt", "one\r\ntwo\n", "one\ntwo", true},
       {"page.txt", "<html><body>hi</body></html>", "<html><body>hi</body></html>", true},  // opened as text
       {"README", "plain words", "plain words", true},
-      {"blob.xyz", std::string("\x01\x02\x00\x03", 4), "blob.xyz: unsupported format `.xyz` (not a document or text file)", false},
-      {"blob", std::string("\x01\x02\x00\x03", 4), "blob: not a document or text file ScrivLane can open", false},
+      {"blob.xyz", std::string("\x01\x02\x00\x03", 4),
+       "blob.xyz: unsupported format `.xyz` (not a document or text file)", false},
+      {"blob", std::string("\x01\x02\x00\x03", 4), "blob: not a document or text file ScrivLane can open",
+       false},
       {"report.docx", "{\\rtf1 hello}", "report.docx: opening RTF documents isn't supported yet", false},
       {"report.docx", "<!doctype html><p>x</p>", "report.docx: can't open web pages", false},
       {"REPORT.DOCX", "PK\x03\x04rest", "not a valid zip package: Not a zip archive", false},
-      {"archive", "PK\x03\x04rest", "archive: not a document ScrivLane can open (not a valid zip package: Not a zip archive)", false},
+      {"archive", "PK\x03\x04rest",
+       "archive: not a document ScrivLane can open (not a valid zip package: Not a zip archive)", false},
       {"doc.json", "{}", "", true},
       {"doc.json", "{} x", "doc.json: trailing characters at line 1 column 4", false},
-      {"old.doc", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest", "reading legacy Word documents (.doc) isn't supported yet", false},
+      {"old.doc", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest",
+       "reading legacy Word documents (.doc) isn't supported yet", false},
       {"utf16.txt", std::string("\xFF\xFEh\0i\0", 6), "hi", true},
   };
   for (const Case& c : cases) {
@@ -112,17 +122,22 @@ TEST(DocumentIo, SavesByExtensionThroughTheSafeSave) {
     std::string name, error;
   };
   for (const Case& c : {Case{"out.xyz", "out.xyz: can't save as `.xyz`"},
-                        Case{"out.docx", "out.docx: saving Word packages isn't supported yet"},
                         Case{"out.pdf", "out.pdf: saving PDF isn't supported yet"}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(encode_document(c.name, doc, {}), std::unexpected(c.error));
   }
+  const std::string docx = (dir / "out.docx").string();
+  ASSERT_TRUE(cmd::save_document_as(docx, doc, std::nullopt, {}));
+  auto package = cmd::open_document_file(docx, std::nullopt, Locale{});
+  ASSERT_TRUE(package) << package.error();
+  EXPECT_EQ(body_text(package->document), "first\nsecond");
   auto policy = std::make_shared<file_access::FileAccessPolicy>();
   policy->read = file_access::AccessRoot::make(dir.string()).value();
   {
     file_access::PolicyScope scope(policy);
-    EXPECT_EQ(cmd::save_document_as(txt, doc, std::nullopt, {}),
-              std::unexpected("automation filesystem access is not granted: write authority is absent: " + txt));
+    EXPECT_EQ(
+        cmd::save_document_as(txt, doc, std::nullopt, {}),
+        std::unexpected("automation filesystem access is not granted: write authority is absent: " + txt));
     auto reopened = cmd::open_document_file(txt, std::nullopt, Locale{});
     ASSERT_TRUE(reopened) << reopened.error();
     EXPECT_EQ(body_text(reopened->document), "first\nsecond");
@@ -143,7 +158,8 @@ TEST(IoHelpers, PageNumbersAndExportTexts) {
       {"x", "x", 3, "`x` isn't a page or a range like 2-4"},
       {"2-x", "x", 3, "`2-x` isn't a page or a range like 2-4"},
       {"", "", 3, "`` isn't a page or a range like 2-4"},
-      {"99999999999999999999", "99999999999999999999", 3, "`99999999999999999999` isn't a page or a range like 2-4"},
+      {"99999999999999999999", "99999999999999999999", 3,
+       "`99999999999999999999` isn't a page or a range like 2-4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -166,7 +182,8 @@ TEST(IoHelpers, PicturesFitTheTextWidth) {
   scrivlane_doc::Image floating{.media = "b", .w = 800, .h = 600};
   floating.float_.wrap = scrivlane_doc::WrapType::Square;
   scrivlane_doc::Image nan{.media = "c", .w = std::numeric_limits<float>::quiet_NaN(), .h = 10};
-  p.objects = {scrivlane_doc::InlineObject{in_line}, scrivlane_doc::InlineObject{floating}, scrivlane_doc::InlineObject{nan}};
+  p.objects = {scrivlane_doc::InlineObject{in_line}, scrivlane_doc::InlineObject{floating},
+               scrivlane_doc::InlineObject{nan}};
   const auto stamp = p.rev;
   fit_pictures_to_width(p, 400);
   const auto& a = std::get<scrivlane_doc::Image>(p.objects[0]);
@@ -177,7 +194,9 @@ TEST(IoHelpers, PicturesFitTheTextWidth) {
   EXPECT_NE(p.rev, stamp);
 }
 
-std::string fmt_name(int i) { return "f" + std::to_string(i) + ".png"; }
+std::string fmt_name(int i) {
+  return "f" + std::to_string(i) + ".png";
+}
 
 struct PageFolder {
   PageFolder() {
@@ -202,11 +221,20 @@ TEST(LinkedFiles, LoadsOnlyFilesInsideThePageFolder) {
     std::optional<std::string_view> bytes;
   };
   const Case cases[] = {
-      {"img.png?v=2#top", "IMG"}, {"#top", std::nullopt}, {"?x", std::nullopt},
-      {"https://example.com/a.png", std::nullopt}, {"data:image/png;base64,AAA", std::nullopt},
-      {"C:/pics/a.png", std::nullopt}, {"pics/a:b.png", "COLON"}, {"//server/a.png", std::nullopt},
-      {"/a.png", std::nullopt}, {"../secret.png", std::nullopt}, {"pics/../img.png", "IMG"},
-      {"my%20picture.png", "SPACE"}, {"link.png", std::nullopt}, {"%ff.png", std::nullopt},
+      {"img.png?v=2#top", "IMG"},
+      {"#top", std::nullopt},
+      {"?x", std::nullopt},
+      {"https://example.com/a.png", std::nullopt},
+      {"data:image/png;base64,AAA", std::nullopt},
+      {"C:/pics/a.png", std::nullopt},
+      {"pics/a:b.png", "COLON"},
+      {"//server/a.png", std::nullopt},
+      {"/a.png", std::nullopt},
+      {"../secret.png", std::nullopt},
+      {"pics/../img.png", "IMG"},
+      {"my%20picture.png", "SPACE"},
+      {"link.png", std::nullopt},
+      {"%ff.png", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ref);
@@ -231,13 +259,15 @@ TEST(LinkedFiles, SharesRepeatsAndKeepsToTheBudget) {
   EXPECT_EQ(load_linked_file(page.cache, "pics/a:b.png"), nullptr);
 
   PageFolder many;
-  for (int i = 0; i < 65; ++i) std::ofstream(many.root / "page" / fmt_name(i)) << "x";
-  for (int i = 0; i < 65; ++i) EXPECT_TRUE(load_linked_file(many.cache, fmt_name(i))) << i;
+  for (int i = 0; i < 65; ++i)
+    std::ofstream(many.root / "page" / fmt_name(i)) << "x";
+  for (int i = 0; i < 65; ++i)
+    EXPECT_TRUE(load_linked_file(many.cache, fmt_name(i))) << i;
   EXPECT_EQ(many.cache.entries.size(), LinkedFileCache::kMaxEntries);
 
   PageFolder limited;
   limited.cache.per_file_limit = 3;
-  EXPECT_TRUE(load_linked_file(limited.cache, "img.png"));               // exactly the limit
+  EXPECT_TRUE(load_linked_file(limited.cache, "img.png"));                  // exactly the limit
   EXPECT_EQ(load_linked_file(limited.cache, "my%20picture.png"), nullptr);  // one byte over
 }
 

@@ -1,0 +1,153 @@
+#include "scrivlane/docx/writer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "scrivlane/docx/reader.h"
+#include "test_files.h"
+
+namespace scrivlane_docx {
+namespace {
+
+namespace doc = scrivlane_doc;
+namespace fs = std::filesystem;
+using testing::slurp;
+
+const fs::path kFixtures = "tests/fixtures";
+
+std::vector<fs::path> fixture_documents() {
+  std::vector<fs::path> out;
+  for (const auto& entry : fs::directory_iterator(kFixtures))
+    if (entry.path().extension() == ".docx" && !entry.path().stem().string().ends_with("_encrypted"))
+      out.push_back(entry.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Each paragraph's text on a line of its own, through tables, inline objects left out.
+std::string paragraph_lines(const doc::Document& d) {
+  std::string out;
+  for (const auto& ref : d.body)
+    ref->for_each_paragraph([&](const doc::Paragraph& p) {
+      for (std::size_t i = 0; i < p.text.size(); ++i)
+        if (p.text.compare(i, 3, "\xEF\xBF\xBC") == 0)
+          i += 2;
+        else
+          out += p.text[i] == '\v' ? '\n' : p.text[i];
+      out += '\n';
+    });
+  return out;
+}
+
+TEST(PackageWriter, FixturesSaveAndOpenWithTheSameParagraphs) {
+  const auto files = fixture_documents();
+  ASSERT_FALSE(files.empty());
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    auto original = read_docx_package(slurp(file));
+    ASSERT_TRUE(original) << original.error().text();
+    auto saved = write_docx_package(*original, PackageKind::Document);
+    ASSERT_TRUE(saved) << saved.error().text();
+    EXPECT_EQ(write_docx_package(*original, PackageKind::Document), saved)
+        << "the same document, the same bytes";
+    auto reopened = read_docx_package(*saved);
+    ASSERT_TRUE(reopened) << reopened.error().text();
+    EXPECT_EQ(paragraph_lines(*reopened), paragraph_lines(*original));
+  }
+}
+
+TEST(PackageWriter, TheMainPartsStandFirstWithTheKindsContentType) {
+  const doc::Document d = doc::Document::from_text("one");
+  struct Case {
+    PackageKind kind;
+    std::string_view content_type;
+  };
+  for (const auto& c :
+       {Case{PackageKind::Document, "wordprocessingml.document.main+xml"},
+        Case{PackageKind::Template, "wordprocessingml.template.main+xml"},
+        Case{PackageKind::MacroDocument, "application/vnd.ms-word.document.macroEnabled.main+xml"},
+        Case{PackageKind::MacroTemplate, "application/vnd.ms-word.template.macroEnabledTemplate.main+xml"}}) {
+    auto parts = write_docx_main(d, c.kind);
+    ASSERT_TRUE(parts);
+    ASSERT_GE(parts->size(), 4u);
+    EXPECT_EQ((*parts)[0].name, "[Content_Types].xml");
+    EXPECT_EQ((*parts)[1].name, "_rels/.rels");
+    EXPECT_EQ((*parts)[2].name, "word/document.xml");
+    EXPECT_EQ((*parts)[3].name, "word/_rels/document.xml.rels");
+    EXPECT_NE(
+        (*parts)[0].bytes.find(
+            std::string("PartName=\"/word/document.xml\" ContentType=\"") +
+            (c.content_type.starts_with("app") ? "" : "application/vnd.openxmlformats-officedocument.") +
+            std::string(c.content_type)),
+        std::string::npos)
+        << (*parts)[0].bytes;
+  }
+}
+
+TEST(PackageWriter, PageBackgroundColour) {
+  doc::Document d = doc::Document::from_text("x");
+  auto document_part = [&] { return (*write_docx_main(d, PackageKind::Document))[2].bytes; };
+  EXPECT_EQ(document_part().find("w:background"), std::string::npos);
+  d.settings.mut().pageColor = doc::Rgb{255, 10, 0};
+  EXPECT_NE(document_part().find("><w:background w:color=\"FF0A00\"></w:background><w:body>"),
+            std::string::npos);
+  // A picture whose media is missing is left out; the colour stays.
+  d.settings.mut().pagePicture = doc::PagePicture{"missing", "", ""};
+  EXPECT_NE(document_part().find("<w:background w:color=\"FF0A00\"></w:background>"), std::string::npos);
+}
+
+TEST(PackageWriter, AddPartPutsItsRelationshipsFirst) {
+  std::vector<OutputPart> parts;
+  std::vector<ContentTypeOverride> overrides;
+  add_part(parts, overrides, "word/header1.xml", "<h/>", "type/h", {});
+  Relationships rels;
+  rels.add("t", "media/image1.png", false);
+  add_part(parts, overrides, "word/header2.xml", "<h/>", "type/h", std::move(rels));
+  Relationships root;
+  root.add("t", "x", false);
+  add_part(parts, overrides, "item.xml", "<i/>", "type/i", std::move(root));
+  std::vector<std::string> names;
+  for (const auto& p : parts)
+    names.push_back(p.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"word/header1.xml", "word/_rels/header2.xml.rels",
+                                             "word/header2.xml", "_rels/item.xml.rels", "item.xml"}));
+  ASSERT_EQ(overrides.size(), 3u);
+  EXPECT_EQ(overrides[1].part_name, "/word/header2.xml");
+}
+
+// The office-suite peer reads our package to the same paragraphs.
+TEST(PackageWriter, PeerReadsOurPackage) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "LibreOffice is not installed: skipped";
+  const auto dir = fs::temp_directory_path() / ("docx_write_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string expected;
+  for (const auto& file : fixture_documents()) {
+    auto original = read_docx_package(slurp(file));
+    ASSERT_TRUE(original);
+    auto saved = write_docx_package(*original, PackageKind::Document);
+    ASSERT_TRUE(saved);
+    std::ofstream(dir / file.filename(), std::ios::binary) << *saved;
+  }
+  const std::string cmd = "cd '" + dir.string() + "' && soffice -env:UserInstallation=file://" +
+                          dir.string() +
+                          "/profile --headless --convert-to 'txt:Text (encoded):UTF8' --outdir out *.docx "
+                          ">/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (const auto& file : fixture_documents()) {
+    SCOPED_TRACE(file.filename().string());
+    auto original = read_docx_package(slurp(file));
+    std::string text = slurp(dir / "out" / (file.stem().string() + ".txt"));
+    if (text.starts_with("\xEF\xBB\xBF"))
+      text.erase(0, 3);
+    EXPECT_EQ(text, paragraph_lines(*original));
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace scrivlane_docx
