@@ -59,6 +59,21 @@ struct Header {
   std::uint32_t crc, compressed, size, offset;
 };
 
+// The fields a local header and its central directory entry share: from the version needed to
+// the (empty) extra field's length.
+void put_entry_fields(std::string& out, const Header& h, std::string_view name) {
+  put16(out, kVersion);
+  put16(out, kUtf8Names);
+  put16(out, h.method);
+  put16(out, kDosTime);
+  put16(out, kDosDate);
+  put32(out, h.crc);
+  put32(out, h.compressed);
+  put32(out, h.size);
+  put16(out, static_cast<std::uint16_t>(name.size()));
+  put16(out, 0);
+}
+
 }  // namespace
 
 DocxResult<std::string> zip_parts(const std::vector<OutputPart>& parts) {
@@ -95,16 +110,7 @@ DocxResult<std::string> zip_parts(const std::vector<OutputPart>& parts) {
       return std::unexpected(DocxError::limit("a zip archive over 4 GiB"));
     h.offset = static_cast<std::uint32_t>(out.size());
     put32(out, 0x04034b50);
-    put16(out, kVersion);
-    put16(out, kUtf8Names);
-    put16(out, h.method);
-    put16(out, kDosTime);
-    put16(out, kDosDate);
-    put32(out, h.crc);
-    put32(out, h.compressed);
-    put32(out, h.size);
-    put16(out, static_cast<std::uint16_t>(p.name.size()));
-    put16(out, 0);
+    put_entry_fields(out, h, p.name);
     out += p.name;
     out += data;
     headers.push_back(h);
@@ -117,16 +123,7 @@ DocxResult<std::string> zip_parts(const std::vector<OutputPart>& parts) {
     const auto& h = headers[i];
     put32(out, 0x02014b50);
     put16(out, kVersion);  // made by: MS-DOS attributes, version 2.0
-    put16(out, kVersion);
-    put16(out, kUtf8Names);
-    put16(out, h.method);
-    put16(out, kDosTime);
-    put16(out, kDosDate);
-    put32(out, h.crc);
-    put32(out, h.compressed);
-    put32(out, h.size);
-    put16(out, static_cast<std::uint16_t>(parts[i].name.size()));
-    put16(out, 0);  // extra field
+    put_entry_fields(out, h, parts[i].name);
     put16(out, 0);  // comment
     put16(out, 0);  // disk
     put16(out, 0);  // internal attributes
