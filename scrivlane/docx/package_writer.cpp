@@ -116,6 +116,10 @@ DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Documen
   overrides.insert(overrides.begin(), {"/word/document.xml", std::string(main_content_type(kind))});
   parts.insert(parts.begin() + 1, {"word/_rels/document.xml.rels", document_rels.to_xml()});
   package_rels.add(std::string(kRelsType) + "officeDocument", "word/document.xml", false);
+  package_rels.add("http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties",
+                   "docProps/core.xml", false);
+  package_rels.add(std::string(kRelsType) + "extended-properties", "docProps/app.xml", false);
+  write_document_properties(doc, parts, overrides, package_rels);
   parts.insert(parts.begin(), {"_rels/.rels", package_rels.to_xml()});
   parts.insert(parts.begin(), {"[Content_Types].xml", content_types_part(overrides)});
   return parts;

@@ -43,6 +43,15 @@ void add_part(std::vector<OutputPart>& parts,
               std::string content_type,
               Relationships&& rels);
 
+// "docProps/custom.xml": one property per custom property, its value in an element of its type.
+std::string write_custom_properties(const std::vector<scrivlane_doc::CustomProp>& props);
+// The core, extended and (with custom properties) custom properties parts, appended in that order;
+// the custom part's relationship goes to the package relationships.
+void write_document_properties(const scrivlane_doc::Document& doc,
+                               std::vector<OutputPart>& parts,
+                               std::vector<ContentTypeOverride>& overrides,
+                               Relationships& package_rels);
+
 // The story writer: the blocks of a story, adding the relationships their content needs to `rels`.
 void write_blocks(WriterContext& ctx,
                   XmlWriter& out,

@@ -119,6 +119,80 @@ TEST(PackageWriter, AddPartPutsItsRelationshipsFirst) {
   EXPECT_EQ(overrides[1].part_name, "/word/header2.xml");
 }
 
+std::string part_named(const std::vector<OutputPart>& parts, std::string_view name) {
+  for (const auto& p : parts)
+    if (p.name == name)
+      return p.bytes;
+  return "(none)";
+}
+
+doc::Bytes bytes_of(std::string_view s) {
+  return std::make_shared<const std::vector<std::uint8_t>>(s.begin(), s.end());
+}
+
+TEST(DocumentProperties, CoreAppAndCustomParts) {
+  doc::Document d = doc::Document::from_text("two words");
+  const std::string core_start =
+      "<cp:coreProperties "
+      "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+      "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+      "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
+  auto parts = *write_docx_main(d, PackageKind::Document);
+  EXPECT_EQ(part_named(parts, "docProps/core.xml"),
+            std::string(xml_declaration()) + core_start + "</cp:coreProperties>");
+  EXPECT_EQ(part_named(parts, "docProps/custom.xml"), "(none)");
+  EXPECT_EQ(part_named(parts, "_rels/.rels").find("custom-properties"), std::string::npos);
+  const std::string app = part_named(parts, "docProps/app.xml");
+  EXPECT_NE(app.find("<Application>ScrivLane</Application><Words>2</Words><Paragraphs>1</Paragraphs>"
+                     "<DocSecurity>0</DocSecurity></Properties>"),
+            std::string::npos)
+      << app;
+
+  auto& core = d.core.mut();
+  core.title = "a < b & c";
+  core.description = "line\none";
+  core.creator = core.lastModifiedBy = "Ann";
+  core.revision = 4294967295u;
+  core.created = "2024-01-02T03:04:05Z";
+  d.settings.mut().removePersonalInfo = true;
+  d.passthrough.mut()["scrivlane:app.kept"] = bytes_of(
+      "Company\tAcme\nTemplate\tNormal.dotm\r\ncompany\tx\nCompany\nManager\tBob\nHyperlinkBase\ta\tb\n"
+      "x\ty\nx\ty\nSharedDoc\tfalse");
+  d.customProps.mut() = {{"Client", "lpwstr", "Acme"}, {"Odd", "bad<kind", "v"}};
+  parts = *write_docx_main(d, PackageKind::Document);
+  EXPECT_EQ(part_named(parts, "docProps/core.xml"),
+            std::string(xml_declaration()) + core_start +
+                "<dc:title>a &lt; b &amp; c</dc:title><dc:description>line&#10;one</dc:description>"
+                "<cp:revision>4294967295</cp:revision>"
+                "<dcterms:created xsi:type=\"dcterms:W3CDTF\">2024-01-02T03:04:05Z</dcterms:created>"
+                "</cp:coreProperties>");
+  // Only the first eight lines count; names in another case, lines without a tab and personal
+  // names are left out.
+  EXPECT_NE(part_named(parts, "docProps/app.xml")
+                .find("<DocSecurity>0</DocSecurity><Template>Normal.dotm</Template>"
+                      "<HyperlinkBase>a&#9;b</HyperlinkBase></Properties>"),
+            std::string::npos)
+      << part_named(parts, "docProps/app.xml");
+  const std::string custom = part_named(parts, "docProps/custom.xml");
+  EXPECT_NE(
+      custom.find(
+          "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"2\" name=\"Client\">"
+          "<vt:lpwstr>Acme</vt:lpwstr></property><property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" "
+          "pid=\"3\" name=\"Odd\"><vt:lpwstr>v</vt:lpwstr></property>"),
+      std::string::npos)
+      << custom;
+  EXPECT_NE(part_named(parts, "_rels/.rels")
+                .find("Id=\"rId4\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                      "relationships/custom-properties\" Target=\"docProps/custom.xml\""),
+            std::string::npos);
+  auto reopened = read_docx_package(*zip_parts(parts));
+  ASSERT_TRUE(reopened) << reopened.error().text();
+  EXPECT_EQ(reopened->core->title, "a < b & c");
+  EXPECT_EQ(reopened->core->description, "line\none");
+  EXPECT_EQ(reopened->customProps->size(), 2u);
+}
+
 // The office-suite peer reads our package to the same paragraphs.
 TEST(PackageWriter, PeerReadsOurPackage) {
   if (std::system("command -v soffice >/dev/null 2>&1") != 0)
