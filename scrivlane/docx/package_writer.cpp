@@ -9,6 +9,7 @@ namespace scrivlane_docx {
 
 namespace {
 
+constexpr std::string_view kWordML = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
 constexpr std::string_view kRelsType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 std::string_view main_content_type(PackageKind kind) {
@@ -109,6 +110,8 @@ DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Documen
   std::vector<ContentTypeOverride> overrides;
 
   std::string document = write_document_part(ctx, document_rels);
+  document_rels.add(std::string(kRelsType) + "styles", "styles.xml", false);
+  add_part(parts, overrides, "word/styles.xml", write_styles(doc), std::string(kWordML) + "styles+xml", {});
 
   // The main part and its relationships stand at the front, once every other part has added the
   // relationships it needs.

@@ -1,6 +1,6 @@
-// The story writer in its first form: paragraphs with their text cut at their runs, tables with
-// their rows and cells, and section page size and margins. Character and paragraph formatting,
-// pictures, fields and notes are not written yet.
+// The story writer in its first form: paragraphs with their style and their text cut at their
+// runs, tables with their rows and cells, section page size and margins, and the styles part with
+// each style's kind, name and links. Formatting, pictures, fields and notes are not written yet.
 
 #include <algorithm>
 #include <cmath>
@@ -50,9 +50,12 @@ void write_paragraph(WriterContext& ctx,
                      const scrivlane_doc::Paragraph& p,
                      Relationships& rels) {
   out.start("w:p");
-  if (p.section) {
+  if (p.section || p.props.style) {
     out.start("w:pPr");
-    write_section_props(ctx, out, *p.section, rels);
+    if (p.props.style)
+      out.val_element("w:pStyle", *p.props.style);
+    if (p.section)
+      write_section_props(ctx, out, *p.section, rels);
     out.end("w:pPr");
   }
   std::uint64_t at = 0;
@@ -132,6 +135,32 @@ void write_section_props(WriterContext&,
                         {"w:footer", twips(s.footer, 0)},
                         {"w:gutter", twips(s.gutter, 0)}});
   out.end("w:sectPr");
+}
+
+std::string write_styles(const scrivlane_doc::Document& doc) {
+  using scrivlane_doc::StyleKind;
+  XmlWriter out;
+  out.push_str(xml_declaration());
+  out.start("w:styles", root_namespaces());
+  for (const auto& style : doc.styles->styles) {
+    const std::string_view type = style.kind == StyleKind::Character   ? "character"
+                                  : style.kind == StyleKind::Table     ? "table"
+                                  : style.kind == StyleKind::Numbering ? "numbering"
+                                                                       : "paragraph";
+    XmlWriter::Attrs attrs = {{"w:type", std::string(type)}};
+    if (style.default_)
+      attrs.emplace_back("w:default", "1");
+    attrs.emplace_back("w:styleId", style.id);
+    out.start("w:style", attrs);
+    out.val_element("w:name", style.name);
+    for (const auto& [name, value] :
+         {std::pair{"w:basedOn", &style.basedOn}, {"w:next", &style.next}, {"w:link", &style.linked}})
+      if (*value)
+        out.val_element(name, **value);
+    out.end("w:style");
+  }
+  out.end("w:styles");
+  return std::move(out).take();
 }
 
 }  // namespace scrivlane_docx

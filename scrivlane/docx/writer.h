@@ -59,6 +59,8 @@ void write_blocks(WriterContext& ctx,
                   Relationships& rels,
                   bool main_body,
                   std::size_t depth);
+// The whole styles part.
+std::string write_styles(const scrivlane_doc::Document& doc);
 void write_section_props(WriterContext& ctx,
                          XmlWriter& out,
                          const scrivlane_doc::SectionProps& section,

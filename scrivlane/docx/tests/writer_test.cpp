@@ -43,6 +43,16 @@ std::string paragraph_lines(const doc::Document& d) {
   return out;
 }
 
+std::vector<std::string> paragraph_styles(const doc::Document& d) {
+  std::vector<std::string> out;
+  for (const auto& ref : d.body)
+    ref->for_each_paragraph([&](const doc::Paragraph& p) {
+      const auto* style = p.props.style ? d.styles->get(*p.props.style) : nullptr;
+      out.push_back(style ? style->id + "/" + style->name : "-");
+    });
+  return out;
+}
+
 TEST(PackageWriter, FixturesSaveAndOpenWithTheSameParagraphs) {
   const auto files = fixture_documents();
   ASSERT_FALSE(files.empty());
@@ -57,6 +67,7 @@ TEST(PackageWriter, FixturesSaveAndOpenWithTheSameParagraphs) {
     auto reopened = read_docx_package(*saved);
     ASSERT_TRUE(reopened) << reopened.error().text();
     EXPECT_EQ(paragraph_lines(*reopened), paragraph_lines(*original));
+    EXPECT_EQ(paragraph_styles(*reopened), paragraph_styles(*original));
   }
 }
 
