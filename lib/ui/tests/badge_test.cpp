@@ -6,59 +6,18 @@
 #include <QObject>
 #include <QVariantMap>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-#include <vector>
 
+#include "lib/base/tests/session_bus.h"
 #include "lib/ui/chrome.h"
 #include "lib/ui/element.h"
-
-extern char** environ;
 
 // The taskbar badge on a session bus of the test's own: what a dock listening
 // for launcher entries receives.
 namespace {
 
 using namespace std::chrono_literals;
-
-class BusDaemon {
- public:
-  bool start() {
-    dir_ = std::filesystem::temp_directory_path() / ("ui-badge-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    const auto socket = dir_ / "bus";
-    address_ = "unix:path=" + socket.string();
-    std::vector<std::string> args = {"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                     "--address=" + address_};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-    for (int i = 0; i < 500; ++i) {
-      if (std::filesystem::exists(socket)) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
-  }
-  ~BusDaemon() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::string& address() const { return address_; }
-
- private:
-  pid_t pid_ = 0;
-  std::filesystem::path dir_;
-  std::string address_;
-};
 
 }  // namespace
 
@@ -77,9 +36,11 @@ class LauncherListener : public QObject {
 namespace {
 
 TEST(TaskbarBadge, ReachesTheLauncherOverTheSessionBus) {
-  if (!std::filesystem::exists("/usr/bin/dbus-daemon")) GTEST_SKIP() << "dbus-daemon is not installed";
-  BusDaemon bus;
-  if (!bus.start()) GTEST_SKIP() << "dbus-daemon did not start";
+  if (!base_testing::SessionBus::available())
+    GTEST_SKIP() << "dbus-daemon is not installed";
+  base_testing::SessionBus bus;
+  if (!bus.start("ui-badge"))
+    GTEST_SKIP() << "dbus-daemon did not start";
   setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int argc = 1;
@@ -91,8 +52,8 @@ TEST(TaskbarBadge, ReachesTheLauncherOverTheSessionBus) {
   LauncherListener listener;
   auto listening = QDBusConnection::connectToBus(QString::fromStdString(bus.address()), "listener");
   ASSERT_TRUE(listening.isConnected());
-  ASSERT_TRUE(listening.connect(QString(), QString(), "com.canonical.Unity.LauncherEntry", "Update", &listener,
-                                SLOT(update(QString, QVariantMap))));
+  ASSERT_TRUE(listening.connect(QString(), QString(), "com.canonical.Unity.LauncherEntry", "Update",
+                                &listener, SLOT(update(QString, QVariantMap))));
 
   ui::App app{std::make_shared<ui::ManualDispatcher>()};
   ui::WindowOptions o;
