@@ -74,11 +74,14 @@ bool contains(WordSet& set, std::string_view word) {
   return set.words.find(word) != set.words.end();
 }
 
-bool is_control(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
+bool is_control(char32_t c) {
+  return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
+}
 
 std::string read_prefix(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
+  if (!in)
+    return {};
   std::string data(kReadLimit, '\0');
   in.read(data.data(), static_cast<std::streamsize>(data.size()));
   data.resize(static_cast<std::size_t>(in.gcount()));
@@ -87,39 +90,55 @@ std::string read_prefix(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string normalize_dictionary_word(std::string_view text) { return uni::nfc(uni::to_lower(text)); }
+std::string normalize_dictionary_word(std::string_view text) {
+  return uni::nfc(uni::to_lower(text));
+}
 
 std::optional<std::string> validate_dictionary_word(std::string_view text) {
   std::string_view trimmed = uni::trim_white(text);
-  if (trimmed.empty()) return std::nullopt;
-  if (uni::count(trimmed) > kMaxDictionaryWordChars) return std::nullopt;
+  if (trimmed.empty())
+    return std::nullopt;
+  if (uni::count(trimmed) > kMaxDictionaryWordChars)
+    return std::nullopt;
   std::size_t at = 0;
   while (at < trimmed.size()) {
     char32_t c = uni::next(trimmed, at);
-    if (uni::is_white(c) || is_control(c) || c == 0xFFFD) return std::nullopt;
+    if (uni::is_white(c) || is_control(c) || c == 0xFFFD)
+      return std::nullopt;
   }
   return normalize_dictionary_word(trimmed);
 }
 
-bool user_words_present() { return present().load(std::memory_order_relaxed) != 0; }
+bool user_words_present() {
+  return present().load(std::memory_order_relaxed) != 0;
+}
 
 bool is_user_word(std::string_view word) {
-  if (!user_words_present()) return false;
+  if (!user_words_present())
+    return false;
   if (uni::is_ascii(word)) {
-    if (contains(user_set(), word)) return true;
+    if (contains(user_set(), word))
+      return true;
     return contains(ignored_set(), word);
   }
   std::string composed = uni::nfc(word);
-  if (contains(user_set(), composed)) return true;
+  if (contains(user_set(), composed))
+    return true;
   return contains(ignored_set(), composed);
 }
 
-std::uint64_t dictionary_generation() { return generation().load(); }
-void bump_dictionary_generation() { generation().fetch_add(1); }
+std::uint64_t dictionary_generation() {
+  return generation().load();
+}
+void bump_dictionary_generation() {
+  generation().fetch_add(1);
+}
 
 namespace UserDictionary {
 
-void add(std::string_view word) { insert(user_set(), word); }
+void add(std::string_view word) {
+  insert(user_set(), word);
+}
 
 bool remove(std::string_view word) {
   std::string normalized = normalize_dictionary_word(word);
@@ -153,9 +172,11 @@ void clear() {
   recount();
 }
 
-std::expected<void, std::string> save(const std::filesystem::path& path, const std::vector<std::string>& removed) {
+std::expected<void, std::string> save(const std::filesystem::path& path,
+                                      const std::vector<std::string>& removed) {
   std::unordered_set<std::string> drop;
-  for (const auto& word : removed) drop.insert(normalize_dictionary_word(word));
+  for (const auto& word : removed)
+    drop.insert(normalize_dictionary_word(word));
 
   std::string text = uni::repair_utf8(read_prefix(path));
   std::vector<std::string> file_words;
@@ -163,9 +184,12 @@ std::expected<void, std::string> save(const std::filesystem::path& path, const s
   while (!rest.empty() && file_words.size() < kMergeCeiling) {
     std::size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (auto word = validate_dictionary_word(line)) file_words.push_back(std::move(*word));
-    if (end == std::string_view::npos) break;
+    if (line.ends_with('\r'))
+      line.remove_suffix(1);
+    if (auto word = validate_dictionary_word(line))
+      file_words.push_back(std::move(*word));
+    if (end == std::string_view::npos)
+      break;
     rest.remove_prefix(end + 1);
   }
 
@@ -174,14 +198,18 @@ std::expected<void, std::string> save(const std::filesystem::path& path, const s
     std::unique_lock lock(user_set().lock);
     auto& words = user_set().words;
     for (auto& word : file_words) {
-      if (words.size() >= kMergeCeiling) break;
-      if (drop.contains(word)) continue;
+      if (words.size() >= kMergeCeiling)
+        break;
+      if (drop.contains(word))
+        continue;
       changed = words.insert(std::move(word)).second || changed;
     }
-    for (const auto& word : drop) changed = words.erase(word) > 0 || changed;
+    for (const auto& word : drop)
+      changed = words.erase(word) > 0 || changed;
   }
   recount();
-  if (changed) bump_dictionary_generation();
+  if (changed)
+    bump_dictionary_generation();
 
   std::string content;
   for (const auto& word : sorted_words()) {
@@ -192,17 +220,20 @@ std::expected<void, std::string> save(const std::filesystem::path& path, const s
   if (!parent.empty()) {
     std::error_code error;
     std::filesystem::create_directories(parent, error);
-    if (error) return std::unexpected(parent.string() + ": " + error.message());
+    if (error)
+      return std::unexpected(parent.string() + ": " + error.message());
   }
-  std::string name = path.has_filename() ? path.filename().string() : std::string("custom-dictionary.txt");
-  std::filesystem::path temp = parent / ("." + name + "." + std::to_string(::getpid()) + ".tmp");
-  return base::write_file_atomic_via(path, temp, content);
+  // A save killed half-way left its temporary; the next one clears it away.
+  base::remove_stale_temporaries(parent.empty() ? std::filesystem::path(".") : parent);
+  return base::write_file_atomic(path, content);
 }
 
 }  // namespace UserDictionary
 
 namespace IgnoredWords {
-void add(std::string_view word) { insert(ignored_set(), word); }
+void add(std::string_view word) {
+  insert(ignored_set(), word);
+}
 void clear() {
   {
     std::unique_lock lock(ignored_set().lock);

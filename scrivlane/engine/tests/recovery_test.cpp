@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "lib/base/file.h"
@@ -58,7 +59,8 @@ TEST(Recovery, FailedEncodingKeepsThePreviousCopyAndReportsIt) {
       path,
       [](const Document& d) -> std::expected<std::string, std::string> {
         std::string text = d.story_text(StoryRef::body(), TextMode::Plain);
-        if (text == "bad") return std::unexpected("cannot encode");
+        if (text == "bad")
+          return std::unexpected("cannot encode");
         return text;
       },
       [&](std::expected<std::string, std::string> r) {
@@ -87,7 +89,8 @@ std::string copy_of(std::size_t n) {
 }
 bool is_whole_copy(const std::string& bytes) {
   const std::size_t colon = bytes.find(':');
-  if (colon == std::string::npos || bytes.size() < 2) return false;
+  if (colon == std::string::npos || bytes.size() < 2)
+    return false;
   const std::size_t n = std::stoul(bytes.substr(1, colon - 1));
   return bytes == copy_of(n);
 }
@@ -95,15 +98,22 @@ bool is_whole_copy(const std::string& bytes) {
 TEST(Recovery, KillingTheWriterMidWriteLeavesThePreviousCopyWhole) {
   TempDir dir;
   const fs::path path = dir.path / "doc.recovery";
-  const fs::path temp = fs::path(path.string() + ".new");
+  // The writer's temporary of the moment, if one is under way.
+  auto temporary = [&]() -> std::optional<fs::path> {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir.path, ec))
+      if (entry.path().filename().string().starts_with(".doc.recovery.tmp-"))
+        return entry.path();
+    return std::nullopt;
+  };
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     // The child writes new versions until it is killed.
     std::size_t n = 0;
     RecoveryWriter writer(
-        path.string(), [&n](const Document&) -> std::expected<std::string, std::string> { return copy_of(++n); },
-        nullptr);
+        path.string(),
+        [&n](const Document&) -> std::expected<std::string, std::string> { return copy_of(++n); }, nullptr);
     for (;;) {
       writer.submit(Document());
       writer.flush();
@@ -113,14 +123,16 @@ TEST(Recovery, KillingTheWriterMidWriteLeavesThePreviousCopyWhole) {
   bool killed_mid_write = false;
   for (int i = 0; i < 60000 && !killed_mid_write; ++i) {
     std::error_code ec;
-    if (fs::exists(path, ec) && fs::exists(temp, ec) && fs::file_size(temp, ec) > 0) {
+    const auto temp = temporary();
+    if (fs::exists(path, ec) && temp && fs::file_size(*temp, ec) > 0 && !ec) {
       ::kill(child, SIGKILL);
       killed_mid_write = true;
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
-  if (!killed_mid_write) ::kill(child, SIGKILL);
+  if (!killed_mid_write)
+    ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(killed_mid_write);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <fstream>
 
 #include "lib/base/file.h"
+#include "lib/base/testing/file_size_limit.h"
 #include "scrivlane/proof/user_dictionary.h"
 
 namespace scrivlane_proof {
@@ -56,7 +60,8 @@ TEST(DictionaryWords, ValidateAndNormalize) {
     EXPECT_EQ(validate_dictionary_word(c.text), c.expected);
   }
   std::string sixty_four_accents;
-  for (int i = 0; i < 64; ++i) sixty_four_accents += "\xC3\xA9";
+  for (int i = 0; i < 64; ++i)
+    sixty_four_accents += "\xC3\xA9";
   EXPECT_TRUE(validate_dictionary_word(sixty_four_accents));
 }
 
@@ -86,7 +91,8 @@ TEST_F(UserDictionaryFile, SaveMergesTheFileAndRewritesItSorted) {
   EXPECT_EQ(read(path), "alpha\nmid\nzeta\n\xC3\xA4pfel\n");
   EXPECT_FALSE(is_user_word("foo"));
   EXPECT_TRUE(is_user_word("\xC3\xA4pfel"));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "sub" / (".custom-dictionary.txt." + std::to_string(::getpid()) + ".tmp")));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "sub" /
+                                       (".custom-dictionary.txt." + std::to_string(::getpid()) + ".tmp")));
 }
 
 TEST_F(UserDictionaryFile, SaveCreatesFoldersAndWritesAnEmptyDictionary) {
@@ -108,14 +114,38 @@ TEST_F(UserDictionaryFile, ReadsOnlyTheFirstMillionBytes) {
 TEST_F(UserDictionaryFile, FailedSaveKeepsTheOldFileAndRemovesTheTemporary) {
   auto path = dir_ / "words.txt";
   write(path, "kept\n");
-  // A folder where the temporary file would go makes the write fail.
-  auto temp = dir_ / (".words.txt." + std::to_string(::getpid()) + ".tmp");
-  std::filesystem::create_directories(temp / "inner");
   UserDictionary::add("new");
-  EXPECT_FALSE(UserDictionary::save(path, {}));
+  {
+    base::testing::FileSizeLimit limit(6);  // "kept\nnew\n" does not fit
+    EXPECT_FALSE(UserDictionary::save(path, {}));
+  }
   EXPECT_EQ(read(path), "kept\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()),
+            1);
   EXPECT_TRUE(is_user_word("kept"));
   EXPECT_TRUE(is_user_word("new"));
+}
+
+// A save killed after writing its temporary leaves it behind (220 KB for a big dictionary); the
+// next save clears it away, while a temporary of a save still running in another process stays.
+TEST_F(UserDictionaryFile, SaveRemovesTemporariesOfKilledSaves) {
+  auto path = dir_ / "words.txt";
+  const pid_t killed = ::fork();
+  if (killed == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const auto killed_temp = dir_ / (".words.txt.tmp-" + std::to_string(killed) + "-00112233445566ff");
+  const auto running_temp = dir_ / ".words.txt.tmp-1-00112233445566ff";
+  write(killed_temp, std::string(220'000, 'w'));
+  write(running_temp, "half");
+  ::kill(killed, SIGKILL);
+  ::waitpid(killed, nullptr, 0);
+  UserDictionary::add("word");
+  ASSERT_TRUE(UserDictionary::save(path, {}));
+  EXPECT_FALSE(std::filesystem::exists(killed_temp));
+  EXPECT_TRUE(std::filesystem::exists(running_temp));
+  EXPECT_EQ(read(path), "word\n");
 }
 
 }  // namespace
