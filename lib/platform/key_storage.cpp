@@ -11,8 +11,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
+#include "lib/base/file.h"
 #include "lib/platform/paths.h"
 
 namespace platform {
@@ -48,16 +48,19 @@ class FileKey final : public KeyHandle {
     blob[3] = '1';
     blob[4] = static_cast<char>(width & 0xff);
     auto* out = reinterpret_cast<unsigned char*>(blob.data());
-    const bool ok = BN_bn2binpad(x, out + 8, width) == width && BN_bn2binpad(y, out + 8 + width, width) == width;
+    const bool ok =
+        BN_bn2binpad(x, out + 8, width) == width && BN_bn2binpad(y, out + 8 + width, width) == width;
     BN_free(x);
     BN_free(y);
-    if (!ok) return std::nullopt;
+    if (!ok)
+      return std::nullopt;
     return blob;
   }
 
   std::expected<std::string, long> sign_hash(std::string_view digest) override {
     EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key_.get(), nullptr);
-    if (!ctx) return std::unexpected(kStatusInternal);
+    if (!ctx)
+      return std::unexpected(kStatusInternal);
     std::string der;
     size_t length = 0;
     bool ok = EVP_PKEY_sign_init(ctx) > 0 &&
@@ -70,17 +73,20 @@ class FileKey final : public KeyHandle {
       der.resize(length);
     }
     EVP_PKEY_CTX_free(ctx);
-    if (!ok) return std::unexpected(kStatusBadKey);
+    if (!ok)
+      return std::unexpected(kStatusBadKey);
     const auto* p = reinterpret_cast<const unsigned char*>(der.data());
     ECDSA_SIG* sig = d2i_ECDSA_SIG(nullptr, &p, static_cast<long>(der.size()));
-    if (!sig) return std::unexpected(kStatusInternal);
+    if (!sig)
+      return std::unexpected(kStatusInternal);
     const int width = (EVP_PKEY_get_bits(key_.get()) + 7) / 8;
     std::string raw(2 * width, '\0');
     auto* out = reinterpret_cast<unsigned char*>(raw.data());
     ok = BN_bn2binpad(ECDSA_SIG_get0_r(sig), out, width) == width &&
          BN_bn2binpad(ECDSA_SIG_get0_s(sig), out + width, width) == width;
     ECDSA_SIG_free(sig);
-    if (!ok) return std::unexpected(kStatusInternal);
+    if (!ok)
+      return std::unexpected(kStatusInternal);
     return raw;
   }
 
@@ -94,9 +100,16 @@ class FileKey final : public KeyHandle {
   std::filesystem::path path_;
 };
 
+// A key file is used only when it is a regular file of ours that nobody else can read or write.
 Pkey read_key(const std::filesystem::path& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return nullptr;
+  auto fd = base::open_secret(path);
+  if (!fd)
+    return nullptr;
+  FILE* file = ::fdopen(*fd, "rb");
+  if (!file) {
+    ::close(*fd);
+    return nullptr;
+  }
   EVP_PKEY* key = PEM_read_PrivateKey(file, nullptr, nullptr, nullptr);
   std::fclose(file);
   return Pkey(key);
@@ -104,36 +117,44 @@ Pkey read_key(const std::filesystem::path& path) {
 
 class FileProvider final : public KeyProvider {
  public:
-  explicit FileProvider(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  explicit FileProvider(std::filesystem::path folder) : folder_(std::move(folder)) {
+    // A key creation killed half-way left a complete private key in its temporary.
+    base::remove_stale_temporaries(folder_, true);
+  }
 
   std::unique_ptr<KeyHandle> open_key(std::string_view name) override {
+    if (!base::make_owned_folder(folder_))
+      return nullptr;
     auto path = key_path(name);
     Pkey key = read_key(path);
-    if (!key) return nullptr;
+    if (!key)
+      return nullptr;
     return std::make_unique<FileKey>(std::move(key), std::move(path));
   }
 
   std::unique_ptr<KeyHandle> create_key(std::string_view name) override {
+    if (!base::make_owned_folder(folder_))
+      return nullptr;
     std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    ::chmod(folder_.c_str(), 0700);
     Pkey key(EVP_EC_gen("P-256"));
-    if (!key) return nullptr;
+    if (!key)
+      return nullptr;
     auto path = key_path(name);
     // Written in full under a private name, then linked into place: a second
     // process creating the same key at the same moment fails the link and uses
     // the key that won.
-    auto temp = folder_ / (std::string(name) + ".new" + std::to_string(::getpid()) + "-" +
-                           std::to_string(std::random_device{}()));
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return nullptr;
+    const auto temp = base::temporary_for(path);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+      return nullptr;
     FILE* file = ::fdopen(fd, "wb");
     if (!file) {
       ::close(fd);
       std::filesystem::remove(temp, ec);
       return nullptr;
     }
-    const bool written = PEM_write_PrivateKey(file, key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1 &&
+    const bool written = ::fchmod(fd, 0600) == 0 &&
+                         PEM_write_PrivateKey(file, key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1 &&
                          std::fflush(file) == 0 && ::fsync(fd) == 0;
     std::fclose(file);
     if (!written) {
@@ -142,27 +163,32 @@ class FileProvider final : public KeyProvider {
     }
     const int linked = ::link(temp.c_str(), path.c_str());
     std::filesystem::remove(temp, ec);
-    if (linked != 0) return open_key(name);
+    if (linked != 0)
+      return open_key(name);
     return std::make_unique<FileKey>(std::move(key), std::move(path));
   }
 
  private:
-  std::filesystem::path key_path(std::string_view name) const { return folder_ / (std::string(name) + ".pem"); }
+  std::filesystem::path key_path(std::string_view name) const {
+    return folder_ / (std::string(name) + ".pem");
+  }
   std::filesystem::path folder_;
 };
 
 class FileKeyStorage final : public KeyStorage {
  public:
-  explicit FileKeyStorage(std::filesystem::path root) : root_(std::move(root)) {}
+  explicit FileKeyStorage(std::expected<std::filesystem::path, std::string> root) : root_(std::move(root)) {}
 
   std::shared_ptr<KeyProvider> open_provider(std::string_view provider) override {
-    if (provider == kSoftwareKeyProvider) return std::make_shared<FileProvider>(root_ / "software");
+    // Without a private folder there is nowhere a key may be kept.
+    if (provider == kSoftwareKeyProvider && root_)
+      return std::make_shared<FileProvider>(*root_ / "software");
     // No TPM is reachable from here: the platform provider is absent.
     return nullptr;
   }
 
  private:
-  std::filesystem::path root_;
+  std::expected<std::filesystem::path, std::string> root_;
 };
 
 }  // namespace
@@ -172,7 +198,7 @@ std::unique_ptr<KeyStorage> file_key_storage(std::filesystem::path root) {
 }
 
 KeyStorage& key_storage() {
-  static FileKeyStorage storage(standin_root() / "keys");
+  static FileKeyStorage storage(standin_folder("keys"));
   return storage;
 }
 

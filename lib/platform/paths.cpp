@@ -24,11 +24,27 @@ std::optional<std::filesystem::path> local_app_data() {
   return xdg_folder("XDG_DATA_HOME", ".local/share");
 }
 
-std::filesystem::path standin_root() {
+std::expected<std::filesystem::path, std::string> private_local_root() {
   if (auto local = local_app_data())
-    return *local / "suite";
-  std::error_code ec;
-  return std::filesystem::temp_directory_path(ec) / "suite";
+    return *local;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+    return std::filesystem::path(runtime);
+  return std::unexpected(std::string(
+      "no private folder for local state: HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR are all unset"));
+}
+
+std::expected<std::filesystem::path, std::string> standin_root() {
+  auto root = private_local_root();
+  if (!root)
+    return root;
+  return *root / "suite";
+}
+
+std::expected<std::filesystem::path, std::string> standin_folder(std::string_view name) {
+  auto root = standin_root();
+  if (!root)
+    return root;
+  return *root / name;
 }
 
 std::filesystem::path config_dir(std::string_view name) {
