@@ -63,8 +63,10 @@ inline constexpr std::string_view kDeviceKeyName = "core-suite-device-key";
 
 // Opens (or, with `create`, makes) the device key in one provider; nothing when
 // that provider gives no usable key.
-std::unique_ptr<CngKey> create_device_key(platform::KeyStorage& storage, std::string_view provider,
-                                          std::string_view assurance, bool create);
+std::unique_ptr<CngKey> create_device_key(platform::KeyStorage& storage,
+                                          std::string_view provider,
+                                          std::string_view assurance,
+                                          bool create);
 
 // Where the device session is kept, by server address.
 class SessionStore {
@@ -97,7 +99,8 @@ struct CachedToken {
 struct Timings {
   int lock_attempts = 200;
   std::chrono::milliseconds lock_poll{50};
-  std::int64_t lock_stale_seconds = 60;
+  // Past the longest rotation: three refresh requests of 30 seconds and their pauses.
+  std::int64_t lock_stale_seconds = 120;
   std::chrono::milliseconds refresh_retry{300};
   int refresh_attempts = 3;
 };
@@ -125,39 +128,49 @@ struct Device {
 
   // Finds or makes the device key (TPM provider first, existing keys before new
   // ones); the failure is "no device key could be made".
-  static std::expected<std::shared_ptr<Device>, std::string> open(std::shared_ptr<http::Client> client,
-                                                                  std::string_view base, std::string_view server,
-                                                                  std::string_view app,
-                                                                  platform::KeyStorage& storage =
-                                                                      platform::key_storage());
-  static std::shared_ptr<Device> make(std::shared_ptr<http::Client> client, std::string_view base,
-                                      std::string_view server, std::string_view app, std::shared_ptr<DeviceKey> key,
-                                      std::shared_ptr<SessionStore> store, std::filesystem::path lock_path);
+  static std::expected<std::shared_ptr<Device>, std::string> open(
+      std::shared_ptr<http::Client> client,
+      std::string_view base,
+      std::string_view server,
+      std::string_view app,
+      platform::KeyStorage& storage = platform::key_storage());
+  static std::shared_ptr<Device> make(std::shared_ptr<http::Client> client,
+                                      std::string_view base,
+                                      std::string_view server,
+                                      std::string_view app,
+                                      std::shared_ptr<DeviceKey> key,
+                                      std::shared_ptr<SessionStore> store,
+                                      std::filesystem::path lock_path);
 
   // The name in the stored session, if one is stored.
   std::optional<std::string> stored_session_name();
 };
 
-// The refresh lock file: LOCALAPPDATA (else HOME, else the temporary folder),
-// then "suite", then "refresh.lock".
-std::filesystem::path default_lock_path();
+// The refresh lock file: LOCALAPPDATA (else HOME, else $XDG_RUNTIME_DIR; never a
+// folder other users share), then "suite", then "refresh.lock".
+std::expected<std::filesystem::path, std::string> default_lock_path();
 
 // The process-wide superseded flag: set when a newer version was installed
 // over this copy; every token request then fails with Replaced.
 std::shared_ptr<std::atomic<bool>> replaced_flag();
 
 // The DPoP proof of a request, signed with the device key, at the current time.
-std::string dpop_proof(const Device& device, std::string_view method, std::string_view url,
+std::string dpop_proof(const Device& device,
+                       std::string_view method,
+                       std::string_view url,
                        const std::optional<std::string>& access_token);
 
 // POSTs a JSON object to a path under the device's base with a proof and no
 // token; the reply's JSON value, or the failure the reply means.
-std::expected<json::Value, SignInFailure> post_signed(Device& device, std::string_view path, const json::Value& body);
+std::expected<json::Value, SignInFailure> post_signed(Device& device,
+                                                      std::string_view path,
+                                                      const json::Value& body);
 
 // An access token for an audience: from the cache while it has more than 60
 // seconds left (unless `activity`), else from "/device/token", after rotating
 // the refresh value when it is a day old.
-std::expected<std::string, SignInFailure> request_device_token(Device& device, std::string_view audience,
+std::expected<std::string, SignInFailure> request_device_token(Device& device,
+                                                               std::string_view audience,
                                                                bool activity);
 
 // The "authorization" and "dpop" values of a request for an audience.
@@ -165,11 +178,14 @@ struct AuthorizationPair {
   std::string authorization;
   std::string dpop;
 };
-std::expected<AuthorizationPair, SignInFailure> authorization(Device& device, std::string_view method,
-                                                              std::string_view url, std::string_view audience,
+std::expected<AuthorizationPair, SignInFailure> authorization(Device& device,
+                                                              std::string_view method,
+                                                              std::string_view url,
+                                                              std::string_view audience,
                                                               bool activity);
 // The same for the sign-in service's own paths, whose audience its options name.
-std::expected<AuthorizationPair, SignInFailure> core_authorization(Device& device, std::string_view method,
+std::expected<AuthorizationPair, SignInFailure> core_authorization(Device& device,
+                                                                   std::string_view method,
                                                                    std::string_view url);
 
 // "dev-" and 32 lower-case hex digits, or the stored session's device.

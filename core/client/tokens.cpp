@@ -1,7 +1,3 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <thread>
 
 #include "core/client/device.h"
@@ -9,6 +5,7 @@
 #include "core/client/log.h"
 #include "core/client/native.h"
 #include "core/client/sign_in.h"
+#include "core/client/refresh_lock.h"
 
 namespace core_client::device {
 namespace {
@@ -16,49 +13,15 @@ namespace {
 using Kind = SignInFailure::Kind;
 
 bool ends_session(const SignInFailure& failure) {
-  return failure.kind == Kind::Refused || failure.kind == Kind::Account || failure.kind == Kind::DeviceRemoved;
+  return failure.kind == Kind::Refused || failure.kind == Kind::Account ||
+         failure.kind == Kind::DeviceRemoved;
 }
 
 std::optional<std::string> string_member(const json::Value& value, std::string_view key) {
   const json::Value* member = value.find(key);
-  if (!member || !member->as_string()) return std::nullopt;
+  if (!member || !member->as_string())
+    return std::nullopt;
   return *member->as_string();
-}
-
-// Guards the refresh lock file; releasing it deletes the file, whoever made it.
-class RefreshLock {
- public:
-  explicit RefreshLock(std::filesystem::path path) : path_(std::move(path)) {}
-  RefreshLock(const RefreshLock&) = delete;
-  RefreshLock& operator=(const RefreshLock&) = delete;
-  ~RefreshLock() {
-    std::error_code ec;
-    std::filesystem::remove(path_, ec);
-  }
-
- private:
-  std::filesystem::path path_;
-};
-
-// Takes the refresh lock file shared with the other applications' processes. A
-// file older than the stale limit belongs to a holder that died and is removed;
-// after the last attempt the rotation goes on as if the lock were held.
-std::unique_ptr<RefreshLock> take_refresh_lock(const std::filesystem::path& path, const Timings& timings) {
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  for (int attempt = 0; attempt < timings.lock_attempts; ++attempt) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::close(fd);
-      return std::make_unique<RefreshLock>(path);
-    }
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && unix_now() - info.st_mtim.tv_sec > timings.lock_stale_seconds) {
-      std::filesystem::remove(path, ec);
-    }
-    std::this_thread::sleep_for(timings.lock_poll);
-  }
-  return std::make_unique<RefreshLock>(path);
 }
 
 // Swaps the stored refresh value for a new one. Runs under the process-wide
@@ -66,10 +29,18 @@ std::unique_ptr<RefreshLock> take_refresh_lock(const std::filesystem::path& path
 // so a rotation that another thread or process finished meanwhile is not repeated.
 std::expected<void, SignInFailure> rotate(Device& device) {
   std::lock_guard rotation(*device.rotation);
-  const auto lock = take_refresh_lock(device.lock_path, device.timings);
+  const auto lock = RefreshLock::take(
+      device.lock_path,
+      {device.timings.lock_attempts, device.timings.lock_poll, device.timings.lock_stale_seconds});
+  // Another process still rotates: its new value is stored when it ends, and the value held
+  // now stays good until then, so this rotation is left to it rather than run alongside.
+  if (!lock)
+    return {};
   auto held = device.store->load(device.server);
-  if (!held) return std::unexpected(SignInFailure::of(Kind::Refused));
-  if (unix_now() - held->rotated < 86400) return {};
+  if (!held)
+    return std::unexpected(SignInFailure::of(Kind::Refused));
+  if (unix_now() - held->rotated < 86400)
+    return {};
   std::optional<SignInFailure> last;
   for (int attempt = 0; attempt < device.timings.refresh_attempts; ++attempt) {
     json::Value body = json::Value::object();
@@ -77,7 +48,8 @@ std::expected<void, SignInFailure> rotate(Device& device) {
     auto reply = post_signed(device, "/device/refresh", body);
     if (reply) {
       auto fresh = string_member(*reply, "refresh");
-      if (!fresh || fresh->empty()) return std::unexpected(SignInFailure::failed("no credential"));
+      if (!fresh || fresh->empty())
+        return std::unexpected(SignInFailure::failed("no credential"));
       Held rotated{held->device, held->session, std::move(*fresh), held->name, unix_now()};
       if (!device.store->save(device.server, rotated))
         return std::unexpected(SignInFailure::failed("the credential store refused the renewal"));
@@ -99,8 +71,11 @@ std::expected<void, SignInFailure> rotate(Device& device) {
 
 }  // namespace
 
-std::expected<json::Value, SignInFailure> post_signed(Device& device, std::string_view path, const json::Value& body) {
-  if (device.replaced->load()) return std::unexpected(SignInFailure::of(Kind::Replaced));
+std::expected<json::Value, SignInFailure> post_signed(Device& device,
+                                                      std::string_view path,
+                                                      const json::Value& body) {
+  if (device.replaced->load())
+    return std::unexpected(SignInFailure::of(Kind::Replaced));
   http::Request request;
   request.method = "POST";
   request.url = device.base + std::string(path);
@@ -119,48 +94,61 @@ std::expected<json::Value, SignInFailure> post_signed(Device& device, std::strin
     log::event(log::Level::Warn, "core_client::device", "a sign-in request was refused",
                {{"path", std::string(path)}, {"status", std::to_string(status)}});
   if (status >= 200 && status <= 299) {
-    if (reply->body_error) return std::unexpected(SignInFailure::of(Kind::NotUnderstood));
+    if (reply->body_error)
+      return std::unexpected(SignInFailure::of(Kind::NotUnderstood));
     auto value = parse_value(reply->body);
-    if (!value) return std::unexpected(SignInFailure::of(Kind::NotUnderstood));
+    if (!value)
+      return std::unexpected(SignInFailure::of(Kind::NotUnderstood));
     return std::move(*value);
   }
   const json::Value refusal = parse_value(reply->body).value_or(json::Value());
   if (status == 401 || status == 403) {
     const auto error = string_member(refusal, "error");
-    if (error == "account_disabled") return std::unexpected(SignInFailure::account_failure(AccountReason::Disabled));
-    if (error == "account_elsewhere") return std::unexpected(SignInFailure::account_failure(AccountReason::Elsewhere));
-    if (error == "account_refused") return std::unexpected(SignInFailure::account_failure(AccountReason::Unstated));
-    if (error == "device_removed") return std::unexpected(SignInFailure::of(Kind::DeviceRemoved));
+    if (error == "account_disabled")
+      return std::unexpected(SignInFailure::account_failure(AccountReason::Disabled));
+    if (error == "account_elsewhere")
+      return std::unexpected(SignInFailure::account_failure(AccountReason::Elsewhere));
+    if (error == "account_refused")
+      return std::unexpected(SignInFailure::account_failure(AccountReason::Unstated));
+    if (error == "device_removed")
+      return std::unexpected(SignInFailure::of(Kind::DeviceRemoved));
     return std::unexpected(SignInFailure::of(Kind::Refused));
   }
   if (status == 423) {
     const auto detail = string_member(refusal, "detail");
     constexpr std::string_view kPrefix = "locked until ";
     if (detail && detail->starts_with(kPrefix))
-      return std::unexpected(SignInFailure::locked(parse_rfc3339(std::string_view(*detail).substr(kPrefix.size()))));
+      return std::unexpected(
+          SignInFailure::locked(parse_rfc3339(std::string_view(*detail).substr(kPrefix.size()))));
     return std::unexpected(SignInFailure::locked(std::nullopt));
   }
   return std::unexpected(status_failure(static_cast<std::uint16_t>(status)));
 }
 
-std::expected<std::string, SignInFailure> request_device_token(Device& device, std::string_view audience,
+std::expected<std::string, SignInFailure> request_device_token(Device& device,
+                                                               std::string_view audience,
                                                                bool activity) {
-  if (device.replaced->load()) return std::unexpected(SignInFailure::of(Kind::Replaced));
+  if (device.replaced->load())
+    return std::unexpected(SignInFailure::of(Kind::Replaced));
   {
     std::lock_guard lock(device.tokens_mutex);
     auto it = device.tokens.find(std::string(audience));
-    if (!activity && it != device.tokens.end() && it->second.expires_at - unix_now() >= 61) return it->second.token;
+    if (!activity && it != device.tokens.end() && it->second.expires_at - unix_now() >= 61)
+      return it->second.token;
   }
   {
     auto held = device.store->load(device.server);
-    if (!held) return std::unexpected(SignInFailure::of(Kind::Refused));
+    if (!held)
+      return std::unexpected(SignInFailure::of(Kind::Refused));
     if (unix_now() - held->rotated >= 86400) {
-      if (auto rotated = rotate(device); !rotated) return std::unexpected(rotated.error());
+      if (auto rotated = rotate(device); !rotated)
+        return std::unexpected(rotated.error());
     }
   }
   std::lock_guard lock(device.tokens_mutex);
   auto held = device.store->load(device.server);
-  if (!held) return std::unexpected(SignInFailure::of(Kind::Refused));
+  if (!held)
+    return std::unexpected(SignInFailure::of(Kind::Refused));
   json::Value body = json::Value::object();
   body["refresh"] = held->refresh;
   body["audience"] = audience;
@@ -176,27 +164,33 @@ std::expected<std::string, SignInFailure> request_device_token(Device& device, s
     return std::unexpected(reply.error());
   }
   auto token = string_member(*reply, "access_token");
-  if (!token || token->empty()) return std::unexpected(SignInFailure::failed("no token"));
+  if (!token || token->empty())
+    return std::unexpected(SignInFailure::failed("no token"));
   std::int64_t lifetime = 600;
   if (const json::Value* expires = reply->find("expires_in"); expires && expires->is_integer()) {
-    if (auto seconds = expires->as_i64()) lifetime = *seconds;
+    if (auto seconds = expires->as_i64())
+      lifetime = *seconds;
   }
   device.tokens[std::string(audience)] = CachedToken{*token, unix_now() + lifetime};
   return std::move(*token);
 }
 
-std::expected<AuthorizationPair, SignInFailure> authorization(Device& device, std::string_view method,
-                                                              std::string_view url, std::string_view audience,
+std::expected<AuthorizationPair, SignInFailure> authorization(Device& device,
+                                                              std::string_view method,
+                                                              std::string_view url,
+                                                              std::string_view audience,
                                                               bool activity) {
   auto token = request_device_token(device, audience, activity);
-  if (!token) return std::unexpected(token.error());
+  if (!token)
+    return std::unexpected(token.error());
   AuthorizationPair pair;
   pair.dpop = dpop_proof(device, method, url, *token);
   pair.authorization = "DPoP " + *token;
   return pair;
 }
 
-std::expected<AuthorizationPair, SignInFailure> core_authorization(Device& device, std::string_view method,
+std::expected<AuthorizationPair, SignInFailure> core_authorization(Device& device,
+                                                                   std::string_view method,
                                                                    std::string_view url) {
   auto wanted = audience(device);
   if (!wanted) return std::unexpected(wanted.error());

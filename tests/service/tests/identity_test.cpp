@@ -43,7 +43,8 @@ TEST_F(SignedIn, TokensAreCachedPerAudienceAndAcceptedByTheService) {
   request.path = "/api/me";
   request.url = me;
   request.headers = {{"authorization", first->first}, {"dpop", first->second}};
-  EXPECT_TRUE(service.identity().check(request, test_service::Auth::Token)) << service.identity().last_refusal();
+  EXPECT_TRUE(service.identity().check(request, test_service::Auth::Token))
+      << service.identity().last_refusal();
   // The same proof a second time is a replay.
   EXPECT_FALSE(service.identity().check(request, test_service::Auth::Token));
   EXPECT_EQ(service.identity().last_refusal(), "dpop_replayed");
@@ -51,8 +52,9 @@ TEST_F(SignedIn, TokensAreCachedPerAudienceAndAcceptedByTheService) {
 
 TEST_F(SignedIn, AddressesOutsideTheServerGetNoCredentials) {
   auto access = this->access();
-  for (const std::string& url : {std::string("https://elsewhere.example/api/me"), service.base() + "x/api/me", service.base(),
-                                service.base().substr(0, service.base().size() - 1) + "/api"}) {
+  for (const std::string& url :
+       {std::string("https://elsewhere.example/api/me"), service.base() + "x/api/me", service.base(),
+        service.base().substr(0, service.base().size() - 1) + "/api"}) {
     SCOPED_TRACE(url);
     EXPECT_FALSE(core_client::access::authorize(access, "GET", url));
   }
@@ -79,7 +81,8 @@ TEST_F(SignedIn, RejectedProofsFailTheRequest) {
       {"tampered signature", tampered, 0, "invalid_dpop_signature"},
       {"wrong URL", core_client::device::dpop_proof(*device, "GET", service.base() + "/api/you", token), 0,
        "dpop_url_mismatch"},
-      {"wrong method", core_client::device::dpop_proof(*device, "POST", url, token), 0, "dpop_method_mismatch"},
+      {"wrong method", core_client::device::dpop_proof(*device, "POST", url, token), 0,
+       "dpop_method_mismatch"},
       {"stale time", core_client::device::dpop_proof(*device, "GET", url, token), -300, "dpop_stale"},
       {"other token", core_client::device::dpop_proof(*device, "GET", url, std::string("a.b.c")), 0,
        "dpop_token_hash_mismatch"},
@@ -116,7 +119,7 @@ TEST_F(SignedIn, NonceRequirementIsChecked) {
 
 TEST_F(SignedIn, RotationRunsOnceADayAndKeepsTheSession) {
   auto held = *store->load(service.base());
-  held.rotated = core_client::unix_now() - 86399;
+  held.rotated = core_client::unix_now() - 86390;
   store->save(service.base(), held);
   ASSERT_TRUE(core_client::device::request_device_token(*device, "zel", false));
   EXPECT_EQ(service.identity().rotations(), 0);
@@ -146,8 +149,11 @@ TEST_F(SignedIn, ThreadsRotatingAtOnceRotateOnce) {
   std::vector<std::thread> threads;
   std::atomic<int> ok{0};
   for (const char* audience : {"zel", "files", "gobrin", "zel"})
-    threads.emplace_back([&, audience] { ok += core_client::device::request_device_token(*device, audience, true).has_value(); });
-  for (auto& thread : threads) thread.join();
+    threads.emplace_back([&, audience] {
+      ok += core_client::device::request_device_token(*device, audience, true).has_value();
+    });
+  for (auto& thread : threads)
+    thread.join();
   EXPECT_EQ(ok, 4);
   EXPECT_EQ(service.identity().rotations(), 1);
 }
@@ -235,8 +241,11 @@ TEST_F(SignedIn, CoreAudienceIsLearnedOnce) {
   service.identity().set_settings(settings);
   std::vector<std::thread> threads;
   for (int i = 0; i < 3; ++i)
-    threads.emplace_back([&] { EXPECT_TRUE(core_client::device::core_authorization(*device, "GET", service.base() + "/core/me")); });
-  for (auto& thread : threads) thread.join();
+    threads.emplace_back([&] {
+      EXPECT_TRUE(core_client::device::core_authorization(*device, "GET", service.base() + "/core/me"));
+    });
+  for (auto& thread : threads)
+    thread.join();
   EXPECT_EQ(service.requests_to("GET", "/core/login/native").size(), 1u);
   EXPECT_EQ(device->core_audience, "sign-in");
 }
@@ -309,17 +318,19 @@ TEST_F(SignedIn, TwoProcessesRefreshingAtOnceRotateOnce) {
 TEST_F(SignedIn, LeftoverLockFilesDoNotBlockTheRotation) {
   auto held = *store->load(service.base());
   std::filesystem::create_directories(device->lock_path.parent_path());
-  // A file left by a holder that died more than a minute ago is taken over.
+  std::filesystem::permissions(device->lock_path.parent_path(), std::filesystem::perms::owner_all);
+  // A file left by a holder that died longer ago than any rotation lasts is taken over.
   held.rotated = 0;
   store->save(service.base(), held);
   { std::ofstream(device->lock_path).put('x'); }
   std::filesystem::last_write_time(device->lock_path,
-                                   std::filesystem::file_time_type::clock::now() - std::chrono::seconds(61));
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::seconds(121));
   ASSERT_TRUE(core_client::device::request_device_token(*device, "zel", false));
   EXPECT_EQ(service.identity().rotations(), 1);
   EXPECT_FALSE(std::filesystem::exists(device->lock_path));
 
-  // A file that stays fresh is waited for, then ignored; it is removed at the end.
+  // A file that stays fresh is another holder's rotation: it is waited for, then the rotation
+  // is left to that holder (the token still comes) and its file is not removed.
   device->timings.lock_attempts = 3;
   device->timings.lock_poll = std::chrono::milliseconds(1);
   held = *store->load(service.base());
@@ -327,8 +338,8 @@ TEST_F(SignedIn, LeftoverLockFilesDoNotBlockTheRotation) {
   store->save(service.base(), held);
   { std::ofstream(device->lock_path).put('x'); }
   ASSERT_TRUE(core_client::device::request_device_token(*device, "files", false));
-  EXPECT_EQ(service.identity().rotations(), 2);
-  EXPECT_FALSE(std::filesystem::exists(device->lock_path));
+  EXPECT_EQ(service.identity().rotations(), 1);
+  EXPECT_TRUE(std::filesystem::exists(device->lock_path));
 }
 
 }  // namespace
