@@ -235,8 +235,14 @@ std::string describe_value(const Value& v) {
   return "value";
 }
 
-Reader::Reader(std::string_view text)
-    : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+namespace {
+// An empty view may carry a null pointer, on which even adding zero is undefined in C.
+const char* nonnull(std::string_view text) {
+  return text.data() ? text.data() : "";
+}
+}  // namespace
+
+Reader::Reader(std::string_view text) : begin_(nonnull(text)), p_(begin_), end_(begin_ + text.size()) {}
 
 bool Reader::fail_at(const char* at, std::string message) {
   std::size_t line = 1;

@@ -81,6 +81,10 @@ TEST(Value, SyntaxErrors) {
     ASSERT_FALSE(v);
     EXPECT_EQ(v.error().text(), row.error);
   }
+  // An empty view without any data behind it reads like empty text.
+  auto empty = json::parse(std::string_view());
+  ASSERT_FALSE(empty);
+  EXPECT_EQ(empty.error().text(), "EOF while parsing a value at line 1 column 0");
 }
 
 TEST(Value, ExtremeNumbers) {
