@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "scrivlane/doc/math_children.h"
+#include "scrivlane/doc/math_linear.h"
 #include "scrivlane/doc/utf8.h"
 
 namespace {
@@ -467,3 +469,59 @@ const Record<MathProps>& describe() {
 }
 
 }  // namespace json
+
+namespace scrivlane_doc {
+namespace {
+
+// A run is an object, with its colour an array inside it.
+constexpr std::size_t kRunDepth = 2;
+
+std::size_t node_depth(const MNode& node) {
+  if (node.get_if<MRun>())
+    return kRunDepth;
+  const std::size_t around = json_levels_around_lists(node);
+  std::size_t deepest = around + 1;
+  for_each_child_list(
+      node, [&](const MList& list) { deepest = std::max(deepest, around + math_json_depth(list)); });
+  return deepest;
+}
+
+// Fits the node into `budget` levels; gives the depth it takes.
+std::size_t fit_node(MNode& node, std::size_t budget);
+
+std::size_t fit_list(MList& list, std::size_t budget) {
+  std::size_t deepest = 0;
+  for (MNode& node : list)
+    deepest = std::max(deepest, fit_node(node, budget - 1));
+  return 1 + deepest;
+}
+
+std::size_t fit_node(MNode& node, std::size_t budget) {
+  if (node.get_if<MRun>() && budget >= kRunDepth)
+    return kRunDepth;
+  const std::size_t around = json_levels_around_lists(node);
+  if (node.get_if<MRun>() || budget < around + 1 + kRunDepth) {
+    node = MNode(MRun::plain(math_to_linear({node})));
+    return 1;
+  }
+  std::size_t deepest = around + 1;
+  for_each_child_list(
+      node, [&](MList& list) { deepest = std::max(deepest, around + fit_list(list, budget - around)); });
+  return deepest;
+}
+
+}  // namespace
+
+std::size_t math_json_depth(const MList& nodes) {
+  std::size_t deepest = 0;
+  for (const MNode& node : nodes)
+    deepest = std::max(deepest, node_depth(node));
+  return 1 + deepest;
+}
+
+void fit_math_json_depth(MList& nodes) {
+  if (math_json_depth(nodes) > kMathJsonDepthLimit)
+    fit_list(nodes, kMathJsonDepthLimit);
+}
+
+}  // namespace scrivlane_doc

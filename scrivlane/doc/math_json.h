@@ -9,6 +9,16 @@
 
 namespace scrivlane_doc {
 using MNodeKinds = decltype(MNode::kind);
+
+// The deepest JSON form an equation's node list may take: the JSON reader's limit of 127 levels
+// less room for the equation's record and the document around it.
+inline constexpr std::size_t kMathJsonDepthLimit = 100;
+
+// The JSON depth of the node list's form (an empty list is one level).
+std::size_t math_json_depth(const MList& nodes);
+// Makes the list's form fit the limit: a node that would nest deeper becomes a plain run of its
+// linear text, so every equation the readers accept saves and reopens.
+void fit_math_json_depth(MList& nodes);
 }  // namespace scrivlane_doc
 
 namespace json {

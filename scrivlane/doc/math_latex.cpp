@@ -1,4 +1,5 @@
 #include "scrivlane/doc/math_latex.h"
+#include "scrivlane/doc/math_json.h"
 
 #include <unicode/uchar.h>
 
@@ -18,8 +19,12 @@ namespace {
 using Kind = LatexToken::Kind;
 constexpr std::size_t kDepthLimit = 64;
 
-bool ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_space(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool ascii_letter(char32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_space(char32_t c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 bool is_text_command(std::string_view n) {
   return n == "text" || n == "textrm" || n == "textbf" || n == "textit" || n == "textnormal" || n == "mbox";
@@ -32,8 +37,10 @@ class Tokenizer {
   std::vector<LatexToken> run() {
     while (i_ < chars_.size()) {
       const char32_t c = chars_[i_];
-      if (text_) text_char(c);
-      else math_char(c);
+      if (text_)
+        text_char(c);
+      else
+        math_char(c);
     }
     return std::move(out_);
   }
@@ -44,12 +51,23 @@ class Tokenizer {
   // Shared by both modes: a backslash, "^", "_", "&" and "~".
   bool common(char32_t c) {
     switch (c) {
-      case '\\': command(); return true;
-      case '^': push(Kind::Sup); break;
-      case '_': push(Kind::Sub); break;
-      case '&': push(Kind::Ampersand); break;
-      case '~': push(Kind::Char, 0xA0); break;
-      default: return false;
+      case '\\':
+        command();
+        return true;
+      case '^':
+        push(Kind::Sup);
+        break;
+      case '_':
+        push(Kind::Sub);
+        break;
+      case '&':
+        push(Kind::Ampersand);
+        break;
+      case '~':
+        push(Kind::Char, 0xA0);
+        break;
+      default:
+        return false;
     }
     ++i_;
     return true;
@@ -58,15 +76,19 @@ class Tokenizer {
   void command() {
     ++i_;
     std::size_t end = i_;
-    while (end < chars_.size() && ascii_letter(chars_[end])) ++end;
+    while (end < chars_.size() && ascii_letter(chars_[end]))
+      ++end;
     if (end > i_) {
-      std::string name(chars_.begin() + static_cast<std::ptrdiff_t>(i_), chars_.begin() + static_cast<std::ptrdiff_t>(end));
+      std::string name(chars_.begin() + static_cast<std::ptrdiff_t>(i_),
+                       chars_.begin() + static_cast<std::ptrdiff_t>(end));
       i_ = end;
-      if (!text_ && is_text_command(name)) pending_ = true;
+      if (!text_ && is_text_command(name))
+        pending_ = true;
       push(Kind::Command, 0, std::move(name));
       return;
     }
-    if (i_ >= chars_.size()) return;
+    if (i_ >= chars_.size())
+      return;
     const char32_t next = chars_[i_++];
     if (next == '\\') {
       push(Kind::RowBreak);
@@ -86,16 +108,19 @@ class Tokenizer {
       ++i_;
       push(Kind::GroupOpen);
       depth_ = 0;
-      if (pending_) text_ = true;
+      if (pending_)
+        text_ = true;
       pending_ = false;
       return;
     }
     pending_ = false;
-    if (common(c)) return;
+    if (common(c))
+      return;
     ++i_;
     if (c == '}') {
       push(Kind::GroupClose);
-      if (depth_ > 0) --depth_;
+      if (depth_ > 0)
+        --depth_;
       return;
     }
     push(Kind::Char, c);
@@ -103,19 +128,24 @@ class Tokenizer {
 
   void text_char(char32_t c) {
     if (is_space(c)) {
-      while (i_ < chars_.size() && is_space(chars_[i_])) ++i_;
-      if (out_.empty() || out_.back().kind != Kind::Char || out_.back().ch != ' ') push(Kind::Char, ' ');
+      while (i_ < chars_.size() && is_space(chars_[i_]))
+        ++i_;
+      if (out_.empty() || out_.back().kind != Kind::Char || out_.back().ch != ' ')
+        push(Kind::Char, ' ');
       return;
     }
-    if (common(c)) return;
+    if (common(c))
+      return;
     ++i_;
     if (c == '{') {
       push(Kind::GroupOpen);
       ++depth_;
     } else if (c == '}') {
       push(Kind::GroupClose);
-      if (depth_ == 0) text_ = false;
-      else --depth_;
+      if (depth_ == 0)
+        text_ = false;
+      else
+        --depth_;
     } else {
       push(Kind::Char, c);
     }
@@ -165,7 +195,8 @@ bool is_nary_char(char32_t c) {
 
 bool takes_limits(std::string_view n) {
   for (std::string_view l : {"Pr", "lim", "liminf", "limsup", "max", "min", "sup", "inf", "det", "gcd"})
-    if (l == n) return true;
+    if (l == n)
+      return true;
   return false;
 }
 
@@ -173,26 +204,38 @@ bool takes_limits(std::string_view n) {
 struct Wrapper {
   std::string_view name;
   enum class Make : std::uint8_t { Acc, Bar, Group, Sty, Scr } make;
-  char32_t chr;     // accent or group character; for Bar 1 means on top
-  bool top;         // group characters
+  char32_t chr;  // accent or group character; for Bar 1 means on top
+  bool top;      // group characters
   std::uint8_t style;
 };
 
 using M = Wrapper::Make;
 constexpr Wrapper kWrappers[] = {
-    {"hat", M::Acc, 0x302, false, 0},          {"widehat", M::Acc, 0x302, false, 0},
-    {"tilde", M::Acc, 0x303, false, 0},        {"widetilde", M::Acc, 0x303, false, 0},
-    {"bar", M::Acc, 0x305, false, 0},          {"dot", M::Acc, 0x307, false, 0},
-    {"ddot", M::Acc, 0x308, false, 0},         {"dddot", M::Acc, 0x20DB, false, 0},
-    {"check", M::Acc, 0x30C, false, 0},        {"breve", M::Acc, 0x306, false, 0},
-    {"acute", M::Acc, 0x301, false, 0},        {"grave", M::Acc, 0x300, false, 0},
-    {"mathring", M::Acc, 0x30A, false, 0},     {"vec", M::Acc, 0x20D7, false, 0},
-    {"overrightarrow", M::Acc, 0x20D7, false, 0}, {"overleftarrow", M::Acc, 0x20D6, false, 0},
+    {"hat", M::Acc, 0x302, false, 0},
+    {"widehat", M::Acc, 0x302, false, 0},
+    {"tilde", M::Acc, 0x303, false, 0},
+    {"widetilde", M::Acc, 0x303, false, 0},
+    {"bar", M::Acc, 0x305, false, 0},
+    {"dot", M::Acc, 0x307, false, 0},
+    {"ddot", M::Acc, 0x308, false, 0},
+    {"dddot", M::Acc, 0x20DB, false, 0},
+    {"check", M::Acc, 0x30C, false, 0},
+    {"breve", M::Acc, 0x306, false, 0},
+    {"acute", M::Acc, 0x301, false, 0},
+    {"grave", M::Acc, 0x300, false, 0},
+    {"mathring", M::Acc, 0x30A, false, 0},
+    {"vec", M::Acc, 0x20D7, false, 0},
+    {"overrightarrow", M::Acc, 0x20D7, false, 0},
+    {"overleftarrow", M::Acc, 0x20D6, false, 0},
     {"overleftrightarrow", M::Acc, 0x20E1, false, 0},
-    {"overline", M::Bar, 0, true, 0},          {"underline", M::Bar, 0, false, 0},
-    {"overbrace", M::Group, 0x23DE, true, 0},  {"underbrace", M::Group, 0x23DF, false, 0},
-    {"overparen", M::Group, 0x23DC, true, 0},  {"underparen", M::Group, 0x23DD, false, 0},
-    {"overbracket", M::Group, 0x23B4, true, 0}, {"underbracket", M::Group, 0x23B5, false, 0},
+    {"overline", M::Bar, 0, true, 0},
+    {"underline", M::Bar, 0, false, 0},
+    {"overbrace", M::Group, 0x23DE, true, 0},
+    {"underbrace", M::Group, 0x23DF, false, 0},
+    {"overparen", M::Group, 0x23DC, true, 0},
+    {"underparen", M::Group, 0x23DD, false, 0},
+    {"overbracket", M::Group, 0x23B4, true, 0},
+    {"underbracket", M::Group, 0x23B5, false, 0},
     {"mathrm", M::Sty, 0, false, static_cast<std::uint8_t>(MSty::Plain)},
     {"rm", M::Sty, 0, false, static_cast<std::uint8_t>(MSty::Plain)},
     {"mathbf", M::Sty, 0, false, static_cast<std::uint8_t>(MSty::Bold)},
@@ -214,10 +257,24 @@ struct Fixed {
   std::string_view text;  // empty: nothing
 };
 constexpr Fixed kFixed[] = {
-    {" ", " "},           {"!", ""},       {",", "\u2009"},        {"thinspace", "\u2009"}, {":", "\u205F"},
-    {">", "\u205F"},      {"medspace", "\u205F"}, {";", "\u2005"}, {"thickspace", "\u2005"}, {"qquad", "\u2003\u2003"},
-    {"negthinspace", ""}, {"$", "$"},      {"%", "%"},             {"&", "&"},              {"_", "_"},
-    {"{", "{"},           {"}", "}"},      {"|", "\u2016"},
+    {" ", " "},
+    {"!", ""},
+    {",", "\u2009"},
+    {"thinspace", "\u2009"},
+    {":", "\u205F"},
+    {">", "\u205F"},
+    {"medspace", "\u205F"},
+    {";", "\u2005"},
+    {"thickspace", "\u2005"},
+    {"qquad", "\u2003\u2003"},
+    {"negthinspace", ""},
+    {"$", "$"},
+    {"%", "%"},
+    {"&", "&"},
+    {"_", "_"},
+    {"{", "{"},
+    {"}", "}"},
+    {"|", "\u2016"},
 };
 
 // A unit of "genfrac"'s thickness reads as zero only in its written form "0pt", "-0pt", "0.0em"...
@@ -225,28 +282,35 @@ bool zero_thickness(const MList& arg) {
   std::string text;
   for (const MNode& n : arg) {
     const MRun* r = n.get_if<MRun>();
-    if (!r) return false;
+    if (!r)
+      return false;
     text += r->text;
   }
   std::size_t cut = text.size();
-  while (cut > 0 && ascii_letter(static_cast<unsigned char>(text[cut - 1]))) --cut;
+  while (cut > 0 && ascii_letter(static_cast<unsigned char>(text[cut - 1])))
+    --cut;
   const std::string_view unit = std::string_view(text).substr(cut);
   const std::string_view number = std::string_view(text).substr(0, cut);
   static constexpr std::string_view kUnits[] = {"pt", "em", "ex", "mm", "cm", "in", "bp", "pc", "sp", "mu"};
-  if (number.empty() || std::find(std::begin(kUnits), std::end(kUnits), unit) == std::end(kUnits)) return false;
+  if (number.empty() || std::find(std::begin(kUnits), std::end(kUnits), unit) == std::end(kUnits))
+    return false;
   double value = 1;
   const char* first = number.data();
-  if (*first == '+') ++first;
+  if (*first == '+')
+    ++first;
   auto [end, ec] = std::from_chars(first, number.data() + number.size(), value);
   return ec == std::errc() && end == number.data() + number.size() && value == 0;
 }
 
 std::optional<char32_t> one_char(const MList& arg) {
-  if (arg.size() != 1) return std::nullopt;
+  if (arg.size() != 1)
+    return std::nullopt;
   const MRun* r = arg[0].get_if<MRun>();
-  if (!r || char_count(r->text) != 1) return std::nullopt;
+  if (!r || char_count(r->text) != 1)
+    return std::nullopt;
   const char32_t c = utf8::decode_at(r->text, 0);
-  if (c == '.') return std::nullopt;
+  if (c == '.')
+    return std::nullopt;
   return c;
 }
 
@@ -257,9 +321,12 @@ class LatexParser {
   MList parse_all() {
     MList out;
     while (pos_ < t_.size()) {
-      for (MNode& n : list()) out.push_back(std::move(n));
-      if (pos_ >= t_.size()) break;
-      if (t_[pos_].kind == Kind::Ampersand) out.push_back(MRun::plain("&"));
+      for (MNode& n : list())
+        out.push_back(std::move(n));
+      if (pos_ >= t_.size())
+        break;
+      if (t_[pos_].kind == Kind::Ampersand)
+        out.push_back(MRun::plain("&"));
       ++pos_;
     }
     return out;
@@ -274,8 +341,10 @@ class LatexParser {
     MList out;
     while (pos_ < t_.size()) {
       const LatexToken& tok = t_[pos_];
-      if (tok.kind == Kind::GroupClose || tok.kind == Kind::Ampersand || tok.kind == Kind::RowBreak) break;
-      if (is_command(tok, "end") || is_command(tok, "right") || is_command(tok, "middle")) break;
+      if (tok.kind == Kind::GroupClose || tok.kind == Kind::Ampersand || tok.kind == Kind::RowBreak)
+        break;
+      if (is_command(tok, "end") || is_command(tok, "right") || is_command(tok, "middle"))
+        break;
       if (is_command(tok, "limits") || is_command(tok, "nolimits")) {
         ++pos_;
         if (!out.empty())
@@ -292,7 +361,8 @@ class LatexParser {
         ++pos_;
         MList operand = script_operand();
         if (!out.empty() && math_nests_too_deep(out.back())) {
-          for (MNode& n : operand) out.push_back(std::move(n));
+          for (MNode& n : operand)
+            out.push_back(std::move(n));
           continue;
         }
         std::optional<MNode> base;
@@ -303,7 +373,8 @@ class LatexParser {
         out.push_back(attach_script(std::move(base), upper, std::move(operand)));
         continue;
       }
-      for (MNode& n : checked_atom()) out.push_back(std::move(n));
+      for (MNode& n : checked_atom())
+        out.push_back(std::move(n));
     }
     out = absorb_nary_operands(std::move(out), depth_ - 1);
     --depth_;
@@ -313,13 +384,16 @@ class LatexParser {
  private:
   bool at_end() const { return pos_ >= t_.size(); }
   bool next_is(Kind k) const { return !at_end() && t_[pos_].kind == k; }
-  static bool is_command(const LatexToken& t, std::string_view name) { return t.kind == Kind::Command && t.name == name; }
+  static bool is_command(const LatexToken& t, std::string_view name) {
+    return t.kind == Kind::Command && t.name == name;
+  }
   bool next_char(char32_t c) const { return next_is(Kind::Char) && t_[pos_].ch == c; }
 
   MList group() {
     ++pos_;
     MList inside = list();
-    if (next_is(Kind::GroupClose)) ++pos_;
+    if (next_is(Kind::GroupClose))
+      ++pos_;
     return inside;
   }
 
@@ -335,34 +409,48 @@ class LatexParser {
   }
 
   MList script_operand() {
-    if (at_end()) return {};
-    if (next_is(Kind::GroupOpen)) return group();
+    if (at_end())
+      return {};
+    if (next_is(Kind::GroupOpen))
+      return group();
     return checked_atom();
   }
 
   MList arg() { return script_operand(); }
 
   MList atom() {
-    if (at_end()) return {};
+    if (at_end())
+      return {};
     const LatexToken& tok = t_[pos_];
     switch (tok.kind) {
-      case Kind::GroupOpen: return group();
-      case Kind::Char: ++pos_; return {char_run(tok.ch)};
-      case Kind::Command: ++pos_; return command(tok.name);
-      default: ++pos_; return {};
+      case Kind::GroupOpen:
+        return group();
+      case Kind::Char:
+        ++pos_;
+        return {char_run(tok.ch)};
+      case Kind::Command:
+        ++pos_;
+        return command(tok.name);
+      default:
+        ++pos_;
+        return {};
     }
   }
 
   std::optional<MList> optional_arg() {
-    if (!next_char('[')) return std::nullopt;
+    if (!next_char('['))
+      return std::nullopt;
     ++pos_;
     std::vector<LatexToken> inside;
     std::size_t braces = 0;
     while (!at_end()) {
       const LatexToken& tok = t_[pos_++];
-      if (tok.kind == Kind::Char && tok.ch == ']' && braces == 0) break;
-      if (tok.kind == Kind::GroupOpen) ++braces;
-      if (tok.kind == Kind::GroupClose && braces > 0) --braces;
+      if (tok.kind == Kind::Char && tok.ch == ']' && braces == 0)
+        break;
+      if (tok.kind == Kind::GroupOpen)
+        ++braces;
+      if (tok.kind == Kind::GroupClose && braces > 0)
+        --braces;
       inside.push_back(tok);
     }
     LatexParser sub(inside, depth_);
@@ -375,7 +463,8 @@ class LatexParser {
       utf8::append(s, t_[pos_++].ch);
       return s;
     }
-    if (!next_is(Kind::GroupOpen)) return {};
+    if (!next_is(Kind::GroupOpen))
+      return {};
     ++pos_;
     std::string s;
     std::size_t nested = 0;
@@ -383,7 +472,8 @@ class LatexParser {
       const LatexToken& tok = t_[pos_++];
       switch (tok.kind) {
         case Kind::GroupOpen: {
-          const bool after_word = pos_ >= 2 && t_[pos_ - 2].kind == Kind::Command && !t_[pos_ - 2].name.empty() &&
+          const bool after_word = pos_ >= 2 && t_[pos_ - 2].kind == Kind::Command &&
+                                  !t_[pos_ - 2].name.empty() &&
                                   ascii_letter(static_cast<unsigned char>(t_[pos_ - 2].name[0]));
           if (after_word && next_is(Kind::GroupClose)) {
             ++pos_;
@@ -394,21 +484,34 @@ class LatexParser {
           break;
         }
         case Kind::GroupClose:
-          if (nested == 0) return s;
+          if (nested == 0)
+            return s;
           s += '}';
           --nested;
           break;
-        case Kind::Sup: s += '^'; break;
-        case Kind::Sub: s += '_'; break;
-        case Kind::Ampersand: s += '&'; break;
-        case Kind::RowBreak: s += '\n'; break;
-        case Kind::Char: utf8::append(s, tok.ch); break;
+        case Kind::Sup:
+          s += '^';
+          break;
+        case Kind::Sub:
+          s += '_';
+          break;
+        case Kind::Ampersand:
+          s += '&';
+          break;
+        case Kind::RowBreak:
+          s += '\n';
+          break;
+        case Kind::Char:
+          utf8::append(s, tok.ch);
+          break;
         case Kind::Command:
           if (tok.name == " ") {
             s += "  ";
           } else if (!has_non_alnum_char(tok.name) && ascii_letter(static_cast<unsigned char>(tok.name[0]))) {
-            if (std::optional<char32_t> sym = math_symbol_by_name(tok.name)) utf8::append(s, *sym);
-            else s += tok.name;
+            if (std::optional<char32_t> sym = math_symbol_by_name(tok.name))
+              utf8::append(s, *sym);
+            else
+              s += tok.name;
           } else {
             s += tok.name;
           }
@@ -419,13 +522,19 @@ class LatexParser {
   }
 
   char32_t delimiter() {
-    if (at_end()) return kNoMathChar;
+    if (at_end())
+      return kNoMathChar;
     const LatexToken& tok = t_[pos_++];
-    if (tok.kind == Kind::Char) return tok.ch == '.' ? kNoMathChar : tok.ch;
-    if (tok.kind != Kind::Command) return kNoMathChar;
-    if (tok.name == "{") return '{';
-    if (tok.name == "|") return 0x2016;
-    if (tok.name == "}") return '}';
+    if (tok.kind == Kind::Char)
+      return tok.ch == '.' ? kNoMathChar : tok.ch;
+    if (tok.kind != Kind::Command)
+      return kNoMathChar;
+    if (tok.name == "{")
+      return '{';
+    if (tok.name == "|")
+      return 0x2016;
+    if (tok.name == "}")
+      return '}';
     return math_symbol_by_name(tok.name).value_or(kNoMathChar);
   }
 
@@ -434,15 +543,19 @@ class LatexParser {
     while (next_is(Kind::Sup) || next_is(Kind::Sub)) {
       const bool upper = t_[pos_++].kind == Kind::Sup;
       MList operand = script_operand();
-      if (std::any_of(argument.begin(), argument.end(), [](const MNode& n) { return math_nests_too_deep(n); })) {
-        for (MNode& n : operand) argument.push_back(std::move(n));
+      if (std::any_of(argument.begin(), argument.end(),
+                      [](const MNode& n) { return math_nests_too_deep(n); })) {
+        for (MNode& n : operand)
+          argument.push_back(std::move(n));
         continue;
       }
-      MNode base = argument.size() == 1 ? std::move(argument[0]) : MNode(delim(kNoMathChar, kNoMathChar, std::move(argument)));
+      MNode base = argument.size() == 1 ? std::move(argument[0])
+                                        : MNode(delim(kNoMathChar, kNoMathChar, std::move(argument)));
       argument.clear();
       argument.push_back(attach_script(std::move(base), upper, std::move(operand)));
     }
-    if (argument.empty()) return name;
+    if (argument.empty())
+      return name;
     MNode::Func f;
     f.name = std::move(name);
     f.e = std::move(argument);
@@ -477,7 +590,8 @@ class LatexParser {
         d.sep = m == kNoMathChar ? U'|' : m;
         continue;
       }
-      if (name == "right") d.end = delimiter();
+      if (name == "right")
+        d.end = delimiter();
       break;
     }
     return {d};
@@ -504,7 +618,8 @@ class LatexParser {
         g.top = w.top;
         g.e = std::move(e);
         const Kind label = w.top ? Kind::Sup : Kind::Sub;
-        if (!next_is(label)) return {g};
+        if (!next_is(label))
+          return {g};
         ++pos_;
         MNode::Lim l;
         l.upper = w.top;
@@ -512,8 +627,10 @@ class LatexParser {
         l.lim = arg();
         return {l};
       }
-      case M::Sty: return apply_math_run_style(std::move(e), {static_cast<MSty>(w.style), MScr::Roman, false});
-      case M::Scr: return apply_math_run_style(std::move(e), {std::nullopt, static_cast<MScr>(w.style), false});
+      case M::Sty:
+        return apply_math_run_style(std::move(e), {static_cast<MSty>(w.style), MScr::Roman, false});
+      case M::Scr:
+        return apply_math_run_style(std::move(e), {std::nullopt, static_cast<MScr>(w.style), false});
     }
     return e;
   }
@@ -532,9 +649,11 @@ class LatexParser {
       MList l = arg(), r = arg(), thickness = arg();
       arg();
       MList num = arg();
-      MNode f = MNode::Frac{zero_thickness(thickness) ? MNode::Frac::Kind::NoBar : MNode::Frac::Kind::Bar, std::move(num), arg()};
+      MNode f = MNode::Frac{zero_thickness(thickness) ? MNode::Frac::Kind::NoBar : MNode::Frac::Kind::Bar,
+                            std::move(num), arg()};
       const std::optional<char32_t> beg = one_char(l), end = one_char(r);
-      if (!beg && !end) return {f};
+      if (!beg && !end)
+        return {f};
       return {delim(beg.value_or(kNoMathChar), end.value_or(kNoMathChar), {std::move(f)})};
     }
     if (name == "sqrt") {
@@ -544,16 +663,19 @@ class LatexParser {
       r.e = arg();
       return {r};
     }
-    if (name == "left") return left();
-    static constexpr std::string_view kBig[] = {"big", "Big", "bigl", "Bigl", "bigr", "Bigr",
+    if (name == "left")
+      return left();
+    static constexpr std::string_view kBig[] = {"big",  "Big",  "bigl",  "Bigl",  "bigr",  "Bigr",
                                                 "bigg", "Bigg", "biggl", "Biggl", "biggr", "Biggr"};
     if (std::find(std::begin(kBig), std::end(kBig), name) != std::end(kBig)) {
       const char32_t c = delimiter();
-      if (c == kNoMathChar) return {};
+      if (c == kNoMathChar)
+        return {};
       return {char_run(c)};
     }
     for (const Wrapper& w : kWrappers)
-      if (w.name == name) return wrapped(w);
+      if (w.name == name)
+        return wrapped(w);
     if (name == "overset" || name == "stackrel" || name == "underset") {
       MNode::Lim l;
       l.upper = name != "underset";
@@ -572,12 +694,16 @@ class LatexParser {
       p.e = arg();
       return {p};
     }
-    if (name == "text" || name == "mbox" || name == "textrm" || name == "textnormal") return {text_run(text_arg(), MSty::Plain)};
-    if (name == "textbf") return {text_run(text_arg(), MSty::Bold)};
-    if (name == "textit") return {text_run(text_arg(), MSty::Italic)};
+    if (name == "text" || name == "mbox" || name == "textrm" || name == "textnormal")
+      return {text_run(text_arg(), MSty::Plain)};
+    if (name == "textbf")
+      return {text_run(text_arg(), MSty::Bold)};
+    if (name == "textit")
+      return {text_run(text_arg(), MSty::Italic)};
     if (name == "operatorname") {
       const bool star = next_char('*');
-      if (star) ++pos_;
+      if (star)
+        ++pos_;
       MNode head = name_run(text_arg());
       if (star && next_is(Kind::Sub)) {
         ++pos_;
@@ -591,21 +717,26 @@ class LatexParser {
     }
     if (name == "tag") {
       const bool star = next_char('*');
-      if (star) ++pos_;
+      if (star)
+        ++pos_;
       const std::string text = text_arg();
       return {MRun::plain(star ? "#" + text : "# (" + text + ")")};
     }
-    if (name == "begin") return environment(std::string(utf8::trim_white_space(text_arg())));
+    if (name == "begin")
+      return environment(std::string(utf8::trim_white_space(text_arg())));
     if (name == "#") {
       MRun r = MRun::plain("#");
       r.lit = true;
       return {r};
     }
     for (const Fixed& f : kFixed)
-      if (f.name == name) return f.text.empty() ? MList{} : MList{MRun::plain(std::string(f.text))};
-    if (is_math_function_name(name)) return function_name(name);
+      if (f.name == name)
+        return f.text.empty() ? MList{} : MList{MRun::plain(std::string(f.text))};
+    if (is_math_function_name(name))
+      return function_name(name);
     if (std::optional<char32_t> sym = math_symbol_by_name(name)) {
-      if (!is_nary_char(*sym)) return {char_run(*sym)};
+      if (!is_nary_char(*sym))
+        return {char_run(*sym)};
       MNode::Nary n;
       n.chr = *sym;
       n.grow = false;
@@ -616,14 +747,18 @@ class LatexParser {
   }
 
   MList environment(std::string name) {
-    while (!name.empty() && name.back() == '*') name.pop_back();
+    while (!name.empty() && name.back() == '*')
+      name.pop_back();
     std::vector<std::uint8_t> col_jc;
     if (name == "array" || name == "tabular") {
       optional_arg();
       for (char c : text_arg()) {
-        if (c == 'c' || c == 'C') col_jc.push_back(0);
-        else if (c == 'l' || c == 'L') col_jc.push_back(1);
-        else if (c == 'r' || c == 'R') col_jc.push_back(2);
+        if (c == 'c' || c == 'C')
+          col_jc.push_back(0);
+        else if (c == 'l' || c == 'L')
+          col_jc.push_back(1);
+        else if (c == 'r' || c == 'R')
+          col_jc.push_back(2);
       }
     } else if (name == "aligned") {
       optional_arg();
@@ -631,20 +766,23 @@ class LatexParser {
     std::vector<std::vector<MList>> rows(1);
     while (true) {
       rows.back().push_back(list());
-      if (at_end()) break;
+      if (at_end())
+        break;
       const LatexToken& tok = t_[pos_++];
       if (is_command(tok, "end")) {
         text_arg();
         break;
       }
-      if (tok.kind == Kind::RowBreak) rows.emplace_back();
+      if (tok.kind == Kind::RowBreak)
+        rows.emplace_back();
     }
     if (rows.size() > 1 &&
         std::all_of(rows.back().begin(), rows.back().end(), [](const MList& cell) { return cell.empty(); }))
       rows.pop_back();
     const auto eqarr = [&] {
       MNode::EqArr a;
-      for (auto& row : rows) a.rows.push_back(join_math_cells(std::move(row)));
+      for (auto& row : rows)
+        a.rows.push_back(join_math_cells(std::move(row)));
       return a;
     };
     if (name == "matrix" || name == "smallmatrix" || name == "array" || name == "tabular")
@@ -653,12 +791,18 @@ class LatexParser {
       std::string_view name;
       char32_t beg, end;
     };
-    static constexpr Fence kFences[] = {
-        {"pmatrix", '(', ')'}, {"bmatrix", '[', ']'}, {"Bmatrix", '{', '}'}, {"vmatrix", '|', '|'}, {"Vmatrix", 0x2016, 0x2016}};
+    static constexpr Fence kFences[] = {{"pmatrix", '(', ')'},
+                                        {"bmatrix", '[', ']'},
+                                        {"Bmatrix", '{', '}'},
+                                        {"vmatrix", '|', '|'},
+                                        {"Vmatrix", 0x2016, 0x2016}};
     for (const Fence& f : kFences)
-      if (f.name == name) return {delim(f.beg, f.end, {MNode::Matrix{std::move(rows), {}}})};
-    if (name == "cases" || name == "dcases") return {delim('{', kNoMathChar, {eqarr()})};
-    if (name == "rcases") return {delim(kNoMathChar, '}', {eqarr()})};
+      if (f.name == name)
+        return {delim(f.beg, f.end, {MNode::Matrix{std::move(rows), {}}})};
+    if (name == "cases" || name == "dcases")
+      return {delim('{', kNoMathChar, {eqarr()})};
+    if (name == "rcases")
+      return {delim(kNoMathChar, '}', {eqarr()})};
     return {eqarr()};
   }
 
@@ -677,7 +821,9 @@ MList parse_latex_math(std::string_view text) {
   const std::vector<LatexToken> tokens = tokenize_latex(text);
   LatexParser parser(tokens, 0);
   MList nodes = merge_math_runs(parser.parse_all());
-  if (math_has_number_mark(nodes)) nodes = as_numbered_equation(std::move(nodes));
+  if (math_has_number_mark(nodes))
+    nodes = as_numbered_equation(std::move(nodes));
+  fit_math_json_depth(nodes);
   return nodes;
 }
 
@@ -686,7 +832,8 @@ bool math_text_has_letter(std::string_view text) {
     std::size_t len = 0;
     const char32_t c = utf8::decode(text, i, len);
     i += len;
-    if (ascii_letter(c) || (c >= 0xAA && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC))) return true;
+    if (ascii_letter(c) || (c >= 0xAA && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC)))
+      return true;
   }
   return false;
 }

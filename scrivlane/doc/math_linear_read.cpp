@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scrivlane/doc/equation_text.h"
+#include "scrivlane/doc/math_json.h"
 #include "scrivlane/doc/math_linear.h"
 #include "scrivlane/doc/math_pos.h"
 #include "scrivlane/doc/utf8.h"
@@ -22,24 +23,34 @@ using Stops = std::u32string_view;
 constexpr std::u32string_view kClosing = U")]}\u2309\u230B\u2524\u27E7\u27E9\u3009\u3017";
 constexpr std::u32string_view kOpeners = U"([{\u2308\u230A\u27E6\u27E8\u3008\u3016";
 constexpr std::u32string_view kPartners = U")]}\u2309\u230B\u27E7\u27E9\u3009\u3017";
-constexpr std::u32string_view kBracketChars = U"()[]{}|\u2016\u2308\u2309\u230A\u230B\u27E6\u27E7\u27E8\u27E9";
+constexpr std::u32string_view kBracketChars =
+    U"()[]{}|\u2016\u2308\u2309\u230A\u230B\u27E6\u27E7\u27E8\u27E9";
 constexpr std::u32string_view kGroupChars = U"\u23B4\u23B5\u23DC\u23DD\u23DE\u23DF";
 constexpr std::u32string_view kSigns = U"+-\u00B1\u2212\u2213";
 
-bool in(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
-bool is_closing(char32_t c) { return in(kClosing, c); }
-bool is_combining(char32_t c) { return (c >= 0x300 && c <= 0x36F) || (c >= 0x20D0 && c <= 0x20FF); }
+bool in(std::u32string_view set, char32_t c) {
+  return set.find(c) != std::u32string_view::npos;
+}
+bool is_closing(char32_t c) {
+  return in(kClosing, c);
+}
+bool is_combining(char32_t c) {
+  return (c >= 0x300 && c <= 0x36F) || (c >= 0x20D0 && c <= 0x20FF);
+}
 bool is_nary(char32_t c) {
   return (c >= 0x220F && c <= 0x2211) || (c >= 0x222B && c <= 0x2233) || (c >= 0x22C0 && c <= 0x22C3) ||
          c == 0x2A00 || c == 0x2A01 || c == 0x2A02 || c == 0x2A04 || c == 0x2A06 || c == 0x2A0C;
 }
-bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii_letter(char32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 bool is_letter(char32_t c) {
   return is_ascii_letter(c) || (c >= 0xAA && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC));
 }
 bool is_limit_name(std::string_view w) {
   for (std::string_view n : {"Pr", "lim", "liminf", "limsup", "max", "min", "sup", "inf", "det", "gcd"})
-    if (n == w) return true;
+    if (n == w)
+      return true;
   return false;
 }
 
@@ -51,16 +62,19 @@ MNode run_of(char32_t c) {
 
 std::string text_of(const Chars& chars, std::size_t from, std::size_t to) {
   std::string out;
-  for (std::size_t i = from; i < to; ++i) utf8::append(out, chars[i]);
+  for (std::size_t i = from; i < to; ++i)
+    utf8::append(out, chars[i]);
   return out;
 }
 
 bool operator_run(const MNode& n) {
   const MRun* r = n.get_if<MRun>();
-  if (!r || r->text.empty()) return false;
+  if (!r || r->text.empty())
+    return false;
   for (std::size_t i = 0; i < r->text.size();) {
     std::size_t len = 0;
-    if (!is_linear_operator(utf8::decode(r->text, i, len))) return false;
+    if (!is_linear_operator(utf8::decode(r->text, i, len)))
+      return false;
     i += len;
   }
   return true;
@@ -68,9 +82,9 @@ bool operator_run(const MNode& n) {
 
 // A base whose brackets only group: "(...)" or bracket-less with one list gives that list.
 MList unwrap_group(MNode base) {
-  if (auto* d = base.get_if<MNode::Delim>(); d && d->elems.size() == 1 &&
-                                             ((d->beg == '(' && d->end == ')') ||
-                                              (d->beg == kNoMathChar && d->end == kNoMathChar)))
+  if (auto* d = base.get_if<MNode::Delim>();
+      d && d->elems.size() == 1 &&
+      ((d->beg == '(' && d->end == ')') || (d->beg == kNoMathChar && d->end == kNoMathChar)))
     return std::move(d->elems[0]);
   MList out;
   out.push_back(std::move(base));
@@ -93,8 +107,10 @@ class LinearParser {
     MList out;
     while (pos_ < chars_.size()) {
       MList part = list({});
-      for (MNode& n : part) out.push_back(std::move(n));
-      if (pos_ < chars_.size()) out.push_back(run_of(chars_[pos_++]));
+      for (MNode& n : part)
+        out.push_back(std::move(n));
+      if (pos_ < chars_.size())
+        out.push_back(run_of(chars_[pos_++]));
     }
     return out;
   }
@@ -104,12 +120,15 @@ class LinearParser {
     std::vector<MList> parts{MList{}};
     while (pos_ < chars_.size()) {
       MList part = list(U"\u2502");
-      for (MNode& n : part) parts.back().push_back(std::move(n));
-      if (pos_ >= chars_.size()) break;
+      for (MNode& n : part)
+        parts.back().push_back(std::move(n));
+      if (pos_ >= chars_.size())
+        break;
       if (chars_[pos_] == 0x2502) {
         ++pos_;
         parts.emplace_back();
-        if (exhausted(parts.back())) break;
+        if (exhausted(parts.back()))
+          break;
       } else {
         parts.back().push_back(run_of(chars_[pos_++]));
       }
@@ -125,26 +144,34 @@ class LinearParser {
   };
 
   bool at_end() const { return pos_ >= chars_.size(); }
-  char32_t peek(std::size_t ahead = 0) const { return pos_ + ahead < chars_.size() ? chars_[pos_ + ahead] : 0; }
+  char32_t peek(std::size_t ahead = 0) const {
+    return pos_ + ahead < chars_.size() ? chars_[pos_ + ahead] : 0;
+  }
 
   // One parse step; past the limits the rest of the text goes into `out` as one run.
   bool exhausted(MList& out) {
     ++steps_;
-    if (steps_ <= kStepLimit && depth_ <= kNestLimit) return false;
-    if (pos_ < chars_.size()) out.push_back(MRun::plain(text_of(chars_, pos_, chars_.size())));
+    if (steps_ <= kStepLimit && depth_ <= kNestLimit)
+      return false;
+    if (pos_ < chars_.size())
+      out.push_back(MRun::plain(text_of(chars_, pos_, chars_.size())));
     pos_ = chars_.size();
     return true;
   }
 
-  bool sign_operand_follows() const { return in(kSigns, peek()) && pos_ + 1 < chars_.size() && !is_linear_operator(peek(1)); }
+  bool sign_operand_follows() const {
+    return in(kSigns, peek()) && pos_ + 1 < chars_.size() && !is_linear_operator(peek(1));
+  }
 
   MList list(Stops stops) {
     Level level(depth_);
     MList out;
     while (!at_end()) {
-      if (exhausted(out)) break;
+      if (exhausted(out))
+        break;
       const char32_t c = peek();
-      if (in(stops, c) || (is_closing(c) && !stops.empty())) break;
+      if (in(stops, c) || (is_closing(c) && !stops.empty()))
+        break;
       if (c == '/' || c == 0x2044 || c == 0x2215 || c == 0xA6) {
         fraction(out, stops);
       } else if (c == '^' || c == '_') {
@@ -156,12 +183,14 @@ class LinearParser {
         if (base && math_nests_too_deep(*base)) {
           out.push_back(std::move(*base));
           out.push_back(run_of(c));
-          for (MNode& n : lim) out.push_back(std::move(n));
+          for (MNode& n : lim)
+            out.push_back(std::move(n));
           continue;
         }
         MNode::Lim l;
         l.upper = c == 0x2534;
-        if (base) l.e = unwrap_group(std::move(*base));
+        if (base)
+          l.e = unwrap_group(std::move(*base));
         l.lim = std::move(lim);
         out.push_back(std::move(l));
       } else if (is_combining(c)) {
@@ -172,7 +201,8 @@ class LinearParser {
         }
         MNode::Acc a;
         a.chr = c;
-        if (std::optional<MNode> base = take_last(out)) a.e = unwrap_group(std::move(*base));
+        if (std::optional<MNode> base = take_last(out))
+          a.e = unwrap_group(std::move(*base));
         out.push_back(std::move(a));
       } else if (c == ' ') {
         ++pos_;
@@ -187,7 +217,8 @@ class LinearParser {
   }
 
   static std::optional<MNode> take_last(MList& list) {
-    if (list.empty()) return std::nullopt;
+    if (list.empty())
+      return std::nullopt;
     MNode last = std::move(list.back());
     list.pop_back();
     return last;
@@ -196,7 +227,8 @@ class LinearParser {
   void fraction(MList& out, Stops stops) {
     const char32_t c = chars_[pos_++];
     std::size_t from = out.size();
-    while (from > 0 && !operator_run(out[from - 1])) --from;
+    while (from > 0 && !operator_run(out[from - 1]))
+      --from;
     if (std::any_of(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
                     [](const MNode& n) { return math_nests_too_deep(n); })) {
       out.push_back(run_of(c));
@@ -207,7 +239,8 @@ class LinearParser {
     out.resize(from);
     if (num.size() == 1 && num[0].get_if<MNode::Delim>()) {
       const auto* d = num[0].get_if<MNode::Delim>();
-      if (d->elems.size() == 1) num = unwrap_group(std::move(num[0]));
+      if (d->elems.size() == 1)
+        num = unwrap_group(std::move(num[0]));
     }
     MNode::Frac f;
     f.kind = c == '/'      ? MNode::Frac::Kind::Bar
@@ -221,8 +254,10 @@ class LinearParser {
 
   static bool can_be_base(const MNode& n) {
     const MRun* r = n.get_if<MRun>();
-    if (!r) return true;
-    if (r->text == " ") return false;
+    if (!r)
+      return true;
+    if (r->text == " ")
+      return false;
     return r->text.find('#') != std::string::npos || !operator_run(n);
   }
 
@@ -232,7 +267,8 @@ class LinearParser {
       MList arg = script_arg(stops);
       if (math_nests_too_deep(out.back())) {
         out.push_back(run_of(upper ? '^' : '_'));
-        for (MNode& n : arg) out.push_back(std::move(n));
+        for (MNode& n : arg)
+          out.push_back(std::move(n));
         return;
       }
       out.push_back(attach_script_basic(take_last(out), upper, std::move(arg)));
@@ -244,7 +280,8 @@ class LinearParser {
       const bool upper = chars_[pos_++] == '^';
       (upper ? pre.sup : pre.sub) = script_arg(stops);
     }
-    if (peek() == 0x2592) ++pos_;
+    if (peek() == 0x2592)
+      ++pos_;
     pre.base = operand(stops);
     out.push_back(std::move(pre));
   }
@@ -259,11 +296,13 @@ class LinearParser {
     d.shp_match = false;
     while (true) {
       d.elems.push_back(list(stops));
-      if (at_end()) break;
+      if (at_end())
+        break;
       const char32_t c = peek();
       if (c == 0x2502) {
         ++pos_;
-        if (exhausted(d.elems.back())) break;
+        if (exhausted(d.elems.back()))
+          break;
         continue;
       }
       if (c == 0x2524) {
@@ -291,7 +330,8 @@ class LinearParser {
         --level;
       }
     }
-    if (close == chars_.size()) return std::nullopt;
+    if (close == chars_.size())
+      return std::nullopt;
     Chars content = chars_.substr(pos_, close - pos_);
     pos_ = close + 1;
     MNode::Delim d;
@@ -321,7 +361,8 @@ class LinearParser {
   }
 
   std::optional<MNode> primary(Stops stops) {
-    if (at_end()) return std::nullopt;
+    if (at_end())
+      return std::nullopt;
     const char32_t c = peek();
     if (const std::size_t pair = kOpeners.find(c); pair != std::u32string_view::npos) {
       ++pos_;
@@ -335,7 +376,8 @@ class LinearParser {
     }
     if (c == 0x251C) {
       ++pos_;
-      if (std::optional<MNode> d = open_close()) return d;
+      if (std::optional<MNode> d = open_close())
+        return d;
       return brackets(kNoMathChar, U")]}\u27E9\u2309\u230B|\u2016");
     }
     if (c == 0xAF || c == 0x2581) {
@@ -347,10 +389,12 @@ class LinearParser {
     }
     if (c == 0x2588 || c == 0x25A0) {
       ++pos_;
-      if (peek() != '(' || at_end()) return run_of(c);
+      if (peek() != '(' || at_end())
+        return run_of(c);
       ++pos_;
       MList inside = list(U")");
-      if (peek() == ')' && !at_end()) ++pos_;
+      if (peek() == ')' && !at_end())
+        ++pos_;
       return build_math_array(std::move(inside), c == 0x25A0);
     }
     if (c == 0x25A1) {
@@ -383,7 +427,8 @@ class LinearParser {
     if (c == 0x221A || c == 0x221B || c == 0x221C) {
       ++pos_;
       MNode::Rad r;
-      if (c != 0x221A) r.deg.push_back(MRun::plain(c == 0x221B ? "3" : "4"));
+      if (c != 0x221A)
+        r.deg.push_back(MRun::plain(c == 0x221B ? "3" : "4"));
       MList e = operand(stops);
       auto amp = std::find_if(e.begin(), e.end(), [](const MNode& n) {
         const MRun* run = n.get_if<MRun>();
@@ -408,22 +453,27 @@ class LinearParser {
         (up ? upper : lower) = true;
         (up ? n.sup : n.sub) = script_arg(stops);
       }
-      if (!at_end() && peek() == 0x2592) ++pos_;
-      if (!at_end() && peek() != ' ') n.e = operand(stops);
+      if (!at_end() && peek() == 0x2592)
+        ++pos_;
+      if (!at_end() && peek() != ' ')
+        n.e = operand(stops);
       n.sub_hide = !lower;
       n.sup_hide = !upper;
       return n;
     }
-    if (is_ascii_letter(c)) return word(stops);
+    if (is_ascii_letter(c))
+      return word(stops);
     ++pos_;
     return run_of(c);
   }
 
   MNode word(Stops stops) {
     std::size_t end = pos_;
-    while (end < chars_.size() && is_ascii_letter(chars_[end])) ++end;
+    while (end < chars_.size() && is_ascii_letter(chars_[end]))
+      ++end;
     const std::string w = text_of(chars_, pos_, end);
-    if (!is_math_function_name(w)) return run_of(chars_[pos_++]);
+    if (!is_math_function_name(w))
+      return run_of(chars_[pos_++]);
     pos_ = end;
     MRun name_run = MRun::plain(w);
     name_run.sty = MSty::Plain;
@@ -442,7 +492,8 @@ class LinearParser {
         name = attach_script_basic(std::move(name), upper, script_arg(stops));
       }
     }
-    if (!at_end() && (peek() == ' ' || peek() == 0x2061 || peek() == 0x2592)) ++pos_;
+    if (!at_end() && (peek() == ' ' || peek() == 0x2061 || peek() == 0x2592))
+      ++pos_;
     const char32_t a = peek();
     if (!at_end() && !in(stops, a) && !is_closing(a) && (!is_linear_operator(a) || in(U"+-\u2212", a))) {
       MList e = operand(stops);
@@ -461,7 +512,8 @@ class LinearParser {
     ++pos_;
     MNode d = brackets(c, c == '(' ? U")" : U"\u3017");
     auto* delim = d.get_if<MNode::Delim>();
-    if (delim->elems.size() == 1 && (c == 0x3016 || delim->end == ')')) return std::move(delim->elems[0]);
+    if (delim->elems.size() == 1 && (c == 0x3016 || delim->end == ')'))
+      return std::move(delim->elems[0]);
     MList out;
     out.push_back(std::move(d));
     return out;
@@ -470,36 +522,45 @@ class LinearParser {
   MList script_arg(Stops stops) {
     Level level(depth_);
     MList out;
-    if (exhausted(out) || at_end()) return out;
+    if (exhausted(out) || at_end())
+      return out;
     const char32_t c = peek();
-    if (c == '(' || c == 0x3016) return bracket_group(c);
-    if (in(U"[{\u2308\u230A\u27E6\u27E8\u3008\u00AF\u221A\u221B\u221C\u2581\u2588\u25A0\u25A1\u25AD\u27E1", c) ||
+    if (c == '(' || c == 0x3016)
+      return bracket_group(c);
+    if (in(U"[{\u2308\u230A\u27E6\u27E8\u3008\u00AF\u221A\u221B\u221C\u2581\u2588\u25A0\u25A1\u25AD\u27E1",
+           c) ||
         is_nary(c) || in(kGroupChars, c)) {
-      if (std::optional<MNode> p = primary(stops)) out.push_back(std::move(*p));
+      if (std::optional<MNode> p = primary(stops))
+        out.push_back(std::move(*p));
       return out;
     }
     if (sign_operand_follows()) {
       out.push_back(run_of(chars_[pos_++]));
-      for (MNode& n : script_arg(stops)) out.push_back(std::move(n));
+      for (MNode& n : script_arg(stops))
+        out.push_back(std::move(n));
       return out;
     }
     if (c >= '0' && c <= '9') {
       std::size_t end = pos_;
-      while (end < chars_.size() && (is_linear_alnum(chars_[end]) || chars_[end] == '.')) ++end;
+      while (end < chars_.size() && (is_linear_alnum(chars_[end]) || chars_[end] == '.'))
+        ++end;
       out.push_back(MRun::plain(text_of(chars_, pos_, end)));
       pos_ = end;
       return out;
     }
     if (is_letter(c)) {
       std::size_t end = pos_;
-      while (end < chars_.size() && is_linear_alnum(chars_[end])) ++end;
+      while (end < chars_.size() && is_linear_alnum(chars_[end]))
+        ++end;
       MRun r = MRun::plain(text_of(chars_, pos_, end));
-      if (is_math_function_name(r.text)) r.sty = MSty::Plain;
+      if (is_math_function_name(r.text))
+        r.sty = MSty::Plain;
       pos_ = end;
       out.push_back(std::move(r));
       return out;
     }
-    if (c == ' ' || in(stops, c) || is_closing(c)) return out;
+    if (c == ' ' || in(stops, c) || is_closing(c))
+      return out;
     out.push_back(run_of(chars_[pos_++]));
     return out;
   }
@@ -507,20 +568,25 @@ class LinearParser {
   MList operand(Stops stops) {
     Level level(depth_);
     MList out;
-    if (exhausted(out) || at_end()) return out;
+    if (exhausted(out) || at_end())
+      return out;
     const char32_t c = peek();
     if (c == '(' || c == 0x3016) {
       out = bracket_group(c);
       suffixes(out, true, stops);
       return out;
     }
-    if (sign_operand_follows()) out.push_back(run_of(chars_[pos_++]));
+    if (sign_operand_follows())
+      out.push_back(run_of(chars_[pos_++]));
     while (!at_end()) {
       const char32_t ch = peek();
-      if (in(stops, ch) || is_linear_operator(ch)) break;
-      if (exhausted(out)) return out;
+      if (in(stops, ch) || is_linear_operator(ch))
+        break;
+      if (exhausted(out))
+        return out;
       std::optional<MNode> p = primary(stops);
-      if (!p) break;
+      if (!p)
+        break;
       out.push_back(std::move(*p));
       suffixes(out, false, stops);
     }
@@ -528,7 +594,8 @@ class LinearParser {
       const char32_t ch = peek();
       static constexpr std::u32string_view kNoOperand =
           U" #&)/@]}\u00A6\u2044\u2215\u2309\u230B\u2502\u2524\u2592\u27E7\u27E9\u3009\u3017";
-      if (!in(kNoOperand, ch) && !in(stops, ch)) out.push_back(run_of(chars_[pos_++]));
+      if (!in(kNoOperand, ch) && !in(stops, ch))
+        out.push_back(run_of(chars_[pos_++]));
     }
     return out;
   }
@@ -537,21 +604,27 @@ class LinearParser {
     while (!at_end()) {
       const char32_t c = peek();
       const bool limit = (c == 0x252C || c == 0x2534) && group_char_depth_ == 0;
-      if (!(c == '^' || c == '_' || is_combining(c) || limit)) break;
-      if (exhausted(list)) break;
+      if (!(c == '^' || c == '_' || is_combining(c) || limit))
+        break;
+      if (exhausted(list))
+        break;
       ++pos_;
-      const bool deep = group ? std::any_of(list.begin(), list.end(), [](const MNode& n) { return math_nests_too_deep(n); })
-                              : (!list.empty() && math_nests_too_deep(list.back()));
+      const bool deep =
+          group ? std::any_of(list.begin(), list.end(), [](const MNode& n) { return math_nests_too_deep(n); })
+                : (!list.empty() && math_nests_too_deep(list.back()));
       if (deep) {
         list.push_back(run_of(c));
         if (!is_combining(c))
-          for (MNode& n : script_arg(stops)) list.push_back(std::move(n));
+          for (MNode& n : script_arg(stops))
+            list.push_back(std::move(n));
         continue;
       }
       std::optional<MNode> base;
       if (group) {
-        if (list.size() == 1) base = std::move(list[0]);
-        else if (!list.empty()) base = bare_delim(std::move(list));
+        if (list.size() == 1)
+          base = std::move(list[0]);
+        else if (!list.empty())
+          base = bare_delim(std::move(list));
         list.clear();
       } else {
         base = take_last(list);
@@ -561,13 +634,15 @@ class LinearParser {
       } else if (limit) {
         MNode::Lim l;
         l.upper = c == 0x2534;
-        if (base) l.e.push_back(std::move(*base));
+        if (base)
+          l.e.push_back(std::move(*base));
         l.lim = script_arg(stops);
         list.push_back(std::move(l));
       } else {
         MNode::Acc a;
         a.chr = c;
-        if (base) a.e = unwrap_group(std::move(*base));
+        if (base)
+          a.e = unwrap_group(std::move(*base));
         list.push_back(std::move(a));
       }
     }
@@ -590,7 +665,8 @@ bool top_run_has_mark(const MList& nodes) {
 }  // namespace
 
 bool is_linear_alnum(char32_t c) {
-  if (c < 0x80) return (c >= '0' && c <= '9') || is_ascii_letter(c);
+  if (c < 0x80)
+    return (c >= '0' && c <= '9') || is_ascii_letter(c);
   const auto cp = static_cast<UChar32>(c);
   return (c >= 0xAA && u_hasBinaryProperty(cp, UCHAR_ALPHABETIC)) ||
          (c >= 0xB2 && u_getIntPropertyValue(cp, UCHAR_NUMERIC_TYPE) != U_NT_NONE);
@@ -618,7 +694,9 @@ MList parse_linear_math(std::string_view text) {
   std::size_t steps = 0;
   LinearParser parser(decode_math_text(text), 0, steps);
   MList nodes = strip_math_placeholders(parser.parse_all());
-  if (top_run_has_mark(nodes)) nodes = as_numbered_equation(std::move(nodes));
+  if (top_run_has_mark(nodes))
+    nodes = as_numbered_equation(std::move(nodes));
+  fit_math_json_depth(nodes);
   return nodes;
 }
 

@@ -182,5 +182,43 @@ TEST(MathJson, NodeKindsReadByTheirRules) {
   EXPECT_FALSE(json::read<Math>(R"([[],"",0,false,1])"));
 }
 
+// Every equation the readers accept saves and reopens: deep nesting that the readers take in
+// must not write a JSON form past the JSON reader's depth limit.
+TEST(MathJson, DeepEquationsTheReadersAcceptSaveAndReopen) {
+  auto repeat = [](std::string_view part, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+      out += part;
+    return out;
+  };
+  struct Case {
+    std::string name;
+    MList nodes;
+  };
+  const Case cases[] = {
+      {"42 brackets, linear", parse_linear_math(repeat("(", 42) + "x" + repeat(")", 42))},
+      {"63 nested fractions, LaTeX", parse_latex_math(repeat("\\frac{", 63) + "x" + repeat("}{y}", 63))},
+      {"32 nested matrices, LaTeX",
+       parse_latex_math(repeat("\\begin{matrix}", 32) + "x" + repeat("\\end{matrix}", 32))},
+      {"64 brackets, LaTeX", parse_latex_math(repeat("\\left(", 64) + "x" + repeat("\\right)", 64))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_LE(math_json_depth(c.nodes), kMathJsonDepthLimit);
+    Math math;
+    math.nodes = c.nodes;
+    auto back = json::read<Math>(json::write(math));
+    ASSERT_TRUE(back) << back.error().text();
+    EXPECT_EQ(*back, math);
+  }
+  // What no longer nests is kept as linear text: nothing is lost.
+  EXPECT_NE(math_to_linear(cases[0].nodes).find('x'), std::string::npos);
+  // Ordinary nesting is left as it is.
+  const MList shallow = parse_linear_math(repeat("(", 10) + "x" + repeat(")", 10));
+  MList fitted = shallow;
+  fit_math_json_depth(fitted);
+  EXPECT_EQ(fitted, shallow);
+}
+
 }  // namespace
 }  // namespace scrivlane_doc
