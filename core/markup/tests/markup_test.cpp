@@ -7,14 +7,19 @@ namespace {
 using namespace core_markup;
 using S = MarkupStyle;
 
-MarkupSpan span(std::string text, S style = S::Plain) { return {std::move(text), std::nullopt, style}; }
-MarkupSpan linked(std::string text, std::string target, S style) { return {std::move(text), std::move(target), style}; }
+MarkupSpan span(std::string text, S style = S::Plain) {
+  return {std::move(text), std::nullopt, style};
+}
+MarkupSpan linked(std::string text, std::string target, S style) {
+  return {std::move(text), std::move(target), style};
+}
 
 std::string show(const std::vector<MarkupSpan>& spans) {
   std::string out;
   for (const auto& s : spans) {
     out += "[" + std::to_string(static_cast<int>(s.style)) + ":" + s.text;
-    if (s.target) out += "->" + *s.target;
+    if (s.target)
+      out += "->" + *s.target;
     out += "]";
   }
   return out;
@@ -43,8 +48,10 @@ TEST(ParseInline, BuildsTheSpansOfEachConstruct) {
       {"*ab", {span("*ab")}},
       {"*a*", {span("a", S::Bold)}},
       {"*a", {span("*a")}},
-      {"see www.example.com.", {span("see "), linked("www.example.com", "https://www.example.com", S::Link), span(".")}},
-      {"(https://a.b/c?d=1)!", {span("("), linked("https://a.b/c?d=1", "https://a.b/c?d=1", S::Link), span(")!")}},
+      {"see www.example.com.",
+       {span("see "), linked("www.example.com", "https://www.example.com", S::Link), span(".")}},
+      {"(https://a.b/c?d=1)!",
+       {span("("), linked("https://a.b/c?d=1", "https://a.b/c?d=1", S::Link), span(")!")}},
       {"xhttp://a.b", {span("xhttp://a.b")}},
       {"<https://a.b> x", {linked("https://a.b", "https://a.b", S::Link), span(" x")}},
       {"<b>", {span("<b>")}},
@@ -87,14 +94,43 @@ TEST(ParseInline, TakesTheOuterStyle) {
   EXPECT_EQ(parse_inline("a `b`", S::Italic), (std::vector{span("a ", S::Italic), span("b", S::Italic)}));
 }
 
+// Lines of openers that never close stay text; the searches behind them are shared, so such a
+// line parses in time linear in its length (bench/markup measures it).
+TEST(ParseInline, LinesOfUnclosedOpenersStayText) {
+  auto repeat = [](std::string_view part, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+      out += part;
+    return out;
+  };
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {repeat(" *a", 4), "[0: *a *a *a *a]"},
+      {repeat(" *a", 2) + "*", "[0: ][1:a *a]"},
+      {repeat("[a](", 3) + ")", "[0:[a]([a]([a]()]"},
+      {repeat("< ", 3) + ">", "[0:< < < >]"},
+      {"<http://a( <http://b>", "[0:<http://a( ][7:http://b->http://b]"},
+      {"[x](http://a [y](http://b)", "[0:[x](][7:http://a->http://a][0: ][7:y->http://b]"},
+      {"[@a](mention: x) [@b](mention:7)", "[0:[][6:@a][0:](mention: x) ][6:@b->7]"},
+      {"_a *b_ c*", "[2:a *b][0: c*]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(show(parse_inline(c.text)), c.shown);
+  }
+}
+
 TEST(LooksLikeUrl, NeedsASchemeOrWwwAndNoSpace) {
   struct Case {
     std::string_view text;
     bool url;
   };
   const Case cases[] = {
-      {"www.", true},           {"http://", true},   {"https://a.b/c", true}, {"ftp://a.b", false},
-      {"https://a b", false},   {"https://a\u00a0b", false}, {"HTTPS://a.b", false}, {"", false},
+      {"www.", true},         {"http://", true},           {"https://a.b/c", true}, {"ftp://a.b", false},
+      {"https://a b", false}, {"https://a\u00a0b", false}, {"HTTPS://a.b", false},  {"", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -125,7 +161,8 @@ TEST(Parse, SplitsLinesIntoBlocks) {
       {">", {Quote{{}}}},
       {">> twice", {Quote{{span("> twice")}}}},
       {"   ", {Blank{}}},
-      {"```cpp \nint *a* = 1;\n  x\n```\nafter", {Code{"cpp", "int *a* = 1;\n  x"}, Paragraph{{span("after")}}}},
+      {"```cpp \nint *a* = 1;\n  x\n```\nafter",
+       {Code{"cpp", "int *a* = 1;\n  x"}, Paragraph{{span("after")}}}},
       {"```\nopen\nto the end", {Code{"", "open\nto the end"}}},
       {"``` \n```", {Code{"", ""}}},
   };
