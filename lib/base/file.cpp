@@ -149,19 +149,14 @@ std::filesystem::path temporary_for(const std::filesystem::path& path) {
                                std::to_string(::getpid()) + "-" + hex(random_bytes(8)));
 }
 
-std::expected<void, std::string> write_file_atomic(const std::filesystem::path& path,
-                                                   std::string_view data,
-                                                   unsigned mode) {
-  std::filesystem::path temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temp = temporary_for(path);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777);
-    if (fd < 0 && errno != EEXIST)
-      break;
-  }
-  if (fd < 0)
-    return std::unexpected(describe_errno("cannot create", temp));
+namespace {
+
+// Writes, flushes and renames an open temporary into place; removes it on failure.
+std::expected<void, std::string> commit(int fd,
+                                        const std::filesystem::path& temp,
+                                        const std::filesystem::path& path,
+                                        std::string_view data,
+                                        unsigned mode) {
   // The umask may have taken bits away at creation; the mode is set exactly.
   if (::fchmod(fd, mode & 07777) != 0 || !write_all(fd, data)) {
     std::string error = describe_errno("cannot write", temp);
@@ -180,6 +175,34 @@ std::expected<void, std::string> write_file_atomic(const std::filesystem::path& 
     return std::unexpected(error);
   }
   return {};
+}
+
+}  // namespace
+
+std::expected<void, std::string> write_file_atomic(const std::filesystem::path& path,
+                                                   std::string_view data,
+                                                   unsigned mode) {
+  std::filesystem::path temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temp = temporary_for(path);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777);
+    if (fd < 0 && errno != EEXIST)
+      break;
+  }
+  if (fd < 0)
+    return std::unexpected(describe_errno("cannot create", temp));
+  return commit(fd, temp, path, data, mode);
+}
+
+std::expected<void, std::string> write_file_atomic_via(const std::filesystem::path& path,
+                                                       const std::filesystem::path& temp,
+                                                       std::string_view data,
+                                                       unsigned mode) {
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode & 07777);
+  if (fd < 0)
+    return std::unexpected(describe_errno("cannot create", temp));
+  return commit(fd, temp, path, data, mode);
 }
 
 void remove_stale_temporaries(const std::filesystem::path& folder, bool secret) {

@@ -20,6 +20,13 @@ std::expected<void, std::string> write_file_atomic(const std::filesystem::path& 
                                                    std::string_view data,
                                                    unsigned mode = 0644);
 
+// The same through a temporary the caller has named (and may have created; it must lie in the
+// same folder); it is not followed when a link, and is removed when the write or rename fails.
+std::expected<void, std::string> write_file_atomic_via(const std::filesystem::path& path,
+                                                       const std::filesystem::path& temp,
+                                                       std::string_view data,
+                                                       unsigned mode = 0644);
+
 // A fresh name for a temporary of `path` in the form write_file_atomic uses, for writers that
 // commit it themselves (by a link, say); create it with O_CREAT|O_EXCL|O_NOFOLLOW.
 std::filesystem::path temporary_for(const std::filesystem::path& path);
