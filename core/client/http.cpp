@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <charconv>
 #include <mutex>
 
 #include "core/client/tls.h"
@@ -22,7 +24,16 @@ struct Transfer {
   Response response;
   bool too_long = false;
   CURL* handle = nullptr;
+  std::uint64_t sunk = 0;
+  std::optional<std::uint64_t> announced;
 };
+
+std::atomic<bool> plain_allowed{false};
+
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* transfer = static_cast<Transfer*>(user);
+  return transfer->request->stopped && transfer->request->stopped() ? 1 : 0;
+}
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
@@ -30,7 +41,16 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   if (transfer->request->body_sink) {
     long status = 0;
     curl_easy_getinfo(transfer->handle, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 200 && status <= 299) return transfer->request->body_sink({data, length}) ? length : 0;
+    if (status >= 200 && status <= 299) {
+      // Never more than the server announced, nor than the caller's ceiling.
+      transfer->sunk += length;
+      if ((transfer->announced && transfer->sunk > *transfer->announced) ||
+          transfer->sunk > transfer->request->max_sink_body) {
+        transfer->too_long = true;
+        return 0;
+      }
+      return transfer->request->body_sink({data, length}) ? length : 0;
+    }
   }
   if (transfer->response.body.size() + length > transfer->request->max_body) {
     transfer->too_long = true;
@@ -46,17 +66,28 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   if (line.starts_with("HTTP/")) {
     // A new status line (after a 100 Continue, say) starts a new header block.
     transfer->response.headers.clear();
+    transfer->announced.reset();
     return line.size();
   }
   const auto colon = line.find(':');
-  if (colon == std::string_view::npos) return line.size();
+  if (colon == std::string_view::npos)
+    return line.size();
   auto trim = [](std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+      text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+      text.remove_suffix(1);
     return text;
   };
   transfer->response.headers.push_back(
       {std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))});
+  if (iequals(transfer->response.headers.back().name, "content-length")) {
+    const std::string& value = transfer->response.headers.back().value;
+    std::uint64_t length = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+    if (error == std::errc() && end == value.data() + value.size())
+      transfer->announced = length;
+  }
   return line.size();
 }
 
@@ -76,16 +107,23 @@ class CurlClient final : public Client, public std::enable_shared_from_this<Curl
   }
 
   ~CurlClient() override {
-    for (CURL* handle : idle_) curl_easy_cleanup(handle);
+    for (CURL* handle : idle_)
+      curl_easy_cleanup(handle);
     curl_share_cleanup(share_);
   }
 
   std::expected<Response, Error> send(const Request& request) override {
     for (const auto& header : request.headers) {
       if (!valid_header_name(header.name) || !valid_header_value(header.value))
-        return std::unexpected(Error{"the header " + std::string(valid_header_name(header.name) ? header.name : "name") +
+        return std::unexpected(Error{"the header " +
+                                     std::string(valid_header_name(header.name) ? header.name : "name") +
                                      " cannot be sent"});
     }
+    const bool plain =
+        request.url.size() >= 7 && iequals(std::string_view(request.url).substr(0, 7), "http://");
+    if (plain && !plain_allowed.load())
+      return std::unexpected(Error{"the address " + request.url.substr(0, request.url.find('/', 7)) +
+                                   " is not https: plain http is refused"});
     CURL* handle = take();
     char error_buffer[CURL_ERROR_SIZE] = {};
     Transfer transfer;
@@ -96,7 +134,13 @@ class CurlClient final : public Client, public std::enable_shared_from_this<Curl
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error_buffer);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, plain_allowed.load() ? "http,https" : "https");
+    // A stalled server ends the request; stopping the caller ends it at once.
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &on_progress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
     if (request.timeout.count() > 0)
@@ -105,8 +149,9 @@ class CurlClient final : public Client, public std::enable_shared_from_this<Curl
     // peer and host name checked. curl's own CA bundle is not used, so the
     // decision is OpenSSL's default verify paths (SSL_CERT_FILE honoured).
     const auto& config = tls::client_config();
-    curl_easy_setopt(handle, CURLOPT_SSLVERSION,
-                     static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3));
+    curl_easy_setopt(
+        handle, CURLOPT_SSLVERSION,
+        static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_3));
     curl_easy_setopt(handle, CURLOPT_TLS13_CIPHERS, config.tls13_suites.c_str());
     curl_easy_setopt(handle, CURLOPT_SSL_CIPHER_LIST, config.tls12_ciphers.c_str());
     curl_easy_setopt(handle, CURLOPT_SSL_EC_CURVES, config.groups.c_str());
@@ -149,7 +194,8 @@ class CurlClient final : public Client, public std::enable_shared_from_this<Curl
 
     auto describe = [&] {
       std::string text = "curl error " + std::to_string(code) + ": " + curl_easy_strerror(code);
-      if (error_buffer[0]) text += std::string(": ") + error_buffer;
+      if (error_buffer[0])
+        text += std::string(": ") + error_buffer;
       return text;
     };
     if (code != CURLE_OK) {
@@ -159,10 +205,13 @@ class CurlClient final : public Client, public std::enable_shared_from_this<Curl
         transfer.response.status = static_cast<int>(status);
         transfer.response.body.clear();
         transfer.response.body_error =
-            transfer.too_long ? Error{"the reply body is longer than " + std::to_string(request.max_body) + " bytes"}
-                              : Error{describe()};
+            transfer.too_long
+                ? Error{"the reply body is longer than " + std::to_string(request.max_body) + " bytes"}
+                : Error{describe()};
         return std::move(transfer.response);
       }
+      if (code == CURLE_ABORTED_BY_CALLBACK)
+        return std::unexpected(Error{"the request was stopped", false, true});
       return std::unexpected(Error{describe(), code == CURLE_GOT_NOTHING});
     }
     transfer.response.status = static_cast<int>(status);
@@ -211,7 +260,8 @@ class CurlClient final : public Client, public std::enable_shared_from_this<Curl
 
 std::optional<std::string_view> Response::header(std::string_view name) const {
   for (const auto& h : headers)
-    if (iequals(h.name, name)) return std::string_view(h.value);
+    if (iequals(h.name, name))
+      return std::string_view(h.value);
   return std::nullopt;
 }
 
@@ -219,6 +269,14 @@ std::shared_ptr<Client> Client::make() {
   static std::once_flag global;
   std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   return std::make_shared<CurlClient>();
+}
+
+void allow_plain_addresses(bool allow) {
+  plain_allowed.store(allow);
+}
+
+bool plain_addresses_allowed() {
+  return plain_allowed.load();
 }
 
 bool valid_header_name(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -28,9 +29,13 @@ struct Request {
   std::chrono::milliseconds timeout{0};
   // A reply body longer than this is not kept (see Response::body_error).
   std::size_t max_body = std::size_t{64} << 20;
-  // When set, the body of a 2xx reply goes here piece by piece, with no length
-  // limit, instead of into Response::body; false stops the transfer (a body error).
+  // When set, the body of a 2xx reply goes here piece by piece instead of into
+  // Response::body; false stops the transfer (a body error). A body longer than the
+  // length the server announced, or than max_sink_body, is stopped as too long.
   std::function<bool(std::string_view)> body_sink;
+  std::uint64_t max_sink_body = std::uint64_t{1} << 40;
+  // Polled while the request runs; true stops it at once (no reply, `Error::stopped`).
+  std::function<bool()> stopped;
 };
 
 // A request that got no reply (connection, TLS, time-out, a URL or header that
@@ -39,6 +44,8 @@ struct Error {
   std::string text;
   // The server was reached and refused the exchange itself (not with a status).
   bool refused = false;
+  // The request's `stopped` said so.
+  bool stopped = false;
 };
 
 struct Response {
@@ -62,6 +69,12 @@ class Client {
   virtual ~Client() = default;
   virtual std::expected<Response, Error> send(const Request& request) = 0;
 };
+
+// Requests go to "https" addresses only; a plain "http" one fails with a clear error
+// unless the process allows them (the tests' local service without TLS). Requests
+// that stall (under one byte a second for a minute) end with a time-out.
+void allow_plain_addresses(bool allow);
+bool plain_addresses_allowed();
 
 // True when the text is a header name (an HTTP token) or a value without
 // control characters, as the client requires before it sends a header.

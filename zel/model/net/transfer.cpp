@@ -6,14 +6,17 @@
 #include <system_error>
 #include <thread>
 
+#include "core/client/identification.h"
 #include "core/client/log.h"
 #include "core/i18n/i18n.h"
-#include "core/client/identification.h"
 #include "zel/model/net/recorder.h"
+#include "zel/model/net/stop.h"
 
 namespace zel_model::net {
 
-std::string percent_encode(std::string_view text) { return core_client::percent_encode(text); }
+std::string percent_encode(std::string_view text) {
+  return core_client::percent_encode(text);
+}
 
 }  // namespace zel_model::net
 
@@ -29,14 +32,20 @@ bool valid_utf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t length = c < 0x80 ? 1 : (c >= 0xc2 && c <= 0xdf) ? 2 : (c >= 0xe0 && c <= 0xef) ? 3
-                                                              : (c >= 0xf0 && c <= 0xf4) ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return false;
+    std::size_t length = c < 0x80                   ? 1
+                         : (c >= 0xc2 && c <= 0xdf) ? 2
+                         : (c >= 0xe0 && c <= 0xef) ? 3
+                         : (c >= 0xf0 && c <= 0xf4) ? 4
+                                                    : 0;
+    if (length == 0 || i + length > text.size())
+      return false;
     for (std::size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return false;
+      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2)
+        return false;
     if (length >= 3) {
       const auto c1 = static_cast<unsigned char>(text[i + 1]);
-      if ((c == 0xe0 && c1 < 0xa0) || (c == 0xed && c1 > 0x9f) || (c == 0xf0 && c1 < 0x90) || (c == 0xf4 && c1 > 0x8f))
+      if ((c == 0xe0 && c1 < 0xa0) || (c == 0xed && c1 > 0x9f) || (c == 0xf0 && c1 < 0x90) ||
+          (c == 0xf4 && c1 > 0x8f))
         return false;
     }
     i += length;
@@ -47,38 +56,51 @@ bool valid_utf8(std::string_view text) {
 // Trims white space, the Unicode spaces included, from both ends.
 std::string_view trim_unicode(std::string_view text) {
   auto space_at_front = [](std::string_view t) -> std::size_t {
-    if (t.empty()) return 0;
+    if (t.empty())
+      return 0;
     const auto c = static_cast<unsigned char>(t[0]);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0d)) return 1;
-    if (t.starts_with("\xC2\x85") || t.starts_with("\xC2\xA0")) return 2;
-    for (std::string_view s : {"\xE1\x9A\x80", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"})
-      if (t.starts_with(s)) return 3;
+    if (c == ' ' || (c >= 0x09 && c <= 0x0d))
+      return 1;
+    if (t.starts_with("\xC2\x85") || t.starts_with("\xC2\xA0"))
+      return 2;
+    for (std::string_view s :
+         {"\xE1\x9A\x80", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"})
+      if (t.starts_with(s))
+        return 3;
     if (t.size() >= 3 && t.starts_with("\xE2\x80") && static_cast<unsigned char>(t[2]) >= 0x80 &&
         static_cast<unsigned char>(t[2]) <= 0x8A)
       return 3;
     return 0;
   };
   auto space_at_back = [](std::string_view t) -> std::size_t {
-    if (t.empty()) return 0;
+    if (t.empty())
+      return 0;
     const auto c = static_cast<unsigned char>(t.back());
-    if (c == ' ' || (c >= 0x09 && c <= 0x0d)) return 1;
-    if (t.ends_with("\xC2\x85") || t.ends_with("\xC2\xA0")) return 2;
-    for (std::string_view s : {"\xE1\x9A\x80", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"})
-      if (t.ends_with(s)) return 3;
+    if (c == ' ' || (c >= 0x09 && c <= 0x0d))
+      return 1;
+    if (t.ends_with("\xC2\x85") || t.ends_with("\xC2\xA0"))
+      return 2;
+    for (std::string_view s :
+         {"\xE1\x9A\x80", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"})
+      if (t.ends_with(s))
+        return 3;
     if (t.size() >= 3 && static_cast<unsigned char>(t[t.size() - 3]) == 0xE2 &&
         static_cast<unsigned char>(t[t.size() - 2]) == 0x80 && c >= 0x80 && c <= 0x8A)
       return 3;
     return 0;
   };
-  while (std::size_t n = space_at_front(text)) text.remove_prefix(n);
-  while (std::size_t n = space_at_back(text)) text.remove_suffix(n);
+  while (std::size_t n = space_at_front(text))
+    text.remove_prefix(n);
+  while (std::size_t n = space_at_back(text))
+    text.remove_suffix(n);
   return text;
 }
 
 // The reply body as text: empty when it could not be taken whole, is longer than
 // 10 MiB or is not UTF-8.
 std::string body_text(const Response& reply) {
-  if (reply.body_error || reply.body.size() > kTextLimit || !valid_utf8(reply.body)) return {};
+  if (reply.body_error || reply.body.size() > kTextLimit || !valid_utf8(reply.body))
+    return {};
   return reply.body;
 }
 
@@ -87,6 +109,8 @@ Request build(const NetContext& context, std::string method, std::string url) {
   request.method = std::move(method);
   request.url = std::move(url);
   request.max_body = kTextLimit;
+  // Stopping the engine ends a request in flight rather than waiting for the server.
+  request.stopped = [stop = current_stop()] { return stop && stop->stopped(); };
   request.headers.push_back({"x-core-client", client_identification()});
   if (context.access) {
     if (auto credentials = core_client::access::authorize(*context.access, request.method, request.url)) {
@@ -104,25 +128,39 @@ const core_client::BuildInfo& build_info() {
   return build;
 }
 
-const std::string& client_identification() { return core_client::process_client_label(build_info()); }
+const std::string& client_identification() {
+  return core_client::process_client_label(build_info());
+}
 
-Request get_request(const NetContext& context, std::string url) { return build(context, "GET", std::move(url)); }
-Request post_request(const NetContext& context, std::string url) { return build(context, "POST", std::move(url)); }
-Request put_request(const NetContext& context, std::string url) { return build(context, "PUT", std::move(url)); }
-Request delete_request(const NetContext& context, std::string url) { return build(context, "DELETE", std::move(url)); }
+Request get_request(const NetContext& context, std::string url) {
+  return build(context, "GET", std::move(url));
+}
+Request post_request(const NetContext& context, std::string url) {
+  return build(context, "POST", std::move(url));
+}
+Request put_request(const NetContext& context, std::string url) {
+  return build(context, "PUT", std::move(url));
+}
+Request delete_request(const NetContext& context, std::string url) {
+  return build(context, "DELETE", std::move(url));
+}
 
 std::expected<Response, std::string> send(const NetContext& context, Request request) {
   auto reply = context.http->send(request);
-  if (!reply) return std::unexpected(failure_text(reply.error()));
+  if (!reply)
+    return std::unexpected(failure_text(reply.error()));
   return std::move(*reply);
 }
 
 std::expected<std::string, std::string> check_status(const Response& reply) {
   std::string text = body_text(reply);
-  if (reply.status >= 200 && reply.status <= 299) return text;
-  if (reply.status == 401) refused_token_mark = true;
+  if (reply.status >= 200 && reply.status <= 299)
+    return text;
+  if (reply.status == 401)
+    refused_token_mark = true;
   const std::string_view trimmed = trim_unicode(text);
-  if (!trimmed.empty() && trimmed.front() != '{') return std::unexpected(std::string(trimmed));
+  if (!trimmed.empty() && trimmed.front() != '{')
+    return std::unexpected(std::string(trimmed));
   core_client::log::event(core_client::log::Level::Warn, kLog, "request refused",
                           {{"status", std::to_string(reply.status)}});
   return std::unexpected(core_client::files::refused_text());
@@ -130,30 +168,41 @@ std::expected<std::string, std::string> check_status(const Response& reply) {
 
 std::string failure_text(const core_client::http::Error& error) {
   core_client::log::event(core_client::log::Level::Warn, kLog, "request failed", {{"error", error.text}});
-  if (error.refused) return core_client::files::refused_text();
+  if (error.refused)
+    return core_client::files::refused_text();
   return std::string(core_i18n::tr("server neodpovídá"));
 }
 
-bool refused_token() { return refused_token_mark; }
-void clear_refused_token() { refused_token_mark = false; }
+bool refused_token() {
+  return refused_token_mark;
+}
+void clear_refused_token() {
+  refused_token_mark = false;
+}
 
-std::expected<std::string, std::string> post_json(const NetContext& context, std::string url,
+std::expected<std::string, std::string> post_json(const NetContext& context,
+                                                  std::string url,
                                                   const json::Value& body) {
   Request request = post_request(context, std::move(url));
   request.headers.push_back({"content-type", "application/json; charset=utf-8"});
   request.body = json::write(body);
   auto reply = send(context, std::move(request));
-  if (!reply) return std::unexpected(reply.error());
+  if (!reply)
+    return std::unexpected(reply.error());
   return check_status(*reply);
 }
 
-core_client::files::PolicyReply post_json_policy(const NetContext& context, std::string url, const json::Value& body) {
+core_client::files::PolicyReply post_json_policy(const NetContext& context,
+                                                 std::string url,
+                                                 const json::Value& body) {
   Request request = post_request(context, std::move(url));
   request.headers.push_back({"content-type", "application/json; charset=utf-8"});
   request.body = json::write(body);
   auto reply = send(context, std::move(request));
-  if (!reply) return {core_client::files::PolicyReply::Refused{reply.error()}};
-  return core_client::files::read_policy_reply(reply->status >= 200 && reply->status <= 299, body_text(*reply));
+  if (!reply)
+    return {core_client::files::PolicyReply::Refused{reply.error()}};
+  return core_client::files::read_policy_reply(reply->status >= 200 && reply->status <= 299,
+                                               body_text(*reply));
 }
 
 std::expected<Response, std::string> get_me(const NetContext& context, std::string_view base) {
@@ -161,9 +210,11 @@ std::expected<Response, std::string> get_me(const NetContext& context, std::stri
 }
 
 void install_recorder_transport(std::shared_ptr<core_client::http::Client> agent,
-                                std::optional<core_client::access::Access> access, std::string base) {
+                                std::optional<core_client::access::Access> access,
+                                std::string base) {
   auto& recorder = recorder::process();
-  if (recorder.installed()) return;
+  if (recorder.installed())
+    return;
   NetContext context;
   context.http = std::move(agent);
   context.base = std::move(base);
@@ -174,28 +225,36 @@ void install_recorder_transport(std::shared_ptr<core_client::http::Client> agent
   });
 }
 
-std::expected<std::string, std::string> recorder_call(const NetContext& context, std::string_view method,
-                                                      std::string_view path, const std::optional<json::Value>& body) {
-  if (context.access && context.access->ended()) return std::unexpected(std::string());
+std::expected<std::string, std::string> recorder_call(const NetContext& context,
+                                                      std::string_view method,
+                                                      std::string_view path,
+                                                      const std::optional<json::Value>& body) {
+  if (context.access && context.access->ended())
+    return std::unexpected(std::string());
   Request request = build(context, std::string(method), context.base + std::string(path));
   if (method != "GET") {
     request.headers.push_back({"content-type", "application/json; charset=utf-8"});
     request.body = body ? json::write(*body) : std::string("null");
   }
   auto reply = context.http->send(request);
-  if (!reply) return std::unexpected(std::move(reply.error().text));
-  if (reply->status < 200 || reply->status > 299) return std::unexpected("status " + std::to_string(reply->status));
-  if (reply->body_error) return std::unexpected(std::move(reply->body_error->text));
+  if (!reply)
+    return std::unexpected(std::move(reply.error().text));
+  if (reply->status < 200 || reply->status > 299)
+    return std::unexpected("status " + std::to_string(reply->status));
+  if (reply->body_error)
+    return std::unexpected(std::move(reply->body_error->text));
   return std::move(reply->body);
 }
 
 void report_step(std::string tool, json::Value args) {
   auto& recorder = recorder::process();
-  if (!recorder.installed() || !recorder.on()) return;
+  if (!recorder.installed() || !recorder.on())
+    return;
   try {
     std::thread([tool = std::move(tool), args = std::move(args)] {
       auto& recorder = recorder::process();
-      if (recorder.installed()) recorder.report(tool, args);
+      if (recorder.installed())
+        recorder.report(tool, args);
     }).detach();
   } catch (const std::system_error&) {
     std::cerr << "failed to spawn thread\n";
@@ -222,7 +281,11 @@ void report_text_step(StepKind kind, std::int64_t id, std::string_view text) {
 
 }  // namespace
 
-void report_chat_step(std::int64_t space, std::string_view text) { report_text_step(kChatStep, space, text); }
-void report_post_step(std::int64_t thread, std::string_view text) { report_text_step(kPostStep, thread, text); }
+void report_chat_step(std::int64_t space, std::string_view text) {
+  report_text_step(kChatStep, space, text);
+}
+void report_post_step(std::int64_t thread, std::string_view text) {
+  report_text_step(kPostStep, thread, text);
+}
 
 }  // namespace zel_model::net::transfer

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <openssl/ssl.h>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -10,7 +11,9 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
-#include <openssl/ssl.h>
+
+#include "core/client/http.h"
+#include "core/client/tls.h"
 
 namespace zel_model::net::transfer {
 namespace {
@@ -23,6 +26,8 @@ using error_code = boost::system::error_code;
 
 // How long connecting and shaking hands may take before the attempt counts as failed.
 constexpr auto kConnectLimit = std::chrono::seconds(30);
+// How long one frame may take to go out before the connection counts as broken.
+constexpr auto kWriteLimit = std::chrono::seconds(30);
 
 struct Address {
   bool tls = false;
@@ -37,6 +42,10 @@ std::expected<Address, std::string> parse_address(std::string_view url) {
     out.tls = true;
     url.remove_prefix(6);
   } else if (url.starts_with("ws://")) {
+    // Outside the tests' local service every connection is encrypted.
+    if (!core_client::http::plain_addresses_allowed())
+      return std::unexpected("the address " + std::string(url.substr(0, url.find_first_of("/?", 5))) +
+                             " is not wss: plain ws is refused");
     url.remove_prefix(5);
   } else {
     return std::unexpected("not a WebSocket address: " + std::string(url));
@@ -44,7 +53,8 @@ std::expected<Address, std::string> parse_address(std::string_view url) {
   auto slash = url.find_first_of("/?");
   std::string_view authority = url.substr(0, slash);
   out.target = slash == std::string_view::npos ? "/" : std::string(url.substr(slash));
-  if (out.target.front() == '?') out.target.insert(0, "/");
+  if (out.target.front() == '?')
+    out.target.insert(0, "/");
   if (authority.empty() || authority.find('@') != std::string_view::npos) {
     return std::unexpected("no host in the address: " + std::string(url));
   }
@@ -52,10 +62,12 @@ std::expected<Address, std::string> parse_address(std::string_view url) {
   std::string_view port = out.tls ? "443" : "80";
   if (authority.front() == '[') {
     auto close = authority.find(']');
-    if (close == std::string_view::npos) return std::unexpected("bad host in the address");
+    if (close == std::string_view::npos)
+      return std::unexpected("bad host in the address");
     host = authority.substr(1, close - 1);
     if (close + 1 < authority.size()) {
-      if (authority[close + 1] != ':') return std::unexpected("bad host in the address");
+      if (authority[close + 1] != ':')
+        return std::unexpected("bad host in the address");
       port = authority.substr(close + 2);
     }
   } else if (auto colon = authority.rfind(':'); colon != std::string_view::npos) {
@@ -66,7 +78,8 @@ std::expected<Address, std::string> parse_address(std::string_view url) {
     return std::unexpected("bad host or port in the address: " + std::string(url));
   }
   for (char c : out.target) {
-    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return std::unexpected("bad characters in the address");
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
+      return std::unexpected("bad characters in the address");
   }
   out.host = host;
   out.port = port;
@@ -76,7 +89,8 @@ std::expected<Address, std::string> parse_address(std::string_view url) {
 bool header_safe(std::string_view text) {
   for (char c : text) {
     auto u = static_cast<unsigned char>(c);
-    if ((u < 0x20 && c != '\t') || u == 0x7f) return false;
+    if ((u < 0x20 && c != '\t') || u == 0x7f)
+      return false;
   }
   return true;
 }
@@ -110,38 +124,53 @@ class Connection final : public WebSocket::Impl {
   template <class Done>
   bool run_until(Done done, std::chrono::steady_clock::time_point deadline) {
     while (!done()) {
-      if (io_.stopped()) io_.restart();
+      if (io_.stopped())
+        io_.restart();
       auto left = deadline - std::chrono::steady_clock::now();
-      if (left <= std::chrono::steady_clock::duration::zero()) return false;
+      if (left <= std::chrono::steady_clock::duration::zero())
+        return false;
       io_.run_one_for(std::min<std::chrono::steady_clock::duration>(left, std::chrono::seconds(1)));
     }
     return true;
   }
 
   SocketRead read() override {
-    if (!reading_ && !finished_) start_read();
+    if (!reading_ && !finished_)
+      start_read();
     run_until([&] { return finished_.has_value(); }, std::chrono::steady_clock::now() + timeout_);
-    if (!finished_) return socket_read::TimedOut{};
+    if (!finished_)
+      return socket_read::TimedOut{};
     auto result = std::move(*finished_);
     finished_.reset();
     return result;
   }
 
   bool send(std::string_view text) override {
-    if (broken_) return false;
+    if (broken_)
+      return false;
     std::optional<error_code> written;
     ws_.text(true);
-    ws_.async_write(asio::buffer(text.data(), text.size()), [&](error_code ec, std::size_t) { written = ec; });
-    run_until([&] { return written.has_value(); }, std::chrono::steady_clock::time_point::max());
-    if (*written) broken_ = true;
+    ws_.async_write(asio::buffer(text.data(), text.size()),
+                    [&](error_code ec, std::size_t) { written = ec; });
+    // A server that stops reading must not hold the sender forever.
+    if (!run_until([&] { return written.has_value(); }, std::chrono::steady_clock::now() + kWriteLimit)) {
+      error_code ec;
+      beast::get_lowest_layer(ws_).close(ec);
+      broken_ = true;
+      return false;
+    }
+    if (*written)
+      broken_ = true;
     return !*written;
   }
 
   void close() override {
-    if (broken_) return;
+    if (broken_)
+      return;
     std::optional<error_code> closed;
     ws_.async_close(websocket::close_code::normal, [&](error_code ec) { closed = ec; });
-    if (!run_until([&] { return closed.has_value(); }, std::chrono::steady_clock::now() + std::chrono::seconds(1))) {
+    if (!run_until([&] { return closed.has_value(); },
+                   std::chrono::steady_clock::now() + std::chrono::seconds(1))) {
       error_code ec;
       beast::get_lowest_layer(ws_).close(ec);
       io_.restart();
@@ -191,20 +220,24 @@ class Connection final : public WebSocket::Impl {
 using PlainConnection = Connection<tcp::socket>;
 using TlsConnection = Connection<asio::ssl::stream<tcp::socket>>;
 
-// The system's trust store (which honours SSL_CERT_FILE and SSL_CERT_DIR),
-// peer verification on, TLS 1.2 at least. Made per connection: connections
-// are few, and a trust store changed meanwhile is seen.
-asio::ssl::context client_tls() {
+// The process's one TLS policy (versions, suites, groups and the system's trust
+// store, which honours SSL_CERT_FILE and SSL_CERT_DIR), as the HTTP client has it,
+// with peer verification on. Made per connection: connections are few, and a trust
+// store changed meanwhile is seen. Nothing when OpenSSL refuses the policy.
+std::optional<asio::ssl::context> client_tls() {
   asio::ssl::context made(asio::ssl::context::tls_client);
-  made.set_default_verify_paths();
+  if (!core_client::tls::apply(core_client::tls::client_config(), made.native_handle()))
+    return std::nullopt;
   made.set_verify_mode(asio::ssl::verify_peer);
-  SSL_CTX_set_min_proto_version(made.native_handle(), TLS1_2_VERSION);
   return made;
 }
 
 template <class C>
-std::expected<void, SocketFailure> shake_hands(C& c, const Address& address, const SocketHeaders& headers,
-                                               tcp::resolver::results_type endpoints, bool tls) {
+std::expected<void, SocketFailure> shake_hands(C& c,
+                                               const Address& address,
+                                               const SocketHeaders& headers,
+                                               tcp::resolver::results_type endpoints,
+                                               bool tls) {
   const auto deadline = std::chrono::steady_clock::now() + kConnectLimit;
   auto& ws = c.ws();
   std::optional<error_code> step;
@@ -213,23 +246,30 @@ std::expected<void, SocketFailure> shake_hands(C& c, const Address& address, con
     return std::unexpected(SocketFailure{SocketFailed{std::move(what)}});
   };
 
-  asio::async_connect(beast::get_lowest_layer(ws), endpoints, [&](error_code ec, const tcp::endpoint&) { step = ec; });
-  if (!c.run_until(finished, deadline)) return failed("connecting timed out");
-  if (*step) return failed(step->message());
+  asio::async_connect(beast::get_lowest_layer(ws), endpoints,
+                      [&](error_code ec, const tcp::endpoint&) { step = ec; });
+  if (!c.run_until(finished, deadline))
+    return failed("connecting timed out");
+  if (*step)
+    return failed(step->message());
 
   if constexpr (std::is_same_v<C, TlsConnection>) {
     auto& stream = ws.next_layer();
-    if (!SSL_set_tlsext_host_name(stream.native_handle(), address.host.c_str())) return failed("bad host name");
+    if (!SSL_set_tlsext_host_name(stream.native_handle(), address.host.c_str()))
+      return failed("bad host name");
     stream.set_verify_callback(asio::ssl::host_name_verification(address.host));
     step.reset();
     stream.async_handshake(asio::ssl::stream_base::client, [&](error_code ec) { step = ec; });
-    if (!c.run_until(finished, deadline)) return failed("TLS handshake timed out");
-    if (*step) return failed(step->message());
+    if (!c.run_until(finished, deadline))
+      return failed("TLS handshake timed out");
+    if (*step)
+      return failed(step->message());
   }
   (void)tls;
 
   ws.set_option(websocket::stream_base::decorator([&headers](websocket::request_type& request) {
-    for (const auto& [name, value] : headers) request.set(name, value);
+    for (const auto& [name, value] : headers)
+      request.set(name, value);
   }));
   std::string host = address.host;
   if (!((address.tls && address.port == "443") || (!address.tls && address.port == "80"))) {
@@ -238,9 +278,11 @@ std::expected<void, SocketFailure> shake_hands(C& c, const Address& address, con
   websocket::response_type response;
   step.reset();
   ws.async_handshake(response, host, address.target, [&](error_code ec) { step = ec; });
-  if (!c.run_until(finished, deadline)) return failed("WebSocket handshake timed out");
+  if (!c.run_until(finished, deadline))
+    return failed("WebSocket handshake timed out");
   if (*step) {
-    if (response.result_int() == 401) return std::unexpected(SocketFailure{SocketRefused{}});
+    if (response.result_int() == 401)
+      return std::unexpected(SocketFailure{SocketRefused{}});
     if (response.result_int() != 0 && response.result_int() != 101) {
       return failed("the server answered " + std::to_string(response.result_int()));
     }
@@ -251,10 +293,12 @@ std::expected<void, SocketFailure> shake_hands(C& c, const Address& address, con
 
 }  // namespace
 
-std::expected<WebSocket, SocketFailure> WebSocket::connect(std::string_view url, const SocketHeaders& headers,
+std::expected<WebSocket, SocketFailure> WebSocket::connect(std::string_view url,
+                                                           const SocketHeaders& headers,
                                                            std::chrono::milliseconds read_timeout) {
   auto address = parse_address(url);
-  if (!address) return std::unexpected(SocketFailure{SocketUnbuildable{address.error()}});
+  if (!address)
+    return std::unexpected(SocketFailure{SocketUnbuildable{address.error()}});
   for (const auto& [name, value] : headers) {
     if (name.empty() || !header_safe(name) || !header_safe(value)) {
       return std::unexpected(SocketFailure{SocketUnbuildable{"a header cannot be sent: " + name}});
@@ -265,10 +309,14 @@ std::expected<WebSocket, SocketFailure> WebSocket::connect(std::string_view url,
   tcp::resolver resolver(resolving);
   error_code ec;
   auto endpoints = resolver.resolve(address->host, address->port, ec);
-  if (ec) return std::unexpected(SocketFailure{SocketFailed{ec.message()}});
+  if (ec)
+    return std::unexpected(SocketFailure{SocketFailed{ec.message()}});
 
   if (address->tls) {
-    auto c = std::make_unique<TlsConnection>(read_timeout, client_tls());
+    auto tls = client_tls();
+    if (!tls)
+      return std::unexpected(SocketFailure{SocketFailed{"the TLS settings were refused"}});
+    auto c = std::make_unique<TlsConnection>(read_timeout, std::move(*tls));
     if (auto shaken = shake_hands(*c, *address, headers, endpoints, true); !shaken) {
       return std::unexpected(shaken.error());
     }
@@ -286,14 +334,22 @@ WebSocket::WebSocket(WebSocket&&) noexcept = default;
 WebSocket& WebSocket::operator=(WebSocket&&) noexcept = default;
 WebSocket::~WebSocket() = default;
 
-SocketRead WebSocket::read() { return impl_->read(); }
-bool WebSocket::send(std::string_view text) { return impl_->send(text); }
-void WebSocket::close() { impl_->close(); }
+SocketRead WebSocket::read() {
+  return impl_->read();
+}
+bool WebSocket::send(std::string_view text) {
+  return impl_->send(text);
+}
+void WebSocket::close() {
+  impl_->close();
+}
 
 std::string socket_scheme(std::string_view http_url) {
   std::string url(http_url);
-  if (auto at = url.find("http://"); at != std::string::npos) url.replace(at, 7, "ws://");
-  if (auto at = url.find("https://"); at != std::string::npos) url.replace(at, 8, "wss://");
+  if (auto at = url.find("http://"); at != std::string::npos)
+    url.replace(at, 7, "ws://");
+  if (auto at = url.find("https://"); at != std::string::npos)
+    url.replace(at, 8, "wss://");
   return url;
 }
 
