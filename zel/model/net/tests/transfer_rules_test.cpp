@@ -52,9 +52,16 @@ TEST(SafeFileName, KeepsTheLastComponentOnly) {
     std::string name, safe;
   };
   const Case cases[] = {
-      {"report.pdf", "report.pdf"}, {"../../x", "x"},        {"/etc/passwd", "passwd"}, {"a\\b\\c.txt", "c.txt"},
-      {"..", "soubor"},             {".", "soubor"},         {"", "soubor"},            {"dir/", "soubor"},
-      {"tab\tname\n", "tabname"},   {"žluťoučký.txt", "žluťoučký.txt"},
+      {"report.pdf", "report.pdf"},
+      {"../../x", "x"},
+      {"/etc/passwd", "passwd"},
+      {"a\\b\\c.txt", "c.txt"},
+      {"..", "soubor"},
+      {".", "soubor"},
+      {"", "soubor"},
+      {"dir/", "soubor"},
+      {"tab\tname\n", "tabname"},
+      {"žluťoučký.txt", "žluťoučký.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,6 +70,42 @@ TEST(SafeFileName, KeepsTheLastComponentOnly) {
   auto cut = safe_file_name(std::string(300, 'a') + ".pdf");
   EXPECT_LE(cut.size(), 255u);
   EXPECT_TRUE(cut.ends_with(".pdf"));
+}
+
+// A server-given name can neither hide (a dot file in a Downloads folder that is the home
+// folder), disguise its type with bidirectional marks, nor take a name or character that
+// Windows reserves; a long name is cut whole characters at a time.
+TEST(SafeFileName, RefusesHiddenDisguisedAndReservedNames) {
+  struct Case {
+    std::string name, safe;
+  };
+  const Case cases[] = {
+      {"../.bash_profile", "bash_profile"},
+      {"...hidden.txt", "hidden.txt"},
+      {". .", "soubor"},
+      {"invoice\u202Efdp.exe", "invoicefdp.exe"},
+      {"a\u2066b\u2069\u200Fc.txt", "abc.txt"},
+      {"CON", "_CON"},
+      {"aux.txt", "_aux.txt"},
+      {"Com1.log", "_Com1.log"},
+      {"console.txt", "console.txt"},
+      {"a:stream", "a_stream"},
+      {"what?<*>|\"x\".txt", "what______x_.txt"},
+      {"name. . ", "name"},
+      {"bad\xC0\xAF.txt", "bad\uFFFD\uFFFD.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(safe_file_name(c.name), c.safe);
+  }
+  // 300 two-byte letters: cut after a whole letter, no padding.
+  std::string long_name;
+  for (int i = 0; i < 300; ++i)
+    long_name += "\u010D";
+  const auto cut = safe_file_name(long_name + ".pdf");
+  EXPECT_LE(cut.size(), 255u);
+  EXPECT_TRUE(cut.ends_with("\u010D.pdf")) << cut;
+  EXPECT_EQ(cut.find('\0'), std::string::npos);
 }
 
 TEST(SaveNewFile, NumbersNamesAndNeverReplaces) {
@@ -90,7 +133,8 @@ TEST(DownloadsDir, FollowsTheXdgSettings) {
   EXPECT_EQ(downloads_dir(), home.path / "Downloads");
   fs::create_directories(home.path / ".config");
   fs::create_directories(home.path / "Stažené");
-  std::ofstream(home.path / ".config" / "user-dirs.dirs") << "# comment\nXDG_DOWNLOAD_DIR=\"$HOME/Stažené\"\n";
+  std::ofstream(home.path / ".config" / "user-dirs.dirs")
+      << "# comment\nXDG_DOWNLOAD_DIR=\"$HOME/Stažené\"\n";
   EXPECT_EQ(downloads_dir(), home.path / "Stažené");
   fs::create_directories(home.path / "elsewhere");
   ::setenv("XDG_DOWNLOAD_DIR", (home.path / "elsewhere").c_str(), 1);
@@ -119,7 +163,8 @@ TEST(ReportProgress, SendsWholePercentChangesOnly) {
   report_progress(record, 19, 1000, {1, 9}, emit);  // clears the status
   report_progress(record, 1000, 1000, {1, 9}, emit);
   std::vector<std::uint64_t> amounts;
-  for (const auto& p : sent) amounts.push_back(p.sent);
+  for (const auto& p : sent)
+    amounts.push_back(p.sent);
   EXPECT_EQ(amounts, (std::vector<std::uint64_t>{0, 10, 19, 1000}));
   EXPECT_FALSE(sent.back().status);
   EXPECT_EQ(sent.back().target_kind, 1);
@@ -130,8 +175,9 @@ TEST(ReportProgress, SendsWholePercentChangesOnly) {
 // A sink whose every call fails as told; the clock is the test's.
 class FailingSink : public RetrySink {
  public:
-  std::expected<zel_model::net::sync::Begun, std::string> begin(std::string_view,
-                                                                std::span<const zel_model::net::sync::Block>) override {
+  std::expected<zel_model::net::sync::Begun, std::string> begin(
+      std::string_view,
+      std::span<const zel_model::net::sync::Block>) override {
     ++begins;
     retryable = retry;
     return std::unexpected(std::string("boom"));
@@ -147,13 +193,15 @@ TEST(UploadBlocks, RetriesOnItsScheduleForTenMinutes) {
   folder.touch("f.bin", std::string(1000, 'z'));
   auto now = std::chrono::steady_clock::time_point{};
   std::vector<long> waits;
-  RetryClock clock{[&] { return now; }, [&](std::chrono::seconds d) {
+  RetryClock clock{[&] { return now; },
+                   [&](std::chrono::seconds d) {
                      waits.push_back(d.count());
                      now += d;
                    }};
   std::vector<std::string> statuses;
   Emit emit = [&](zel_model::net::NetEvent e) {
-    if (auto* p = std::get_if<ev::SendProgress>(&e); p && p->status) statuses.push_back(*p->status);
+    if (auto* p = std::get_if<ev::SendProgress>(&e); p && p->status)
+      statuses.push_back(*p->status);
     return true;
   };
   FailingSink sink;
@@ -183,8 +231,10 @@ TEST(UploadBlocks, RetriesOnItsScheduleForTenMinutes) {
 }
 
 TEST(RetryableStatus, IsTransientOnly) {
-  for (int status : {408, 429, 500, 502, 503, 599}) EXPECT_TRUE(retryable_status(status)) << status;
-  for (int status : {400, 401, 403, 404, 409, 499}) EXPECT_FALSE(retryable_status(status)) << status;
+  for (int status : {408, 429, 500, 502, 503, 599})
+    EXPECT_TRUE(retryable_status(status)) << status;
+  for (int status : {400, 401, 403, 404, 409, 499})
+    EXPECT_FALSE(retryable_status(status)) << status;
 }
 
 TEST(MimeType, ByLowerCasedExtension) {
@@ -192,11 +242,15 @@ TEST(MimeType, ByLowerCasedExtension) {
     std::string_view name, type;
   };
   const Case cases[] = {
-      {"a.PDF", "application/pdf"},           {"a.tar.gz", "application/octet-stream"},
-      {"README", "application/octet-stream"}, {"notes.md", "text/plain; charset=utf-8"},
-      {"x.JPEG", "image/jpeg"},               {"t.csv", "text/csv; charset=utf-8"},
+      {"a.PDF", "application/pdf"},
+      {"a.tar.gz", "application/octet-stream"},
+      {"README", "application/octet-stream"},
+      {"notes.md", "text/plain; charset=utf-8"},
+      {"x.JPEG", "image/jpeg"},
+      {"t.csv", "text/csv; charset=utf-8"},
   };
-  for (const auto& c : cases) EXPECT_EQ(mime_type(c.name), c.type) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(mime_type(c.name), c.type) << c.name;
 }
 
 TEST(ForwardFilesNote, OnlyAChangeNoticeBecomesAnEvent) {
@@ -206,13 +260,16 @@ TEST(ForwardFilesNote, OnlyAChangeNoticeBecomesAnEvent) {
     bool event;
   };
   const Case cases[] = {
-      {R"({"t":"changed","library":"x"})", true}, {R"({"t":"changed!"})", false},
-      {R"({"kind":"changed"})", false},           {"not json", false},
+      {R"({"t":"changed","library":"x"})", true},
+      {R"({"t":"changed!"})", false},
+      {R"({"kind":"changed"})", false},
+      {"not json", false},
       {R"({"t":["changed"]})", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_TRUE(zel_model::net::socket::forward_files_note(zel_model::net::socket::Text{std::string(c.text)}, sender));
+    EXPECT_TRUE(zel_model::net::socket::forward_files_note(zel_model::net::socket::Text{std::string(c.text)},
+                                                           sender));
     EXPECT_EQ(receiver.try_recv().has_value(), c.event);
   }
   EXPECT_TRUE(zel_model::net::socket::forward_files_note(zel_model::net::socket::Connected{true}, sender));
@@ -222,7 +279,8 @@ TEST(ForwardFilesNote, OnlyAChangeNoticeBecomesAnEvent) {
 TEST(LiveSocketUrl, EncodesWho) {
   EXPECT_EQ(zel_model::net::socket::live_socket_url("https://zel.example", "ema k/č"),
             "wss://zel.example/ws?who=ema%20k%2F%C4%8D");
-  EXPECT_EQ(zel_model::net::socket::live_socket_url("http://127.0.0.1:8080", "a"), "ws://127.0.0.1:8080/ws?who=a");
+  EXPECT_EQ(zel_model::net::socket::live_socket_url("http://127.0.0.1:8080", "a"),
+            "ws://127.0.0.1:8080/ws?who=a");
 }
 
 TEST(ReconnectSchedule, DoublesUpToFiveSeconds) {
@@ -238,8 +296,8 @@ TEST(ReconnectSchedule, DoublesUpToFiveSeconds) {
 }
 
 TEST(CommandClass, FollowsTheWorkersTable) {
-  using zel_model::net::CommandClass;
   using zel_model::net::command_class;
+  using zel_model::net::CommandClass;
   EXPECT_EQ(command_class(0), CommandClass::List);
   EXPECT_EQ(command_class(170), CommandClass::List);
   EXPECT_EQ(command_class(105), CommandClass::View);
