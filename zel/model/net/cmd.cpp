@@ -670,9 +670,10 @@ std::expected<std::string, std::string> reply_bytes(const core_client::http::Res
   return reply.body;
 }
 
+// A picture address may carry an access token in its query: only the part before it is logged.
 void warn_picture(std::string_view error, std::string_view url) {
   core_client::log::event(core_client::log::Level::Warn, "zel_model::net::cmd", "a picture was not fetched",
-                          {{"error", std::string(error)}, {"url", std::string(url)}});
+                          {{"error", std::string(error)}, {"url", std::string(url.substr(0, url.find_first_of("?#")))}});
 }
 
 event::CallJoin call_joined_event(const json::Value& reply, std::string_view url) {
