@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <thread>
 
 #include "core/client/device.h"
@@ -168,8 +169,9 @@ std::expected<std::string, SignInFailure> request_device_token(Device& device,
     return std::unexpected(SignInFailure::failed("no token"));
   std::int64_t lifetime = 600;
   if (const json::Value* expires = reply->find("expires_in"); expires && expires->is_integer()) {
+    // A hostile or broken server may send any number: the lifetime stays within a day.
     if (auto seconds = expires->as_i64())
-      lifetime = *seconds;
+      lifetime = std::clamp<std::int64_t>(*seconds, 0, 86400);
   }
   device.tokens[std::string(audience)] = CachedToken{*token, unix_now() + lifetime};
   return std::move(*token);

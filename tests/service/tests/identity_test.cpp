@@ -219,6 +219,16 @@ TEST_F(SignedIn, TokenLifetimesFollowTheReply) {
   service.identity().set_settings(settings);
   ASSERT_TRUE(core_client::device::request_device_token(*device, "gobrin", false));
   EXPECT_GE(device->tokens["gobrin"].expires_at, core_client::unix_now() + 599);
+  // A hostile lifetime stays within a day, never overflowing or going negative.
+  for (std::int64_t hostile : {std::int64_t{1} << 62, std::int64_t{-5}}) {
+    SCOPED_TRACE(hostile);
+    settings.expires_in = hostile;
+    service.identity().set_settings(settings);
+    device->tokens.clear();
+    ASSERT_TRUE(core_client::device::request_device_token(*device, "gobrin", false));
+    EXPECT_LE(device->tokens["gobrin"].expires_at, core_client::unix_now() + 86400);
+    EXPECT_GE(device->tokens["gobrin"].expires_at, core_client::unix_now() - 1);
+  }
 }
 
 TEST_F(SignedIn, UnreachableRefreshIsTriedThreeTimes) {
