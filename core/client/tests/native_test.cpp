@@ -96,6 +96,14 @@ TEST(OpenBrowser, StartsTheChosenProgramWhole) {
   ::setenv("CORE_BROWSER", "", 1);
   EXPECT_EQ(core_client::open_browser("https://x").error().kind, core_client::SignInFailure::Kind::NoBrowser);
   ::unsetenv("CORE_BROWSER");
+  // Only https addresses are handed on, whatever the server sends.
+  for (std::string_view refused : {"http://idp.example/", "file:///etc/passwd", "javascript:alert(1)", " https://x",
+                                   "-https://x"}) {
+    SCOPED_TRACE(refused);
+    auto opened = core_client::open_browser(refused);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().kind, core_client::SignInFailure::Kind::NoBrowser);
+  }
   std::filesystem::remove_all(folder);
 }
 
