@@ -15,7 +15,6 @@ CharProps bold() {
   return p;
 }
 
-
 TEST(ParagraphBuild, NewAndWithText) {
   Paragraph a, b;
   EXPECT_TRUE(a.runs.empty());
@@ -33,6 +32,40 @@ TEST(ParagraphBuild, NewAndWithText) {
   ASSERT_EQ(ab.runs.size(), 1u);
   EXPECT_EQ(ab.runs[0].len, 2u);
   EXPECT_EQ(Paragraph::with_style(Paragraph(), "Heading1").props.style, "Heading1");
+}
+
+// Text from outside is checked once where it enters: ill-formed UTF-8 becomes U+FFFD, so the
+// model never holds text its JSON form could not carry, and decoding never turns an overlong
+// form into a different character.
+TEST(ParagraphBuild, IllFormedTextIsReplacedWhereItEnters) {
+  const std::string r = "\xEF\xBF\xBD";
+  struct Case {
+    std::string in, kept;
+  };
+  const Case cases[] = {
+      {"a\xED\xA0\x80"
+       "b",
+       "a" + r + r + r + "b"},              // a surrogate
+      {"\xF4\x90\x80\x80", r + r + r + r},  // past U+10FFFF
+      {"\xF5\xFF", r + r},                  // bytes that never start a character
+      {"..\xC0\xAF"
+       "x",
+       ".." + r + r + "x"},  // an overlong "/"
+      {"cut \xE2\x82", "cut " + r},
+      {"fine \xE2\x82\xAC", "fine \xE2\x82\xAC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.in));
+    EXPECT_EQ(Paragraph::with_text(c.in, {}).text, c.kept);
+    Paragraph p = Paragraph::with_text("<>", {});
+    ASSERT_TRUE(p.insert_text(1, c.in, {}));
+    EXPECT_EQ(p.text, "<" + c.kept + ">");
+    EXPECT_TRUE(base::utf8::valid(p.text));
+  }
+  std::size_t len = 0;
+  EXPECT_EQ(utf8::decode("\xC0\xAF", 0, len), U'\uFFFD');
+  EXPECT_EQ(len, 1u);
+  EXPECT_EQ(utf8::decode("\xED\xA0\x80", 0, len), U'\uFFFD');
 }
 
 TEST(ParagraphBuild, CopyKeepsStampAndEditsRenewIt) {
