@@ -64,6 +64,8 @@ Visit visit(core_client::http::Client& client, const std::string& url) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A browser reaches the loopback redirect over plain http, which the client itself refuses.
+  core_client::http::allow_plain_addresses(true);
   const std::string url = argc > 1 ? argv[1] : "";
   const std::string mode = env("BROWSER_MODE");
   log("open " + url);
