@@ -45,6 +45,7 @@ struct RootState : ::testing::Test {
   std::shared_ptr<ui::ManualDispatcher> dispatcher = std::make_shared<ui::ManualDispatcher>();
   ui::App app{dispatcher};
   zel_model::net::CommandReceiver sent;
+  zel_model::net::FrameReceiver live_frames;  // live-socket frames the state sends
   zel_model::net::NetHandle net;
   std::int64_t now = 1765900000;
   std::int64_t local_minutes = 12 * 60;
@@ -54,8 +55,8 @@ struct RootState : ::testing::Test {
   RootState() {
     auto [commands, receiver] = base::channel<zel_model::net::NetCommand>();
     auto [frames, frame_receiver] = base::channel<std::string>();
-    (void)frame_receiver;
     sent = std::move(receiver);
+    live_frames = std::move(frame_receiver);
     net.commands = std::move(commands);
     net.frames = std::move(frames);
   }

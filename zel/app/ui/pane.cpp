@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "zel/app/ui/actions.h"
+#include "zel/app/ui/compose.h"
 #include "zel/app/ui/state/shown.h"
 
 namespace zel_app::ui {
@@ -339,7 +340,11 @@ AnyElement app_bar(const ::ui::Entity<Zel>& root, const Zel& zel, const Zoom& zo
   return bar;
 }
 
-AnyElement conversation(const Zel& zel, PaneState& pane, const Zoom& zoom) {
+AnyElement conversation(const Zel& zel,
+                        PaneState& pane,
+                        const Zoom& zoom,
+                        ::ui::Window& window,
+                        ::ui::App& app) {
   std::string title = "Inbox";
   std::string topic;
   std::vector<AnyElement> rows;
@@ -428,6 +433,13 @@ AnyElement conversation(const Zel& zel, PaneState& pane, const Zoom& zoom) {
                  .h(zoom.px(24))
                  .px(zoom.px(20))
                  .child(::ui::text(typing).text_size(zoom.px(12)).text_color(kMuted).italic()))
+      .when(space_id != 0 && zel.composer.has_value(),
+            [&](auto& d) {
+              d.child(::ui::div()
+                          .px(zoom.px(20))
+                          .pb(zoom.px(12))
+                          .child(compose::message_box_view(*zel.composer, zoom.px(14), window, app)));
+            })
       .when(zel.notice.has_value(), [&](auto& d) {
         d.child(::ui::div().px(zoom.px(20)).pb(zoom.px(8)).child(::ui::text(*zel.notice).text_color(kBrand)));
       });
@@ -549,7 +561,7 @@ AnyElement main_pane(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui::
       .on_action<a::ZoomReset>(with_zoom([](int) { return 100; }))
       .child(app_bar(root, zel, zoom))
       .child(spaces_column(root, zel, zoom))
-      .child(conversation(zel, pane, zoom))
+      .child(conversation(zel, pane, zoom, window, app))
       .child(toasts(zel, zoom));
 }
 

@@ -109,6 +109,13 @@ Zel Zel::make(Inputs inputs, ::ui::Context<Zel>& cx) {
   zel.ctrl_enter = inputs.prefs.ctrl_enter;
   zel.calendar_state = make_calendar_state(inputs.prefs, zel.clock.unix_now(), inputs.zoom);
 
+  zel.composer = cx->new_entity<compose::MessageBox>(
+      [](::ui::Context<compose::MessageBox>&) { return compose::MessageBox("Write a message", 0); });
+  zel.composer_events = cx.subscribe<events::Pen>(
+      *zel.composer, [](Zel& self, const auto&, const events::Pen& event, ::ui::Context<Zel>& cx) {
+        self.on_composer_event(event, cx);
+      });
+
   if (inputs.start_tasks)
     start_root_tasks(inputs.net, cx);
   return zel;
@@ -402,6 +409,33 @@ bool Zel::send_text(std::string text) {
   restored_compose = false;
   outbox.push_back(std::move(out));
   return true;
+}
+
+std::optional<std::int64_t> Zel::composer_thread() const {
+  if (open_thread)
+    return open_thread->id;
+  if (place.kind == PlaceKind::Space && place.id && open_space_detail) {
+    if (const auto* chat = std::get_if<zel_model::Chat>(&*open_space_detail);
+        chat && chat->space == *place.id)
+      return chat->thread;
+  }
+  return std::nullopt;
+}
+
+void Zel::on_composer_event(const events::Pen& event, ::ui::Context<Zel>& cx) {
+  if (std::holds_alternative<events::Typing>(event)) {
+    const auto thread = composer_thread();
+    const auto now = clock.unix_now();
+    if (thread && (!typing_sent_at || now - *typing_sent_at >= 2)) {
+      typing_sent_at = now;
+      (void)command_sender.frames.send(R"({"t":"typing","thread":)" + std::to_string(*thread) + "}");
+    }
+  } else if (const auto& sent = std::get<events::Sent>(event); sent.composer == 0) {
+    // The composer is shown only while a place to write into is open.
+    typing_sent_at.reset();
+    (void)send_text(sent.text);
+  }
+  cx.notify();
 }
 
 }  // namespace zel_app::ui::state

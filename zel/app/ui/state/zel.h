@@ -20,6 +20,7 @@
 #include "lib/ui/image.h"
 #include "lib/ui/window.h"
 #include "zel/app/nit/links.h"
+#include "zel/app/ui/compose.h"
 #include "zel/model/net/engine.h"
 
 namespace zel_app::ui::state {
@@ -225,6 +226,11 @@ class Zel {
   bool window_active = true;
   ::ui::FocusHandle focus;
 
+  // ---- composers
+  std::optional<::ui::Entity<compose::MessageBox>> composer;  // the conversation's
+  ::ui::Subscription composer_events;
+  std::optional<std::int64_t> typing_sent_at;  // unix seconds of the last typing notice
+
   // ---- loaded data
   std::map<std::int64_t, std::vector<zel_model::Person>> people_by_domain;
   std::map<std::int64_t, std::vector<zel_model::Member>> members_by_space;
@@ -306,6 +312,10 @@ class Zel {
   void queue_refresh_set() const;
   // A text the user wrote for the open thread, else the open space; false when nothing is open.
   bool send_text(std::string text);
+  // The thread the composer writes into, when it has one: the open thread, else the open chat's.
+  std::optional<std::int64_t> composer_thread() const;
+  // Typing becomes a typing notice at most once in two seconds; a sent text becomes a message.
+  void on_composer_event(const events::Pen& event, ::ui::Context<Zel>& cx);
 
   // Each applies one event (network replies and push events) in one update.
   void apply_net_event(zel_model::net::NetEvent event, ::ui::Context<Zel>& cx);
