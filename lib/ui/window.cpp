@@ -768,6 +768,11 @@ std::vector<const KeyBinding*> Window::bindings_for_action(const Action& action)
   return keymap.bindings_for_action(action, contexts_of(focus_path(), nullptr));
 }
 
+std::vector<const KeyBinding*> Window::bindings_for_action(const Action& action, const FocusHandle& handle) const {
+  const auto& keymap = const_cast<Window*>(this)->keymap();
+  return keymap.bindings_for_action(action, contexts_of(path_to(handle.id()), nullptr));
+}
+
 bool Window::dispatch_key_down(KeyDownEvent e) {
   note_user_input(app_);
   keyboard_modality_ = true;

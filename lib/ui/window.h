@@ -388,6 +388,11 @@ class Window {
   // Whether some element on the focus path listens for `action`.
   bool is_action_available(const Action& action) const;
   std::vector<const KeyBinding*> bindings_for_action(const Action& action) const;
+  // The bindings that would trigger `action` were `handle`'s element focused,
+  // by the last frame's tree, highest precedence first (a menu shows the keys
+  // of its entries for the element it was opened from). A handle not drawn
+  // gets the bindings usable at the root.
+  std::vector<const KeyBinding*> bindings_for_action(const Action& action, const FocusHandle& handle) const;
   const std::vector<Keystroke>& pending_keystrokes() const { return pending_; }
   void handle_input(const FocusHandle& handle, std::shared_ptr<InputHandler> handler);
   InputHandler* focused_input_handler() const;

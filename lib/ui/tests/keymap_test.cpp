@@ -231,6 +231,29 @@ TEST_F(Dispatch, DeepestContextWinsThenLaterBindingAndHandlersMayPropagate) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(Dispatch, BindingsForAnActionAreLookedUpWhereAGivenHandleIs) {
+  bind({{"enter", std::make_shared<Enter>(), "Composer"}, {"ctrl-n", std::make_shared<Newline>(), "RichText"}});
+  bind({{"ctrl-s", std::make_shared<Save>(), "Zel"}, {"alt-s", std::make_shared<Save>(), "Composer > RichText"}});
+  auto& w = open();
+  other.focus(w);
+  w.draw();
+  auto labels = [](const std::vector<const ui::KeyBinding*>& found) {
+    std::vector<std::string> out;
+    for (const auto* b : found) out.push_back(ui::keystroke_label(b->keystrokes[0]));
+    return out;
+  };
+  // Where the editor is, whatever holds the focus now; deepest context first.
+  EXPECT_EQ(labels(w.bindings_for_action(Save{}, editor)), (std::vector<std::string>{"Alt+S", "Ctrl+S"}));
+  EXPECT_EQ(labels(w.bindings_for_action(Enter{}, editor)), std::vector<std::string>{"Enter"});
+  EXPECT_EQ(labels(w.bindings_for_action(Newline{}, editor)), std::vector<std::string>{"Ctrl+N"});
+  // The sibling field is outside Composer and RichText.
+  EXPECT_EQ(labels(w.bindings_for_action(Save{}, other)), std::vector<std::string>{"Ctrl+S"});
+  EXPECT_TRUE(w.bindings_for_action(Enter{}, other).empty());
+  EXPECT_EQ(labels(w.bindings_for_action(Save{})), std::vector<std::string>{"Ctrl+S"});  // the focused one's
+  // A handle that was never drawn: what works at the root.
+  EXPECT_EQ(labels(w.bindings_for_action(Save{}, ui::FocusHandle{})), std::vector<std::string>{"Ctrl+S"});
+}
+
 TEST_F(Dispatch, MultiStrokeBindingsWaitAndFocusChangesClearThem) {
   bind({{"ctrl-k ctrl-s", std::make_shared<Save>(), ""}});
   auto& w = open();
