@@ -10,6 +10,13 @@ namespace ui {
 
 // ---- AnyElement
 
+void detail::MoveMark::check(std::string_view what) const {
+  if (moved_)
+    fatal(std::string("a ") + std::string(what) +
+          " was used after it had been moved into another element (a setter returns the element to move "
+          "on; keep building the one it was moved into, or start a new one)");
+}
+
 AnyElement::AnyElement(std::string s) : e_(std::make_unique<Text>(std::move(s))) {}
 AnyElement::AnyElement(const char* s) : e_(std::make_unique<Text>(s)) {}
 
@@ -152,6 +159,7 @@ bool Div::needs_hitbox() const {
 }
 
 LayoutId Div::request_layout(Window& window, App& app) {
+  moved_.check("div");
   push_id(window);
   const bool text = style_.has_text();
   if (text) window.push_text_style(style_.text);
@@ -360,7 +368,11 @@ Div::ClickFns Div::register_listeners(Window& window) {
     }
     return nullptr;
   }
-  if (!id_) fatal("an interactive element (click, active, hover or drag) needs an element id");
+  if (!id_) {
+    const char* needs = !h.click.empty() ? "on_click" : !active_.empty() ? "active" : !h.hover_fns.empty() ? "on_hover" : "on_drag";
+    fatal(std::string("an element with ") + needs +
+          " needs an element id to keep its pointer state from frame to frame (set one with .id())");
+  }
   auto* st = &window.element_state<InteractState>(window.global_id(), [] { return InteractState{}; });
   // Element state lives until the next frame ends, longer than these listeners.
   window.on_mouse_event<MouseDownEvent>([hb, st, drag = h.drag.has_value()](const MouseDownEvent& e, P p, Window& w, App&) {

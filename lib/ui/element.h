@@ -18,6 +18,30 @@
 
 namespace ui {
 
+namespace detail {
+// Marks the element a move left behind. Setters return the element as an
+// rvalue, so `auto other = kept.w(px(10));` empties `kept`; using it again
+// stops with a message instead of quietly drawing an element without its
+// children and handlers.
+class MoveMark {
+ public:
+  MoveMark() = default;
+  MoveMark(MoveMark&& from) noexcept { from.moved_ = true; }
+  MoveMark& operator=(MoveMark&& from) noexcept {
+    if (&from != this) {
+      moved_ = from.moved_;
+      from.moved_ = true;
+    }
+    return *this;
+  }
+  // `what` names the element kind in the message.
+  void check(std::string_view what) const;
+
+ private:
+  bool moved_ = false;
+};
+}  // namespace detail
+
 class Element {
  public:
   virtual ~Element() = default;
@@ -37,13 +61,16 @@ class StyledElement : public Element, public Styled<D> {
  public:
   template <class F>
   void apply_style(F&& f) {
+    moved_.check("styled element");
     f(style_);
   }
   const Style& style() const { return style_; }
 
  protected:
   Style style_;
+  detail::MoveMark moved_;
 };
+
 
 class AnyElement {
  public:
@@ -86,15 +113,21 @@ class Div : public Element, public Styled<Div> {
 
   template <class F>
   void apply_style(F&& f) {
+    moved_.check("div");
     f(style_);
   }
-  Style& style() { return style_; }
+  Style& style() {
+    moved_.check("div");
+    return style_;
+  }
 
   Div&& id(ElementId id) {
+    moved_.check("div");
     id_ = std::move(id);
     return std::move(*this);
   }
   Div&& child(AnyElement c) {
+    moved_.check("div");
     if (!c.empty()) children_.push_back(std::move(c));
     return std::move(*this);
   }
@@ -104,11 +137,13 @@ class Div : public Element, public Styled<Div> {
   }
   template <class F>
   Div&& when(bool condition, F&& f) {
+    moved_.check("div");
     if (condition) f(*this);
     return std::move(*this);
   }
   // Settings laid over everything else (a caller's refinement).
   Div&& refine(const Refinement& r) {
+    moved_.check("div");
     r.apply_to(style_);
     return std::move(*this);
   }
@@ -116,11 +151,13 @@ class Div : public Element, public Styled<Div> {
   // --- interactive styles (need a hitbox; active needs an id)
   template <class F>
   Div&& hover(F&& f) {
+    moved_.check("div");
     f(hover_);
     return std::move(*this);
   }
   template <class F>
   Div&& active(F&& f) {
+    moved_.check("div");
     f(active_);
     return std::move(*this);
   }
@@ -167,6 +204,7 @@ class Div : public Element, public Styled<Div> {
   }
   // Hides what is beneath this element from the pointer.
   Div&& block_mouse() {
+    moved_.check("div");
     block_mouse_ = true;
     return std::move(*this);
   }
@@ -313,11 +351,13 @@ class Div : public Element, public Styled<Div> {
     return *a;
   }
   Handlers& handlers() {
+    moved_.check("div");
     if (!handlers_) handlers_ = std::make_unique<Handlers>();
     return *handlers_;
   }
   std::unique_ptr<Handlers> handlers_;
   bool block_mouse_ = false;
+  detail::MoveMark moved_;
 
   // per frame
   LayoutId layout_ = 0;

@@ -249,6 +249,59 @@ TEST_F(Frames, ScrollContainerMovesItsContentWithinLimits) {
   EXPECT_EQ(last_top(), 270 - 200);  // 300 of content in 100 of view
 }
 
+// A setter returns the element to move on, so keeping the result elsewhere
+// empties the named variable; using it again stops instead of drawing an
+// element that lost its children. Ids are asked for by the setter that needs one.
+TEST_F(Frames, MovedFromElementsAndMissingIdsStopWithAMessage) {
+  const char* moved = "used after it had been moved into another element";
+  EXPECT_DEATH(
+      {
+        auto kept = ui::div().child(ui::div().h(10));
+        ui::Div other = kept.w(20);
+        kept.child(ui::div());
+      },
+      moved);
+  EXPECT_DEATH(
+      {
+        auto kept = ui::div();
+        ui::AnyElement taken = std::move(kept);
+        (void)taken;
+        kept.bg(ui::rgb(0xff0000));
+      },
+      moved);
+  EXPECT_DEATH(
+      {
+        auto kept = ui::text("label");
+        ui::AnyElement taken = std::move(kept);
+        (void)taken;
+        kept.w(10);
+      },
+      moved);
+  // A variable given a new element is in use again.
+  auto kept = ui::div().h(10);
+  ui::AnyElement taken = std::move(kept);
+  kept = ui::div().w(30).h(20);
+  auto& w = open([&](ui::Window&, ui::App&) { return ui::div().child(ui::div().w(30).h(20).bg(ui::rgb(0x00ff00))); });
+  EXPECT_EQ(quads(w).size(), 1u);
+
+  struct Case {
+    std::function<ui::Div()> build;
+    const char* message;
+  } cases[] = {
+      {[] { return ui::div().size_full().on_click([](auto&, auto&, auto&) {}); }, "on_click needs an element id"},
+      {[] { return ui::div().size_full().active([](auto& s) { s.bg(ui::rgb(0)); }); }, "active needs an element id"},
+      {[] { return ui::div().size_full().on_hover([](bool, auto&, auto&) {}); }, "on_hover needs an element id"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DEATH(
+        {
+          auto& win = open([&](ui::Window&, ui::App&) { return c.build(); });
+          win.draw(true);
+        },
+        c.message);
+  }
+}
+
 TEST_F(Frames, DraggedPayloadReachesTheDropTargetOfItsType) {
   std::vector<int> dropped;
   std::vector<std::string> wrong;
