@@ -125,6 +125,7 @@ void App::remove_window(WindowHandle handle) {
   defer([handle](App& app) {
     auto it = app.windows_.find(handle.id);
     if (it == app.windows_.end()) return;
+    it->second->notify_closed();
     // Gone for everyone at once, but destroyed on the next turn of the loop:
     // the window may be deep in handling the very event that closed it.
     app.closing_.push_back(std::move(it->second));

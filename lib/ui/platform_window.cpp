@@ -110,13 +110,28 @@ Qt::CursorShape shape_of(CursorStyle s) {
   return Qt::ArrowCursor;
 }
 
+Qt::WindowFlags window_flags(const WindowOptions& o) {
+  Qt::WindowFlags flags = Qt::Window;
+  if (o.frameless)
+    flags |= Qt::FramelessWindowHint;
+  if (o.kind != WindowKind::Normal) {
+    // A tool window has no taskbar entry; the hint keeps a click on it from
+    // taking the focus.
+    flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+  }
+  return flags;
+}
+
 class QtWindow final : public QWindow, public PlatformWindow {
  public:
   QtWindow(ui::Window& owner, const WindowOptions& o) : owner_(owner), store_(this) {
     setSurfaceType(QSurface::RasterSurface);
-    Qt::WindowFlags flags = Qt::Window;
-    if (o.frameless) flags |= Qt::FramelessWindowHint;
-    setFlags(flags);
+    setFlags(window_flags(o));
+    if (o.parent) {
+      // A parent closed meanwhile leaves the window on its own.
+      if (auto* parent = owner.app().window(*o.parent); parent && parent->platform())
+        setTransientParent(dynamic_cast<QWindow*>(parent->platform()));
+    }
     setTitle(QString::fromStdString(o.title));
     if (o.min_size) setMinimumSize(QSize(static_cast<int>(o.min_size->width), static_cast<int>(o.min_size->height)));
     QRect geometry(0, 0, static_cast<int>(o.size.width), static_cast<int>(o.size.height));
@@ -142,7 +157,7 @@ class QtWindow final : public QWindow, public PlatformWindow {
       owner_.draw();
     });
     if (o.show) show();
-    if (o.show && o.focus) requestActivate();
+    if (o.show && o.focus && o.kind == WindowKind::Normal) requestActivate();
   }
 
   // ---- PlatformWindow
@@ -242,7 +257,10 @@ class QtWindow final : public QWindow, public PlatformWindow {
     cursor_ = style;
     setCursor(QCursor(shape_of(style)));
   }
-  void close() override { QWindow::close(); }
+  void close() override {
+    closed_by_program_ = true;
+    QWindow::close();
+  }
   void update_input_method() override {
     if (isActive())
       QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
@@ -265,6 +283,11 @@ class QtWindow final : public QWindow, public PlatformWindow {
         owner_.draw();
         return true;
       case QEvent::Close:
+        // Only the user's close is asked; ours goes through.
+        if (!closed_by_program_ && !owner_.app().is_quitting() && !owner_.should_close()) {
+          e->ignore();
+          return true;
+        }
         closing_ = true;
         if (!owner_.app().is_quitting()) owner_.app().remove_window(owner_.handle());
         return QWindow::event(e);
@@ -480,6 +503,7 @@ class QtWindow final : public QWindow, public PlatformWindow {
   CursorStyle cursor_ = CursorStyle::Arrow;
   bool maximized_ = false;
   bool closing_ = false;
+  bool closed_by_program_ = false;
   bool repaint_all_ = true;
   QRect restore_;
   struct Manual {

@@ -64,6 +64,29 @@ Window::~Window() {
   if (platform_) platform_->close();
 }
 
+bool Window::should_close() {
+  // Every hook is asked, so that each may prepare for what the user answers.
+  bool close = true;
+  auto hooks = should_close_;
+  for (auto& f : hooks)
+    close = f(*this, app_) && close;
+  return close;
+}
+
+bool Window::request_close() {
+  if (!should_close())
+    return false;
+  app_.remove_window(handle_);
+  return true;
+}
+
+void Window::notify_closed() {
+  auto hooks = std::move(closed_);
+  closed_.clear();
+  for (auto& f : hooks)
+    f(*this, app_);
+}
+
 void Window::refresh() {
   // Something changed while this frame was being drawn: draw another after it.
   if (drawing_) {

@@ -132,6 +132,11 @@ class InputHandler {
 
 enum class WindowBackground : std::uint8_t { Opaque = 0, Blurred = 2, Transparent = 3 };
 
+// Popups (menus and cards that leave their window) and notifications stay
+// above other windows, have no taskbar entry and never take the focus from
+// the window the user is typing in.
+enum class WindowKind : std::uint8_t { Normal, PopUp, Notification };
+
 struct WindowOptions {
   std::string title;
   Size size{800, 600};
@@ -144,6 +149,10 @@ struct WindowOptions {
   bool headless = false;
   float scale_factor = 1;  // headless only
   WindowBackground background = WindowBackground::Opaque;
+  WindowKind kind = WindowKind::Normal;
+  // The window this one belongs to: the desktop keeps it above that one and
+  // groups it with it.
+  std::optional<WindowHandle> parent;
 };
 
 struct DisplayInfo {
@@ -446,12 +455,28 @@ class Window {
   void start_window_resize(int edges);
   PlatformWindow* platform() const { return platform_.get(); }
 
+  // --- closing
+  // Asked before a close by the user (the desktop's close, or request_close
+  // from a close button): a hook answering false keeps the window open, e.g.
+  // to ask about unsaved text first. Closing by the program is not asked.
+  void on_should_close(std::function<bool(Window&, App&)> f) { should_close_.push_back(std::move(f)); }
+  // Told once when the window is closed, however that happened.
+  void on_closed(std::function<void(Window&, App&)> f) { closed_.push_back(std::move(f)); }
+  // Closes as the user's close does; false when a should-close hook kept the window open.
+  bool request_close();
+  // Runs the should-close hooks; true when none objects.
+  bool should_close();
+
   // The resize edges and corners of a frameless window, above everything else.
   void paint_window_frame_controls();
 
  private:
   friend struct Hitbox;
   friend class FocusHandle;
+  friend class App;
+  void notify_closed();
+  std::vector<std::function<bool(Window&, App&)>> should_close_;
+  std::vector<std::function<void(Window&, App&)>> closed_;
   void* element_state_slot(std::uint64_t global, std::type_index type,
                            const std::function<std::shared_ptr<void>()>& make);
   void dispatch_mouse(std::type_index type, const void* event);

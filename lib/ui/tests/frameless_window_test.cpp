@@ -397,4 +397,52 @@ TEST_F(WindowChrome, BackgroundFollowsWhatTheDesktopOffers) {
 }
 #endif
 
+using WindowKinds = RealWindow;
+
+// The desktop's close asks the window first; popups and notifications stay on
+// top, have no taskbar entry and take no focus, and a parent keeps a popup
+// with the window it belongs to.
+TEST_F(WindowKinds, DesktopCloseIsAskedAndPopupsFloatWithoutFocus) {
+  ui::App app(ui::qt_dispatcher());
+  auto open = [&](ui::WindowOptions o) {
+    o.size = {200, 100};
+    o.focus = false;
+    return ui::open_window(app, std::move(o), [](ui::Window&, ui::App&) { return ui::div().size_full(); });
+  };
+  auto native = [&](ui::WindowHandle h) { return dynamic_cast<QWindow*>(app.window(h)->platform()); };
+  const auto main = open({});
+  ASSERT_NE(native(main), nullptr);
+  EXPECT_EQ(native(main)->type(), Qt::Window);
+  EXPECT_FALSE(native(main)->flags().testFlag(Qt::WindowStaysOnTopHint));
+  struct Case {
+    ui::WindowKind kind;
+    bool with_parent;
+  } cases[] = {{ui::WindowKind::PopUp, true}, {ui::WindowKind::Notification, false}};
+  for (const auto& c : cases) {
+    ui::WindowOptions o;
+    o.kind = c.kind;
+    if (c.with_parent) o.parent = main;
+    QWindow* q = native(open(o));
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->type(), Qt::Tool);
+    EXPECT_TRUE(q->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(q->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(q->flags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(q->transientParent(), c.with_parent ? native(main) : nullptr);
+  }
+
+  bool allow = false, closed = false;
+  app.window(main)->on_should_close([&](ui::Window&, ui::App&) { return allow; });
+  app.window(main)->on_closed([&](ui::Window&, ui::App&) { closed = true; });
+  EXPECT_FALSE(native(main)->close());
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  ASSERT_NE(app.window(main), nullptr);
+  EXPECT_TRUE(native(main)->isVisible());
+  EXPECT_FALSE(closed);
+  allow = true;
+  EXPECT_TRUE(native(main)->close());
+  EXPECT_TRUE(wait_for([&] { return app.window(main) == nullptr; }));
+  EXPECT_TRUE(closed);
+}
+
 }  // namespace
