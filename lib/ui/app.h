@@ -407,6 +407,17 @@ class Context {
       (void)weak.update(app, [&](T& self, Context<T>& cx) { f(self, e, ev, *w, cx); });
     });
   }
+  // An element handler (on_click, on_hover, on_action...) that reaches this
+  // entity: `f(self, event, window, cx)` runs in an update of it, and nothing
+  // runs once it is gone. The handler holds a weak handle only, so a view
+  // kept alive by its own drawn elements is never leaked.
+  template <class F>
+  auto listener(F f) {
+    auto weak = self_;
+    return [weak, f = std::move(f)]<class Ev>(const Ev& event, Window& window, App& app) mutable {
+      (void)weak.update(app, [&](T& self, Context<T>& cx) { f(self, event, window, cx); });
+    };
+  }
   // Starts `f(weak_self, async_app)` on the UI thread.
   template <class F>
   auto spawn(F f) {

@@ -302,6 +302,39 @@ TEST_F(Frames, MovedFromElementsAndMissingIdsStopWithAMessage) {
   }
 }
 
+TEST_F(Frames, ListenersReachTheirViewWhileItLives) {
+  struct View {
+    std::vector<std::string> seen;
+  };
+  auto view = app.new_entity<View>([] { return View{}; });
+  auto weak = view.downgrade();
+  auto& w = open([&](ui::Window&, ui::App& a) {
+    auto root = weak.update(a, [](View&, ui::Context<View>& cx) {
+      return ui::div()
+          .id("button")
+          .size_full()
+          .on_click(cx.listener([](View& self, const ui::ClickEvent& e, ui::Window&, ui::Context<View>& cx) {
+            self.seen.push_back("click at " + std::to_string(static_cast<int>(e.up.position.x)));
+            cx.notify();
+          }))
+          .on_hover(cx.listener([](View& self, bool hovered, ui::Window&, ui::Context<View>&) {
+            self.seen.push_back(hovered ? "in" : "out");
+          }));
+    });
+    return ui::AnyElement(std::move(*root));
+  });
+  w.dispatch_mouse_move(ui::MouseMoveEvent{{10, 10}, {}, {}});
+  w.dispatch_mouse_down(down(10, 10));
+  w.dispatch_mouse_up(up(10, 10));
+  EXPECT_EQ(view.read(app).seen, (std::vector<std::string>{"in", "click at 10"}));
+  // A released view is simply not reached (the drawn handlers keep no strong handle).
+  view = app.new_entity<View>([] { return View{}; });
+  dispatcher->run_until_parked();
+  EXPECT_TRUE(weak.is_released());
+  w.dispatch_mouse_down(down(10, 10));
+  w.dispatch_mouse_up(up(10, 10));
+}
+
 TEST_F(Frames, DraggedPayloadReachesTheDropTargetOfItsType) {
   std::vector<int> dropped;
   std::vector<std::string> wrong;
