@@ -69,6 +69,9 @@ struct Theme {
   float radius = 6;
   float radius_lg = 8;
   bool shadow = true;
+  // Every notification of a window: its distance from the window's edges and its width.
+  float notification_margin = 16;
+  float notification_width = 320;
   ThemeMode mode = ThemeMode::Light;
   ThemeTransitions transitions;
 

@@ -137,7 +137,13 @@ ui::AnyElement WindowRoot::render(ui::Window& window, ui::App& app) {
                    .priority(10));
   }
   if (auto it = l.notes.find(window.handle().id); it != l.notes.end() && !it->second.empty()) {
-    auto list = ui::div().absolute().right(16).bottom(16).flex_col().gap(8).w(320);
+    auto list = ui::div()
+                    .absolute()
+                    .right(t.notification_margin)
+                    .bottom(t.notification_margin)
+                    .flex_col()
+                    .gap(8)
+                    .w(t.notification_width);
     for (std::size_t i = 0; i < it->second.size(); ++i) {
       const auto& n = it->second[i];
       list.child(
