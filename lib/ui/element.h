@@ -676,6 +676,12 @@ class Scrollbar : public StyledElement<Scrollbar> {
     std::function<void(float)> set_offset;
   };
   Scrollbar(ElementId id, Source source);
+  // The thumb's colour at rest and while hovered or dragged.
+  Scrollbar&& thumb_colors(Rgba rest, Rgba hot) {
+    thumb_rest_ = rest;
+    thumb_hot_ = hot;
+    return std::move(*this);
+  }
   LayoutId request_layout(Window& window, App& app) override;
   void prepaint(const Bounds& bounds, Window& window, App& app) override;
   void paint(const Bounds& bounds, Window& window, App& app) override;
@@ -683,6 +689,7 @@ class Scrollbar : public StyledElement<Scrollbar> {
  private:
   ElementId id_;
   Source source_;
+  Rgba thumb_rest_ = rgba(0x00000040), thumb_hot_ = rgba(0x00000073);
   Hitbox hitbox_;
 };
 Scrollbar scrollbar(ElementId id, ScrollHandle handle);

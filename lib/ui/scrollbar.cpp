@@ -62,7 +62,7 @@ void Scrollbar::paint(const Bounds& bounds, Window& window, App&) {
     const bool hot = drag.grab || hitbox_.is_hovered(window);
     const Bounds tb{{bounds.left() + 2, bounds.top() + thumb->start}, {bounds.size.width - 4, thumb->length}};
     const float r = tb.size.width / 2;
-    window.paint_quad(QuadCmd{tb, Corners<float>::all(r), rgba(hot ? 0x00000073 : 0x00000040), {}, {}});
+    window.paint_quad(QuadCmd{tb, Corners<float>::all(r), hot ? thumb_hot_ : thumb_rest_, {}, {}});
     const Hitbox hb = hitbox_;
     auto source = source_;
     Drag* d = &drag;  // element state outlives this frame's listeners

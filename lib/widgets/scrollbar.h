@@ -1,7 +1,7 @@
 #pragma once
 
-// A vertical scrollbar bound to a scroll handle: its thumb shows the part in
-// view and can be dragged; a press on the track pages toward the press.
+// The themed vertical scrollbar: the framework's scrollbar (thumb, drag and
+// track paging) on a track in the theme's colours, for a scroll handle or a list.
 
 #include "lib/widgets/component.h"
 
@@ -10,23 +10,22 @@ namespace widgets {
 class Scrollbar : public Component {
  public:
   Scrollbar(ui::ElementId id, ui::ScrollHandle handle) : id_(std::move(id)), handle_(std::move(handle)) {}
-
-  // The thumb's top and height along a track of `track` pixels (none when all is in view).
-  struct Thumb {
-    float top = 0, height = 0;
-  };
-  static std::optional<Thumb> thumb(float track, float view, float max_offset, float offset);
+  Scrollbar(ui::ElementId id, ui::ListState list) : id_(std::move(id)), list_(std::move(list)) {}
 
  protected:
   ui::AnyElement render(ui::Window& window, ui::App& app) override;
 
  private:
   ui::ElementId id_;
-  ui::ScrollHandle handle_;
+  std::optional<ui::ScrollHandle> handle_;
+  std::optional<ui::ListState> list_;
 };
 
 inline Scrollbar scrollbar(ui::ElementId id, ui::ScrollHandle handle) {
   return Scrollbar(std::move(id), std::move(handle));
+}
+inline Scrollbar scrollbar(ui::ElementId id, ui::ListState list) {
+  return Scrollbar(std::move(id), std::move(list));
 }
 
 }  // namespace widgets

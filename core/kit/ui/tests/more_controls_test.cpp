@@ -79,17 +79,6 @@ TEST_F(Controls, SliderFollowsPressDragAndKeysAndTellsEachValue) {
   EXPECT_EQ(values, (std::vector<float>{25, 75, 100, 99, 0}));
 }
 
-TEST(Scrollbar, ThumbFollowsTheOffset) {
-  EXPECT_FALSE(widgets::Scrollbar::thumb(100, 100, 0, 0));
-  const auto top = widgets::Scrollbar::thumb(100, 100, 300, 0);
-  ASSERT_TRUE(top);
-  EXPECT_FLOAT_EQ(top->height, 25);
-  EXPECT_FLOAT_EQ(top->top, 0);
-  EXPECT_FLOAT_EQ(widgets::Scrollbar::thumb(100, 100, 300, -300)->top, 75);
-  // A tiny thumb keeps a size the pointer can take.
-  EXPECT_FLOAT_EQ(widgets::Scrollbar::thumb(100, 100, 100'000, 0)->height, 24);
-}
-
 TEST_F(Controls, DraggingTheThumbScrollsTheContent) {
   ui::ScrollHandle handle;
   open([handle](ui::Window&, ui::App&) {
@@ -110,7 +99,10 @@ TEST_F(Controls, DraggingTheThumbScrollsTheContent) {
   drag_to({315, 100});
   release({315, 100});
   EXPECT_NEAR(handle.offset().y, -max * 75 / 150, 1);
-  // A press on the track below the thumb moves the thumb's middle there.
+  // A press on the track below the thumb pages down (nine tenths of the view), the next stops at the end.
+  press({315, 190});
+  release({315, 190});
+  EXPECT_NEAR(handle.offset().y, -(max / 2 + 180), 1);
   press({315, 190});
   release({315, 190});
   EXPECT_NEAR(handle.offset().y, -max, 1);
