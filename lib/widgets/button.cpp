@@ -2,6 +2,7 @@
 
 #include "lib/widgets/focus.h"
 #include "lib/widgets/theme.h"
+#include "lib/widgets/tooltip.h"
 
 namespace widgets {
 namespace {
@@ -83,6 +84,8 @@ ui::AnyElement Button::render(ui::Window& window, ui::App& app) {
                   .track_focus(focus);
   if (!accessible_name_.empty())
     root.accessible_name(accessible_name_);
+  if (tooltip_)
+    root.tooltip(tooltip_builder(std::move(*tooltip_)));
   if (variant_ == ButtonVariant::Secondary)
     root.border(1).border_color(t.color(ThemeColor::Border));
   if (c.shadow)

@@ -65,6 +65,10 @@ class Button : public Component {
   Button&& accessible_name(std::string name) {
     return set([&] { accessible_name_ = std::move(name); });
   }
+  // Shown near the pointer after it rests on the button.
+  Button&& tooltip(std::string text) {
+    return set([&] { tooltip_ = std::move(text); });
+  }
   Button&& on_click(ClickFn f) {
     return set([&] { on_click_ = std::move(f); });
   }
@@ -95,6 +99,7 @@ class Button : public Component {
   bool selected_ = false;
   bool disabled_ = false;
   std::string accessible_name_;
+  std::optional<std::string> tooltip_;
   ClickFn on_click_;
   ui::Refinement refine_;
 };

@@ -27,6 +27,8 @@ ui::AnyElement Button::render(ui::Window&, ui::App&) {
   const auto& look = looks::look_state();
   const bool hc = look.high_contrast;
   auto out = widgets::button(id).accessible_name(button_name(*this)).disabled(disabled);
+  if (auto tip = tooltip_text(*this))
+    out.tooltip(std::move(*tip));
   widgets::ButtonColors c{ui::transparent_black(), looks::main_text_hsla(), ui::transparent_black(),
                           ui::transparent_black()};
   const looks::TextTints tints = looks::text_tints(looks::main_text_hsla());

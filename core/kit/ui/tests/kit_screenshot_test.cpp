@@ -60,4 +60,14 @@ TEST(KitScreenshot, ButtonsDotsAvatarsAndTreeRows) {
     check_sheet(sheet, look);
 }
 
+// The kit button's tooltip after the pointer rests on it: the name with its keys,
+// and the label of a button that hides it.
+TEST(KitScreenshot, ButtonTooltips) {
+  Sheet sheet{"tooltip", {190, 76}, {}, {normal(), tooltip_shown()}};
+  sheet.cases.push_back(kit_button("keys", 0, [](button::Button& b) { b.keys = "Ctrl+K"; }));
+  sheet.cases.push_back(kit_button("hidden label", 2, [](button::Button& b) { b.hide_label = true; }));
+  for (Look look : {Look::Light, Look::Dark, Look::HighContrast})
+    check_sheet(sheet, look);
+}
+
 }  // namespace

@@ -87,6 +87,15 @@ State focused() {
           }};
 }
 
+State tooltip_shown(ui::Point at) {
+  return {"tooltip", [at](ui::Window& w) {
+            w.dispatch_mouse_move({at, std::nullopt, {}});
+            w.draw(true);
+            static_cast<ui::ManualDispatcher&>(w.app().dispatcher())
+                .advance_clock(ui::Window::kTooltipDelay + std::chrono::milliseconds(100));
+          }};
+}
+
 void check_sheet(const Sheet& sheet, Look look) {
   SCOPED_TRACE(sheet.name + "-" + look_name(look));
   ui_test::gui_app();

@@ -31,6 +31,8 @@ State normal();
 State hover(ui::Point at = {20, 20});
 State pressed(ui::Point at = {20, 20});
 State focused();
+// The pointer rests at `at` until the tooltip there shows.
+State tooltip_shown(ui::Point at = {20, 20});
 
 struct Sheet {
   std::string name;  // file name stem
