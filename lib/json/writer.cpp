@@ -139,6 +139,8 @@ Writer& Writer::number(double d) {
 }
 
 Writer& Writer::number(float f) {
+  if (widen_floats_)
+    return number(static_cast<double>(f));
   return std::isfinite(f) ? raw(format_float(f)) : null();
 }
 

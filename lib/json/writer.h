@@ -28,6 +28,13 @@ class Writer {
  public:
   explicit Writer(Style style = Style::Compact) : style_(style) {}
 
+  // 32-bit floats written as the exact 64-bit value they hold (0.1f as 0.10000000149011612), as
+  // a JSON value of a record holds them.
+  Writer& widen_floats() {
+    widen_floats_ = true;
+    return *this;
+  }
+
   Writer& begin_object();
   Writer& end_object();
   Writer& begin_array();
@@ -68,6 +75,7 @@ class Writer {
   void newline();
 
   Style style_;
+  bool widen_floats_ = false;
   std::string out_;
   // One entry per open container: whether it holds anything yet.
   std::vector<bool> nonempty_;
