@@ -23,9 +23,12 @@ template <class T>
 std::string to_text(const T& record) {
   return json::write(record, json::Style::Pretty);
 }
+// The value holds each 32-bit float as the exact 64-bit number it is.
 template <class T>
 json::Value to_value(const T& record) {
-  auto value = json::parse(json::write(record));
+  json::Writer w;
+  w.widen_floats().value(record);
+  auto value = json::parse(w.text());
   return value ? std::move(*value) : json::Value();
 }
 // One record from a command's argument, by the same rules as from a document.

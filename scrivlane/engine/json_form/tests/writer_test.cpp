@@ -133,6 +133,9 @@ TEST(JsonFormWriting, ValueFormsTakeTheirShortForms) {
   };
   for (const auto& [got, want] : cases)
     EXPECT_EQ(got, want);
+  CharProps small;
+  small.size = 0.1f;
+  EXPECT_EQ(json::write(to_value(small)), R"({"size":0.10000000149011612})");
   EXPECT_EQ(to_text(LineDash{LineDashKind::Custom, {{3, 1}}}),
             "{\n  \"custom\": [\n    [\n      3,\n      1\n    ]\n  ]\n}");
 }
