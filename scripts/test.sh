@@ -5,6 +5,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" --tests
+sh "$root/scripts/format.sh" --check
 build="$root/build"
 # Paths relative to the checkout, so clones in other folders share the compiler cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR=1

@@ -13,13 +13,15 @@ namespace {
 
 std::string repeat_to(std::string_view part, std::size_t bytes) {
   std::string out;
-  while (out.size() + part.size() <= bytes) out += part;
+  while (out.size() + part.size() <= bytes)
+    out += part;
   return out;
 }
 
 std::size_t parse_all(const std::vector<std::string>& lines) {
   std::size_t spans = 0;
-  for (const auto& line : lines) spans += core_markup::parse_inline(line).size();
+  for (const auto& line : lines)
+    spans += core_markup::parse_inline(line).size();
   return spans;
 }
 
@@ -29,7 +31,8 @@ int main() {
   constexpr std::size_t kLine = 128 * 1024;
   const std::vector<std::string> messages = {
       "Morning all! The *release notes* are up: https://example.com/notes/4.2 have a look :tada:",
-      "@ana can you check _the second table_ before ~Friday~ Thursday? It's in [the plan](https://example.com/p)",
+      "@ana can you check _the second table_ before ~Friday~ Thursday? It's in [the "
+      "plan](https://example.com/p)",
       "Build is green again, `ninja -C build` takes 4 minutes now. Thanks <https://ci.example.com/run/88>",
       "lunch? (12:30, the usual place) :fork_and_knife: or www.example.org/menu if you want to order",
   };

@@ -30,7 +30,9 @@ double best_seconds(int runs, F&& work) {
 }
 
 // Throughput of `bytes` handled in `seconds`, in MB/s (10^6 bytes).
-inline double mb_per_s(std::size_t bytes, double seconds) { return static_cast<double>(bytes) / 1e6 / seconds; }
+inline double mb_per_s(std::size_t bytes, double seconds) {
+  return static_cast<double>(bytes) / 1e6 / seconds;
+}
 
 // The fastest of `runs` runs of `work` over `bytes` bytes, in MB/s.
 template <class F>

@@ -40,13 +40,15 @@ std::shared_ptr<ui::Image> avatar(int seed) {
   return ui::Image::from_rgba(64, 64, px);
 }
 
-const char* kWords[] = {"deploy", "the", "review", "looks", "good", "tomorrow", "meeting", "moved", "to", "three",
-                        "please", "check", "numbers", "in", "sheet", "and", "send", "notes", "after", "lunch"};
+const char* kWords[] = {"deploy", "the", "review", "looks",  "good",  "tomorrow", "meeting",
+                        "moved",  "to",  "three",  "please", "check", "numbers",  "in",
+                        "sheet",  "and", "send",   "notes",  "after", "lunch"};
 
 std::string sentence(int seed, int words) {
   std::string s;
   for (int i = 0; i < words; ++i) {
-    if (i) s += ' ';
+    if (i)
+      s += ' ';
     s += kWords[(seed * 7 + i * 3) % 20];
   }
   return s;
@@ -63,7 +65,10 @@ ui::AnyElement message(int i, const std::vector<std::shared_ptr<ui::Image>>& ava
       .border_b(1)
       .border_color(ui::rgba(0xe5e7ebff))
       .hover([](auto& s) { s.bg(ui::rgba(0x0000000a)); })
-      .child(ui::img(avatars[static_cast<std::size_t>(i) % avatars.size()]).size(36).rounded_full().flex_shrink_0())
+      .child(ui::img(avatars[static_cast<std::size_t>(i) % avatars.size()])
+                 .size(36)
+                 .rounded_full()
+                 .flex_shrink_0())
       .child(ui::div()
                  .flex_col()
                  .flex_1()
@@ -74,42 +79,53 @@ ui::AnyElement message(int i, const std::vector<std::shared_ptr<ui::Image>>& ava
                             .gap(8)
                             .items_center()
                             .child(ui::text("Person " + std::to_string(i % 17)).font_weight(600))
-                            .child(ui::text(std::to_string(9 + i % 8) + ":" + std::to_string(10 + i % 50)).text_size(11).text_color(muted)))
+                            .child(ui::text(std::to_string(9 + i % 8) + ":" + std::to_string(10 + i % 50))
+                                       .text_size(11)
+                                       .text_color(muted)))
                  .child(ui::text(sentence(i, 6 + i % 23)))
-                 .child(ui::div()
-                            .flex_row()
-                            .gap(4)
-                            .child(ui::div()
-                                       .role(ui::Role::Button)
-                                       .px(6)
-                                       .py(1)
-                                       .rounded(10)
-                                       .border(1)
-                                       .border_color(ui::rgb(0xd1d5db))
-                                       .bg(ui::white())
-                                       .shadow({ui::rgba(0x0000001a), {0, 1}, 2, 0})
-                                       .child(ui::text("+" + std::to_string(1 + i % 5)).text_size(11)))));
+                 .child(ui::div().flex_row().gap(4).child(
+                     ui::div()
+                         .role(ui::Role::Button)
+                         .px(6)
+                         .py(1)
+                         .rounded(10)
+                         .border(1)
+                         .border_color(ui::rgb(0xd1d5db))
+                         .bg(ui::white())
+                         .shadow({ui::rgba(0x0000001a), {0, 1}, 2, 0})
+                         .child(ui::text("+" + std::to_string(1 + i % 5)).text_size(11)))));
 }
 
 ui::AnyElement screen(const std::vector<std::shared_ptr<ui::Image>>& avatars, int messages) {
-  auto sidebar = ui::div().id("sidebar").role(ui::Role::Group).flex_col().w(260).h_full().bg(ui::rgb(0xf3f4f6)).border_r(1).border_color(ui::rgb(0xe5e7eb)).py(8);
+  auto sidebar = ui::div()
+                     .id("sidebar")
+                     .role(ui::Role::Group)
+                     .flex_col()
+                     .w(260)
+                     .h_full()
+                     .bg(ui::rgb(0xf3f4f6))
+                     .border_r(1)
+                     .border_color(ui::rgb(0xe5e7eb))
+                     .py(8);
   for (int i = 0; i < 40; ++i) {
-    sidebar.child(ui::div()
-                      .id(ui::ElementId("space", i))
-                      .role(ui::Role::Button)
-                      .selected(i == 3)
-                      .flex_row()
-                      .items_center()
-                      .gap(8)
-                      .px(12)
-                      .h(30)
-                      .rounded(6)
-                      .hover([](auto& s) { s.bg(ui::rgba(0x0000000f)); })
-                      .child(ui::img(avatars[static_cast<std::size_t>(i) % avatars.size()]).size(18).rounded(4))
-                      .child(ui::text("space " + std::to_string(i)).truncate()));
+    sidebar.child(
+        ui::div()
+            .id(ui::ElementId("space", i))
+            .role(ui::Role::Button)
+            .selected(i == 3)
+            .flex_row()
+            .items_center()
+            .gap(8)
+            .px(12)
+            .h(30)
+            .rounded(6)
+            .hover([](auto& s) { s.bg(ui::rgba(0x0000000f)); })
+            .child(ui::img(avatars[static_cast<std::size_t>(i) % avatars.size()]).size(18).rounded(4))
+            .child(ui::text("space " + std::to_string(i)).truncate()));
   }
   auto list = ui::div().id("messages").flex_col().flex_1().min_h(0).overflow_y_scroll();
-  for (int i = 0; i < messages; ++i) list.child(message(i, avatars));
+  for (int i = 0; i < messages; ++i)
+    list.child(message(i, avatars));
   return ui::div()
       .size_full()
       .flex_row()
@@ -122,11 +138,24 @@ ui::AnyElement screen(const std::vector<std::shared_ptr<ui::Image>>& avatars, in
                  .flex_col()
                  .flex_1()
                  .min_w(0)
-                 .child(ui::div().h(48).px(16).flex_row().items_center().border_b(1).border_color(ui::rgb(0xe5e7eb))
-                            .shadow({ui::rgba(0x00000014), {0, 2}, 8, 0}).child(ui::text("# general").font_weight(700)))
+                 .child(ui::div()
+                            .h(48)
+                            .px(16)
+                            .flex_row()
+                            .items_center()
+                            .border_b(1)
+                            .border_color(ui::rgb(0xe5e7eb))
+                            .shadow({ui::rgba(0x00000014), {0, 2}, 8, 0})
+                            .child(ui::text("# general").font_weight(700)))
                  .child(std::move(list))
-                 .child(ui::div().m(12).h(64).rounded(10).border(1).border_color(ui::rgb(0xd1d5db))
-                            .shadow({ui::rgba(0x0000001f), {0, 4}, 12, -2}).shadow({ui::rgba(0x3b82f640), {0, 0}, 0, 1})));
+                 .child(ui::div()
+                            .m(12)
+                            .h(64)
+                            .rounded(10)
+                            .border(1)
+                            .border_color(ui::rgb(0xd1d5db))
+                            .shadow({ui::rgba(0x0000001f), {0, 4}, 12, -2})
+                            .shadow({ui::rgba(0x3b82f640), {0, 0}, 0, 1})));
 }
 
 struct Stats {
@@ -135,16 +164,23 @@ struct Stats {
 Stats stats(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   double sum = 0;
-  for (double x : v) sum += x;
+  for (double x : v)
+    sum += x;
   return {sum / static_cast<double>(v.size()), v.front(), v[v.size() / 2], v[v.size() * 95 / 100]};
 }
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
-void report(const char* what, const std::vector<double>& frame, const std::vector<double>& raster, std::size_t elements) {
+void report(const char* what,
+            const std::vector<double>& frame,
+            const std::vector<double>& raster,
+            std::size_t elements) {
   const Stats f = stats(frame), r = stats(raster);
-  std::printf("%-34s %6zu elements  frame %6.2f ms (min %.2f, p50 %.2f, p95 %.2f)   raster %6.2f ms (p50 %.2f)\n", what,
-              elements, f.mean, f.min, f.p50, f.p95, r.mean, r.p50);
+  std::printf(
+      "%-34s %6zu elements  frame %6.2f ms (min %.2f, p50 %.2f, p95 %.2f)   raster %6.2f ms (p50 %.2f)\n",
+      what, elements, f.mean, f.min, f.p50, f.p95, r.mean, r.p50);
 }
 
 // Draws `frames` frames (after 10 to warm up), each after `step(i)`, and reports them.
@@ -161,7 +197,8 @@ void run_frames(ui::Window& w, QImage& target, int frames, const char* what, Ste
     ui::detail::paint_display_list(p, w.display_list());
     p.end();
     const auto t2 = Clock::now();
-    if (i >= 10) frame.push_back(ms(t1 - t0)), raster.push_back(ms(t2 - t1));
+    if (i >= 10)
+      frame.push_back(ms(t1 - t0)), raster.push_back(ms(t2 - t1));
   }
   report(what, frame, raster, w.layout_engine().node_count());
 }
@@ -171,12 +208,14 @@ void run_frames(ui::Window& w, QImage& target, int frames, const char* what, Ste
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(5, std::atoi(argv[1])) : 200;
   const std::string only = argc > 2 ? argv[2] : "";
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   int qt_argc = 1;
   QGuiApplication qapp(qt_argc, argv);
   ui::App app(std::make_shared<ui::ManualDispatcher>());
   std::vector<std::shared_ptr<ui::Image>> avatars;
-  for (int i = 0; i < 12; ++i) avatars.push_back(avatar(i));
+  for (int i = 0; i < 12; ++i)
+    avatars.push_back(avatar(i));
 
   ui::WindowOptions options;
   options.headless = true;
@@ -186,19 +225,25 @@ int main(int argc, char** argv) {
   // A screen of about 2,000 elements, drawn again and again with the pointer moving over it.
   if (only.empty() || only == "screen") {
     const int messages = 180;
-    auto* w = app.window(ui::open_window(app, options, [&](ui::Window&, ui::App&) { return screen(avatars, messages); }));
+    auto* w = app.window(
+        ui::open_window(app, options, [&](ui::Window&, ui::App&) { return screen(avatars, messages); }));
     w->set_profiling(true);
     run_frames(*w, target, frames, "2,000-element screen", [&](int i) {
-      w->dispatch_mouse_move(ui::MouseMoveEvent{{static_cast<float>(300 + i % 700), static_cast<float>(100 + (i * 7) % 700)}});
+      w->dispatch_mouse_move(
+          ui::MouseMoveEvent{{static_cast<float>(300 + i % 700), static_cast<float>(100 + (i * 7) % 700)}});
     });
     const auto& s = w->frame_samples();
     std::vector<double> l, pp, pt;
-    for (std::size_t i = 10; i < s.size(); ++i) l.push_back(ms(s[i].layout)), pp.push_back(ms(s[i].prepaint)), pt.push_back(ms(s[i].paint));
+    for (std::size_t i = 10; i < s.size(); ++i)
+      l.push_back(ms(s[i].layout)), pp.push_back(ms(s[i].prepaint)), pt.push_back(ms(s[i].paint));
     std::vector<double> sum;
-    for (std::size_t i = 0; i < l.size(); ++i) sum.push_back(l[i] + pp[i] + pt[i]);
+    for (std::size_t i = 0; i < l.size(); ++i)
+      sum.push_back(l[i] + pp[i] + pt[i]);
     const Stats lpp = stats(sum);
-    std::printf("%-34s layout %.2f ms, prepaint %.2f ms, paint %.2f ms (means); together %.2f ms (min %.2f, p50 %.2f)\n",
-                "  of which", stats(l).mean, stats(pp).mean, stats(pt).mean, lpp.mean, lpp.min, lpp.p50);
+    std::printf(
+        "%-34s layout %.2f ms, prepaint %.2f ms, paint %.2f ms (means); together %.2f ms (min %.2f, p50 "
+        "%.2f)\n",
+        "  of which", stats(l).mean, stats(pp).mean, stats(pt).mean, lpp.mean, lpp.min, lpp.p50);
   }
 
   // Frames to pixels at scale 1 and 2.
@@ -265,7 +310,8 @@ int main(int argc, char** argv) {
   // taken over whole from the frame before.
   if (only.empty() || only == "resize") {
     const int messages = 180;
-    auto* w = app.window(ui::open_window(app, options, [&](ui::Window&, ui::App&) { return screen(avatars, messages); }));
+    auto* w = app.window(
+        ui::open_window(app, options, [&](ui::Window&, ui::App&) { return screen(avatars, messages); }));
     run_frames(*w, target, frames, "2,000-element screen, resizing", [&](int i) {
       w->set_viewport({static_cast<float>(1340 - i % 200), 880}, 1);
     });
@@ -281,14 +327,17 @@ int main(int argc, char** argv) {
           .bg(ui::white())
           .font_family("DejaVu Sans")
           .text_size(13)
-          .child(ui::list(state, [&](std::size_t i, ui::Window&, ui::App&) { return message(static_cast<int>(i), avatars); })
+          .child(ui::list(state, [&](std::size_t i, ui::Window&,
+                                     ui::App&) { return message(static_cast<int>(i), avatars); })
                      .flex_1()
                      .min_h(0));
     }));
     w->draw(true);
-    run_frames(*w, target, frames, "scrolling 10,000 varied rows",
-               [&](int) { w->dispatch_scroll_wheel(ui::ScrollWheelEvent{{600, 400}, {0, -40}, true, {}}); });
-    std::printf("%-34s scrolled to %.0f px of %.0f measured\n", "", state.scroll_offset(), state.total_height());
+    run_frames(*w, target, frames, "scrolling 10,000 varied rows", [&](int) {
+      w->dispatch_scroll_wheel(ui::ScrollWheelEvent{{600, 400}, {0, -40}, true, {}});
+    });
+    std::printf("%-34s scrolled to %.0f px of %.0f measured\n", "", state.scroll_offset(),
+                state.total_height());
   }
   return 0;
 }

@@ -9,8 +9,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
     // Fresh routes each round, so no block is already held.
     auto transfers = test_service::add_transfers(service, test_service::Auth::None);
     auto start = Clock::now();
-    auto sent = zel_model::net::transfer::send_file(context, base, "api/threads/5/attach", "bench", file, "", {0, 5},
-                                                    ignore);
+    auto sent = zel_model::net::transfer::send_file(context, base, "api/threads/5/attach", "bench", file, "",
+                                                    {0, 5}, ignore);
     double took = seconds_since(start);
     if (!sent) {
       std::cerr << "engine upload failed: " << sent.error() << "\n";

@@ -10,7 +10,8 @@ using Kind = SignInFailure::Kind;
 
 Access Access::make(std::string_view server, std::shared_ptr<device::Device> device) {
   Access access;
-  while (server.ends_with('/')) server.remove_suffix(1);
+  while (server.ends_with('/'))
+    server.remove_suffix(1);
   access.base_ = std::string(server);
   access.ended_ = std::make_shared<std::atomic<bool>>(false);
   access.device_ = std::move(device);
@@ -18,15 +19,22 @@ Access Access::make(std::string_view server, std::shared_ptr<device::Device> dev
 }
 
 std::optional<std::string> Access::token_for(std::string_view audience) const {
-  if (!device_ || ended_->load()) return std::nullopt;
+  if (!device_ || ended_->load())
+    return std::nullopt;
   auto token = device::request_device_token(*device_, audience, false);
-  if (token) return std::move(*token);
-  if (token.error().kind == Kind::Refused) ended_->store(true);
+  if (token)
+    return std::move(*token);
+  if (token.error().kind == Kind::Refused)
+    ended_->store(true);
   return std::nullopt;
 }
 
-std::optional<std::string> Access::token() const { return token_for("zel"); }
-std::optional<std::string> Access::files_token() const { return token_for("files"); }
+std::optional<std::string> Access::token() const {
+  return token_for("zel");
+}
+std::optional<std::string> Access::files_token() const {
+  return token_for("files");
+}
 
 std::optional<std::string> Access::renew_frame(std::optional<std::string>& remembered) const {
   return renew_frame_for(remembered, token());
@@ -37,7 +45,8 @@ std::optional<std::string> Access::files_renew_frame(std::optional<std::string>&
 }
 
 bool Access::refresh() const {
-  if (!device_ || ended_->load()) return ended_->load();
+  if (!device_ || ended_->load())
+    return ended_->load();
   auto current = device::request_device_token(*device_, "zel", false);
   if (!current) {
     if (current.error().kind == Kind::Refused) {
@@ -51,9 +60,11 @@ bool Access::refresh() const {
 
 std::optional<Credentials> authorize(const Access& access, std::string_view method, std::string_view url) {
   const auto& device = access.device();
-  if (!device || access.ended()) return std::nullopt;
+  if (!device || access.ended())
+    return std::nullopt;
   const std::string& base = access.base();
-  if (url.size() <= base.size() || !url.starts_with(base) || url[base.size()] != '/') return std::nullopt;
+  if (url.size() <= base.size() || !url.starts_with(base) || url[base.size()] != '/')
+    return std::nullopt;
   const std::string_view path = url.substr(base.size());
   std::expected<device::AuthorizationPair, SignInFailure> pair = std::unexpected(SignInFailure{});
   if (path.starts_with("/core/")) {
@@ -65,19 +76,25 @@ std::optional<Credentials> authorize(const Access& access, std::string_view meth
     pair = device::authorization(*device, method, url, audience, false);
   }
   if (!pair) {
-    if (pair.error().kind == Kind::Refused) access.ended_flag()->store(true);
+    if (pair.error().kind == Kind::Refused)
+      access.ended_flag()->store(true);
     return std::nullopt;
   }
   return Credentials{std::move(pair->authorization), std::move(pair->dpop)};
 }
 
-FreshToken fresh_token(std::atomic<bool>& ended, const std::shared_ptr<device::Device>& device,
-                       std::string_view audience, std::string_view refused) {
-  if (!device) return Nothing{};
-  if (ended.load()) return Ended{};
+FreshToken fresh_token(std::atomic<bool>& ended,
+                       const std::shared_ptr<device::Device>& device,
+                       std::string_view audience,
+                       std::string_view refused) {
+  if (!device)
+    return Nothing{};
+  if (ended.load())
+    return Ended{};
   auto token = device::request_device_token(*device, audience, true);
   if (token) {
-    if (*token == refused) return Nothing{};
+    if (*token == refused)
+      return Nothing{};
     return Token{std::move(*token)};
   }
   if (token.error().kind == Kind::Refused) {
@@ -89,9 +106,12 @@ FreshToken fresh_token(std::atomic<bool>& ended, const std::shared_ptr<device::D
 
 std::optional<std::string> renew_frame_for(std::optional<std::string>& remembered,
                                            const std::optional<std::string>& token) {
-  if (!token) return std::nullopt;
-  if (std::count(token->begin(), token->end(), '.') != 2) return std::nullopt;
-  if (remembered == token) return std::nullopt;
+  if (!token)
+    return std::nullopt;
+  if (std::count(token->begin(), token->end(), '.') != 2)
+    return std::nullopt;
+  if (remembered == token)
+    return std::nullopt;
   remembered = token;
   json::Writer w;
   w.begin_object().key("t").string("renew").key("token").string(*token).end_object();
@@ -105,7 +125,8 @@ namespace core_client {
 std::chrono::nanoseconds reconnect_delay(std::chrono::nanoseconds delay, double r) {
   const double factor = 0.8 + 0.4 * std::clamp(r, 0.0, 1.0);
   const double seconds = std::chrono::duration<double>(delay).count() * factor;
-  if (seconds > 5.0) return std::chrono::seconds(5);
+  if (seconds > 5.0)
+    return std::chrono::seconds(5);
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds));
 }
 

@@ -54,8 +54,10 @@ class Access {
 // an address outside the server, or a token that could not be had.
 std::optional<Credentials> authorize(const Access& access, std::string_view method, std::string_view url);
 
-FreshToken fresh_token(std::atomic<bool>& ended, const std::shared_ptr<device::Device>& device,
-                       std::string_view audience, std::string_view refused);
+FreshToken fresh_token(std::atomic<bool>& ended,
+                       const std::shared_ptr<device::Device>& device,
+                       std::string_view audience,
+                       std::string_view refused);
 
 // {"t":"renew","token":...} when the token has three dot-separated parts and
 // differs from the remembered one, which it then becomes.

@@ -22,21 +22,36 @@ Slot& slot() {
 std::string_view kind_name(SignInFailure::Kind kind) {
   using Kind = SignInFailure::Kind;
   switch (kind) {
-    case Kind::Unreachable: return "Unreachable";
-    case Kind::Untrusted: return "Untrusted";
-    case Kind::NotOffered: return "NotOffered";
-    case Kind::Refused: return "Refused";
-    case Kind::TooManyTries: return "TooManyTries";
-    case Kind::Locked: return "Locked";
-    case Kind::ProviderRefused: return "ProviderRefused";
-    case Kind::TimedOut: return "TimedOut";
-    case Kind::Cancelled: return "Cancelled";
-    case Kind::NoBrowser: return "NoBrowser";
-    case Kind::Account: return "Account";
-    case Kind::DeviceRemoved: return "DeviceRemoved";
-    case Kind::NotUnderstood: return "NotUnderstood";
-    case Kind::Replaced: return "Replaced";
-    case Kind::Failed: return "Failed";
+    case Kind::Unreachable:
+      return "Unreachable";
+    case Kind::Untrusted:
+      return "Untrusted";
+    case Kind::NotOffered:
+      return "NotOffered";
+    case Kind::Refused:
+      return "Refused";
+    case Kind::TooManyTries:
+      return "TooManyTries";
+    case Kind::Locked:
+      return "Locked";
+    case Kind::ProviderRefused:
+      return "ProviderRefused";
+    case Kind::TimedOut:
+      return "TimedOut";
+    case Kind::Cancelled:
+      return "Cancelled";
+    case Kind::NoBrowser:
+      return "NoBrowser";
+    case Kind::Account:
+      return "Account";
+    case Kind::DeviceRemoved:
+      return "DeviceRemoved";
+    case Kind::NotUnderstood:
+      return "NotUnderstood";
+    case Kind::Replaced:
+      return "Replaced";
+    case Kind::Failed:
+      return "Failed";
   }
   return "Failed";
 }
@@ -44,27 +59,44 @@ std::string_view kind_name(SignInFailure::Kind kind) {
 std::string_view message_id(const SignInFailure& failure) {
   using Kind = SignInFailure::Kind;
   switch (failure.kind) {
-    case Kind::Unreachable: return "Server neodpovídá.";
-    case Kind::Untrusted: return "Certifikátu serveru tento počítač nevěří.";
-    case Kind::NotOffered: return "Tento server přihlášení pro aplikace nenabízí.";
-    case Kind::Refused: return "Přihlášení se nezdařilo.";
-    case Kind::TooManyTries: return "Příliš mnoho pokusů.";
-    case Kind::Locked: return "Účet je na chvíli zamčený.";
-    case Kind::ProviderRefused: return "Poskytovatel přihlášení odmítl.";
-    case Kind::TimedOut: return "Přihlášení nebylo dokončeno včas.";
-    case Kind::Cancelled: return "";
-    case Kind::NoBrowser: return "Nepodařilo se otevřít prohlížeč.";
+    case Kind::Unreachable:
+      return "Server neodpovídá.";
+    case Kind::Untrusted:
+      return "Certifikátu serveru tento počítač nevěří.";
+    case Kind::NotOffered:
+      return "Tento server přihlášení pro aplikace nenabízí.";
+    case Kind::Refused:
+      return "Přihlášení se nezdařilo.";
+    case Kind::TooManyTries:
+      return "Příliš mnoho pokusů.";
+    case Kind::Locked:
+      return "Účet je na chvíli zamčený.";
+    case Kind::ProviderRefused:
+      return "Poskytovatel přihlášení odmítl.";
+    case Kind::TimedOut:
+      return "Přihlášení nebylo dokončeno včas.";
+    case Kind::Cancelled:
+      return "";
+    case Kind::NoBrowser:
+      return "Nepodařilo se otevřít prohlížeč.";
     case Kind::Account:
       switch (failure.account) {
-        case AccountReason::Disabled: return "This account is disabled.";
-        case AccountReason::Elsewhere: return "This account is not in this organisation.";
-        case AccountReason::Unstated: return "This account is not allowed in.";
+        case AccountReason::Disabled:
+          return "This account is disabled.";
+        case AccountReason::Elsewhere:
+          return "This account is not in this organisation.";
+        case AccountReason::Unstated:
+          return "This account is not allowed in.";
       }
       return "This account is not allowed in.";
-    case Kind::DeviceRemoved: return "This device was removed. Sign in again.";
-    case Kind::NotUnderstood: return "The server's answer was not understood.";
-    case Kind::Replaced: return "A newer version is installed. Restart to use it.";
-    case Kind::Failed: return "Přihlášení se nepodařilo.";
+    case Kind::DeviceRemoved:
+      return "This device was removed. Sign in again.";
+    case Kind::NotUnderstood:
+      return "The server's answer was not understood.";
+    case Kind::Replaced:
+      return "A newer version is installed. Restart to use it.";
+    case Kind::Failed:
+      return "Přihlášení se nepodařilo.";
   }
   return "Přihlášení se nepodařilo.";
 }
@@ -72,7 +104,8 @@ std::string_view message_id(const SignInFailure& failure) {
 }  // namespace
 
 std::string SignInFailure::message() const {
-  if (kind == Kind::Cancelled) return {};
+  if (kind == Kind::Cancelled)
+    return {};
   return std::string(core_i18n::tr(message_id(*this)));
 }
 
@@ -87,7 +120,8 @@ std::string SignInFailure::debug() const {
   } else if (kind == Kind::Failed) {
     text += "(\"";
     for (const char c : this->text) {
-      if (c == '"' || c == '\\') text += '\\';
+      if (c == '"' || c == '\\')
+        text += '\\';
       if (c == '\n') {
         text += "\\n";
         continue;
@@ -130,14 +164,18 @@ std::optional<SignInFailure> take_sign_in_failure() {
 SignInFailure status_failure(std::uint16_t status) {
   switch (status) {
     case 401:
-    case 403: return SignInFailure::of(SignInFailure::Kind::Refused);
+    case 403:
+      return SignInFailure::of(SignInFailure::Kind::Refused);
     case 404:
     case 405:
     case 410:
     case 426:
-    case 501: return SignInFailure::of(SignInFailure::Kind::NotUnderstood);
-    case 429: return SignInFailure::of(SignInFailure::Kind::TooManyTries);
-    default: return SignInFailure::failed("the server answered " + std::to_string(status));
+    case 501:
+      return SignInFailure::of(SignInFailure::Kind::NotUnderstood);
+    case 429:
+      return SignInFailure::of(SignInFailure::Kind::TooManyTries);
+    default:
+      return SignInFailure::failed("the server answered " + std::to_string(status));
   }
 }
 

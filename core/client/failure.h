@@ -31,11 +31,13 @@ struct SignInFailure {
     Failed,
   };
   Kind kind = Kind::Failed;
-  std::optional<std::int64_t> locked_until;  // Locked: the instant, Unix seconds, when given
+  std::optional<std::int64_t> locked_until;         // Locked: the instant, Unix seconds, when given
   AccountReason account = AccountReason::Unstated;  // Account
-  std::string text;  // Failed
+  std::string text;                                 // Failed
 
-  static SignInFailure of(Kind kind) { return SignInFailure{kind, std::nullopt, AccountReason::Unstated, {}}; }
+  static SignInFailure of(Kind kind) {
+    return SignInFailure{kind, std::nullopt, AccountReason::Unstated, {}};
+  }
   static SignInFailure failed(std::string text) {
     return SignInFailure{Kind::Failed, std::nullopt, AccountReason::Unstated, std::move(text)};
   }

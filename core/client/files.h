@@ -65,7 +65,8 @@ class FilesTransport : public FilesGet {
   virtual Result<std::string> post_json(std::string_view url, const json::Value& body) = 0;
   virtual PolicyReply post_json_policy(std::string_view url, const json::Value& body) = 0;
   // The headers go after the authorisation headers, in list order.
-  virtual Result<std::string> post_bytes(std::string_view url, const std::vector<http::Header>& headers,
+  virtual Result<std::string> post_bytes(std::string_view url,
+                                         const std::vector<http::Header>& headers,
                                          std::string_view body) = 0;
   // GET; a 2xx body of at most `max_bytes`, or the failure text.
   virtual Result<std::string> get_bytes(std::string_view url, std::uint64_t max_bytes) = 0;
@@ -260,8 +261,12 @@ std::expected<T, std::string> read_record(std::string_view body);
 std::string library_url(std::string_view base, std::string_view library);
 
 // The generic item action: POST of the body to "{library url}/items/{item}/{action}".
-Result<void> item_request(FilesTransport& transport, std::string_view base, std::string_view library,
-                          std::string_view item, std::string_view action, const json::Value& body);
+Result<void> item_request(FilesTransport& transport,
+                          std::string_view base,
+                          std::string_view library,
+                          std::string_view item,
+                          std::string_view action,
+                          const json::Value& body);
 
 // A reply read as one JSON value; an unreadable one gives "nečitelná odpověď: {e}".
 Result<json::Value> read_value_reply(std::string_view body);
@@ -274,68 +279,146 @@ PolicyReply read_policy_reply(bool ok, std::string_view body);
 Result<void> read_upload(const std::filesystem::path& path);
 
 // Reads.
-Result<Drive> list_folder(FilesTransport& t, std::string_view base, std::string_view library, std::string_view who,
+Result<Drive> list_folder(FilesTransport& t,
+                          std::string_view base,
+                          std::string_view library,
+                          std::string_view who,
                           std::string_view folder);
-Result<Places> places(FilesTransport& t, std::string_view base, std::string_view library, std::string_view who,
+Result<Places> places(FilesTransport& t,
+                      std::string_view base,
+                      std::string_view library,
+                      std::string_view who,
                       std::string_view folder);
-Result<std::vector<DriveVersion>> versions(FilesTransport& t, std::string_view base, std::string_view library,
-                                           std::string_view item, std::string_view who);
-Result<std::vector<Story>> history(FilesTransport& t, std::string_view base, std::string_view library,
-                                   std::string_view item, std::string_view who);
+Result<std::vector<DriveVersion>> versions(FilesTransport& t,
+                                           std::string_view base,
+                                           std::string_view library,
+                                           std::string_view item,
+                                           std::string_view who);
+Result<std::vector<Story>> history(FilesTransport& t,
+                                   std::string_view base,
+                                   std::string_view library,
+                                   std::string_view item,
+                                   std::string_view who);
 Result<Placed> me(FilesGet& t, std::string_view base);
 // These two never fail: a failed request or a bad reply gives the empty list.
 std::vector<Recent> home(FilesTransport& t, std::string_view base);
 std::vector<Recent> search(FilesTransport& t, std::string_view base, std::string_view text);
 std::vector<Recent> recent_list(FilesTransport& t, std::string_view url, std::string_view key);
-Result<std::string> item_url(FilesTransport& t, std::string_view base, std::string_view library, std::string_view item,
-                             std::string_view who, std::optional<std::int64_t> version);
-Result<std::optional<std::string>> edit_url(FilesTransport& t, std::string_view base, std::string_view library,
+Result<std::string> item_url(FilesTransport& t,
+                             std::string_view base,
+                             std::string_view library,
+                             std::string_view item,
+                             std::string_view who,
+                             std::optional<std::int64_t> version);
+Result<std::optional<std::string>> edit_url(FilesTransport& t,
+                                            std::string_view base,
+                                            std::string_view library,
                                             std::string_view item);
 
 // Items and folders.
-Result<void> create_folder(FilesTransport& t, std::string_view base, std::string_view library, std::string_view parent,
+Result<void> create_folder(FilesTransport& t,
+                           std::string_view base,
+                           std::string_view library,
+                           std::string_view parent,
                            std::string_view name);
-Result<void> rename(FilesTransport& t, std::string_view base, std::string_view library, std::string_view item,
+Result<void> rename(FilesTransport& t,
+                    std::string_view base,
+                    std::string_view library,
+                    std::string_view item,
                     std::string_view name);
-Result<void> move_or_copy(FilesTransport& t, std::string_view base, std::string_view library, std::string_view item,
-                          std::string_view destination, bool copy);
-Result<void> upload(FilesTransport& t, std::string_view base, std::string_view library, std::string_view who,
-                    std::string_view parent, const std::filesystem::path& path);
+Result<void> move_or_copy(FilesTransport& t,
+                          std::string_view base,
+                          std::string_view library,
+                          std::string_view item,
+                          std::string_view destination,
+                          bool copy);
+Result<void> upload(FilesTransport& t,
+                    std::string_view base,
+                    std::string_view library,
+                    std::string_view who,
+                    std::string_view parent,
+                    const std::filesystem::path& path);
 
 // Sharing, links, labels and policy.
-Result<std::pair<Sharing, Nameables>> sharing(FilesTransport& t, std::string_view base, std::string_view library,
+Result<std::pair<Sharing, Nameables>> sharing(FilesTransport& t,
+                                              std::string_view base,
+                                              std::string_view library,
                                               std::string_view item);
-Result<std::vector<DriveLink>> list_links(FilesTransport& t, std::string_view base, std::string_view library,
-                                          std::string_view item, std::string_view who);
+Result<std::vector<DriveLink>> list_links(FilesTransport& t,
+                                          std::string_view base,
+                                          std::string_view library,
+                                          std::string_view item,
+                                          std::string_view who);
 Result<Policy> policy(FilesTransport& t, std::string_view base, std::string_view who);
-Result<void> grant(FilesTransport& t, std::string_view base, std::string_view library, std::string_view item,
-                   std::string_view kind, std::string_view id, bool edit);
-Result<void> revoke_share(FilesTransport& t, std::string_view base, std::string_view library, std::string_view item,
+Result<void> grant(FilesTransport& t,
+                   std::string_view base,
+                   std::string_view library,
+                   std::string_view item,
+                   std::string_view kind,
+                   std::string_view id,
+                   bool edit);
+Result<void> revoke_share(FilesTransport& t,
+                          std::string_view base,
+                          std::string_view library,
+                          std::string_view item,
                           std::string_view grant);
-Result<void> revoke_link(FilesTransport& t, std::string_view base, std::string_view library, std::string_view link);
-Result<void> set_label(FilesTransport& t, std::string_view base, std::string_view library, std::string_view item,
+Result<void> revoke_link(FilesTransport& t,
+                         std::string_view base,
+                         std::string_view library,
+                         std::string_view link);
+Result<void> set_label(FilesTransport& t,
+                       std::string_view base,
+                       std::string_view library,
+                       std::string_view item,
                        std::string_view label);
-Result<void> set_confidential(FilesTransport& t, std::string_view base, std::string_view library,
-                              std::string_view item, bool on);
+Result<void> set_confidential(FilesTransport& t,
+                              std::string_view base,
+                              std::string_view library,
+                              std::string_view item,
+                              bool on);
 // Body: the new link's address on success.
-PolicyReply create_link(FilesTransport& t, std::string_view base, std::string_view library, std::string_view item,
+PolicyReply create_link(FilesTransport& t,
+                        std::string_view base,
+                        std::string_view library,
+                        std::string_view item,
                         const json::Value& body);
 
 // Retention, holds, the bin and alarms.
-Result<Keeping> keeping(FilesTransport& t, std::string_view base, std::string_view library, std::string_view who);
-Result<std::vector<Binned>> list_trash(FilesTransport& t, std::string_view base, std::string_view library,
+Result<Keeping> keeping(FilesTransport& t,
+                        std::string_view base,
+                        std::string_view library,
+                        std::string_view who);
+Result<std::vector<Binned>> list_trash(FilesTransport& t,
+                                       std::string_view base,
+                                       std::string_view library,
                                        std::string_view who);
-Result<void> set_retention(FilesTransport& t, std::string_view base, std::string_view library,
+Result<void> set_retention(FilesTransport& t,
+                           std::string_view base,
+                           std::string_view library,
                            std::optional<std::int64_t> days);
-Result<void> place_hold(FilesTransport& t, std::string_view base, std::string_view library,
-                        const std::optional<std::string>& item, std::string_view reason);
-Result<void> lift_hold(FilesTransport& t, std::string_view base, std::string_view library, std::string_view hold);
+Result<void> place_hold(FilesTransport& t,
+                        std::string_view base,
+                        std::string_view library,
+                        const std::optional<std::string>& item,
+                        std::string_view reason);
+Result<void> lift_hold(FilesTransport& t,
+                       std::string_view base,
+                       std::string_view library,
+                       std::string_view hold);
 Result<void> trash(FilesTransport& t, std::string_view base, std::string_view library, std::string_view item);
-Result<void> restore_item(FilesTransport& t, std::string_view base, std::string_view library, std::string_view item);
+Result<void> restore_item(FilesTransport& t,
+                          std::string_view base,
+                          std::string_view library,
+                          std::string_view item);
 Result<void> purge(FilesTransport& t, std::string_view base, std::string_view library, std::string_view item);
-Result<void> resolve_alarm(FilesTransport& t, std::string_view base, std::string_view library, std::string_view alarm,
+Result<void> resolve_alarm(FilesTransport& t,
+                           std::string_view base,
+                           std::string_view library,
+                           std::string_view alarm,
                            bool restore);
-Result<json::Value> restore_library(FilesTransport& t, std::string_view base, std::string_view library,
+Result<json::Value> restore_library(FilesTransport& t,
+                                    std::string_view base,
+                                    std::string_view library,
                                     std::int64_t at);
 
 // The user-facing texts, through the translation catalogue.

@@ -133,8 +133,10 @@ ZEL_DESCRIBE(Sharing) {
 
 ZEL_DESCRIBE(Nameable) {
   using R = files::Nameable;
-  static const auto r =
-      json::Record<R>("Nameable").required("kind", &R::kind).required("id", &R::id).required("name", &R::name);
+  static const auto r = json::Record<R>("Nameable")
+                            .required("kind", &R::kind)
+                            .required("id", &R::id)
+                            .required("name", &R::name);
   return r;
 }
 
@@ -198,7 +200,8 @@ namespace core_client::files {
 template <class T>
 std::expected<T, std::string> read_record(std::string_view body) {
   auto read = json::read<T>(body);
-  if (!read) return std::unexpected(read.error().text());
+  if (!read)
+    return std::unexpected(read.error().text());
   return std::move(*read);
 }
 
@@ -210,16 +213,19 @@ template std::expected<Sharing, std::string> read_record<Sharing>(std::string_vi
 template std::expected<Nameables, std::string> read_record<Nameables>(std::string_view);
 template std::expected<Placed, std::string> read_record<Placed>(std::string_view);
 template std::expected<Recent, std::string> read_record<Recent>(std::string_view);
-template std::expected<std::vector<DriveVersion>, std::string> read_record<std::vector<DriveVersion>>(std::string_view);
+template std::expected<std::vector<DriveVersion>, std::string> read_record<std::vector<DriveVersion>>(
+    std::string_view);
 template std::expected<std::vector<Story>, std::string> read_record<std::vector<Story>>(std::string_view);
-template std::expected<std::vector<DriveLink>, std::string> read_record<std::vector<DriveLink>>(std::string_view);
+template std::expected<std::vector<DriveLink>, std::string> read_record<std::vector<DriveLink>>(
+    std::string_view);
 template std::expected<std::vector<Binned>, std::string> read_record<std::vector<Binned>>(std::string_view);
 template std::expected<DriveItem, std::string> read_record<DriveItem>(std::string_view);
 template std::expected<HoldRow, std::string> read_record<HoldRow>(std::string_view);
 
 std::expected<Recent, std::string> Recent::from_value(const json::Value& value) {
   auto read = json::from_value<Recent>(value);
-  if (!read) return std::unexpected(read.error().text());
+  if (!read)
+    return std::unexpected(read.error().text());
   return std::move(*read);
 }
 
@@ -227,9 +233,12 @@ std::string DriveOwner::text() const {
   return std::visit(
       [](const auto& owner) -> std::string {
         using T = std::decay_t<decltype(owner)>;
-        if constexpr (std::is_same_v<T, Me>) return "me";
-        else if constexpr (std::is_same_v<T, Space>) return std::to_string(owner.id);
-        else return "team-" + std::to_string(owner.id);
+        if constexpr (std::is_same_v<T, Me>)
+          return "me";
+        else if constexpr (std::is_same_v<T, Space>)
+          return std::to_string(owner.id);
+        else
+          return "team-" + std::to_string(owner.id);
       },
       value);
 }

@@ -38,7 +38,9 @@ const json::Record<core_client::Options>& json::describe() {
 
 namespace core_client {
 
-std::expected<Held, json::Error> read_held(std::string_view text) { return json::read<Held>(text); }
+std::expected<Held, json::Error> read_held(std::string_view text) {
+  return json::read<Held>(text);
+}
 
 std::string write_held(const Held& held) {
   std::string text;
@@ -47,6 +49,8 @@ std::string write_held(const Held& held) {
   return text;
 }
 
-std::expected<Options, json::Error> read_options(std::string_view text) { return json::read<Options>(text); }
+std::expected<Options, json::Error> read_options(std::string_view text) {
+  return json::read<Options>(text);
+}
 
 }  // namespace core_client

@@ -5,8 +5,8 @@
 #include "core/client/json_text.h"
 #include "core/client/log.h"
 #include "core/client/native.h"
-#include "core/client/sign_in.h"
 #include "core/client/refresh_lock.h"
+#include "core/client/sign_in.h"
 
 namespace core_client::device {
 namespace {
@@ -195,7 +195,8 @@ std::expected<AuthorizationPair, SignInFailure> core_authorization(Device& devic
                                                                    std::string_view method,
                                                                    std::string_view url) {
   auto wanted = audience(device);
-  if (!wanted) return std::unexpected(wanted.error());
+  if (!wanted)
+    return std::unexpected(wanted.error());
   return authorization(device, method, url, *wanted, false);
 }
 

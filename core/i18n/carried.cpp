@@ -37,7 +37,8 @@ constexpr Message kKitEnglish[] = {
     {"Přihlášení nebylo dokončeno včas.", "Sign-in was not finished in time."},
     {"Nepodařilo se otevřít prohlížeč.", "The browser could not be opened."},
     {"Přihlášení se nepodařilo.", "Sign-in failed."},
-    {"Přihlášení se nepodařilo uložit do úložiště systému.", "The sign-in could not be saved to the system's store."},
+    {"Přihlášení se nepodařilo uložit do úložiště systému.",
+     "The sign-in could not be saved to the system's store."},
     {"Přihlášení proběhlo. Vraťte se do aplikace {}.", "You are signed in. Go back to {}."},
     {"Přihlásit se přes {}", "Sign in with {}"},
     {"Přihlásit se", "Sign in"},
@@ -168,7 +169,8 @@ constexpr Message kKitEnglish[] = {
     {"Podezřelé změny od {when}, {}", "Suspicious changes since {when}, {}"},
     {"Plikant už takhle vypadaly", "The files already looked like this"},
     {"Obnoveno, změn: {c}", "Restored, changes: {c}"},
-    {"Obnoveno, změn: {c}, kvůli obsazenému jménu se nevrátilo: {k}", "Restored, changes: {c}, not restored because the name was taken: {k}"},
+    {"Obnoveno, změn: {c}, kvůli obsazenému jménu se nevrátilo: {k}",
+     "Restored, changes: {c}, not restored because the name was taken: {k}"},
     {"Editor neodpověděl.", "The editor did not respond."},
 };
 
@@ -193,7 +195,8 @@ constexpr std::string_view kAppEnglish[] = {
 void append_po_string(std::string& po, std::string_view text) {
   po.push_back('"');
   for (char c : text) {
-    if (c == '"' || c == '\\') po.push_back('\\');
+    if (c == '"' || c == '\\')
+      po.push_back('\\');
     po.push_back(c);
   }
   po.push_back('"');
@@ -202,7 +205,8 @@ void append_po_string(std::string& po, std::string_view text) {
 // The catalogues are carried as PO text with CR LF line ends, one string a line.
 template <class Pairs, class Id, class Text>
 std::string po_text(const Pairs& pairs, Id id, Text text) {
-  std::string po = "msgid \"\"\r\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\nLanguage: en\\n\"\r\n\r\n";
+  std::string po =
+      "msgid \"\"\r\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\nLanguage: en\\n\"\r\n\r\n";
   for (const auto& pair : pairs) {
     po += "msgid ";
     append_po_string(po, id(pair));
@@ -216,7 +220,9 @@ std::string po_text(const Pairs& pairs, Id id, Text text) {
 }  // namespace
 
 std::vector<CatalogSource> kit_catalogs() {
-  return {{"en", po_text(kKitEnglish, [](const Message& m) { return m.id; }, [](const Message& m) { return m.text; })}};
+  return {{"en",
+           po_text(
+               kKitEnglish, [](const Message& m) { return m.id; }, [](const Message& m) { return m.text; })}};
 }
 
 std::vector<CatalogSource> app_catalogs() {

@@ -35,29 +35,37 @@ class PoReader {
     while (next_line()) {
       std::string_view line = trim_ascii(line_);
       if (line.empty()) {
-        if (auto done = finish_entry(); !done) return std::unexpected(done.error());
+        if (auto done = finish_entry(); !done)
+          return std::unexpected(done.error());
         continue;
       }
       if (line.front() == '#') {
-        if (auto done = finish_entry(); !done) return std::unexpected(done.error());
-        if (line.starts_with("#,")) read_flags(line.substr(2));
+        if (auto done = finish_entry(); !done)
+          return std::unexpected(done.error());
+        if (line.starts_with("#,"))
+          read_flags(line.substr(2));
         continue;
       }
       if (line.front() == '"') {
-        if (!target_) return fail("a string continues nothing");
+        if (!target_)
+          return fail("a string continues nothing");
         auto piece = unquote(line);
-        if (!piece) return std::unexpected(piece.error());
+        if (!piece)
+          return std::unexpected(piece.error());
         target_->append(*piece);
         continue;
       }
       auto keyword_end = line.find_first_of(" \t");
-      if (keyword_end == std::string_view::npos) return fail(fmt::format("`{}` has no string", line));
+      if (keyword_end == std::string_view::npos)
+        return fail(fmt::format("`{}` has no string", line));
       std::string_view keyword = line.substr(0, keyword_end);
       auto value = unquote(trim_ascii(line.substr(keyword_end)));
-      if (!value) return std::unexpected(value.error());
+      if (!value)
+        return std::unexpected(value.error());
       if (keyword == "msgctxt" || keyword == "msgid") {
         if (entry_.has_str || (keyword == "msgid" && entry_.has_id)) {
-          if (auto done = finish_entry(); !done) return std::unexpected(done.error());
+          if (auto done = finish_entry(); !done)
+            return std::unexpected(done.error());
         }
         if (keyword == "msgctxt") {
           // The context plays no part in look-ups: the key is the msgid alone.
@@ -69,18 +77,22 @@ class PoReader {
           target_ = &entry_.id;
         }
       } else if (keyword == "msgid_plural") {
-        if (!entry_.has_id || entry_.has_str) return fail("msgid_plural without msgid");
+        if (!entry_.has_id || entry_.has_str)
+          return fail("msgid_plural without msgid");
         entry_.has_plural = true;
         plural_ = *value;
         target_ = &plural_;
       } else if (keyword == "msgstr" || keyword.starts_with("msgstr[")) {
-        if (!entry_.has_id) return fail("msgstr without msgid");
+        if (!entry_.has_id)
+          return fail("msgstr without msgid");
         bool indexed = keyword != "msgstr";
-        if (indexed && (!keyword.ends_with("]") || keyword.size() < 9)) return fail("bad msgstr index");
+        if (indexed && (!keyword.ends_with("]") || keyword.size() < 9))
+          return fail("bad msgstr index");
         if (indexed != entry_.has_plural) {
           return fail(indexed ? "msgstr[n] without msgid_plural" : "plural entry without msgstr[n]");
         }
-        if (!indexed && entry_.has_str) return fail("a second msgstr");
+        if (!indexed && entry_.has_str)
+          return fail("a second msgstr");
         bool first = !indexed || keyword == "msgstr[0]";
         entry_.has_str = true;
         if (first) {
@@ -94,61 +106,91 @@ class PoReader {
         return fail(fmt::format("unknown keyword `{}`", keyword));
       }
     }
-    if (auto done = finish_entry(); !done) return std::unexpected(done.error());
+    if (auto done = finish_entry(); !done)
+      return std::unexpected(done.error());
     return std::move(entries_);
   }
 
  private:
   bool next_line() {
-    if (pos_ >= text_.size()) return false;
+    if (pos_ >= text_.size())
+      return false;
     auto end = text_.find('\n', pos_);
-    if (end == std::string_view::npos) end = text_.size();
+    if (end == std::string_view::npos)
+      end = text_.size();
     line_ = text_.substr(pos_, end - pos_);
-    if (line_.ends_with('\r')) line_.remove_suffix(1);
+    if (line_.ends_with('\r'))
+      line_.remove_suffix(1);
     pos_ = end + 1;
     ++line_number_;
     return true;
   }
 
   static std::string_view trim_ascii(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+      s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+      s.remove_suffix(1);
     return s;
   }
 
   void read_flags(std::string_view flags) {
     while (!flags.empty()) {
       auto comma = flags.find(',');
-      if (trim_ascii(flags.substr(0, comma)) == "fuzzy") pending_fuzzy_ = true;
-      if (comma == std::string_view::npos) break;
+      if (trim_ascii(flags.substr(0, comma)) == "fuzzy")
+        pending_fuzzy_ = true;
+      if (comma == std::string_view::npos)
+        break;
       flags.remove_prefix(comma + 1);
     }
   }
 
   std::expected<std::string, std::string> unquote(std::string_view s) {
-    if (s.size() < 2 || s.front() != '"' || s.back() != '"') return fail("a string is not quoted");
+    if (s.size() < 2 || s.front() != '"' || s.back() != '"')
+      return fail("a string is not quoted");
     s = s.substr(1, s.size() - 2);
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
       char c = s[i];
-      if (c == '"') return fail("an unescaped quotation mark inside a string");
+      if (c == '"')
+        return fail("an unescaped quotation mark inside a string");
       if (c != '\\') {
         out.push_back(c);
         continue;
       }
-      if (++i == s.size()) return fail("a string ends in a backslash");
+      if (++i == s.size())
+        return fail("a string ends in a backslash");
       switch (s[i]) {
-        case 'n': out.push_back('\n'); break;
-        case 't': out.push_back('\t'); break;
-        case 'r': out.push_back('\r'); break;
-        case 'a': out.push_back('\a'); break;
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
-        case 'v': out.push_back('\v'); break;
-        case '\\': out.push_back('\\'); break;
-        case '"': out.push_back('"'); break;
-        default: return fail(fmt::format("unknown escape `\\{}`", s[i]));
+        case 'n':
+          out.push_back('\n');
+          break;
+        case 't':
+          out.push_back('\t');
+          break;
+        case 'r':
+          out.push_back('\r');
+          break;
+        case 'a':
+          out.push_back('\a');
+          break;
+        case 'b':
+          out.push_back('\b');
+          break;
+        case 'f':
+          out.push_back('\f');
+          break;
+        case 'v':
+          out.push_back('\v');
+          break;
+        case '\\':
+          out.push_back('\\');
+          break;
+        case '"':
+          out.push_back('"');
+          break;
+        default:
+          return fail(fmt::format("unknown escape `\\{}`", s[i]));
       }
     }
     return out;
@@ -161,10 +203,12 @@ class PoReader {
   std::expected<void, std::string> finish_entry() {
     if (!entry_.has_id) {
       // Only a msgctxt sets a target before the msgid does.
-      if (target_) return fail("msgctxt without msgid");
+      if (target_)
+        return fail("msgctxt without msgid");
       return {};
     }
-    if (!entry_.has_str) return fail("msgid without msgstr");
+    if (!entry_.has_str)
+      return fail("msgid without msgstr");
     // Flags are written before the entry they belong to.
     entry_.fuzzy = pending_fuzzy_;
     if (entries_.empty() && (!entry_.id.empty() || entry_.str.empty())) {
@@ -191,26 +235,35 @@ class PoReader {
   std::vector<PoEntry> entries_;
 };
 
-std::string_view immortal(std::string_view text) { return *new std::string(text); }
+std::string_view immortal(std::string_view text) {
+  return *new std::string(text);
+}
 
 bool is_unicode_space_at(std::string_view s, std::size_t i, std::size_t& length) {
   auto byte = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
   unsigned char c = byte(i);
-  if (c == ' ' || (c >= 0x09 && c <= 0x0d)) return length = 1, true;
-  if (c == 0xc2 && (byte(i + 1) == 0x85 || byte(i + 1) == 0xa0)) return length = 2, true;
-  if (c == 0xe1 && byte(i + 1) == 0x9a && byte(i + 2) == 0x80) return length = 3, true;
+  if (c == ' ' || (c >= 0x09 && c <= 0x0d))
+    return length = 1, true;
+  if (c == 0xc2 && (byte(i + 1) == 0x85 || byte(i + 1) == 0xa0))
+    return length = 2, true;
+  if (c == 0xe1 && byte(i + 1) == 0x9a && byte(i + 2) == 0x80)
+    return length = 3, true;
   if (c == 0xe2 && byte(i + 1) == 0x80) {
     unsigned char d = byte(i + 2);
-    if ((d >= 0x80 && d <= 0x8a) || d == 0xa8 || d == 0xa9 || d == 0xaf) return length = 3, true;
+    if ((d >= 0x80 && d <= 0x8a) || d == 0xa8 || d == 0xa9 || d == 0xaf)
+      return length = 3, true;
   }
-  if (c == 0xe2 && byte(i + 1) == 0x81 && byte(i + 2) == 0x9f) return length = 3, true;
-  if (c == 0xe3 && byte(i + 1) == 0x80 && byte(i + 2) == 0x80) return length = 3, true;
+  if (c == 0xe2 && byte(i + 1) == 0x81 && byte(i + 2) == 0x9f)
+    return length = 3, true;
+  if (c == 0xe3 && byte(i + 1) == 0x80 && byte(i + 2) == 0x80)
+    return length = 3, true;
   return false;
 }
 
 std::string_view trim_unicode_space(std::string_view s) {
   std::size_t length = 0;
-  while (!s.empty() && is_unicode_space_at(s, 0, length)) s.remove_prefix(length);
+  while (!s.empty() && is_unicode_space_at(s, 0, length))
+    s.remove_prefix(length);
   // Trailing: find the last position that starts white space reaching the end.
   bool trimmed = true;
   while (trimmed && !s.empty()) {
@@ -232,12 +285,15 @@ std::optional<std::string_view> system_code_from_environment() {
   // order, the locale variables name one.
   for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
-    if (!value || !*value) continue;
+    if (!value || !*value)
+      continue;
     std::string_view first(value);
     first = first.substr(0, first.find(':'));
-    if (first == "C" || first.starts_with("C.") || first == "POSIX") return std::nullopt;
+    if (first == "C" || first.starts_with("C.") || first == "POSIX")
+      return std::nullopt;
     auto code = normalize_language(first);
-    if (code.empty()) return std::nullopt;
+    if (code.empty())
+      return std::nullopt;
     return intern_language(code);
   }
   return std::nullopt;
@@ -273,10 +329,12 @@ std::expected<Catalog, std::string> parse_catalog(std::string_view text) {
       text = with_header;
     }
     auto entries = PoReader(text).read();
-    if (!entries) return std::unexpected("PO parse error: " + entries.error());
+    if (!entries)
+      return std::unexpected("PO parse error: " + entries.error());
     Catalog catalog;
     for (auto& entry : *entries) {
-      if (entry.id.empty() || entry.fuzzy || entry.has_plural || entry.str.empty()) continue;
+      if (entry.id.empty() || entry.fuzzy || entry.has_plural || entry.str.empty())
+        continue;
       catalog.messages.insert_or_assign(std::move(entry.id), immortal(entry.str));
     }
     return catalog;
@@ -288,11 +346,13 @@ std::expected<Catalog, std::string> parse_catalog(std::string_view text) {
 std::expected<void, std::string> load_catalog(std::string_view language, std::string_view text) {
   auto code = intern_language(normalize_language(language));
   auto parsed = parse_catalog(text);
-  if (!parsed) return std::unexpected(parsed.error());
+  if (!parsed)
+    return std::unexpected(parsed.error());
   auto& s = store();
   std::unique_lock lock(s.lock);
   auto& catalog = s.catalogs[code];
-  for (auto& [id, translation] : parsed->messages) catalog.messages.insert_or_assign(id, translation);
+  for (auto& [id, translation] : parsed->messages)
+    catalog.messages.insert_or_assign(id, translation);
   g_loaded.store(true, std::memory_order_release);
   return {};
 }
@@ -300,7 +360,9 @@ std::expected<void, std::string> load_catalog(std::string_view language, std::st
 void load_catalogs(std::span<const CatalogSource> catalogs) {
   for (const auto& [language, text] : catalogs) {
     if (auto loaded = load_catalog(language, text); !loaded) {
-      spdlog::default_logger()->clone("core_i18n")->warn("the {} catalog was left out: {}", language, loaded.error());
+      spdlog::default_logger()
+          ->clone("core_i18n")
+          ->warn("the {} catalog was left out: {}", language, loaded.error());
     }
   }
 }
@@ -309,7 +371,8 @@ void set_language(std::optional<std::string_view> code) {
   std::optional<std::string_view> chosen;
   if (code) {
     auto normal = normalize_language(*code);
-    if (!normal.empty()) chosen = intern_language(normal);
+    if (!normal.empty())
+      chosen = intern_language(normal);
   }
   auto& s = store();
   std::unique_lock lock(s.lock);
@@ -319,7 +382,8 @@ void set_language(std::optional<std::string_view> code) {
 void set_fallback_language(std::string_view code) {
   std::optional<std::string_view> fallback;
   auto normal = normalize_language(code);
-  if (!normal.empty()) fallback = intern_language(normal);
+  if (!normal.empty())
+    fallback = intern_language(normal);
   auto& s = store();
   std::unique_lock lock(s.lock);
   s.fallback = fallback;
@@ -327,8 +391,10 @@ void set_fallback_language(std::string_view code) {
 
 std::optional<std::string_view> resolve_locked(const CatalogStore& s) {
   auto primary = s.chosen ? s.chosen : s.system;
-  if (primary && s.catalogs.contains(*primary)) return primary;
-  if (s.fallback && s.catalogs.contains(*s.fallback)) return s.fallback;
+  if (primary && s.catalogs.contains(*primary))
+    return primary;
+  if (s.fallback && s.catalogs.contains(*s.fallback))
+    return s.fallback;
   return std::nullopt;
 }
 
@@ -355,7 +421,8 @@ std::string normalize_language(std::string_view code) {
   code = trim_unicode_space(code);
   std::string out(code);
   for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
   }
   return out;
 }
@@ -364,25 +431,31 @@ std::string_view intern_language(std::string_view code) {
   {
     std::shared_lock lock(intern_lock);
     for (auto known : intern_list()) {
-      if (known == code) return known;
+      if (known == code)
+        return known;
     }
   }
   auto copy = immortal(code);
   std::unique_lock lock(intern_lock);
   // Another thread may have added the same code between the two locks.
   for (auto known : intern_list()) {
-    if (known == code) return known;
+    if (known == code)
+      return known;
   }
   intern_list().push_back(copy);
   return copy;
 }
 
-void start(std::span<const CatalogSource> app, std::string_view fallback, std::optional<std::string_view> setting) {
+void start(std::span<const CatalogSource> app,
+           std::string_view fallback,
+           std::optional<std::string_view> setting) {
   std::vector<CatalogSource> kit;
   for (auto& source : kit_catalogs()) {
     bool wanted = source.first == fallback;
-    for (const auto& a : app) wanted = wanted || source.first == a.first;
-    if (wanted) kit.push_back(std::move(source));
+    for (const auto& a : app)
+      wanted = wanted || source.first == a.first;
+    if (wanted)
+      kit.push_back(std::move(source));
   }
   load_catalogs(kit);
   load_catalogs(app);

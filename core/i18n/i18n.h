@@ -87,6 +87,8 @@ std::vector<CatalogSource> app_catalogs();
 
 // The kit's start-up: the kit's catalogues whose language is the fallback or
 // one of the app's, then the app's, then the fallback and the user's setting.
-void start(std::span<const CatalogSource> app, std::string_view fallback, std::optional<std::string_view> setting);
+void start(std::span<const CatalogSource> app,
+           std::string_view fallback,
+           std::optional<std::string_view> setting);
 
 }  // namespace core_i18n

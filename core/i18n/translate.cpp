@@ -8,15 +8,19 @@ namespace core_i18n {
 
 std::optional<std::string_view> translate(std::string_view id) {
   // Before the first catalogue there is nothing to find; answer without making the store.
-  if (!g_loaded.load(std::memory_order_acquire)) return std::nullopt;
+  if (!g_loaded.load(std::memory_order_acquire))
+    return std::nullopt;
   auto code = language();
-  if (!code) return std::nullopt;
+  if (!code)
+    return std::nullopt;
   auto& s = store();
   std::shared_lock lock(s.lock);
   auto catalog = s.catalogs.find(*code);
-  if (catalog == s.catalogs.end()) return std::nullopt;
+  if (catalog == s.catalogs.end())
+    return std::nullopt;
   auto found = catalog->second.messages.find(id);
-  if (found == catalog->second.messages.end()) return std::nullopt;
+  if (found == catalog->second.messages.end())
+    return std::nullopt;
   return found->second;
 }
 
@@ -24,7 +28,8 @@ namespace {
 std::string_view trim_ascii_space(std::string_view s) {
   constexpr std::string_view kSpace = " \t\n\r\f\v";
   auto begin = s.find_first_not_of(kSpace);
-  if (begin == std::string_view::npos) return {};
+  if (begin == std::string_view::npos)
+    return {};
   return s.substr(begin, s.find_last_not_of(kSpace) - begin + 1);
 }
 }  // namespace
@@ -58,7 +63,8 @@ std::string fill_placeholders(std::string_view text, std::span<const Arg> args) 
     }
     std::string_view inside = text.substr(i + 1, close - i - 1);
     std::string name(trim_ascii_space(inside.substr(0, inside.find(':'))));
-    if (name.empty()) name = std::to_string(positional++);
+    if (name.empty())
+      name = std::to_string(positional++);
     const Arg* found = nullptr;
     for (const auto& arg : args) {
       if (arg.name == name) {
@@ -76,7 +82,9 @@ std::string fill_placeholders(std::string_view text, std::span<const Arg> args) 
   return out;
 }
 
-std::string_view tr(std::string_view id) { return translate(id).value_or(id); }
+std::string_view tr(std::string_view id) {
+  return translate(id).value_or(id);
+}
 
 std::string tr(std::string_view id, std::initializer_list<Arg> args) {
   // Without a translation the id is itself the template, with the same placeholders.

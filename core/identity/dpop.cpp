@@ -27,8 +27,10 @@ std::string encode_part(const ProofClaims& claims) {
   w.key("htm").string(claims.htm);
   w.key("htu").string(claims.htu);
   w.key("iat").integer(claims.iat);
-  if (claims.ath) w.key("ath").string(*claims.ath);
-  if (claims.nonce) w.key("nonce").string(*claims.nonce);
+  if (claims.ath)
+    w.key("ath").string(*claims.ath);
+  if (claims.nonce)
+    w.key("nonce").string(*claims.nonce);
   w.end_object();
   return base64url(w.text());
 }
@@ -41,8 +43,10 @@ std::string signing_input(const ProofInput& input, const Jwk& jwk) {
   claims.htu = input.url.substr(0, input.url.find_first_of("?#"));
   claims.htm = input.method;
   for (char& c : claims.htm)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (input.access_token) claims.ath = base64url(sha256(*input.access_token));
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+  if (input.access_token)
+    claims.ath = base64url(sha256(*input.access_token));
   claims.nonce = input.nonce;
   claims.iat = input.iat;
   return encode_part(header) + "." + encode_part(claims);

@@ -38,10 +38,12 @@ class Channel {
 
     // False when the receiver is gone: the value was not delivered.
     bool send(T value) const {
-      if (!state_) return false;
+      if (!state_)
+        return false;
       {
         std::lock_guard lock(state_->mutex);
-        if (!state_->receiver_alive) return false;
+        if (!state_->receiver_alive)
+          return false;
         state_->items.push_back(std::move(value));
       }
       state_->ready.notify_one();
@@ -49,19 +51,22 @@ class Channel {
     }
 
     bool connected() const {
-      if (!state_) return false;
+      if (!state_)
+        return false;
       std::lock_guard lock(state_->mutex);
       return state_->receiver_alive;
     }
 
    private:
     void retain() {
-      if (!state_) return;
+      if (!state_)
+        return;
       std::lock_guard lock(state_->mutex);
       ++state_->senders;
     }
     void release() {
-      if (!state_) return;
+      if (!state_)
+        return;
       {
         std::lock_guard lock(state_->mutex);
         --state_->senders;
@@ -111,13 +116,15 @@ class Channel {
 
    private:
     std::optional<T> pop_locked() {
-      if (state_->items.empty()) return std::nullopt;
+      if (state_->items.empty())
+        return std::nullopt;
       T value = std::move(state_->items.front());
       state_->items.pop_front();
       return value;
     }
     void close() {
-      if (!state_) return;
+      if (!state_)
+        return;
       std::lock_guard lock(state_->mutex);
       state_->receiver_alive = false;
       state_->items.clear();

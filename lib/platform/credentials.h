@@ -36,11 +36,15 @@ inline constexpr std::size_t kCredentialBlobLimit = 2560;
 // target name is "{service}:{key}". Failures read "{call}: Windows error {code}".
 // The caller owns (and wipes) the blob that a read gives; a write wipes its own copy.
 std::expected<std::optional<std::string>, std::string> credential_read(
-    std::string_view service, std::string_view key, CredentialBackend& backend = credential_backend());
-std::expected<void, std::string> credential_write(std::string_view service, std::string_view key,
+    std::string_view service,
+    std::string_view key,
+    CredentialBackend& backend = credential_backend());
+std::expected<void, std::string> credential_write(std::string_view service,
+                                                  std::string_view key,
                                                   std::string_view blob,
                                                   CredentialBackend& backend = credential_backend());
-std::expected<void, std::string> credential_delete(std::string_view service, std::string_view key,
+std::expected<void, std::string> credential_delete(std::string_view service,
+                                                   std::string_view key,
                                                    CredentialBackend& backend = credential_backend());
 
 // Overwrites a buffer that held a secret before it is released.

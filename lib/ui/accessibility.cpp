@@ -6,12 +6,16 @@ void AccessibleTree::clear() {
   nodes_.clear();
   open_.clear();
   root_count_ = 0;
-  if (indexed_) by_key_.clear();
+  if (indexed_)
+    by_key_.clear();
   indexed_ = false;
 }
 
-void AccessibleTree::begin(Accessible info, std::optional<std::uint64_t> id_key, Bounds bounds,
-                           std::optional<std::uint64_t> focus, std::function<void(Window&, App&)> press) {
+void AccessibleTree::begin(Accessible info,
+                           std::optional<std::uint64_t> id_key,
+                           Bounds bounds,
+                           std::optional<std::uint64_t> focus,
+                           std::function<void(Window&, App&)> press) {
   const std::uint32_t parent = open_.empty() ? kNone : open_.back();
   std::uint32_t& siblings = parent == kNone ? root_count_ : nodes_[parent].child_count;
   AccessibleNode n;
@@ -41,9 +45,11 @@ void AccessibleTree::end() {
 }
 
 void AccessibleTree::add_text(std::string_view text) {
-  if (!collecting_text() || text.empty()) return;
+  if (!collecting_text() || text.empty())
+    return;
   std::string& name = nodes_[open_.back()].info.name;
-  if (!name.empty()) name += ' ';
+  if (!name.empty())
+    name += ' ';
   name += text;
 }
 
@@ -52,16 +58,19 @@ std::uint32_t AccessibleTree::child_count(std::uint32_t parent) const {
 }
 
 std::uint32_t AccessibleTree::child(std::uint32_t parent, std::uint32_t index) const {
-  if (index >= child_count(parent)) return kNone;
+  if (index >= child_count(parent))
+    return kNone;
   std::uint32_t at = parent == kNone ? 0 : parent + 1;
-  for (std::uint32_t i = 0; i < index; ++i) at = nodes_[at].end;
+  for (std::uint32_t i = 0; i < index; ++i)
+    at = nodes_[at].end;
   return at;
 }
 
 std::uint32_t AccessibleTree::find(std::uint64_t key) const {
   if (!indexed_) {
     by_key_.reserve(nodes_.size());
-    for (std::uint32_t i = 0; i < nodes_.size(); ++i) by_key_.emplace(nodes_[i].key, i);  // the first of equal keys
+    for (std::uint32_t i = 0; i < nodes_.size(); ++i)
+      by_key_.emplace(nodes_[i].key, i);  // the first of equal keys
     indexed_ = true;
   }
   auto it = by_key_.find(key);
@@ -72,7 +81,8 @@ std::uint32_t AccessibleTree::node_at(std::uint32_t parent, Point p) const {
   // Later siblings are painted over earlier ones.
   for (std::uint32_t i = child_count(parent); i-- > 0;) {
     const std::uint32_t c = child(parent, i);
-    if (!nodes_[c].bounds.contains(p)) continue;
+    if (!nodes_[c].bounds.contains(p))
+      continue;
     const std::uint32_t deeper = node_at(c, p);
     return deeper == kNone ? c : deeper;
   }

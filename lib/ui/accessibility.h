@@ -44,7 +44,7 @@ struct AccessibleNode {
   Accessible info;
   // Stays the same from frame to frame: the element id, or the place under the parent.
   std::uint64_t key = 0;
-  Bounds bounds;  // window coordinates
+  Bounds bounds;                       // window coordinates
   std::optional<std::uint64_t> focus;  // the focus handle the element tracks
   std::uint32_t parent = kNone;
   std::uint32_t end = 0;  // one past the last node of this subtree
@@ -60,7 +60,10 @@ class AccessibleTree {
   static constexpr std::uint32_t kNone = AccessibleNode::kNone;
   void clear();
   // Opens a node under the innermost open one; `id_key` is the element's own id, when it has one.
-  void begin(Accessible info, std::optional<std::uint64_t> id_key, Bounds bounds, std::optional<std::uint64_t> focus,
+  void begin(Accessible info,
+             std::optional<std::uint64_t> id_key,
+             Bounds bounds,
+             std::optional<std::uint64_t> focus,
              std::function<void(Window&, App&)> press);
   void end();
   // Shown text, for the innermost open node that is named by its content.

@@ -23,7 +23,9 @@ std::unordered_map<const QObject*, std::unique_ptr<Bridge>>& bridges() {
 
 void (*event_sink)(QAccessibleEvent*) = nullptr;
 
-bool listening() { return event_sink || QAccessible::isActive(); }
+bool listening() {
+  return event_sink || QAccessible::isActive();
+}
 
 void announce(QAccessibleEvent& event) {
   if (event_sink) {
@@ -41,11 +43,16 @@ Bridge* bridge_of(const QObject* object) {
 QAccessible::Role qt_role(Role role) {
   switch (role) {
     case Role::Button:
-    case Role::Switch: return QAccessible::Button;  // a switch is a checkable button
-    case Role::TabList: return QAccessible::PageTabList;
-    case Role::Tab: return QAccessible::PageTab;
-    case Role::Group: return QAccessible::Grouping;
-    case Role::MenuItem: return QAccessible::MenuItem;
+    case Role::Switch:
+      return QAccessible::Button;  // a switch is a checkable button
+    case Role::TabList:
+      return QAccessible::PageTabList;
+    case Role::Tab:
+      return QAccessible::PageTab;
+    case Role::Group:
+      return QAccessible::Grouping;
+    case Role::MenuItem:
+      return QAccessible::MenuItem;
   }
   return QAccessible::Client;
 }
@@ -92,7 +99,8 @@ class Bridge final : public AccessibilityObserver {
   }
   ~Bridge() override {
     window_.set_accessibility_observer(nullptr);
-    for (const auto& [key, known] : interfaces_) QAccessible::deleteAccessibleInterface(known.id);
+    for (const auto& [key, known] : interfaces_)
+      QAccessible::deleteAccessibleInterface(known.id);
   }
 
   Window& window() const { return window_; }
@@ -102,10 +110,12 @@ class Bridge final : public AccessibilityObserver {
   // One interface per element for as long as it is drawn, so that assistive
   // technology keeps its handle from frame to frame.
   QAccessibleInterface* interface_for(std::uint32_t node) {
-    if (node == kNone) return nullptr;
+    if (node == kNone)
+      return nullptr;
     const std::uint64_t key = tree()[node].key;
     if (auto it = interfaces_.find(key); it != interfaces_.end()) {
-      if (auto* iface = QAccessible::accessibleInterface(it->second.id)) return iface;
+      if (auto* iface = QAccessible::accessibleInterface(it->second.id))
+        return iface;
       interfaces_.erase(it);
     }
     auto* iface = new ElementInterface(&qwindow_, key);
@@ -125,8 +135,10 @@ class Bridge final : public AccessibilityObserver {
   }
 
   void frame_drawn(bool focus_moved) override {
-    if (!interfaces_.empty()) follow_known();
-    if (!focus_moved || !listening()) return;
+    if (!interfaces_.empty())
+      follow_known();
+    if (!focus_moved || !listening())
+      return;
     if (auto* focused = interface_for(window_.focused_accessible())) {
       QAccessibleEvent event(focused, QAccessible::Focus);
       announce(event);
@@ -198,15 +210,18 @@ class WindowInterface final : public QAccessibleObject {
   }
   QAccessibleInterface* child(int index) const override {
     Bridge* b = bridge_of(qwindow_);
-    if (!b || index < 0) return nullptr;
+    if (!b || index < 0)
+      return nullptr;
     return b->interface_for(b->tree().child(kNone, static_cast<std::uint32_t>(index)));
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     const auto* e = dynamic_cast<const ElementInterface*>(child);
     const Bridge* b = bridge_of(qwindow_);
-    if (!e || !b || e->window() != qwindow_) return -1;
+    if (!e || !b || e->window() != qwindow_)
+      return -1;
     const std::uint32_t n = e->node();
-    if (n == kNone || b->tree()[n].parent != kNone) return -1;
+    if (n == kNone || b->tree()[n].parent != kNone)
+      return -1;
     return static_cast<int>(b->tree()[n].index_in_parent);
   }
   QAccessibleInterface* focusChild() const override {
@@ -217,7 +232,9 @@ class WindowInterface final : public QAccessibleObject {
     Bridge* b = bridge_of(qwindow_);
     return b ? b->interface_for(b->tree().node_at(kNone, b->from_screen(x, y))) : nullptr;
   }
-  QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? qwindow_->title() : QString(); }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? qwindow_->title() : QString();
+  }
   QRect rect() const override { return {qwindow_->mapToGlobal(QPoint(0, 0)), qwindow_->size()}; }
   QAccessible::Role role() const override { return QAccessible::Window; }
   QAccessible::State state() const override {
@@ -244,7 +261,8 @@ std::uint32_t ElementInterface::node() const {
 QAccessibleInterface* ElementInterface::parent() const {
   Bridge* b = bridge_of(qwindow_);
   const std::uint32_t n = node();
-  if (!b || n == kNone) return nullptr;
+  if (!b || n == kNone)
+    return nullptr;
   const std::uint32_t p = b->tree()[n].parent;
   return p == kNone ? b->root() : b->interface_for(p);
 }
@@ -252,7 +270,8 @@ QAccessibleInterface* ElementInterface::parent() const {
 QAccessibleInterface* ElementInterface::child(int index) const {
   Bridge* b = bridge_of(qwindow_);
   const std::uint32_t n = node();
-  if (!b || n == kNone || index < 0) return nullptr;
+  if (!b || n == kNone || index < 0)
+    return nullptr;
   return b->interface_for(b->tree().child(n, static_cast<std::uint32_t>(index)));
 }
 
@@ -264,7 +283,8 @@ int ElementInterface::childCount() const {
 int ElementInterface::indexOfChild(const QAccessibleInterface* child) const {
   const auto* e = dynamic_cast<const ElementInterface*>(child);
   const std::uint32_t n = node();
-  if (!e || n == kNone || e->qwindow_ != qwindow_) return -1;
+  if (!e || n == kNone || e->qwindow_ != qwindow_)
+    return -1;
   const std::uint32_t c = e->node();
   const AccessibleTree& tree = bridge_of(qwindow_)->tree();
   return c != kNone && tree[c].parent == n ? static_cast<int>(tree[c].index_in_parent) : -1;
@@ -278,13 +298,15 @@ QAccessibleInterface* ElementInterface::childAt(int x, int y) const {
 
 QString ElementInterface::text(QAccessible::Text t) const {
   const std::uint32_t n = node();
-  if (n == kNone || t != QAccessible::Name) return {};
+  if (n == kNone || t != QAccessible::Name)
+    return {};
   return QString::fromStdString(bridge_of(qwindow_)->tree()[n].info.name);
 }
 
 QRect ElementInterface::rect() const {
   const std::uint32_t n = node();
-  if (n == kNone) return {};
+  if (n == kNone)
+    return {};
   const Bridge* b = bridge_of(qwindow_);
   return b->to_screen(b->tree()[n].bounds);
 }
@@ -310,22 +332,26 @@ QAccessible::State ElementInterface::state() const {
     s.checkable = true;
     s.checked = e.info.toggled.value_or(false);
   }
-  if (e.info.role == Role::Tab || e.info.role == Role::MenuItem) s.selectable = true;
+  if (e.info.role == Role::Tab || e.info.role == Role::MenuItem)
+    s.selectable = true;
   s.selected = e.info.selected;
   return s;
 }
 
 QStringList ElementInterface::actionNames() const {
   const std::uint32_t n = node();
-  if (n == kNone) return {};
+  if (n == kNone)
+    return {};
   const AccessibleNode& e = bridge_of(qwindow_)->tree()[n];
-  if (e.info.disabled || !e.press) return {};
+  if (e.info.disabled || !e.press)
+    return {};
   return {QAccessibleActionInterface::pressAction()};
 }
 
 void ElementInterface::doAction(const QString& name) {
   const std::uint32_t n = node();
-  if (n == kNone || name != QAccessibleActionInterface::pressAction()) return;
+  if (n == kNone || name != QAccessibleActionInterface::pressAction())
+    return;
   bridge_of(qwindow_)->window().press_accessible(n);
 }
 
@@ -340,16 +366,18 @@ void attach_accessibility(QWindow& qwindow, Window& window) {
   detach_accessibility(qwindow);
   bridges().emplace(&qwindow, std::make_unique<Bridge>(qwindow, window));
   // A window that goes first takes its elements with it.
-  QObject::connect(&qwindow, &QObject::destroyed, [object = static_cast<const QObject*>(&qwindow)] {
-    bridges().erase(object);
-  });
+  QObject::connect(&qwindow, &QObject::destroyed,
+                   [object = static_cast<const QObject*>(&qwindow)] { bridges().erase(object); });
 }
 
-void set_accessible_event_sink(void (*sink)(QAccessibleEvent*)) { event_sink = sink; }
+void set_accessible_event_sink(void (*sink)(QAccessibleEvent*)) {
+  event_sink = sink;
+}
 
 void detach_accessibility(QWindow& qwindow) {
   auto it = bridges().find(&qwindow);
-  if (it == bridges().end()) return;
+  if (it == bridges().end())
+    return;
   auto bridge = std::move(it->second);  // erased first: look-ups during teardown find nothing
   bridges().erase(it);
 }

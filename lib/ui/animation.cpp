@@ -6,15 +6,20 @@ namespace ui {
 
 Easing easing::by_code(int code) {
   switch (code) {
-    case 0: return ease_out_quint;
-    case 1: return ease_in_cubic;
-    case 2: return ease_in_out_quad;
-    default: return linear;
+    case 0:
+      return ease_out_quint;
+    case 1:
+      return ease_in_cubic;
+    case 2:
+      return ease_in_out_quad;
+    default:
+      return linear;
   }
 }
 
 Animation::Progress Animation::at(Duration elapsed) const {
-  if (duration <= Duration(1)) return {easing ? easing(1.f) : 1.f, true};
+  if (duration <= Duration(1))
+    return {easing ? easing(1.f) : 1.f, true};
   double raw = static_cast<double>(elapsed.count()) / static_cast<double>(duration.count());
   bool done = false;
   if (repeat) {

@@ -14,10 +14,18 @@ namespace ui {
 using Easing = std::function<float(float)>;
 
 namespace easing {
-inline float ease_out_quint(float p) { return 1 - std::pow(1 - p, 5.f); }
-inline float ease_in_cubic(float p) { return p * p * p; }
-inline float ease_in_out_quad(float p) { return p < 0.5f ? 2 * p * p : 1 - std::pow(-2 * p + 2, 2.f) / 2; }
-inline float linear(float p) { return p; }
+inline float ease_out_quint(float p) {
+  return 1 - std::pow(1 - p, 5.f);
+}
+inline float ease_in_cubic(float p) {
+  return p * p * p;
+}
+inline float ease_in_out_quad(float p) {
+  return p < 0.5f ? 2 * p * p : 1 - std::pow(-2 * p + 2, 2.f) / 2;
+}
+inline float linear(float p) {
+  return p;
+}
 // The kit's curve codes: 0 ease-out quintic, 1 ease-in cubic, 2 ease-in-out quadratic, 3 linear.
 Easing by_code(int code);
 }  // namespace easing

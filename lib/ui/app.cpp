@@ -14,7 +14,8 @@ void fatal(std::string_view message) {
 }
 
 detail::CellBase::~CellBase() {
-  if (auto link = app.lock(); link && link->app) link->app->entity_released(id);
+  if (auto link = app.lock(); link && link->app)
+    link->app->entity_released(id);
 }
 
 App::App(std::shared_ptr<Dispatcher> dispatcher)
@@ -35,29 +36,38 @@ App::~App() {
   link_->app = nullptr;
 }
 
-AsyncApp App::to_async() { return AsyncApp(link_); }
+AsyncApp App::to_async() {
+  return AsyncApp(link_);
+}
 
 void App::notify(EntityId id) {
-  if (!effects_.empty() && effects_.back().kind == Effect::Kind::Notify && effects_.back().id == id) return;
+  if (!effects_.empty() && effects_.back().kind == Effect::Kind::Notify && effects_.back().id == id)
+    return;
   effects_.push_back(Effect{Effect::Kind::Notify, id, typeid(void), nullptr, nullptr});
-  if (update_depth_ == 0) flush_effects();
+  if (update_depth_ == 0)
+    flush_effects();
 }
 
 void App::push_event(EntityId emitter, std::type_index type, std::shared_ptr<const void> event) {
   effects_.push_back(Effect{Effect::Kind::Event, emitter, type, std::move(event), nullptr});
-  if (update_depth_ == 0) flush_effects();
+  if (update_depth_ == 0)
+    flush_effects();
 }
 
 void App::defer(std::function<void(App&)> f) {
   effects_.push_back(Effect{Effect::Kind::Defer, 0, typeid(void), nullptr, std::move(f)});
-  if (update_depth_ == 0) flush_effects();
+  if (update_depth_ == 0)
+    flush_effects();
 }
 
 void App::end_update() {
-  if (--update_depth_ == 0) flush_effects();
+  if (--update_depth_ == 0)
+    flush_effects();
 }
 
-Subscription App::add_handler(EntityId id, std::type_index event, std::function<bool(App&)> on_notify,
+Subscription App::add_handler(EntityId id,
+                              std::type_index event,
+                              std::function<bool(App&)> on_notify,
                               std::function<void(const void*, App&)> on_event) {
   auto h = std::make_shared<detail::Handler>();
   h->event = event;
@@ -68,7 +78,8 @@ Subscription App::add_handler(EntityId id, std::type_index event, std::function<
 }
 
 void App::flush_effects() {
-  if (flushing_) return;
+  if (flushing_)
+    return;
   flushing_ = true;
   // Handlers run as updates of their own; what they raise joins the end of the queue.
   ++update_depth_;
@@ -82,13 +93,17 @@ void App::flush_effects() {
       case Effect::Kind::Notify:
       case Effect::Kind::Event: {
         auto it = handlers_.find(effect.id);
-        if (effect.kind == Effect::Kind::Notify) refresh_windows();
-        if (it == handlers_.end()) break;
+        if (effect.kind == Effect::Kind::Notify)
+          refresh_windows();
+        if (it == handlers_.end())
+          break;
         auto list = it->second;  // handlers may subscribe or unsubscribe while we deliver
         for (auto& h : list) {
-          if (!h->alive) continue;
+          if (!h->alive)
+            continue;
           if (effect.kind == Effect::Kind::Notify) {
-            if (h->on_notify && !h->on_notify(*this)) h->alive = false;
+            if (h->on_notify && !h->on_notify(*this))
+              h->alive = false;
           } else if (h->on_event && h->event == effect.type) {
             h->on_event(effect.event.get(), *this);
           }
@@ -96,7 +111,8 @@ void App::flush_effects() {
         it = handlers_.find(effect.id);
         if (it != handlers_.end()) {
           std::erase_if(it->second, [](const auto& h) { return !h->alive; });
-          if (it->second.empty()) handlers_.erase(it);
+          if (it->second.empty())
+            handlers_.erase(it);
         }
         break;
       }
@@ -109,8 +125,10 @@ void App::flush_effects() {
 void App::entity_released(EntityId id) {
   // Detached subscriptions end with the entity they listen to.
   auto it = handlers_.find(id);
-  if (it == handlers_.end()) return;
-  for (auto& h : it->second) h->alive = false;
+  if (it == handlers_.end())
+    return;
+  for (auto& h : it->second)
+    h->alive = false;
   handlers_.erase(it);
 }
 
@@ -124,21 +142,24 @@ WindowHandle App::add_window(std::unique_ptr<Window> window) {
 void App::remove_window(WindowHandle handle) {
   defer([handle](App& app) {
     auto it = app.windows_.find(handle.id);
-    if (it == app.windows_.end()) return;
+    if (it == app.windows_.end())
+      return;
     it->second->notify_closed();
     // Gone for everyone at once, but destroyed on the next turn of the loop:
     // the window may be deep in handling the very event that closed it.
     app.closing_.push_back(std::move(it->second));
     app.windows_.erase(it);
     app.dispatcher_->post([link = std::weak_ptr<detail::AppLink>(app.link_)] {
-      if (auto l = link.lock(); l && l->app) l->app->closing_.clear();
+      if (auto l = link.lock(); l && l->app)
+        l->app->closing_.clear();
     });
   });
 }
 
 std::vector<WindowHandle> App::windows() const {
   std::vector<WindowHandle> out;
-  for (const auto& [id, w] : windows_) out.push_back(WindowHandle{id});
+  for (const auto& [id, w] : windows_)
+    out.push_back(WindowHandle{id});
   return out;
 }
 
@@ -148,30 +169,37 @@ Window* App::window(WindowHandle handle) {
 }
 
 void App::refresh_windows() {
-  for (auto& [id, w] : windows_) w->refresh();
+  for (auto& [id, w] : windows_)
+    w->refresh();
 }
 
 std::string App::find_window(WindowHandle handle, Window*& out) {
-  if (quitting_) return std::string(kAppQuitting);
+  if (quitting_)
+    return std::string(kAppQuitting);
   out = window(handle);
-  if (!out) return std::string(kWindowNotFound);
+  if (!out)
+    return std::string(kWindowNotFound);
   return {};
 }
 
 void App::quit() {
   defer([](App& app) {
-    if (app.quitting_) return;
+    if (app.quitting_)
+      return;
     app.quitting_ = true;
     auto hooks = std::move(app.quit_hooks_);
     std::vector<Task<void>> waits;
-    for (auto& hook : hooks) waits.push_back(app.spawn_task(hook(app)));
+    for (auto& hook : hooks)
+      waits.push_back(app.spawn_task(hook(app)));
     app.spawn([waits = std::move(waits)](AsyncApp cx) mutable -> Task<void> {
-      for (auto& w : waits) (void)co_await w;
-      if (App* a = cx.app()) {
-        a->windows_.clear();
-        a->dispatcher().quit();
-      }
-    }).detach();
+         for (auto& w : waits)
+           (void)co_await w;
+         if (App* a = cx.app()) {
+           a->windows_.clear();
+           a->dispatcher().quit();
+         }
+       })
+        .detach();
   });
 }
 

@@ -75,9 +75,9 @@ struct Cell final : CellBase {
 struct Handler {
   bool alive = true;
   std::type_index event = typeid(void);
-  std::function<bool(App&)> on_notify;                // observers: false ends the observation
-  std::function<void(const void*, App&)> on_event;   // subscribers
-  std::function<void()> on_drop;                      // released together with the subscription
+  std::function<bool(App&)> on_notify;              // observers: false ends the observation
+  std::function<void(const void*, App&)> on_event;  // subscribers
+  std::function<void()> on_drop;                    // released together with the subscription
 };
 
 template <class T>
@@ -106,7 +106,8 @@ class [[nodiscard]] Subscription {
 
  private:
   void end() {
-    if (auto h = h_.lock()) h->alive = false;
+    if (auto h = h_.lock())
+      h->alive = false;
     h_.reset();
   }
   std::weak_ptr<detail::Handler> h_;
@@ -192,18 +193,23 @@ class App {
   template <class E, class F>
   Subscription observe(const Entity<E>& entity, F f) {
     WeakEntity<E> weak = entity.downgrade();
-    return add_handler(entity.id(), typeid(void), [weak, f = std::move(f)](App& app) mutable -> bool {
-      auto e = weak.upgrade();
-      return e && f(*e, app);
-    }, nullptr);
+    return add_handler(
+        entity.id(), typeid(void),
+        [weak, f = std::move(f)](App& app) mutable -> bool {
+          auto e = weak.upgrade();
+          return e && f(*e, app);
+        },
+        nullptr);
   }
   // `f(entity, event, app)` for each event of type Ev emitted by `entity`.
   template <class Ev, class E, class F>
   Subscription subscribe(const Entity<E>& entity, F f) {
     WeakEntity<E> weak = entity.downgrade();
-    return add_handler(entity.id(), typeid(Ev), nullptr, [weak, f = std::move(f)](const void* ev, App& app) mutable {
-      if (auto e = weak.upgrade()) f(*e, *static_cast<const Ev*>(ev), app);
-    });
+    return add_handler(entity.id(), typeid(Ev), nullptr,
+                       [weak, f = std::move(f)](const void* ev, App& app) mutable {
+                         if (auto e = weak.upgrade())
+                           f(*e, *static_cast<const Ev*>(ev), app);
+                       });
   }
 
   // --- globals
@@ -218,7 +224,8 @@ class App {
   template <class G>
   const G& global() const {
     auto it = globals_.find(typeid(G));
-    if (it == globals_.end()) fatal(std::string("no global of type ") + detail::type_name<G>());
+    if (it == globals_.end())
+      fatal(std::string("no global of type ") + detail::type_name<G>());
     return *static_cast<const G*>(it->second.get());
   }
   template <class G>
@@ -227,7 +234,8 @@ class App {
   }
   template <class G>
   G& default_global() {
-    if (!has_global<G>()) set_global(G{});
+    if (!has_global<G>())
+      set_global(G{});
     return global_mut<G>();
   }
   template <class G>
@@ -256,7 +264,8 @@ class App {
   auto update_window(WindowHandle handle, F&& f) -> Expected<std::invoke_result_t<F, Window&, App&>> {
     using R = std::invoke_result_t<F, Window&, App&>;
     Window* w = nullptr;
-    if (auto error = find_window(handle, w); !error.empty()) return std::unexpected(std::move(error));
+    if (auto error = find_window(handle, w); !error.empty())
+      return std::unexpected(std::move(error));
     if constexpr (std::is_void_v<R>) {
       batch([&] { f(*w, *this); });
       return {};
@@ -290,7 +299,9 @@ class App {
   friend class WeakEntity;
   friend class AsyncApp;
 
-  Subscription add_handler(EntityId id, std::type_index event, std::function<bool(App&)> on_notify,
+  Subscription add_handler(EntityId id,
+                           std::type_index event,
+                           std::function<bool(App&)> on_notify,
                            std::function<void(const void*, App&)> on_event);
   void push_event(EntityId emitter, std::type_index type, std::shared_ptr<const void> event);
   void flush_effects();
@@ -331,7 +342,8 @@ class AsyncApp {
   template <class F>
   auto update(F&& f) -> Expected<std::invoke_result_t<F, App&>> {
     auto link = link_.lock();
-    if (!link || !link->app) return std::unexpected(std::string(kAppReleased));
+    if (!link || !link->app)
+      return std::unexpected(std::string(kAppReleased));
     using R = std::invoke_result_t<F, App&>;
     if constexpr (std::is_void_v<R>) {
       link->app->batch([&] { f(*link->app); });
@@ -343,7 +355,8 @@ class AsyncApp {
   template <class F>
   auto update_window(WindowHandle handle, F&& f) -> Expected<std::invoke_result_t<F, Window&, App&>> {
     auto link = link_.lock();
-    if (!link || !link->app) return std::unexpected(std::string(kAppReleased));
+    if (!link || !link->app)
+      return std::unexpected(std::string(kAppReleased));
     return link->app->update_window(handle, std::forward<F>(f));
   }
   App* app() const {
@@ -360,7 +373,8 @@ class AsyncApp {
 template <class T>
 class Context {
  public:
-  Context(App& app, std::weak_ptr<detail::Cell<T>> cell, EntityId id) : app_(app), self_(std::move(cell), id) {}
+  Context(App& app, std::weak_ptr<detail::Cell<T>> cell, EntityId id)
+      : app_(app), self_(std::move(cell), id) {}
   App& app() { return app_; }
   operator App&() { return app_; }
   App* operator->() { return &app_; }
@@ -401,11 +415,13 @@ class Context {
   template <class Ev, class E, class F>
   Subscription subscribe_in(const Entity<E>& other, WindowHandle window, F f) {
     auto weak = self_;
-    return app_.subscribe<Ev>(other, [weak, window, f = std::move(f)](Entity<E> e, const Ev& ev, App& app) mutable {
-      Window* w = app.window(window);
-      if (!w) return;
-      (void)weak.update(app, [&](T& self, Context<T>& cx) { f(self, e, ev, *w, cx); });
-    });
+    return app_.subscribe<Ev>(
+        other, [weak, window, f = std::move(f)](Entity<E> e, const Ev& ev, App& app) mutable {
+          Window* w = app.window(window);
+          if (!w)
+            return;
+          (void)weak.update(app, [&](T& self, Context<T>& cx) { f(self, e, ev, *w, cx); });
+        });
   }
   // An element handler (on_click, on_hover, on_action...) that reaches this
   // entity: `f(self, event, window, cx)` runs in an update of it, and nothing
@@ -435,14 +451,17 @@ class Context {
 template <class T>
 std::optional<Entity<T>> WeakEntity<T>::upgrade() const {
   auto c = cell_.lock();
-  if (!c || !c->value) return std::nullopt;
+  if (!c || !c->value)
+    return std::nullopt;
   return Entity<T>(std::move(c));
 }
 
 template <class T>
 const T& Entity<T>::read(const App&) const {
-  if (cell_->leased) fatal(std::string("cannot read ") + cell_->type_name + " while it is being updated");
-  if (!cell_->value) fatal(std::string("cannot read ") + cell_->type_name + " while it is being built");
+  if (cell_->leased)
+    fatal(std::string("cannot read ") + cell_->type_name + " while it is being updated");
+  if (!cell_->value)
+    fatal(std::string("cannot read ") + cell_->type_name + " while it is being built");
   return *cell_->value;
 }
 
@@ -450,8 +469,10 @@ template <class T>
 template <class F>
 auto Entity<T>::update(App& app, F&& f) const -> std::invoke_result_t<F, T&, Context<T>&> {
   auto cell = cell_;  // keeps the state alive even if `f` drops the last other handle
-  if (cell->leased) fatal(std::string("cannot update ") + cell->type_name + " while it is already being updated");
-  if (!cell->value) fatal(std::string("cannot update ") + cell->type_name + " while it is being built");
+  if (cell->leased)
+    fatal(std::string("cannot update ") + cell->type_name + " while it is already being updated");
+  if (!cell->value)
+    fatal(std::string("cannot update ") + cell->type_name + " while it is being built");
   app.begin_update();
   cell->leased = true;
   struct Release {
@@ -470,7 +491,8 @@ template <class T>
 template <class F>
 auto Entity<T>::update(AsyncApp& async, F&& f) const -> Expected<std::invoke_result_t<F, T&, Context<T>&>> {
   App* app = async.app();
-  if (!app) return std::unexpected(std::string(kAppReleased));
+  if (!app)
+    return std::unexpected(std::string(kAppReleased));
   if constexpr (std::is_void_v<std::invoke_result_t<F, T&, Context<T>&>>) {
     update(*app, std::forward<F>(f));
     return {};
@@ -483,7 +505,8 @@ template <class T>
 template <class F>
 auto WeakEntity<T>::update(App& app, F&& f) const -> Expected<std::invoke_result_t<F, T&, Context<T>&>> {
   auto e = upgrade();
-  if (!e) return std::unexpected(std::string(kEntityReleased));
+  if (!e)
+    return std::unexpected(std::string(kEntityReleased));
   if constexpr (std::is_void_v<std::invoke_result_t<F, T&, Context<T>&>>) {
     e->update(app, std::forward<F>(f));
     return {};
@@ -494,17 +517,21 @@ auto WeakEntity<T>::update(App& app, F&& f) const -> Expected<std::invoke_result
 
 template <class T>
 template <class F>
-auto WeakEntity<T>::update(AsyncApp& async, F&& f) const -> Expected<std::invoke_result_t<F, T&, Context<T>&>> {
+auto WeakEntity<T>::update(AsyncApp& async, F&& f) const
+    -> Expected<std::invoke_result_t<F, T&, Context<T>&>> {
   App* app = async.app();
-  if (!app) return std::unexpected(std::string(kAppReleased));
+  if (!app)
+    return std::unexpected(std::string(kAppReleased));
   return update(*app, std::forward<F>(f));
 }
 
 template <class T>
 template <class F>
-auto WeakEntity<T>::read_with(const App& app, F&& f) const -> Expected<std::invoke_result_t<F, const T&, const App&>> {
+auto WeakEntity<T>::read_with(const App& app, F&& f) const
+    -> Expected<std::invoke_result_t<F, const T&, const App&>> {
   auto e = upgrade();
-  if (!e) return std::unexpected(std::string(kEntityReleased));
+  if (!e)
+    return std::unexpected(std::string(kEntityReleased));
   return f(e->read(app), app);
 }
 

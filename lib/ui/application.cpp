@@ -21,8 +21,10 @@ int run_application(int argc, char** argv, std::function<void(App&)> on_launch) 
 
 void activate_app(App& app) {
   auto windows = app.windows();
-  if (windows.empty()) return;
-  if (Window* w = app.window(windows.front())) w->activate();
+  if (windows.empty())
+    return;
+  if (Window* w = app.window(windows.front()))
+    w->activate();
 }
 
 }  // namespace ui

@@ -10,9 +10,11 @@
 
 namespace ui {
 
-std::expected<std::optional<std::span<const std::uint8_t>>, std::string> StaticAssets::load(std::string_view path) {
+std::expected<std::optional<std::span<const std::uint8_t>>, std::string> StaticAssets::load(
+    std::string_view path) {
   auto it = files_.find(path);
-  if (it == files_.end()) return std::optional<std::span<const std::uint8_t>>();
+  if (it == files_.end())
+    return std::optional<std::span<const std::uint8_t>>();
   return std::optional(it->second);
 }
 
@@ -26,8 +28,10 @@ std::expected<std::vector<std::string>, std::string> StaticAssets::list(std::str
 std::expected<std::optional<std::span<const std::uint8_t>>, std::string> Assets::load(std::string_view path) {
   for (auto& source : sources_) {
     auto found = source->load(path);
-    if (!found) return std::unexpected(found.error());
-    if (*found) return found;
+    if (!found)
+      return std::unexpected(found.error());
+    if (*found)
+      return found;
   }
   return std::optional<std::span<const std::uint8_t>>();
 }
@@ -36,7 +40,8 @@ std::expected<std::vector<std::string>, std::string> Assets::list(std::string_vi
   std::vector<std::string> out;
   for (auto& source : sources_) {
     auto part = source->list(prefix);
-    if (!part) return std::unexpected(part.error());
+    if (!part)
+      return std::unexpected(part.error());
     out.insert(out.end(), part->begin(), part->end());
   }
   std::sort(out.begin(), out.end());
@@ -45,13 +50,16 @@ std::expected<std::vector<std::string>, std::string> Assets::list(std::string_vi
 }
 
 std::shared_ptr<const Image> Assets::svg_mask(const std::string& path, int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
+  if (width <= 0 || height <= 0)
+    return nullptr;
   const auto key = std::tuple(path, width, height);
-  if (auto it = masks_.find(key); it != masks_.end()) return it->second;
+  if (auto it = masks_.find(key); it != masks_.end())
+    return it->second;
   auto bytes = load(path);
   std::shared_ptr<const Image> mask;
   if (bytes && *bytes) {
-    QSvgRenderer renderer(QByteArray(reinterpret_cast<const char*>((*bytes)->data()), static_cast<qsizetype>((*bytes)->size())));
+    QSvgRenderer renderer(QByteArray(reinterpret_cast<const char*>((*bytes)->data()),
+                                     static_cast<qsizetype>((*bytes)->size())));
     if (renderer.isValid()) {
       QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
       img.fill(Qt::transparent);
@@ -67,10 +75,12 @@ std::shared_ptr<const Image> Assets::svg_mask(const std::string& path, int width
 }
 
 std::shared_ptr<const Image> Assets::image(const std::string& path) {
-  if (auto it = images_.find(path); it != images_.end()) return it->second;
+  if (auto it = images_.find(path); it != images_.end())
+    return it->second;
   std::shared_ptr<const Image> decoded;
   if (auto bytes = load(path); bytes && *bytes) {
-    if (auto img = Image::decode(**bytes)) decoded = *img;
+    if (auto img = Image::decode(**bytes))
+      decoded = *img;
   }
   images_[path] = decoded;
   return decoded;

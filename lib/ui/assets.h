@@ -22,7 +22,8 @@ class AssetSource {
  public:
   virtual ~AssetSource() = default;
   // Nothing when the source has no such path.
-  virtual std::expected<std::optional<std::span<const std::uint8_t>>, std::string> load(std::string_view path) = 0;
+  virtual std::expected<std::optional<std::span<const std::uint8_t>>, std::string> load(
+      std::string_view path) = 0;
   virtual std::expected<std::vector<std::string>, std::string> list(std::string_view prefix) = 0;
 };
 
@@ -33,7 +34,8 @@ class StaticAssets final : public AssetSource {
   void add(std::string path, std::string_view text) {
     files_[std::move(path)] = {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
   }
-  std::expected<std::optional<std::span<const std::uint8_t>>, std::string> load(std::string_view path) override;
+  std::expected<std::optional<std::span<const std::uint8_t>>, std::string> load(
+      std::string_view path) override;
   std::expected<std::vector<std::string>, std::string> list(std::string_view prefix) override;
 
  private:

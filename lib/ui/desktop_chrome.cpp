@@ -33,7 +33,8 @@ namespace {
 
 #ifdef ZEL_UI_XCB
 xcb_connection_t* x11_connection() {
-  if (!QGuiApplication::instance() || QGuiApplication::platformName() != "xcb") return nullptr;
+  if (!QGuiApplication::instance() || QGuiApplication::platformName() != "xcb")
+    return nullptr;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   return x11 ? x11->connection() : nullptr;
 }
@@ -49,7 +50,8 @@ xcb_atom_t intern(xcb_connection_t* c, const std::string& name, bool only_if_exi
 // The X screen this process draws on: the part after the dot of DISPLAY.
 int x11_screen_number() {
   const char* display = std::getenv("DISPLAY");
-  if (!display) return 0;
+  if (!display)
+    return 0;
   const char* colon = std::strrchr(display, ':');
   const char* dot = colon ? std::strchr(colon, '.') : nullptr;
   return dot ? std::atoi(dot + 1) : 0;
@@ -57,14 +59,16 @@ int x11_screen_number() {
 
 xcb_window_t x11_root(xcb_connection_t* c) {
   auto it = xcb_setup_roots_iterator(xcb_get_setup(c));
-  for (int n = x11_screen_number(); n > 0 && it.rem > 1; --n) xcb_screen_next(&it);
+  for (int n = x11_screen_number(); n > 0 && it.rem > 1; --n)
+    xcb_screen_next(&it);
   return it.rem > 0 ? it.data->root : 0;
 }
 
 // A compositing manager owns the selection _NET_WM_CM_S<screen>.
 bool x11_compositing(xcb_connection_t* c) {
   const xcb_atom_t selection = intern(c, "_NET_WM_CM_S" + std::to_string(x11_screen_number()), false);
-  if (selection == XCB_ATOM_NONE) return false;
+  if (selection == XCB_ATOM_NONE)
+    return false;
   xcb_get_selection_owner_reply_t* reply =
       xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
   const bool owned = reply && reply->owner != XCB_NONE;
@@ -77,7 +81,8 @@ constexpr const char* kBlurBehind = "_KDE_NET_WM_BLUR_BEHIND_REGION";
 // KWin offers its blur by putting the property's name on the root window.
 bool x11_blur_offered(xcb_connection_t* c) {
   const xcb_atom_t atom = intern(c, kBlurBehind, true);
-  if (atom == XCB_ATOM_NONE) return false;
+  if (atom == XCB_ATOM_NONE)
+    return false;
   xcb_get_property_reply_t* reply =
       xcb_get_property_reply(c, xcb_get_property(c, 0, x11_root(c), atom, XCB_ATOM_ANY, 0, 0), nullptr);
   const bool offered = reply && reply->type != XCB_NONE;
@@ -88,7 +93,8 @@ bool x11_blur_offered(xcb_connection_t* c) {
 // An empty region asks for the whole window to be blurred.
 void x11_set_blur(xcb_connection_t* c, xcb_window_t window, bool on) {
   const xcb_atom_t atom = intern(c, kBlurBehind, false);
-  if (atom == XCB_ATOM_NONE) return;
+  if (atom == XCB_ATOM_NONE)
+    return;
   if (on) {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom, XCB_ATOM_CARDINAL, 32, 0, nullptr);
   } else {
@@ -102,8 +108,10 @@ void x11_set_blur(xcb_connection_t* c, xcb_window_t window, bool on) {
 // The launcher entry is known by the application's desktop file.
 QString launcher_uri() {
   QString id = QGuiApplication::desktopFileName();
-  if (id.isEmpty()) id = QCoreApplication::applicationName();
-  if (!id.endsWith(QLatin1String(".desktop"))) id += QLatin1String(".desktop");
+  if (id.isEmpty())
+    id = QCoreApplication::applicationName();
+  if (!id.endsWith(QLatin1String(".desktop")))
+    id += QLatin1String(".desktop");
   return QLatin1String("application://") + id;
 }
 #endif
@@ -112,9 +120,11 @@ class QtDesktopChrome final : public DesktopChrome {
  public:
   DesktopChromeSupport support() const override {
     DesktopChromeSupport out;
-    if (!QGuiApplication::instance()) return out;
+    if (!QGuiApplication::instance())
+      return out;
     const QString platform = QGuiApplication::platformName();
-    if (platform.startsWith(QLatin1String("wayland"))) out.compositing = true;
+    if (platform.startsWith(QLatin1String("wayland")))
+      out.compositing = true;
 #ifdef ZEL_UI_XCB
     if (auto* c = x11_connection()) {
       out.compositing = x11_compositing(c);
@@ -129,7 +139,8 @@ class QtDesktopChrome final : public DesktopChrome {
 
   void apply_background(Window& window, WindowBackground background) override {
     PlatformWindow* platform = window.platform();
-    if (!platform) return;
+    if (!platform)
+      return;
     platform->set_background(background);
 #ifdef ZEL_UI_XCB
     auto* qwindow = dynamic_cast<QWindow*>(platform);
@@ -140,7 +151,8 @@ class QtDesktopChrome final : public DesktopChrome {
   }
 
   void flash(Window& window) override {
-    if (auto* platform = window.platform()) platform->flash();
+    if (auto* platform = window.platform())
+      platform->flash();
   }
 
   void set_badge([[maybe_unused]] Window& window, [[maybe_unused]] const TaskbarBadge& badge) override {
@@ -148,7 +160,8 @@ class QtDesktopChrome final : public DesktopChrome {
     // The launcher knows one entry per application, not per window. It has
     // no dot: the attention mark stands for one.
     auto bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return;
+    if (!bus.isConnected())
+      return;
     const QString uri = launcher_uri();
     QDBusMessage message = QDBusMessage::createSignal(
         QLatin1String("/com/canonical/unity/launcherentry/") + QString::number(qHash(uri)),
@@ -166,6 +179,8 @@ class QtDesktopChrome final : public DesktopChrome {
 
 }  // namespace
 
-std::shared_ptr<DesktopChrome> make_platform_desktop_chrome() { return std::make_shared<QtDesktopChrome>(); }
+std::shared_ptr<DesktopChrome> make_platform_desktop_chrome() {
+  return std::make_shared<QtDesktopChrome>();
+}
 
 }  // namespace ui

@@ -21,30 +21,37 @@ AnyElement::AnyElement(std::string s) : e_(std::make_unique<Text>(std::move(s)))
 AnyElement::AnyElement(const char* s) : e_(std::make_unique<Text>(s)) {}
 
 LayoutId AnyElement::request_layout(Window& window, App& app) {
-  if (phase_ != Phase::Built) fatal("an element was laid out twice");
+  if (phase_ != Phase::Built)
+    fatal("an element was laid out twice");
   phase_ = Phase::LaidOut;
   layout_ = e_->request_layout(window, app);
   return layout_;
 }
 
 void AnyElement::prepaint(Point parent_origin, Window& window, App& app) {
-  if (phase_ != Phase::LaidOut) return;
+  if (phase_ != Phase::LaidOut)
+    return;
   phase_ = Phase::Prepainted;
   bounds_ = window.layout_bounds(layout_).offset(parent_origin);
   e_->prepaint(bounds_, window, app);
 }
 
-void AnyElement::layout_as_root(Size available, Window& window, App& app, std::optional<float> known_width,
+void AnyElement::layout_as_root(Size available,
+                                Window& window,
+                                App& app,
+                                std::optional<float> known_width,
                                 std::optional<float> known_height) {
   const LayoutId id = request_layout(window, app);
   window.layout_engine().compute_layout(id, available, known_width, known_height);
 }
 
 void AnyElement::paint(Window& window, App& app) {
-  if (phase_ != Phase::Prepainted) return;
+  if (phase_ != Phase::Prepainted)
+    return;
   phase_ = Phase::Painted;
   // Elements wholly outside the clip draw nothing (lists and scrolled content).
-  if (!bounds_.empty() && !bounds_.intersects(window.content_mask())) return;
+  if (!bounds_.empty() && !bounds_.intersects(window.content_mask()))
+    return;
   e_->paint(bounds_, window, app);
 }
 
@@ -57,10 +64,18 @@ Corners<float> resolve_radii(const Corners<Length>& r, const Bounds& b, float re
   auto one = [&](const Length& l) {
     float v = 0;
     switch (l.kind) {
-      case Length::Kind::Px: v = l.value; break;
-      case Length::Kind::Rem: v = l.value * rem; break;
-      case Length::Kind::Percent: v = l.value * std::min(b.size.width, b.size.height); break;
-      case Length::Kind::Auto: v = 0; break;
+      case Length::Kind::Px:
+        v = l.value;
+        break;
+      case Length::Kind::Rem:
+        v = l.value * rem;
+        break;
+      case Length::Kind::Percent:
+        v = l.value * std::min(b.size.width, b.size.height);
+        break;
+      case Length::Kind::Auto:
+        v = 0;
+        break;
     }
     return std::clamp(v, 0.f, limit);
   };
@@ -128,19 +143,24 @@ Div&& Div::on_long_press(std::function<void(const LongPressEvent&, Window&, App&
 Div&& Div::key_context(std::string_view context) {
   std::string error;
   handlers().key_context = KeyContext::parse(context, &error);
-  if (!handlers().key_context) fatal(error);
+  if (!handlers().key_context)
+    fatal(error);
   return std::move(*this);
 }
 Div&& Div::on_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f) {
-  handlers().keys.push_back(Window::KeyListener{[f = std::move(f)](const KeyDownEvent& e, DispatchPhase p, Window& w, App& a) {
-    if (p == DispatchPhase::Bubble) f(e, w, a);
-  }});
+  handlers().keys.push_back(
+      Window::KeyListener{[f = std::move(f)](const KeyDownEvent& e, DispatchPhase p, Window& w, App& a) {
+        if (p == DispatchPhase::Bubble)
+          f(e, w, a);
+      }});
   return std::move(*this);
 }
 Div&& Div::capture_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f) {
-  handlers().keys.push_back(Window::KeyListener{[f = std::move(f)](const KeyDownEvent& e, DispatchPhase p, Window& w, App& a) {
-    if (p == DispatchPhase::Capture) f(e, w, a);
-  }});
+  handlers().keys.push_back(
+      Window::KeyListener{[f = std::move(f)](const KeyDownEvent& e, DispatchPhase p, Window& w, App& a) {
+        if (p == DispatchPhase::Capture)
+          f(e, w, a);
+      }});
   return std::move(*this);
 }
 
@@ -162,31 +182,39 @@ LayoutId Div::request_layout(Window& window, App& app) {
   moved_.check("div");
   push_id(window);
   const bool text = style_.has_text();
-  if (text) window.push_text_style(style_.text);
+  if (text)
+    window.push_text_style(style_.text);
   // Most elements have a few children: their ids stay on the stack.
   constexpr std::size_t kInline = 16;
   std::array<LayoutId, kInline> inline_kids;
   std::vector<LayoutId> many;
-  if (children_.size() > kInline) many.resize(children_.size());
+  if (children_.size() > kInline)
+    many.resize(children_.size());
   LayoutId* kids = children_.size() > kInline ? many.data() : inline_kids.data();
-  for (std::size_t i = 0; i < children_.size(); ++i) kids[i] = children_[i].request_layout(window, app);
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    kids[i] = children_[i].request_layout(window, app);
   layout_ = window.layout_engine().request_layout(style_.layout, kids, children_.size());
-  if (text) window.pop_text_style();
+  if (text)
+    window.pop_text_style();
   pop_id(window);
   return layout_;
 }
 
 void Div::prepaint(const Bounds& bounds, Window& window, App& app) {
   hidden_ = style_.layout.display == Display::None;
-  if (hidden_) return;
+  if (hidden_)
+    return;
   push_id(window);
   if (needs_hitbox()) {
-    hitbox_ = window.insert_hitbox(bounds, block_mouse_ ? HitboxBehavior::BlockMouse : HitboxBehavior::Normal);
+    hitbox_ =
+        window.insert_hitbox(bounds, block_mouse_ ? HitboxBehavior::BlockMouse : HitboxBehavior::Normal);
   }
   const Handlers* h = handlers_.get();
-  if (h && !h->group.empty()) window.register_group(h->group, hitbox_);
+  if (h && !h->group.empty())
+    window.register_group(h->group, hitbox_);
   const ScrollHandle* scroll = h && h->scroll ? &*h->scroll : nullptr;
-  const bool scrolls = style_.layout.overflow_x == Overflow::Scroll || style_.layout.overflow_y == Overflow::Scroll;
+  const bool scrolls =
+      style_.layout.overflow_x == Overflow::Scroll || style_.layout.overflow_y == Overflow::Scroll;
   if (scrolls || scroll) {
     if (scroll) {
       scroll_state_ = scroll->state();
@@ -198,9 +226,11 @@ void Div::prepaint(const Bounds& bounds, Window& window, App& app) {
     }
     auto& st = *scroll_state_;
     const Size content = window.layout_engine().content_size(layout_);
-    st.max_offset = {std::max(0.f, content.width - bounds.size.width), std::max(0.f, content.height - bounds.size.height)};
+    st.max_offset = {std::max(0.f, content.width - bounds.size.width),
+                     std::max(0.f, content.height - bounds.size.height)};
     st.bounds = bounds;
-    if (st.pending_bottom) st.offset.y = -st.max_offset.y, st.pending_bottom = false;
+    if (st.pending_bottom)
+      st.offset.y = -st.max_offset.y, st.pending_bottom = false;
     if (st.pending_item && *st.pending_item < st.child_bounds.size()) {
       st.pending_rect = st.child_bounds[*st.pending_item];  // relative to the content's top
       st.pending_item.reset();
@@ -217,23 +247,31 @@ void Div::prepaint(const Bounds& bounds, Window& window, App& app) {
         st.offset.x = bounds.size.width - r.right();
       st.pending_rect.reset();
     }
-    if (style_.layout.overflow_x != Overflow::Scroll && !scroll) st.offset.x = 0;
+    if (style_.layout.overflow_x != Overflow::Scroll && !scroll)
+      st.offset.x = 0;
     st.offset.x = std::clamp(st.offset.x, -st.max_offset.x, 0.f);
     st.offset.y = std::clamp(st.offset.y, -st.max_offset.y, 0.f);
     scroll_offset_ = st.offset;
   }
-  const bool clips = style_.layout.overflow_x != Overflow::Visible || style_.layout.overflow_y != Overflow::Visible;
-  if (clips) window.push_content_mask(bounds);
+  const bool clips =
+      style_.layout.overflow_x != Overflow::Visible || style_.layout.overflow_y != Overflow::Visible;
+  if (clips)
+    window.push_content_mask(bounds);
   const bool text = style_.has_text();
-  if (text) window.push_text_style(style_.text);
+  if (text)
+    window.push_text_style(style_.text);
   const Point origin = bounds.origin + scroll_offset_;
-  for (auto& c : children_) c.prepaint(origin, window, app);
+  for (auto& c : children_)
+    c.prepaint(origin, window, app);
   if (scroll_state_) {
     scroll_state_->child_bounds.clear();
-    for (auto& c : children_) scroll_state_->child_bounds.push_back(c.bounds().offset(Point{} - origin));
+    for (auto& c : children_)
+      scroll_state_->child_bounds.push_back(c.bounds().offset(Point{} - origin));
   }
-  if (text) window.pop_text_style();
-  if (clips) window.pop_content_mask();
+  if (text)
+    window.pop_text_style();
+  if (clips)
+    window.pop_content_mask();
   pop_id(window);
 }
 
@@ -269,20 +307,25 @@ void Div::add_scroll_keys(Window& window) {
 Style Div::painted_style(Window& window) {
   const bool hovered = hitbox_.valid && hitbox_.is_hovered(window);
   const Handlers* h = handlers_.get();
-  if (hover_.empty() && active_.empty() && (!h || (h->group_hover.empty() && h->drag_over.empty()))) return style_;
+  if (hover_.empty() && active_.empty() && (!h || (h->group_hover.empty() && h->drag_over.empty())))
+    return style_;
   Style s = style_;
   if (h) {
     for (auto& [group, r] : h->group_hover)
-      if (window.group_hovered(group)) r.apply_to(s);
+      if (window.group_hovered(group))
+        r.apply_to(s);
   }
-  if (hovered) hover_.apply_to(s);
+  if (hovered)
+    hover_.apply_to(s);
   if (!active_.empty() && id_) {
     auto& st = window.element_state<InteractState>(window.global_id(), [] { return InteractState{}; });
-    if (st.pressed) active_.apply_to(s);
+    if (st.pressed)
+      active_.apply_to(s);
   }
   if (const auto* drag = window.active_drag(); drag && hovered && h) {
     for (auto& [type, r] : h->drag_over)
-      if (type == drag->type) r.apply_to(s);
+      if (type == drag->type)
+        r.apply_to(s);
   }
   return s;
 }
@@ -293,102 +336,133 @@ Div::ClickFns Div::register_listeners(Window& window) {
   const Hitbox hb = hitbox_;
   using P = DispatchPhase;
   for (auto& [button, f] : h.mouse_down) {
-    window.on_mouse_event<MouseDownEvent>([hb, button, f = std::move(f)](const MouseDownEvent& e, P p, Window& w, App& a) {
-      if (p == P::Bubble && e.button == button && hb.is_hovered(w)) f(e, w, a);
-    });
+    window.on_mouse_event<MouseDownEvent>(
+        [hb, button, f = std::move(f)](const MouseDownEvent& e, P p, Window& w, App& a) {
+          if (p == P::Bubble && e.button == button && hb.is_hovered(w))
+            f(e, w, a);
+        });
   }
   for (auto& [button, f] : h.mouse_up) {
-    window.on_mouse_event<MouseUpEvent>([hb, button, f = std::move(f)](const MouseUpEvent& e, P p, Window& w, App& a) {
-      if (p == P::Bubble && e.button == button && hb.is_hovered(w)) f(e, w, a);
-    });
+    window.on_mouse_event<MouseUpEvent>(
+        [hb, button, f = std::move(f)](const MouseUpEvent& e, P p, Window& w, App& a) {
+          if (p == P::Bubble && e.button == button && hb.is_hovered(w))
+            f(e, w, a);
+        });
   }
   for (auto& f : h.capture_down) {
-    window.on_mouse_event<MouseDownEvent>([f = std::move(f)](const MouseDownEvent& e, P p, Window& w, App& a) {
-      if (p == P::Capture) f(e, w, a);
-    });
+    window.on_mouse_event<MouseDownEvent>(
+        [f = std::move(f)](const MouseDownEvent& e, P p, Window& w, App& a) {
+          if (p == P::Capture)
+            f(e, w, a);
+        });
   }
   for (auto& f : h.capture_up) {
     window.on_mouse_event<MouseUpEvent>([f = std::move(f)](const MouseUpEvent& e, P p, Window& w, App& a) {
-      if (p == P::Capture) f(e, w, a);
+      if (p == P::Capture)
+        f(e, w, a);
     });
   }
   for (auto& f : h.down_out) {
-    window.on_mouse_event<MouseDownEvent>([hb, f = std::move(f)](const MouseDownEvent& e, P p, Window& w, App& a) {
-      if (p == P::Capture && !hb.is_hovered(w)) f(e, w, a);
-    });
+    window.on_mouse_event<MouseDownEvent>(
+        [hb, f = std::move(f)](const MouseDownEvent& e, P p, Window& w, App& a) {
+          if (p == P::Capture && !hb.is_hovered(w))
+            f(e, w, a);
+        });
   }
   for (auto& f : h.move) {
-    window.on_mouse_event<MouseMoveEvent>([hb, f = std::move(f)](const MouseMoveEvent& e, P p, Window& w, App& a) {
-      if (p == P::Bubble && hb.is_hovered(w)) f(e, w, a);
-    });
+    window.on_mouse_event<MouseMoveEvent>(
+        [hb, f = std::move(f)](const MouseMoveEvent& e, P p, Window& w, App& a) {
+          if (p == P::Bubble && hb.is_hovered(w))
+            f(e, w, a);
+        });
   }
   for (auto& f : h.wheel) {
-    window.on_mouse_event<ScrollWheelEvent>([hb, f = std::move(f)](const ScrollWheelEvent& e, P p, Window& w, App& a) {
-      if (p == P::Bubble && hb.is_hovered(w)) f(e, w, a);
-    });
+    window.on_mouse_event<ScrollWheelEvent>(
+        [hb, f = std::move(f)](const ScrollWheelEvent& e, P p, Window& w, App& a) {
+          if (p == P::Bubble && hb.is_hovered(w))
+            f(e, w, a);
+        });
   }
   for (auto& f : h.pinch) {
     window.on_mouse_event<PinchEvent>([hb, f = std::move(f)](const PinchEvent& e, P p, Window& w, App& a) {
-      if (p == P::Bubble && hb.is_hovered(w)) f(e, w, a);
+      if (p == P::Bubble && hb.is_hovered(w))
+        f(e, w, a);
     });
   }
   for (auto& f : h.long_press) {
-    window.on_mouse_event<LongPressEvent>([hb, f = std::move(f)](const LongPressEvent& e, P p, Window& w, App& a) {
-      if (p == P::Bubble && hb.is_hovered(w)) f(e, w, a);
-    });
+    window.on_mouse_event<LongPressEvent>(
+        [hb, f = std::move(f)](const LongPressEvent& e, P p, Window& w, App& a) {
+          if (p == P::Bubble && hb.is_hovered(w))
+            f(e, w, a);
+        });
   }
   for (auto& f : h.file_drop) {
-    window.on_mouse_event<FileDropEvent>([hb, f = std::move(f)](const FileDropEvent& e, P p, Window& w, App& a) {
-      if (p == P::Bubble && hb.is_hovered(w)) f(e, w, a);
-    });
+    window.on_mouse_event<FileDropEvent>(
+        [hb, f = std::move(f)](const FileDropEvent& e, P p, Window& w, App& a) {
+          if (p == P::Bubble && hb.is_hovered(w))
+            f(e, w, a);
+        });
   }
   if (scroll_state_ && hb.valid) {
     auto st = scroll_state_;
     const bool scroll_x = style_.layout.overflow_x == Overflow::Scroll;
-    window.on_mouse_event<ScrollWheelEvent>([hb, st, scroll_x](const ScrollWheelEvent& e, P p, Window& w, App&) {
-      if (p != P::Bubble || !hb.is_hovered(w)) return;
-      Point d = e.pixel_delta(w.rem() * 1.4f);
-      if (e.modifiers.shift && d.x == 0) std::swap(d.x, d.y);
-      const Point before = st->offset;
-      if (scroll_x) st->offset.x = std::clamp(st->offset.x + d.x, -st->max_offset.x, 0.f);
-      st->offset.y = std::clamp(st->offset.y + d.y, -st->max_offset.y, 0.f);
-      if (!(before == st->offset)) {
-        w.stop_propagation();
-        w.refresh();
-      }
-    });
+    window.on_mouse_event<ScrollWheelEvent>(
+        [hb, st, scroll_x](const ScrollWheelEvent& e, P p, Window& w, App&) {
+          if (p != P::Bubble || !hb.is_hovered(w))
+            return;
+          Point d = e.pixel_delta(w.rem() * 1.4f);
+          if (e.modifiers.shift && d.x == 0)
+            std::swap(d.x, d.y);
+          const Point before = st->offset;
+          if (scroll_x)
+            st->offset.x = std::clamp(st->offset.x + d.x, -st->max_offset.x, 0.f);
+          st->offset.y = std::clamp(st->offset.y + d.y, -st->max_offset.y, 0.f);
+          if (!(before == st->offset)) {
+            w.stop_propagation();
+            w.refresh();
+          }
+        });
   }
   const bool stateful = !h.click.empty() || !active_.empty() || !h.hover_fns.empty() || h.drag;
   if (!stateful) {
     for (auto& d : h.drops) {
       window.on_mouse_event<MouseUpEvent>([hb, d](const MouseUpEvent&, P p, Window& w, App& a) {
         const auto* drag = w.active_drag();
-        if (p == P::Bubble && drag && drag->type == d.type && hb.is_hovered(w)) d.fn(drag->payload.get(), w, a);
+        if (p == P::Bubble && drag && drag->type == d.type && hb.is_hovered(w))
+          d.fn(drag->payload.get(), w, a);
       });
     }
     return nullptr;
   }
   if (!id_) {
-    const char* needs = !h.click.empty() ? "on_click" : !active_.empty() ? "active" : !h.hover_fns.empty() ? "on_hover" : "on_drag";
+    const char* needs = !h.click.empty()       ? "on_click"
+                        : !active_.empty()     ? "active"
+                        : !h.hover_fns.empty() ? "on_hover"
+                                               : "on_drag";
     fatal(std::string("an element with ") + needs +
           " needs an element id to keep its pointer state from frame to frame (set one with .id())");
   }
   auto* st = &window.element_state<InteractState>(window.global_id(), [] { return InteractState{}; });
   // Element state lives until the next frame ends, longer than these listeners.
-  window.on_mouse_event<MouseDownEvent>([hb, st, drag = h.drag.has_value()](const MouseDownEvent& e, P p, Window& w, App&) {
-    if (p != P::Bubble || !hb.is_hovered(w) || e.button != MouseButton::Left) return;
-    st->pending = e;
-    st->pressed = true;
-    if (drag) st->drag_start = e.position;
-    w.refresh();
-  });
+  window.on_mouse_event<MouseDownEvent>(
+      [hb, st, drag = h.drag.has_value()](const MouseDownEvent& e, P p, Window& w, App&) {
+        if (p != P::Bubble || !hb.is_hovered(w) || e.button != MouseButton::Left)
+          return;
+        st->pending = e;
+        st->pressed = true;
+        if (drag)
+          st->drag_start = e.position;
+        w.refresh();
+      });
   if (h.drag) {
     auto drag = *h.drag;
     const Point origin = hb.bounds.origin;
     window.on_mouse_event<MouseMoveEvent>([st, drag, origin](const MouseMoveEvent& e, P p, Window& w, App&) {
-      if (p != P::Capture || !st->drag_start || e.pressed_button != MouseButton::Left) return;
+      if (p != P::Capture || !st->drag_start || e.pressed_button != MouseButton::Left)
+        return;
       const Point d = e.position - *st->drag_start;
-      if (std::hypot(d.x, d.y) < 3) return;
+      if (std::hypot(d.x, d.y) < 3)
+        return;
       auto started = drag;
       started.cursor_offset = *st->drag_start - origin;
       st->drag_start.reset();
@@ -397,7 +471,8 @@ Div::ClickFns Div::register_listeners(Window& window) {
     });
   }
   window.on_mouse_event<MouseUpEvent>([st](const MouseUpEvent&, P p, Window& w, App&) {
-    if (p != P::Capture) return;
+    if (p != P::Capture)
+      return;
     st->armed = std::exchange(st->pending, std::nullopt);
     st->drag_start.reset();
     if (st->pressed) {
@@ -408,18 +483,22 @@ Div::ClickFns Div::register_listeners(Window& window) {
   for (auto& d : h.drops) {
     window.on_mouse_event<MouseUpEvent>([hb, d](const MouseUpEvent&, P p, Window& w, App& a) {
       const auto* drag = w.active_drag();
-      if (p == P::Bubble && drag && drag->type == d.type && hb.is_hovered(w)) d.fn(drag->payload.get(), w, a);
+      if (p == P::Bubble && drag && drag->type == d.type && hb.is_hovered(w))
+        d.fn(drag->payload.get(), w, a);
     });
   }
   ClickFns clicks;
   if (!h.click.empty()) {
     clicks = std::make_shared<const std::vector<ClickFn>>(std::move(h.click));
     window.on_mouse_event<MouseUpEvent>([hb, st, clicks](const MouseUpEvent& e, P p, Window& w, App& a) {
-      if (p != P::Bubble) return;
+      if (p != P::Bubble)
+        return;
       auto down = std::exchange(st->armed, std::nullopt);
-      if (!down || down->button != e.button || !hb.is_hovered(w)) return;
+      if (!down || down->button != e.button || !hb.is_hovered(w))
+        return;
       const ClickEvent click{*down, e};
-      for (auto& f : *clicks) f(click, w, a);
+      for (auto& f : *clicks)
+        f(click, w, a);
     });
   }
   if (!h.hover_fns.empty()) {
@@ -442,17 +521,20 @@ void Div::begin_accessible(const Bounds& bounds, Window& window, ClickFns clicks
     // A press from assistive technology is a left click in the element's middle.
     const Point at{bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2};
     press = [clicks = std::move(clicks), at](Window& w, App& a) {
-      const ClickEvent click{MouseDownEvent{MouseButton::Left, at, {}, 1}, MouseUpEvent{MouseButton::Left, at, {}, 1}};
-      for (auto& f : *clicks) f(click, w, a);
+      const ClickEvent click{MouseDownEvent{MouseButton::Left, at, {}, 1},
+                             MouseUpEvent{MouseButton::Left, at, {}, 1}};
+      for (auto& f : *clicks)
+        f(click, w, a);
     };
   }
   Handlers& h = *handlers_;
-  window.begin_accessible(std::move(*h.accessible), id_.has_value(), bounds, h.focus ? std::optional(h.focus->id()) : std::nullopt,
-                          std::move(press));
+  window.begin_accessible(std::move(*h.accessible), id_.has_value(), bounds,
+                          h.focus ? std::optional(h.focus->id()) : std::nullopt, std::move(press));
 }
 
 void Div::paint(const Bounds& bounds, Window& window, App& app) {
-  if (hidden_) return;
+  if (hidden_)
+    return;
   push_id(window);
   const Style s = painted_style(window);
   // Invisible: keeps its place, paints nothing and listens to nothing.
@@ -461,16 +543,20 @@ void Div::paint(const Bounds& bounds, Window& window, App& app) {
     return;
   }
   const bool layer = s.opacity < 1;
-  if (layer) window.push_layer(s.opacity);
+  if (layer)
+    window.push_layer(s.opacity);
   const auto radii = resolve_radii(s.radius, bounds, window.rem());
-  if (!s.shadows.empty()) window.paint_shadows(bounds, radii, s.shadows);
+  if (!s.shadows.empty())
+    window.paint_shadows(bounds, radii, s.shadows);
   const auto& b = s.layout.border;
-  const bool has_border = (b.top > 0 || b.right > 0 || b.bottom > 0 || b.left > 0) && !s.border_color.transparent();
+  const bool has_border =
+      (b.top > 0 || b.right > 0 || b.bottom > 0 || b.left > 0) && !s.border_color.transparent();
   if ((s.background && !s.background->transparent()) || has_border) {
     window.paint_quad(QuadCmd{bounds, radii, s.background.value_or(transparent_black()),
                               has_border ? b : Edges<float>{}, s.border_color});
   }
-  if (s.cursor && hitbox_.valid) window.set_cursor_style(*s.cursor, hitbox_);
+  if (s.cursor && hitbox_.valid)
+    window.set_cursor_style(*s.cursor, hitbox_);
   if (handlers_ && handlers_->tooltip && hitbox_.is_hovered(window)) {
     if (!id_)
       fatal("an element with a tooltip needs an element id (set with .id())");
@@ -479,12 +565,14 @@ void Div::paint(const Bounds& bounds, Window& window, App& app) {
   ClickFns clicks = register_listeners(window);
   Handlers* h = handlers_.get();
   const bool accessible = h && h->has_role;
-  if (accessible) begin_accessible(bounds, window, std::move(clicks));
+  if (accessible)
+    begin_accessible(bounds, window, std::move(clicks));
   const bool node =
       h && (h->key_context || h->focus || !h->actions.empty() || !h->keys.empty() || h->trap_focus);
   if (node) {
     window.begin_dispatch_node();
-    if (h->key_context) window.set_key_context(*h->key_context);
+    if (h->key_context)
+      window.set_key_context(*h->key_context);
     if (h->trap_focus)
       window.set_focus_trap();
     if (h->focus) {
@@ -495,27 +583,35 @@ void Div::paint(const Bounds& bounds, Window& window, App& app) {
       for (auto& f : h->focus_out)
         window.on_focus_out(*h->focus, std::move(f));
     }
-    for (auto& a : h->actions) window.on_action(a.type, std::move(a.fn));
+    for (auto& a : h->actions)
+      window.on_action(a.type, std::move(a.fn));
     if (scroll_state_ && h->focus)
       add_scroll_keys(window);
-    for (auto& k : h->keys) window.on_key_down(std::move(k.fn));
+    for (auto& k : h->keys)
+      window.on_key_down(std::move(k.fn));
   }
   const bool text = s.has_text();
-  if (text) window.push_text_style(s.text);
+  if (text)
+    window.push_text_style(s.text);
   const bool clips = s.layout.overflow_x != Overflow::Visible || s.layout.overflow_y != Overflow::Visible;
   if (clips) {
     window.push_clip(bounds, radii);
     window.push_content_mask(bounds);
   }
-  for (auto& c : children_) c.paint(window, app);
+  for (auto& c : children_)
+    c.paint(window, app);
   if (clips) {
     window.pop_content_mask();
     window.pop_clip();
   }
-  if (text) window.pop_text_style();
-  if (node) window.end_dispatch_node();
-  if (accessible) window.end_accessible();
-  if (layer) window.pop_layer();
+  if (text)
+    window.pop_text_style();
+  if (node)
+    window.end_dispatch_node();
+  if (accessible)
+    window.end_accessible();
+  if (layer)
+    window.pop_layer();
   pop_id(window);
 }
 
@@ -552,7 +648,8 @@ void Text::resolve_request() {
   for (const auto& h : highlights_) {
     const std::size_t start = std::clamp(h.start, at, text.size());
     const std::size_t end = std::clamp(h.end, start, text.size());
-    if (start > at) r.runs.push_back(run_of(resolved_, start - at, 1));
+    if (start > at)
+      r.runs.push_back(run_of(resolved_, start - at, 1));
     if (end > start) {
       TextStyle merged = resolved_;
       merged.apply(h.style, 14);
@@ -560,44 +657,51 @@ void Text::resolve_request() {
     }
     at = end;
   }
-  if (at < text.size()) r.runs.push_back(run_of(resolved_, text.size() - at, 1));
+  if (at < text.size())
+    r.runs.push_back(run_of(resolved_, text.size() - at, 1));
 }
 
 std::shared_ptr<const ShapedText> Text::shaped_for(std::optional<float> width) {
   for (std::uint8_t i = 0; i < memo_size_; ++i)
-    if (memo_[i].first == width) return memo_[i].second;
+    if (memo_[i].first == width)
+      return memo_[i].second;
   base_.wrap_width = width;
   auto shaped = system_->layout(base_, base_hash_);
   memo_[memo_next_] = {width, shaped};
   memo_next_ = static_cast<std::uint8_t>((memo_next_ + 1) % memo_.size());
-  if (memo_size_ < memo_.size()) ++memo_size_;
+  if (memo_size_ < memo_.size())
+    ++memo_size_;
   return shaped;
 }
 
 namespace {
 // Characters that end a line whatever the width.
 bool has_break(std::string_view text) {
-  return text.find_first_of("\n\r\v\f") != std::string_view::npos || text.find("\u2028") != std::string_view::npos ||
-         text.find("\u2029") != std::string_view::npos || text.find("\u0085") != std::string_view::npos;
+  return text.find_first_of("\n\r\v\f") != std::string_view::npos ||
+         text.find("\u2028") != std::string_view::npos || text.find("\u2029") != std::string_view::npos ||
+         text.find("\u0085") != std::string_view::npos;
 }
 }  // namespace
 
 Size Text::size_for(std::optional<float> width) {
   for (std::uint8_t i = 0; i < memo_size_; ++i)
-    if (memo_[i].first == width) return memo_[i].second->size();
+    if (memo_[i].first == width)
+      return memo_[i].second->size();
   // A single line that fits breaks nowhere: wrapping at a width it fits in
   // lays it out as without a width. Shaping is what costs, so this spares a
   // text measured at each new width of a resized window.
   if (width && !resolved_.ellipsis) {
     const auto& one = unwrapped_;
-    if (one->line_count() == 1 && *width >= one->size().width && !has_break(base_.text)) return one->size();
+    if (one->line_count() == 1 && *width >= one->size().width && !has_break(base_.text))
+      return one->size();
   }
   return shaped_for(width)->size();
 }
 
 LayoutId Text::request_layout(Window& window, App&) {
   resolved_ = window.text_style();
-  if (style_.has_text()) resolved_.apply(style_.text, window.rem());
+  if (style_.has_text())
+    resolved_.apply(style_.text, window.rem());
   system_ = &window.text_system();
   resolve_request();
   base_hash_ = TextSystem::content_hash(base_);
@@ -608,7 +712,8 @@ LayoutId Text::request_layout(Window& window, App&) {
   unwrapped_ = shaped_for(std::nullopt);
   std::shared_ptr<const void> key = unwrapped_;
   layout_ = window.layout_engine().request_measured_layout(
-      style_.layout, [this](std::optional<float> kw, std::optional<float>, AvailableSpace aw, AvailableSpace) {
+      style_.layout,
+      [this](std::optional<float> kw, std::optional<float>, AvailableSpace aw, AvailableSpace) {
         std::optional<float> width;
         if (kw) {
           width = *kw;
@@ -670,9 +775,13 @@ LayoutId Svg::request_layout(Window& window, App&) {
   return window.layout_engine().request_layout(style_.layout, {});
 }
 
-void Svg::paint(const Bounds& bounds, Window& window, App&) { window.paint_svg(bounds, path_, color_); }
+void Svg::paint(const Bounds& bounds, Window& window, App&) {
+  window.paint_svg(bounds, path_, color_);
+}
 
-LayoutId Img::request_layout(Window& window, App&) { return window.layout_engine().request_layout(style_.layout, {}); }
+LayoutId Img::request_layout(Window& window, App&) {
+  return window.layout_engine().request_layout(style_.layout, {});
+}
 
 void Img::paint(const Bounds& bounds, Window& window, App&) {
   const auto radii = resolve_radii(style_.radius, bounds, window.rem());
@@ -710,15 +819,19 @@ LayoutId Canvas::request_layout(Window& window, App&) {
   return window.layout_engine().request_layout(style_.layout, {});
 }
 void Canvas::prepaint(const Bounds& bounds, Window& window, App& app) {
-  if (prepaint_) prepaint_(bounds, window, app);
+  if (prepaint_)
+    prepaint_(bounds, window, app);
 }
 void Canvas::paint(const Bounds& bounds, Window& window, App& app) {
-  if (paint_) paint_(bounds, window, app);
+  if (paint_)
+    paint_(bounds, window, app);
 }
 
 // ---- Deferred, Anchored
 
-LayoutId Deferred::request_layout(Window& window, App& app) { return child_.request_layout(window, app); }
+LayoutId Deferred::request_layout(Window& window, App& app) {
+  return child_.request_layout(window, app);
+}
 
 void Deferred::prepaint(const Bounds& bounds, Window& window, App&) {
   const Point parent = bounds.origin - window.layout_bounds(child_.layout_id()).origin;
@@ -727,7 +840,8 @@ void Deferred::prepaint(const Bounds& bounds, Window& window, App&) {
 
 LayoutId Anchored::request_layout(Window& window, App& app) {
   std::vector<LayoutId> kids;
-  for (auto& c : children_) kids.push_back(c.request_layout(window, app));
+  for (auto& c : children_)
+    kids.push_back(c.request_layout(window, app));
   LayoutStyle s;
   s.position = Position::Absolute;
   s.align_items = Align::Start;
@@ -744,8 +858,10 @@ void Anchored::prepaint(const Bounds& bounds, Window& window, App& app) {
   const Point at = position_.value_or(bounds.origin);
   auto place = [&](Corner corner) {
     Point o = at;
-    if (corner == Corner::TopRight || corner == Corner::BottomRight) o.x -= size.width;
-    if (corner == Corner::BottomLeft || corner == Corner::BottomRight) o.y -= size.height;
+    if (corner == Corner::TopRight || corner == Corner::BottomRight)
+      o.x -= size.width;
+    if (corner == Corner::BottomLeft || corner == Corner::BottomRight)
+      o.y -= size.height;
     return o;
   };
   Point origin = place(corner_);
@@ -758,31 +874,43 @@ void Anchored::prepaint(const Bounds& bounds, Window& window, App& app) {
     // Flip to the other side of the point when it does not fit.
     auto flip_x = [](Corner c) {
       switch (c) {
-        case Corner::TopLeft: return Corner::TopRight;
-        case Corner::TopRight: return Corner::TopLeft;
-        case Corner::BottomLeft: return Corner::BottomRight;
-        case Corner::BottomRight: return Corner::BottomLeft;
+        case Corner::TopLeft:
+          return Corner::TopRight;
+        case Corner::TopRight:
+          return Corner::TopLeft;
+        case Corner::BottomLeft:
+          return Corner::BottomRight;
+        case Corner::BottomRight:
+          return Corner::BottomLeft;
       }
       return c;
     };
     auto flip_y = [](Corner c) {
       switch (c) {
-        case Corner::TopLeft: return Corner::BottomLeft;
-        case Corner::TopRight: return Corner::BottomRight;
-        case Corner::BottomLeft: return Corner::TopLeft;
-        case Corner::BottomRight: return Corner::TopRight;
+        case Corner::TopLeft:
+          return Corner::BottomLeft;
+        case Corner::TopRight:
+          return Corner::BottomRight;
+        case Corner::BottomLeft:
+          return Corner::TopLeft;
+        case Corner::BottomRight:
+          return Corner::TopRight;
       }
       return c;
     };
-    if (origin.x < 0 || origin.x + size.width > vp.width) origin.x = place(flip_x(corner_)).x;
-    if (origin.y < 0 || origin.y + size.height > vp.height) origin.y = place(flip_y(corner_)).y;
+    if (origin.x < 0 || origin.x + size.width > vp.width)
+      origin.x = place(flip_x(corner_)).x;
+    if (origin.y < 0 || origin.y + size.height > vp.height)
+      origin.y = place(flip_y(corner_)).y;
   }
   placed_ = {origin, size};
-  for (auto& c : children_) c.prepaint(origin, window, app);
+  for (auto& c : children_)
+    c.prepaint(origin, window, app);
 }
 
 void Anchored::paint(const Bounds&, Window& window, App& app) {
-  for (auto& c : children_) c.paint(window, app);
+  for (auto& c : children_)
+    c.paint(window, app);
 }
 
 // ---- animation
@@ -839,18 +967,22 @@ void UniformList::prepaint(const Bounds& bounds, Window& window, App& app) {
   if (row_height_ > 0) {
     const float total = row_height_ * static_cast<float>(count_);
     st.max_offset = {0, std::max(0.f, total - bounds.size.height)};
-    if (st.pending_bottom) st.offset.y = -st.max_offset.y, st.pending_bottom = false;
+    if (st.pending_bottom)
+      st.offset.y = -st.max_offset.y, st.pending_bottom = false;
     if (st.pending_item) {
       const float top = row_height_ * static_cast<float>(*st.pending_item);
-      if (top + st.offset.y < 0) st.offset.y = -top;
-      if (top + row_height_ + st.offset.y > bounds.size.height) st.offset.y = bounds.size.height - top - row_height_;
+      if (top + st.offset.y < 0)
+        st.offset.y = -top;
+      if (top + row_height_ + st.offset.y > bounds.size.height)
+        st.offset.y = bounds.size.height - top - row_height_;
       st.pending_item.reset();
     }
     st.offset.y = std::clamp(st.offset.y, -st.max_offset.y, 0.f);
     first_ = static_cast<std::size_t>(std::floor(-st.offset.y / row_height_));
-    const std::size_t last =
-        std::min(count_, static_cast<std::size_t>(std::ceil((-st.offset.y + bounds.size.height) / row_height_)));
-    if (first_ < last) rows_ = build_(first_, last, window, app);
+    const std::size_t last = std::min(
+        count_, static_cast<std::size_t>(std::ceil((-st.offset.y + bounds.size.height) / row_height_)));
+    if (first_ < last)
+      rows_ = build_(first_, last, window, app);
     window.push_content_mask(bounds);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       rows_[i].layout_as_root({bounds.size.width, row_height_}, window, app, bounds.size.width, row_height_);
@@ -861,15 +993,18 @@ void UniformList::prepaint(const Bounds& bounds, Window& window, App& app) {
   }
   const Hitbox hb = window.insert_hitbox(bounds);
   auto state = scroll_.state();
-  window.on_mouse_event<ScrollWheelEvent>([hb, state](const ScrollWheelEvent& e, DispatchPhase p, Window& w, App&) {
-    if (p != DispatchPhase::Bubble || !hb.is_hovered(w)) return;
-    const float before = state->offset.y;
-    state->offset.y = std::clamp(state->offset.y + e.pixel_delta(w.rem() * 1.4f).y, -state->max_offset.y, 0.f);
-    if (before != state->offset.y) {
-      w.stop_propagation();
-      w.refresh();
-    }
-  });
+  window.on_mouse_event<ScrollWheelEvent>(
+      [hb, state](const ScrollWheelEvent& e, DispatchPhase p, Window& w, App&) {
+        if (p != DispatchPhase::Bubble || !hb.is_hovered(w))
+          return;
+        const float before = state->offset.y;
+        state->offset.y =
+            std::clamp(state->offset.y + e.pixel_delta(w.rem() * 1.4f).y, -state->max_offset.y, 0.f);
+        if (before != state->offset.y) {
+          w.stop_propagation();
+          w.refresh();
+        }
+      });
   window.pop_id();
 }
 
@@ -877,7 +1012,8 @@ void UniformList::paint(const Bounds& bounds, Window& window, App& app) {
   window.push_id(id_);
   window.push_clip(bounds);
   window.push_content_mask(bounds);
-  for (auto& r : rows_) r.paint(window, app);
+  for (auto& r : rows_)
+    r.paint(window, app);
   window.pop_content_mask();
   window.pop_clip();
   window.pop_id();

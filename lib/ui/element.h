@@ -50,7 +50,9 @@ class Element {
   virtual void prepaint(const Bounds& bounds, Window& window, App& app) {
     (void)bounds, (void)window, (void)app;
   }
-  virtual void paint(const Bounds& bounds, Window& window, App& app) { (void)bounds, (void)window, (void)app; }
+  virtual void paint(const Bounds& bounds, Window& window, App& app) {
+    (void)bounds, (void)window, (void)app;
+  }
 };
 
 // An element with a style of its own (leaves and lists). The setters write
@@ -71,16 +73,15 @@ class StyledElement : public Element, public Styled<D> {
   detail::MoveMark moved_;
 };
 
-
 class AnyElement {
  public:
   AnyElement() = default;
   template <class E>
-    requires std::derived_from<std::decay_t<E>, Element>
-  AnyElement(E&& e) : e_(std::make_unique<std::decay_t<E>>(std::forward<E>(e))) {}  // NOLINT
-  AnyElement(std::unique_ptr<Element> e) : e_(std::move(e)) {}                      // NOLINT
-  AnyElement(std::string text);                                                      // NOLINT
-  AnyElement(const char* text);                                                      // NOLINT
+  requires std::derived_from<std::decay_t<E>, Element> AnyElement(E&& e)
+      : e_(std::make_unique<std::decay_t<E>>(std::forward<E>(e))) {}  // NOLINT
+  AnyElement(std::unique_ptr<Element> e) : e_(std::move(e)) {}        // NOLINT
+  AnyElement(std::string text);                                       // NOLINT
+  AnyElement(const char* text);                                       // NOLINT
   AnyElement(AnyElement&&) noexcept = default;
   AnyElement& operator=(AnyElement&&) noexcept = default;
 
@@ -90,7 +91,10 @@ class AnyElement {
   // Bounds are the layout's, relative to `parent_origin` (window coordinates).
   void prepaint(Point parent_origin, Window& window, App& app);
   // Lays the element out as a root of its own in `available` (for layers and popups).
-  void layout_as_root(Size available, Window& window, App& app, std::optional<float> known_width = {},
+  void layout_as_root(Size available,
+                      Window& window,
+                      App& app,
+                      std::optional<float> known_width = {},
                       std::optional<float> known_height = {});
   void paint(Window& window, App& app);
   LayoutId layout_id() const { return layout_; }
@@ -128,17 +132,20 @@ class Div : public Element, public Styled<Div> {
   }
   Div&& child(AnyElement c) {
     moved_.check("div");
-    if (!c.empty()) children_.push_back(std::move(c));
+    if (!c.empty())
+      children_.push_back(std::move(c));
     return std::move(*this);
   }
   Div&& children(std::vector<AnyElement> cs) {
-    for (auto& c : cs) child(std::move(c));
+    for (auto& c : cs)
+      child(std::move(c));
     return std::move(*this);
   }
   template <class F>
   Div&& when(bool condition, F&& f) {
     moved_.check("div");
-    if (condition) f(*this);
+    if (condition)
+      f(*this);
     return std::move(*this);
   }
   // Settings laid over everything else (a caller's refinement).
@@ -213,16 +220,18 @@ class Div : public Element, public Styled<Div> {
   template <class T>
   Div&& on_drag(T payload, std::function<AnyElement(const T&, Window&, App&)> preview) {
     auto shared = std::make_shared<T>(std::move(payload));
-    handlers().drag = Window::ActiveDrag{typeid(T), shared, [shared, preview = std::move(preview)](Window& w, App& a) {
-                                 return preview(*shared, w, a);
-                               }, {}};
+    handlers().drag = Window::ActiveDrag{
+        typeid(T),
+        shared,
+        [shared, preview = std::move(preview)](Window& w, App& a) { return preview(*shared, w, a); },
+        {}};
     return std::move(*this);
   }
   template <class T>
   Div&& on_drop(std::function<void(const T&, Window&, App&)> f) {
     handlers().drops.push_back(Drop{typeid(T), [f = std::move(f)](const void* p, Window& w, App& a) {
-                            f(*static_cast<const T*>(p), w, a);
-                          }});
+                                      f(*static_cast<const T*>(p), w, a);
+                                    }});
     return std::move(*this);
   }
 
@@ -250,9 +259,11 @@ class Div : public Element, public Styled<Div> {
   Div&& capture_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f);
   template <class A>
   Div&& on_action(std::function<void(const A&, Window&, App&)> f) {
-    handlers().actions.push_back(Window::ActionListener{typeid(A), [f = std::move(f)](const Action& a, DispatchPhase p, Window& w, App& app) {
-                                                if (p == DispatchPhase::Bubble) f(static_cast<const A&>(a), w, app);
-                                              }});
+    handlers().actions.push_back(Window::ActionListener{
+        typeid(A), [f = std::move(f)](const Action& a, DispatchPhase p, Window& w, App& app) {
+          if (p == DispatchPhase::Bubble)
+            f(static_cast<const A&>(a), w, app);
+        }});
     return std::move(*this);
   }
   Div&& track_scroll(ScrollHandle handle) {
@@ -305,10 +316,12 @@ class Div : public Element, public Styled<Div> {
   ClickFns register_listeners(Window& window);
   void begin_accessible(const Bounds& bounds, Window& window, ClickFns clicks);
   void push_id(Window& window) {
-    if (id_) window.push_id(*id_);
+    if (id_)
+      window.push_id(*id_);
   }
   void pop_id(Window& window) {
-    if (id_) window.pop_id();
+    if (id_)
+      window.pop_id();
   }
 
   Style style_;
@@ -347,12 +360,14 @@ class Div : public Element, public Styled<Div> {
   };
   Accessible& accessible() {
     auto& a = handlers().accessible;
-    if (!a) a.emplace();
+    if (!a)
+      a.emplace();
     return *a;
   }
   Handlers& handlers() {
     moved_.check("div");
-    if (!handlers_) handlers_ = std::make_unique<Handlers>();
+    if (!handlers_)
+      handlers_ = std::make_unique<Handlers>();
     return *handlers_;
   }
   std::unique_ptr<Handlers> handlers_;
@@ -367,7 +382,9 @@ class Div : public Element, public Styled<Div> {
   std::shared_ptr<ScrollHandle::State> scroll_state_;
 };
 
-inline Div div() { return Div(); }
+inline Div div() {
+  return Div();
+}
 
 // ---- text
 
@@ -422,7 +439,9 @@ class Text : public StyledElement<Text> {
   std::shared_ptr<const ShapedText> shaped_;
 };
 
-inline Text text(std::string s) { return Text(std::move(s)); }
+inline Text text(std::string s) {
+  return Text(std::move(s));
+}
 
 // ---- svg, img, canvas
 
@@ -439,7 +458,9 @@ class Svg : public StyledElement<Svg> {
   std::string path_;
   Rgba color_;
 };
-inline Svg svg() { return Svg(); }
+inline Svg svg() {
+  return Svg();
+}
 
 // How a picture fills its box: stretched to it, covering it (cut to the box's
 // shape, centred), or contained in it whole (centred, with room left over).
@@ -466,7 +487,9 @@ class Img : public StyledElement<Img> {
   bool grayscale_ = false;
   ObjectFit fit_ = ObjectFit::Fill;
 };
-inline Img img(std::shared_ptr<const Image> image) { return Img(std::move(image)); }
+inline Img img(std::shared_ptr<const Image> image) {
+  return Img(std::move(image));
+}
 
 class Canvas : public StyledElement<Canvas> {
  public:
@@ -502,7 +525,9 @@ class Deferred : public Element {
   AnyElement child_;
   int priority_ = 0;
 };
-inline Deferred deferred(AnyElement child) { return Deferred(std::move(child)); }
+inline Deferred deferred(AnyElement child) {
+  return Deferred(std::move(child));
+}
 
 enum class Corner : std::uint8_t { TopLeft, TopRight, BottomLeft, BottomRight };
 
@@ -537,7 +562,9 @@ class Anchored : public Element {
   std::vector<AnyElement> children_;
   Bounds placed_;
 };
-inline Anchored anchored() { return Anchored(); }
+inline Anchored anchored() {
+  return Anchored();
+}
 
 // ---- animation
 
@@ -564,8 +591,9 @@ class AnimationElement : public Element {
 template <class E>
 AnyElement with_animation(ElementId id, E element, Animation animation, std::function<E(E, float)> step) {
   auto shared = std::make_shared<E>(std::move(element));
-  return AnimationElement(std::move(id), std::move(animation),
-                          [shared, step = std::move(step)](float t) { return AnyElement(step(std::move(*shared), t)); });
+  return AnimationElement(std::move(id), std::move(animation), [shared, step = std::move(step)](float t) {
+    return AnyElement(step(std::move(*shared), t));
+  });
 }
 
 // ---- lists
@@ -573,7 +601,8 @@ AnyElement with_animation(ElementId id, E element, Animation animation, std::fun
 // A list of rows of one height, built only for the rows in view.
 class UniformList : public StyledElement<UniformList> {
  public:
-  using RangeBuilder = std::function<std::vector<AnyElement>(std::size_t begin, std::size_t end, Window&, App&)>;
+  using RangeBuilder =
+      std::function<std::vector<AnyElement>(std::size_t begin, std::size_t end, Window&, App&)>;
   UniformList(ElementId id, std::size_t count, RangeBuilder build)
       : id_(std::move(id)), count_(count), build_(std::move(build)) {}
   UniformList&& track_scroll(ScrollHandle h) {
@@ -651,7 +680,9 @@ class List : public StyledElement<List> {
   };
   std::vector<Placed> rows_;
 };
-inline List list(ListState state, List::RowBuilder build) { return List(std::move(state), std::move(build)); }
+inline List list(ListState state, List::RowBuilder build) {
+  return List(std::move(state), std::move(build));
+}
 
 // ---- scrollbars
 

@@ -10,7 +10,9 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
   return h * 0xff51afd7ed558ccdULL;
 }
 
-std::uint64_t hash_str(std::string_view s) { return std::hash<std::string_view>()(s); }
+std::uint64_t hash_str(std::string_view s) {
+  return std::hash<std::string_view>()(s);
+}
 
 }  // namespace
 
@@ -22,7 +24,8 @@ ElementId::ElementId(std::int64_t n) : kind_(Kind::Integer), number_(n) {
   hash_ = mix(static_cast<std::uint64_t>(kind_), static_cast<std::uint64_t>(n));
 }
 
-ElementId::ElementId(std::string_view name, std::int64_t index) : kind_(Kind::NamedInteger), name_(name), number_(index) {
+ElementId::ElementId(std::string_view name, std::int64_t index)
+    : kind_(Kind::NamedInteger), name_(name), number_(index) {
   hash_ = mix(mix(static_cast<std::uint64_t>(kind_), hash_str(name_)), static_cast<std::uint64_t>(index));
 }
 
@@ -38,7 +41,8 @@ ElementId ElementId::child(const ElementId& parent, std::string_view name) {
 ElementId ElementId::location(std::source_location where) {
   ElementId id;
   id.kind_ = Kind::Location;
-  id.name_ = std::string(where.file_name()) + ":" + std::to_string(where.line()) + ":" + std::to_string(where.column());
+  id.name_ = std::string(where.file_name()) + ":" + std::to_string(where.line()) + ":" +
+             std::to_string(where.column());
   id.hash_ = mix(static_cast<std::uint64_t>(id.kind_), hash_str(id.name_));
   return id;
 }
@@ -60,8 +64,10 @@ std::string ElementId::debug() const {
 }
 
 bool ElementId::operator==(const ElementId& o) const {
-  if (hash_ != o.hash_ || kind_ != o.kind_ || name_ != o.name_ || number_ != o.number_) return false;
-  if (kind_ == Kind::Child) return *parent_ == *o.parent_;
+  if (hash_ != o.hash_ || kind_ != o.kind_ || name_ != o.name_ || number_ != o.number_)
+    return false;
+  if (kind_ == Kind::Child)
+    return *parent_ == *o.parent_;
   return true;
 }
 

@@ -15,11 +15,11 @@ class ElementId {
  public:
   enum class Kind : std::uint8_t { Name, Integer, NamedInteger, Child, Location };
 
-  ElementId(const char* name) : ElementId(std::string_view(name)) {}  // NOLINT: ids read like names
-  ElementId(std::string_view name);                                    // NOLINT
+  ElementId(const char* name) : ElementId(std::string_view(name)) {}         // NOLINT: ids read like names
+  ElementId(std::string_view name);                                          // NOLINT
   ElementId(const std::string& name) : ElementId(std::string_view(name)) {}  // NOLINT
-  ElementId(std::int64_t n);                                           // NOLINT
-  ElementId(int n) : ElementId(static_cast<std::int64_t>(n)) {}        // NOLINT
+  ElementId(std::int64_t n);                                                 // NOLINT
+  ElementId(int n) : ElementId(static_cast<std::int64_t>(n)) {}              // NOLINT
   ElementId(std::string_view name, std::int64_t index);
   static ElementId child(const ElementId& parent, std::string_view name);
   static ElementId location(std::source_location where = std::source_location::current());

@@ -23,7 +23,8 @@ struct ManualDispatcher::State {
     std::function<void()> fn;
     {
       std::lock_guard lock(mutex);
-      if (queue.empty()) return false;
+      if (queue.empty())
+        return false;
       fn = std::move(queue.front());
       queue.pop_front();
     }
@@ -55,7 +56,8 @@ std::uint64_t ManualDispatcher::post_after(Duration after, std::function<void()>
 void ManualDispatcher::cancel_timer(std::uint64_t id) {
   std::lock_guard lock(state_->mutex);
   auto it = state_->timer_due.find(id);
-  if (it == state_->timer_due.end()) return;
+  if (it == state_->timer_due.end())
+    return;
   state_->timers.erase(std::pair(it->second, id));
   state_->timer_due.erase(it);
 }
@@ -65,11 +67,14 @@ Clock::time_point ManualDispatcher::now() const {
   return state_->now;
 }
 
-bool ManualDispatcher::on_ui_thread() const { return std::this_thread::get_id() == state_->ui_thread; }
+bool ManualDispatcher::on_ui_thread() const {
+  return std::this_thread::get_id() == state_->ui_thread;
+}
 
 int ManualDispatcher::run_until_parked() {
   int n = 0;
-  while (state_->run_one()) ++n;
+  while (state_->run_one())
+    ++n;
   return n;
 }
 
@@ -80,7 +85,8 @@ void ManualDispatcher::advance_clock(Duration by) {
     std::function<void()> fn;
     {
       std::lock_guard lock(state_->mutex);
-      if (state_->timers.empty() || state_->timers.begin()->first.first > end) break;
+      if (state_->timers.empty() || state_->timers.begin()->first.first > end)
+        break;
       auto it = state_->timers.begin();
       state_->now = it->first.first;
       state_->timer_due.erase(it->first.second);
@@ -98,9 +104,11 @@ bool ManualDispatcher::run_until(const std::function<bool()>& done, std::chrono:
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     run_until_parked();
-    if (done()) return true;
+    if (done())
+      return true;
     std::unique_lock lock(state_->mutex);
-    if (!state_->posted.wait_until(lock, deadline, [&] { return !state_->queue.empty(); })) return done();
+    if (!state_->posted.wait_until(lock, deadline, [&] { return !state_->queue.empty(); }))
+      return done();
   }
 }
 

@@ -38,12 +38,15 @@ struct Bounds {
     return {{l, t}, {std::max(0.f, r - l), std::max(0.f, b - t)}};
   }
   bool intersects(const Bounds& o) const { return !intersect(o).empty(); }
-  Bounds inset(float by) const { return {{left() + by, top() + by}, {size.width - 2 * by, size.height - 2 * by}}; }
+  Bounds inset(float by) const {
+    return {{left() + by, top() + by}, {size.width - 2 * by, size.height - 2 * by}};
+  }
   Bounds offset(Point by) const { return {origin + by, size}; }
   // Outward to whole device pixels, as layout bounds are reported.
   Bounds round_to_device(float scale) const {
     const float l = std::floor(left() * scale + 0.5f) / scale, t = std::floor(top() * scale + 0.5f) / scale;
-    const float r = std::floor(right() * scale + 0.5f) / scale, b = std::floor(bottom() * scale + 0.5f) / scale;
+    const float r = std::floor(right() * scale + 0.5f) / scale,
+                b = std::floor(bottom() * scale + 0.5f) / scale;
     return {{l, t}, {r - l, b - t}};
   }
   bool operator==(const Bounds&) const = default;
@@ -98,9 +101,17 @@ inline Rgba rgba(std::uint32_t hex) {
   return {((hex >> 24) & 0xff) / 255.f, ((hex >> 16) & 0xff) / 255.f, ((hex >> 8) & 0xff) / 255.f,
           (hex & 0xff) / 255.f};
 }
-inline Hsla hsla(float h, float s, float l, float a) { return {h, s, l, a}; }
-inline Rgba black() { return {0, 0, 0, 1}; }
-inline Rgba white() { return {1, 1, 1, 1}; }
-inline Rgba transparent_black() { return {0, 0, 0, 0}; }
+inline Hsla hsla(float h, float s, float l, float a) {
+  return {h, s, l, a};
+}
+inline Rgba black() {
+  return {0, 0, 0, 1};
+}
+inline Rgba white() {
+  return {1, 1, 1, 1};
+}
+inline Rgba transparent_black() {
+  return {0, 0, 0, 0};
+}
 
 }  // namespace ui

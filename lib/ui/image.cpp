@@ -14,20 +14,30 @@ namespace {
 
 std::atomic<std::uint64_t> next_image_id{1};
 
-const detail::QtImage& qt(const Image& image) { return static_cast<const detail::QtImage&>(image); }
+const detail::QtImage& qt(const Image& image) {
+  return static_cast<const detail::QtImage&>(image);
+}
 
 float lanczos3(float x) {
   x = std::abs(x);
-  if (x < 1e-6f) return 1;
-  if (x >= 3) return 0;
+  if (x < 1e-6f)
+    return 1;
+  if (x >= 3)
+    return 0;
   const float px = std::numbers::pi_v<float> * x;
   return 3 * std::sin(px) * std::sin(px / 3) / (px * px);
 }
 
-float triangle(float x) { return std::max(0.f, 1 - std::abs(x)); }
+float triangle(float x) {
+  return std::max(0.f, 1 - std::abs(x));
+}
 
 // One separable pass over premultiplied RGBA floats.
-std::vector<float> resample_axis(const std::vector<float>& src, int sw, int sh, int dw, bool horizontal,
+std::vector<float> resample_axis(const std::vector<float>& src,
+                                 int sw,
+                                 int sh,
+                                 int dw,
+                                 bool horizontal,
                                  ResizeFilter filter) {
   const int out_w = horizontal ? dw : sw, out_h = horizontal ? sh : dw;
   const int n_src = horizontal ? sw : sh;
@@ -47,7 +57,8 @@ std::vector<float> resample_axis(const std::vector<float>& src, int sw, int sh, 
       weights.push_back(w);
       total += w;
     }
-    if (total == 0) total = 1;
+    if (total == 0)
+      total = 1;
     const int lines = horizontal ? sh : sw;
     for (int line = 0; line < lines; ++line) {
       float acc[4] = {0, 0, 0, 0};
@@ -55,11 +66,13 @@ std::vector<float> resample_axis(const std::vector<float>& src, int sw, int sh, 
         const int sx = horizontal ? s : line, sy = horizontal ? line : s;
         const float* px = &src[(static_cast<std::size_t>(sy) * sw + sx) * 4];
         const float w = weights[static_cast<std::size_t>(s - lo)] / total;
-        for (int c = 0; c < 4; ++c) acc[c] += px[c] * w;
+        for (int c = 0; c < 4; ++c)
+          acc[c] += px[c] * w;
       }
       const int ox = horizontal ? d : line, oy = horizontal ? line : d;
       float* o = &out[(static_cast<std::size_t>(oy) * out_w + ox) * 4];
-      for (int c = 0; c < 4; ++c) o[c] = acc[c];
+      for (int c = 0; c < 4; ++c)
+        o[c] = acc[c];
     }
   }
   return out;
@@ -86,7 +99,8 @@ std::vector<std::uint8_t> Image::to_rgba() const {
   const QImage img = qt(*this).image.convertToFormat(QImage::Format_RGBA8888);
   std::vector<std::uint8_t> out(static_cast<std::size_t>(img.width()) * img.height() * 4);
   for (int y = 0; y < img.height(); ++y)
-    std::copy_n(img.constScanLine(y), img.width() * 4, out.begin() + static_cast<std::ptrdiff_t>(y) * img.width() * 4);
+    std::copy_n(img.constScanLine(y), img.width() * 4,
+                out.begin() + static_cast<std::ptrdiff_t>(y) * img.width() * 4);
   return out;
 }
 
@@ -94,7 +108,8 @@ std::expected<std::vector<std::uint8_t>, std::string> Image::encode_png() const 
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!qt(*this).image.save(&buffer, "PNG")) return std::unexpected(std::string("the image could not be encoded"));
+  if (!qt(*this).image.save(&buffer, "PNG"))
+    return std::unexpected(std::string("the image could not be encoded"));
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
@@ -142,15 +157,18 @@ std::vector<Image::Tile> Image::tiles(int max_side) const {
 void premultiply(std::span<std::uint8_t> rgba) {
   for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
     const unsigned a = rgba[i + 3];
-    for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<std::uint8_t>((rgba[i + c] * a + 127) / 255);
+    for (int c = 0; c < 3; ++c)
+      rgba[i + c] = static_cast<std::uint8_t>((rgba[i + c] * a + 127) / 255);
   }
 }
 
 void unpremultiply(std::span<std::uint8_t> rgba) {
   for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
     const unsigned a = rgba[i + 3];
-    if (a == 0) continue;
-    for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<std::uint8_t>(std::min(255u, (rgba[i + c] * 255 + a / 2) / a));
+    if (a == 0)
+      continue;
+    for (int c = 0; c < 3; ++c)
+      rgba[i + c] = static_cast<std::uint8_t>(std::min(255u, (rgba[i + c] * 255 + a / 2) / a));
   }
 }
 

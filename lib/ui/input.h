@@ -65,7 +65,9 @@ struct ScrollWheelEvent {
   bool precise = true;  // pixels; else lines
   Modifiers modifiers;
   // Pixels, taking `line_height` per line.
-  Point pixel_delta(float line_height) const { return precise ? delta : Point{delta.x * line_height, delta.y * line_height}; }
+  Point pixel_delta(float line_height) const {
+    return precise ? delta : Point{delta.x * line_height, delta.y * line_height};
+  }
 };
 
 struct PinchEvent {

@@ -10,17 +10,23 @@ namespace ui {
 namespace {
 
 bool set_modifier(Modifiers& m, std::string_view name) {
-  if (name == "ctrl" || name == "control" || name == "secondary") return m.control = true;
-  if (name == "alt" || name == "option") return m.alt = true;
-  if (name == "shift") return m.shift = true;
-  if (name == "cmd" || name == "platform" || name == "super" || name == "win") return m.platform = true;
-  if (name == "fn" || name == "function") return m.function = true;
+  if (name == "ctrl" || name == "control" || name == "secondary")
+    return m.control = true;
+  if (name == "alt" || name == "option")
+    return m.alt = true;
+  if (name == "shift")
+    return m.shift = true;
+  if (name == "cmd" || name == "platform" || name == "super" || name == "win")
+    return m.platform = true;
+  if (name == "fn" || name == "function")
+    return m.function = true;
   return false;
 }
 
 std::string lower(std::string_view s) {
   std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto& c : out)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -28,10 +34,13 @@ std::vector<std::string_view> split_spaces(std::string_view text) {
   std::vector<std::string_view> out;
   std::size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+      ++i;
     std::size_t j = i;
-    while (j < text.size() && text[j] != ' ') ++j;
-    if (j > i) out.push_back(text.substr(i, j - i));
+    while (j < text.size() && text[j] != ' ')
+      ++j;
+    if (j > i)
+      out.push_back(text.substr(i, j - i));
     i = j;
   }
   return out;
@@ -45,17 +54,21 @@ std::optional<Keystroke> Keystroke::parse(std::string_view text, std::string* er
   // Every "-" after a non-empty component separates; a trailing "-" is the minus key.
   for (;;) {
     const auto dash = rest.find('-');
-    if (dash == std::string_view::npos || dash == 0) break;
-    if (dash + 1 == rest.size()) break;  // "shift-" is not a key
+    if (dash == std::string_view::npos || dash == 0)
+      break;
+    if (dash + 1 == rest.size())
+      break;  // "shift-" is not a key
     const std::string name = lower(rest.substr(0, dash));
     if (!set_modifier(k.modifiers, name)) {
-      if (error) *error = "unknown modifier `" + name + "` in `" + std::string(text) + "`";
+      if (error)
+        *error = "unknown modifier `" + name + "` in `" + std::string(text) + "`";
       return std::nullopt;
     }
     rest = rest.substr(dash + 1);
   }
   if (rest.empty() || (rest.size() > 1 && rest.back() == '-')) {
-    if (error) *error = "missing key in `" + std::string(text) + "`";
+    if (error)
+      *error = "missing key in `" + std::string(text) + "`";
     return std::nullopt;
   }
   k.key = rest.size() == 1 ? std::string(rest) : lower(rest);
@@ -64,21 +77,31 @@ std::optional<Keystroke> Keystroke::parse(std::string_view text, std::string* er
 
 std::string Keystroke::unparse() const {
   std::string out;
-  if (modifiers.control) out += "ctrl-";
-  if (modifiers.alt) out += "alt-";
-  if (modifiers.shift) out += "shift-";
-  if (modifiers.platform) out += "platform-";
-  if (modifiers.function) out += "fn-";
+  if (modifiers.control)
+    out += "ctrl-";
+  if (modifiers.alt)
+    out += "alt-";
+  if (modifiers.shift)
+    out += "shift-";
+  if (modifiers.platform)
+    out += "platform-";
+  if (modifiers.function)
+    out += "fn-";
   return out + key;
 }
 
 std::string keystroke_label(const Keystroke& k) {
   std::string out;
-  if (k.modifiers.control) out += "Ctrl+";
-  if (k.modifiers.alt) out += "Alt+";
-  if (k.modifiers.shift) out += "Shift+";
-  if (k.modifiers.platform) out += "Win+";
-  if (k.modifiers.function) out += "Fn+";
+  if (k.modifiers.control)
+    out += "Ctrl+";
+  if (k.modifiers.alt)
+    out += "Alt+";
+  if (k.modifiers.shift)
+    out += "Shift+";
+  if (k.modifiers.platform)
+    out += "Win+";
+  if (k.modifiers.function)
+    out += "Fn+";
   std::string key = k.key;
   if (key.size() == 1) {
     key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
@@ -90,20 +113,24 @@ std::string keystroke_label(const Keystroke& k) {
 
 bool Keymap::keystroke_matches(const Keystroke& b, const Keystroke& typed) {
   // By key and modifiers.
-  if (b.key == typed.key && b.modifiers == typed.modifiers) return true;
+  if (b.key == typed.key && b.modifiers == typed.modifiers)
+    return true;
   // By the produced character: the shift that produced a digit or a sign is
   // part of it (a shifted letter stays a letter with shift).
   if (typed.key_char && b.key == *typed.key_char) {
-    if (b.modifiers == typed.modifiers) return true;
+    if (b.modifiers == typed.modifiers)
+      return true;
     Modifiers without_shift = typed.modifiers;
     without_shift.shift = false;
     const std::string& ch = *typed.key_char;
     const bool letter = ch.size() == 1 && std::isalpha(static_cast<unsigned char>(ch[0]));
-    if (typed.modifiers.shift && !b.modifiers.shift && b.modifiers == without_shift && !letter) return true;
+    if (typed.modifiers.shift && !b.modifiers.shift && b.modifiers == without_shift && !letter)
+      return true;
   }
   // Digits by position, for layouts whose digit row types other characters.
   if (typed.position && b.key == *typed.position && b.key.size() == 1 &&
-      std::isdigit(static_cast<unsigned char>(b.key[0])) && typed.key != b.key && b.modifiers == typed.modifiers) {
+      std::isdigit(static_cast<unsigned char>(b.key[0])) && typed.key != b.key &&
+      b.modifiers == typed.modifiers) {
     return true;
   }
   return false;
@@ -116,14 +143,16 @@ std::optional<KeyContext> KeyContext::parse(std::string_view text, std::string* 
   for (auto word : split_spaces(text)) {
     for (char ch : word) {
       if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_' && ch != '-') {
-        if (error) *error = "invalid key context `" + std::string(text) + "`";
+        if (error)
+          *error = "invalid key context `" + std::string(text) + "`";
         return std::nullopt;
       }
     }
     c.names.emplace_back(word);
   }
   if (c.names.empty()) {
-    if (error) *error = "empty key context";
+    if (error)
+      *error = "empty key context";
     return std::nullopt;
   }
   return c;
@@ -140,7 +169,8 @@ struct ContextPredicate::Node {
 
   // Tests the innermost context of stack[0..end).
   bool eval(const std::vector<const KeyContext*>& stack, std::size_t end) const {
-    if (end == 0) return false;
+    if (end == 0)
+      return false;
     switch (op) {
       case Op::Ident:
         return stack[end - 1]->contains(ident);
@@ -151,9 +181,11 @@ struct ContextPredicate::Node {
       case Op::Or:
         return a->eval(stack, end) || b->eval(stack, end);
       case Op::Child:
-        if (!b->eval(stack, end)) return false;
+        if (!b->eval(stack, end))
+          return false;
         for (std::size_t i = end - 1; i > 0; --i)
-          if (a->eval(stack, i)) return true;
+          if (a->eval(stack, i))
+            return true;
         return false;
     }
     return false;
@@ -168,7 +200,8 @@ struct PredicateParser {
   std::string error;
 
   void skip() {
-    while (i < s.size() && s[i] == ' ') ++i;
+    while (i < s.size() && s[i] == ' ')
+      ++i;
   }
   bool eat(std::string_view tok) {
     skip();
@@ -194,7 +227,8 @@ struct PredicateParser {
     P left = (this->*next)();
     while (left && eat(token)) {
       P right = (this->*next)();
-      if (!right) return nullptr;
+      if (!right)
+        return nullptr;
       left = make(op, left, right);
     }
     return left;
@@ -216,7 +250,8 @@ struct PredicateParser {
     }
     skip();
     std::size_t j = i;
-    while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_' || s[j] == '-')) ++j;
+    while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_' || s[j] == '-'))
+      ++j;
     if (j == i) {
       error = "expected a context name";
       return nullptr;
@@ -234,7 +269,8 @@ std::optional<ContextPredicate> ContextPredicate::parse(std::string_view text, s
   auto root = p.child();
   p.skip();
   if (!root || p.i != text.size()) {
-    if (error) *error = "invalid key context `" + std::string(text) + "`" + (p.error.empty() ? "" : ": " + p.error);
+    if (error)
+      *error = "invalid key context `" + std::string(text) + "`" + (p.error.empty() ? "" : ": " + p.error);
     return std::nullopt;
   }
   ContextPredicate out;
@@ -254,26 +290,31 @@ ActionRegistry& ActionRegistry::global() {
 }
 
 void ActionRegistry::add(ActionInfo info) {
-  for (const auto& alias : info.deprecated_aliases) aliases_[alias] = info.name;
+  for (const auto& alias : info.deprecated_aliases)
+    aliases_[alias] = info.name;
   by_name_[info.name] = std::move(info);
 }
 
 const ActionInfo* ActionRegistry::find(std::string_view name) const {
-  if (auto it = by_name_.find(name); it != by_name_.end()) return &it->second;
-  if (auto it = aliases_.find(name); it != aliases_.end()) return find(it->second);
+  if (auto it = by_name_.find(name); it != by_name_.end())
+    return &it->second;
+  if (auto it = aliases_.find(name); it != aliases_.end())
+    return find(it->second);
   return nullptr;
 }
 
 std::expected<std::unique_ptr<Action>, std::string> ActionRegistry::build(std::string_view name,
                                                                           std::string_view json) const {
   const ActionInfo* info = find(name);
-  if (!info) return std::unexpected("no action named " + std::string(name));
+  if (!info)
+    return std::unexpected("no action named " + std::string(name));
   return info->build(json);
 }
 
 std::vector<std::string> ActionRegistry::names() const {
   std::vector<std::string> out;
-  for (const auto& [name, info] : by_name_) out.push_back(name);
+  for (const auto& [name, info] : by_name_)
+    out.push_back(name);
   return out;
 }
 
@@ -286,14 +327,17 @@ std::expected<void, std::string> Keymap::add_bindings(const std::vector<BindingS
     for (auto part : split_spaces(spec.keystrokes)) {
       std::string error;
       auto k = Keystroke::parse(part, &error);
-      if (!k) return std::unexpected("invalid key binding `" + spec.keystrokes + "`: " + error);
+      if (!k)
+        return std::unexpected("invalid key binding `" + spec.keystrokes + "`: " + error);
       b.keystrokes.push_back(*k);
     }
-    if (b.keystrokes.empty()) return std::unexpected("invalid key binding `" + spec.keystrokes + "`: empty");
+    if (b.keystrokes.empty())
+      return std::unexpected("invalid key binding `" + spec.keystrokes + "`: empty");
     if (!spec.context.empty()) {
       std::string error;
       b.predicate = ContextPredicate::parse(spec.context, &error);
-      if (!b.predicate) return std::unexpected(error);
+      if (!b.predicate)
+        return std::unexpected(error);
     }
     b.context_text = spec.context;
     b.action = spec.action;
@@ -307,27 +351,36 @@ std::expected<void, std::string> Keymap::add_bindings(const std::vector<BindingS
 }
 
 int Keymap::context_depth(const KeyBinding& b, const std::vector<KeyContext>& contexts) const {
-  if (!b.predicate) return -1;
+  if (!b.predicate)
+    return -1;
   std::vector<const KeyContext*> stack;
-  for (const auto& c : contexts) stack.push_back(&c);
+  for (const auto& c : contexts)
+    stack.push_back(&c);
   for (int d = static_cast<int>(contexts.size()); d > 0; --d) {
     stack.resize(static_cast<std::size_t>(d));
-    if (b.predicate->eval(stack)) return d - 1;
+    if (b.predicate->eval(stack))
+      return d - 1;
   }
   return -2;  // never matches here
 }
 
-std::vector<KeyMatch> Keymap::match(const std::vector<Keystroke>& typed, const std::vector<KeyContext>& contexts,
+std::vector<KeyMatch> Keymap::match(const std::vector<Keystroke>& typed,
+                                    const std::vector<KeyContext>& contexts,
                                     bool* pending) const {
   std::vector<KeyMatch> out;
-  if (pending) *pending = false;
+  if (pending)
+    *pending = false;
   for (const auto& b : bindings_) {
-    if (b.keystrokes.size() < typed.size()) continue;
+    if (b.keystrokes.size() < typed.size())
+      continue;
     bool prefix = true;
-    for (std::size_t i = 0; i < typed.size() && prefix; ++i) prefix = keystroke_matches(b.keystrokes[i], typed[i]);
-    if (!prefix) continue;
+    for (std::size_t i = 0; i < typed.size() && prefix; ++i)
+      prefix = keystroke_matches(b.keystrokes[i], typed[i]);
+    if (!prefix)
+      continue;
     const int depth = context_depth(b, contexts);
-    if (depth == -2) continue;
+    if (depth == -2)
+      continue;
     if (b.keystrokes.size() == typed.size()) {
       out.push_back(KeyMatch{&b, depth});
     } else if (pending) {
@@ -335,7 +388,8 @@ std::vector<KeyMatch> Keymap::match(const std::vector<Keystroke>& typed, const s
     }
   }
   std::stable_sort(out.begin(), out.end(), [](const KeyMatch& a, const KeyMatch& b) {
-    if (a.depth != b.depth) return a.depth > b.depth;
+    if (a.depth != b.depth)
+      return a.depth > b.depth;
     return a.binding->order > b.binding->order;
   });
   return out;
@@ -345,22 +399,27 @@ std::vector<const KeyBinding*> Keymap::bindings_for_action(const Action& action,
                                                            const std::vector<KeyContext>& contexts) const {
   std::vector<std::pair<int, const KeyBinding*>> found;
   for (const auto& b : bindings_) {
-    if (!b.action || !b.action->equals(action)) continue;
+    if (!b.action || !b.action->equals(action))
+      continue;
     const int depth = context_depth(b, contexts);
-    if (depth != -2) found.emplace_back(depth, &b);
+    if (depth != -2)
+      found.emplace_back(depth, &b);
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first > b.first;
+    if (a.first != b.first)
+      return a.first > b.first;
     return a.second->order > b.second->order;
   });
   std::vector<const KeyBinding*> out;
-  for (auto& [d, b] : found) out.push_back(b);
+  for (auto& [d, b] : found)
+    out.push_back(b);
   return out;
 }
 
 const KeyBinding* Keymap::highest_binding_for_action(const Action& action) const {
   for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it)
-    if (it->action && it->action->equals(action)) return &*it;
+    if (it->action && it->action->equals(action))
+      return &*it;
   return nullptr;
 }
 

@@ -31,7 +31,8 @@ class Action {
   std::type_index type() const { return typeid(*this); }
 };
 
-using ActionBuilder = std::function<std::expected<std::unique_ptr<Action>, std::string>(std::string_view json)>;
+using ActionBuilder =
+    std::function<std::expected<std::unique_ptr<Action>, std::string>(std::string_view json)>;
 
 struct ActionInfo {
   std::string name;
@@ -48,7 +49,8 @@ class ActionRegistry {
   static ActionRegistry& global();
   void add(ActionInfo info);
   const ActionInfo* find(std::string_view name) const;  // also by deprecated alias
-  std::expected<std::unique_ptr<Action>, std::string> build(std::string_view name, std::string_view json = "null") const;
+  std::expected<std::unique_ptr<Action>, std::string> build(std::string_view name,
+                                                            std::string_view json = "null") const;
   std::vector<std::string> names() const;
 
  private:
@@ -70,17 +72,20 @@ struct ActionRegistration {
 };
 }  // namespace detail
 
-#define UI_ACTION(Type, qualified_name)                                                                  \
-  struct Type final : ::ui::UnitAction<Type> {                                                          \
-    static constexpr std::string_view kName = qualified_name;                                           \
-    std::string_view name() const override { return kName; }                                           \
-  };                                                                                                    \
-  inline const ::ui::detail::ActionRegistration Type##_registration{::ui::ActionInfo{                   \
-      std::string(qualified_name),                                                                      \
-      [](std::string_view) -> std::expected<std::unique_ptr<::ui::Action>, std::string> {               \
-        return std::make_unique<Type>();                                                                \
-      },                                                                                                \
-      {}, {}, {}, {}}};
+#define UI_ACTION(Type, qualified_name)                                                                    \
+  struct Type final : ::ui::UnitAction<Type> {                                                             \
+    static constexpr std::string_view kName = qualified_name;                                              \
+    std::string_view name() const override { return kName; }                                               \
+  };                                                                                                       \
+  inline const ::ui::detail::ActionRegistration Type##_registration{                                       \
+      ::ui::ActionInfo{std::string(qualified_name),                                                        \
+                       [](std::string_view) -> std::expected<std::unique_ptr<::ui::Action>, std::string> { \
+                         return std::make_unique<Type>();                                                  \
+                       },                                                                                  \
+                       {},                                                                                 \
+                       {},                                                                                 \
+                       {},                                                                                 \
+                       {}}};
 
 // The identifiers an element declares on its dispatch node ("Editor", "menu").
 struct KeyContext {
@@ -134,10 +139,12 @@ class Keymap {
   // `contexts` is the context path from the root to the focused node. `typed`
   // is the pending sequence plus the new keystroke. Full matches come back in
   // precedence order; `pending` is set when a longer binding starts with `typed`.
-  std::vector<KeyMatch> match(const std::vector<Keystroke>& typed, const std::vector<KeyContext>& contexts,
+  std::vector<KeyMatch> match(const std::vector<Keystroke>& typed,
+                              const std::vector<KeyContext>& contexts,
                               bool* pending) const;
   // The bindings of `action` usable in `contexts`, highest precedence first.
-  std::vector<const KeyBinding*> bindings_for_action(const Action& action, const std::vector<KeyContext>& contexts) const;
+  std::vector<const KeyBinding*> bindings_for_action(const Action& action,
+                                                     const std::vector<KeyContext>& contexts) const;
   // The highest-precedence binding of `action` regardless of context.
   const KeyBinding* highest_binding_for_action(const Action& action) const;
 

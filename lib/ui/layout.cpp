@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <deque>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -15,7 +15,9 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-bool def(float v) { return std::isfinite(v); }
+bool def(float v) {
+  return std::isfinite(v);
+}
 
 // A length against the size it is a fraction of (NaN: indefinite). Rem was
 // resolved when the node was requested.
@@ -39,8 +41,10 @@ float resolve_or(const Length& l, float basis, float fallback) {
 
 float clampf(float v, float lo, float hi) {
   // max wins over min, as in CSS
-  if (def(hi) && v > hi) v = hi;
-  if (def(lo) && v < lo) v = lo;
+  if (def(hi) && v > hi)
+    v = hi;
+  if (def(lo) && v < lo)
+    v = lo;
   return v;
 }
 
@@ -85,13 +89,15 @@ struct Cache {
   }
   const Size* find(const Input& in) const {
     for (std::uint8_t i = 0; i < size; ++i)
-      if (e[i].in.same(in)) return &e[i].out;
+      if (e[i].in.same(in))
+        return &e[i].out;
     return nullptr;
   }
   void add(const Input& in, Size out) {
     e[next] = CacheEntry{in, out};
     next = static_cast<std::uint8_t>((next + 1) % kSlots);
-    if (size < kSlots) ++size;
+    if (size < kSlots)
+      ++size;
   }
 };
 
@@ -116,7 +122,8 @@ std::pair<float, float> distribute(Justify how, float free, float n, float gap) 
 }
 
 AvailableSpace shrink(const AvailableSpace& a, float by) {
-  if (a.kind != AvailableSpace::Kind::Definite) return a;
+  if (a.kind != AvailableSpace::Kind::Definite)
+    return a;
   return AvailableSpace::definite(std::max(0.f, a.value - by));
 }
 
@@ -132,14 +139,14 @@ struct LayoutEngine::Impl {
     Bounds result;
     Size content;
     Cache cache;
-    bool uses_percent = false;  // else the parent's size cannot change the result
+    bool uses_percent = false;        // else the parent's size cannot change the result
     std::shared_ptr<const void> key;  // what the measure depends on
     // Across frames. A subtree's nodes are contiguous and end at its root.
-    std::uint64_t hash = 0;       // of the subtree's build; 0: never reused
-    std::uint32_t span = 1;       // nodes in the subtree
-    std::uint32_t same = kNone;   // the first node of its frame built alike (once indexed)
-    std::uint32_t prev = kNone;   // a node of the previous frame built alike
-    bool placed = false;          // `last` holds the input of its last placing pass
+    std::uint64_t hash = 0;      // of the subtree's build; 0: never reused
+    std::uint32_t span = 1;      // nodes in the subtree
+    std::uint32_t same = kNone;  // the first node of its frame built alike (once indexed)
+    std::uint32_t prev = kNone;  // a node of the previous frame built alike
+    bool placed = false;         // `last` holds the input of its last placing pass
     Input last;
   };
   static constexpr std::uint32_t kNone = 0xffffffffu;
@@ -150,17 +157,23 @@ struct LayoutEngine::Impl {
     std::size_t used = 0;
     void clear(std::size_t expected) {
       std::size_t cap = 64;
-      while (cap < expected * 2) cap *= 2;
-      if (slots.size() != cap) slots.assign(cap, {0, 0});
-      else std::fill(slots.begin(), slots.end(), std::pair<std::uint64_t, std::uint32_t>{0, 0});
+      while (cap < expected * 2)
+        cap *= 2;
+      if (slots.size() != cap)
+        slots.assign(cap, {0, 0});
+      else
+        std::fill(slots.begin(), slots.end(), std::pair<std::uint64_t, std::uint32_t>{0, 0});
       used = 0;
     }
     std::uint32_t find(std::uint64_t h) const {
-      if (slots.empty()) return kNone;
+      if (slots.empty())
+        return kNone;
       const std::size_t mask = slots.size() - 1;
       for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-        if (slots[i].first == h) return slots[i].second;
-        if (slots[i].first == 0) return kNone;
+        if (slots[i].first == h)
+          return slots[i].second;
+        if (slots[i].first == 0)
+          return kNone;
       }
     }
     void insert(std::uint64_t h, std::uint32_t id) {
@@ -169,11 +182,13 @@ struct LayoutEngine::Impl {
         slots.assign(std::max<std::size_t>(64, old.size() * 2), {0, 0});
         used = 0;
         for (const auto& [k, v] : old)
-          if (k) insert(k, v);
+          if (k)
+            insert(k, v);
       }
       const std::size_t mask = slots.size() - 1;
       std::size_t i = h & mask;
-      while (slots[i].first != 0) i = (i + 1) & mask;
+      while (slots[i].first != 0)
+        i = (i + 1) & mask;
       slots[i] = {h, id};
       ++used;
     }
@@ -253,13 +268,16 @@ void LayoutEngine::clear() {
   std::swap(m.cur, m.old);
   // The measures belong to elements of a finished frame: the old nodes keep
   // only what they measured.
-  for (auto& n : m.old.nodes) n.measure = nullptr;
+  for (auto& n : m.old.nodes)
+    n.measure = nullptr;
   m.cur.nodes.clear();
   m.cur.children.clear();
   m.old_indexed = false;
 }
 
-std::size_t LayoutEngine::node_count() const { return impl_->nodes.size(); }
+std::size_t LayoutEngine::node_count() const {
+  return impl_->nodes.size();
+}
 
 namespace {
 // Turns rem lengths into pixels and tells whether any length (insets aside)
@@ -307,10 +325,12 @@ std::uint64_t style_hash(const LayoutStyle& s) {
         static_cast<std::uint64_t>(s.direction) << 16 | static_cast<std::uint64_t>(s.wrap) << 24 |
         static_cast<std::uint64_t>(s.align_items) << 32 |
         static_cast<std::uint64_t>(s.align_self ? 1 + static_cast<int>(*s.align_self) : 0) << 40 |
-        static_cast<std::uint64_t>(s.align_content) << 48 | static_cast<std::uint64_t>(s.justify_content) << 56);
+        static_cast<std::uint64_t>(s.align_content) << 48 |
+        static_cast<std::uint64_t>(s.justify_content) << 56);
   h.add(static_cast<std::uint64_t>(s.overflow_x) | static_cast<std::uint64_t>(s.overflow_y) << 8);
   h.add(s.flex_grow), h.add(s.flex_shrink), h.add(s.flex_basis);
-  h.add(s.width), h.add(s.height), h.add(s.min_width), h.add(s.min_height), h.add(s.max_width), h.add(s.max_height);
+  h.add(s.width), h.add(s.height), h.add(s.min_width), h.add(s.min_height), h.add(s.max_width),
+      h.add(s.max_height);
   h.add(s.margin), h.add(s.padding), h.add(s.inset), h.add(s.border);
   h.add(s.column_gap), h.add(s.row_gap);
   return h.h;
@@ -321,15 +341,20 @@ std::uint64_t style_hash(const LayoutStyle& s) {
 // Whether `node` (children `kids`) is built as node `other` of the previous
 // frame: same style, same key, and children built alike in order. With
 // `canonical`, children may be twins of `other`'s children rather than them.
-bool LayoutEngine::Impl::alike_before(const Node& node, std::uint32_t other, const LayoutId* kids,
+bool LayoutEngine::Impl::alike_before(const Node& node,
+                                      std::uint32_t other,
+                                      const LayoutId* kids,
                                       bool canonical) const {
   const Node& o = old.nodes[other];
-  if (o.child_count != node.child_count || o.key != node.key || !(o.s == node.s)) return false;
+  if (o.child_count != node.child_count || o.key != node.key || !(o.s == node.s))
+    return false;
   for (std::uint32_t k = 0; k < node.child_count; ++k) {
     const std::uint32_t twin = nodes[kids[k]].prev;
     const std::uint32_t theirs = old.children[o.first_child + k];
-    if (twin == kNone) return false;
-    if (twin != theirs && (!canonical || old.nodes[twin].same != old.nodes[theirs].same)) return false;
+    if (twin == kNone)
+      return false;
+    if (twin != theirs && (!canonical || old.nodes[twin].same != old.nodes[theirs].same))
+      return false;
   }
   return true;
 }
@@ -337,12 +362,14 @@ bool LayoutEngine::Impl::alike_before(const Node& node, std::uint32_t other, con
 // Numbers the previous frame's nodes by the first node built alike (children
 // come before their parents, so theirs are known) and tables them by hash.
 void LayoutEngine::Impl::index_old() {
-  if (old_indexed) return;
+  if (old_indexed)
+    return;
   old_indexed = true;
   old.index.clear(old.nodes.size());
   for (std::uint32_t id = 0; id < old.nodes.size(); ++id) {
     Node& n = old.nodes[id];
-    if (n.hash == 0) continue;
+    if (n.hash == 0)
+      continue;
     n.same = id;
     const std::uint32_t first = old.index.find(n.hash);
     if (first == kNone) {
@@ -350,12 +377,15 @@ void LayoutEngine::Impl::index_old() {
       continue;
     }
     const Node& f = old.nodes[first];
-    if (f.child_count != n.child_count || f.key != n.key || !(f.s == n.s)) continue;
+    if (f.child_count != n.child_count || f.key != n.key || !(f.s == n.s))
+      continue;
     bool alike = true;
     for (std::uint32_t k = 0; alike && k < n.child_count; ++k) {
-      alike = old.nodes[old.children[n.first_child + k]].same == old.nodes[old.children[f.first_child + k]].same;
+      alike =
+          old.nodes[old.children[n.first_child + k]].same == old.nodes[old.children[f.first_child + k]].same;
     }
-    if (alike) n.same = first;
+    if (alike)
+      n.same = first;
   }
 }
 
@@ -391,7 +421,8 @@ LayoutId LayoutEngine::Impl::finish(const LayoutId* kids, std::size_t count) {
     h.add(style_hash(node.s));
     h.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node.key.get())));
     h.add(static_cast<std::uint64_t>(count));
-    for (std::size_t k = 0; k < count; ++k) h.add(nodes[kids[k]].hash);
+    for (std::size_t k = 0; k < count; ++k)
+      h.add(nodes[kids[k]].hash);
     node.hash = h.h ? h.h : 1;
 
     // Frames mostly repeat, so the node at the same place comes first; the
@@ -402,7 +433,8 @@ LayoutId LayoutEngine::Impl::finish(const LayoutId* kids, std::size_t count) {
     } else {
       index_old();
       const std::uint32_t first = old.index.find(node.hash);
-      if (first != kNone && alike_before(node, first, kids, true)) before = first;
+      if (first != kNone && alike_before(node, first, kids, true))
+        before = first;
     }
     if (before != kNone) {
       node.prev = before;
@@ -418,7 +450,8 @@ LayoutId LayoutEngine::request_layout(const LayoutStyle& style, const LayoutId* 
   return impl_->finish(kids, count);
 }
 
-LayoutId LayoutEngine::request_measured_layout(const LayoutStyle& style, MeasureFn measure,
+LayoutId LayoutEngine::request_measured_layout(const LayoutStyle& style,
+                                               MeasureFn measure,
                                                std::shared_ptr<const void> key) {
   Impl::Node& node = impl_->start(style, rem_);
   node.measure = std::move(measure);
@@ -426,11 +459,15 @@ LayoutId LayoutEngine::request_measured_layout(const LayoutStyle& style, Measure
   return impl_->finish(nullptr, 0);
 }
 
-void LayoutEngine::compute_layout(LayoutId root, Size available, std::optional<float> known_width,
+void LayoutEngine::compute_layout(LayoutId root,
+                                  Size available,
+                                  std::optional<float> known_width,
                                   std::optional<float> known_height) {
   Input in;
-  if (known_width) in.known_w = *known_width;
-  if (known_height) in.known_h = *known_height;
+  if (known_width)
+    in.known_w = *known_width;
+  if (known_height)
+    in.known_h = *known_height;
   in.aw = AvailableSpace::definite(available.width);
   in.ah = AvailableSpace::definite(available.height);
   in.parent_w = available.width;
@@ -440,29 +477,38 @@ void LayoutEngine::compute_layout(LayoutId root, Size available, std::optional<f
   impl_->compute(root, in);
 }
 
-Bounds LayoutEngine::layout_bounds(LayoutId id) const { return impl_->nodes[id].result; }
-Size LayoutEngine::content_size(LayoutId id) const { return impl_->nodes[id].content; }
+Bounds LayoutEngine::layout_bounds(LayoutId id) const {
+  return impl_->nodes[id].result;
+}
+Size LayoutEngine::content_size(LayoutId id) const {
+  return impl_->nodes[id].content;
+}
 
 Size LayoutEngine::Impl::compute(LayoutId id, const Input& raw) {
   Node& n = nodes[id];
   const LayoutStyle& s = n.s;
   // Inputs that cannot change the result are dropped, so the cache sees equal keys.
   Input in = raw;
-  if (!n.uses_percent) in.parent_w = in.parent_h = kNaN;
-  if (def(in.known_w)) in.aw = AvailableSpace::definite(in.known_w);
-  if (def(in.known_h)) in.ah = AvailableSpace::definite(in.known_h);
+  if (!n.uses_percent)
+    in.parent_w = in.parent_h = kNaN;
+  if (def(in.known_w))
+    in.aw = AvailableSpace::definite(in.known_w);
+  if (def(in.known_h))
+    in.ah = AvailableSpace::definite(in.known_h);
   if (!def(in.known_h))
     in.loose_h = false;
   if (!in.perform) {
-    if (const Size* hit = n.cache.find(in)) return *hit;
+    if (const Size* hit = n.cache.find(in))
+      return *hit;
   } else if (n.prev != kNone && old.nodes[n.prev].placed && old.nodes[n.prev].last.same(in)) {
     // Placed alike last frame with the same room: the whole subtree is as it was.
     place_copy(n, id, in);
     return n.result.size;
   }
   // Padding and margins take percentages of the containing block's width.
-  const Edges<float> pad{resolve_or(s.padding.top, in.parent_w, 0), resolve_or(s.padding.right, in.parent_w, 0),
-                         resolve_or(s.padding.bottom, in.parent_w, 0), resolve_or(s.padding.left, in.parent_w, 0)};
+  const Edges<float> pad{
+      resolve_or(s.padding.top, in.parent_w, 0), resolve_or(s.padding.right, in.parent_w, 0),
+      resolve_or(s.padding.bottom, in.parent_w, 0), resolve_or(s.padding.left, in.parent_w, 0)};
   const float pb_w = pad.left + pad.right + s.border.left + s.border.right;
   const float pb_h = pad.top + pad.bottom + s.border.top + s.border.bottom;
   const float min_w = std::max(resolve_or(s.min_width, in.parent_w, 0), pb_w);
@@ -476,8 +522,10 @@ Size LayoutEngine::Impl::compute(LayoutId id, const Input& raw) {
     known_w = clampf(style_w, min_w, max_w);
   if (!def(known_h) && def(style_h))
     known_h = clampf(style_h, min_h, max_h);
-  if (def(known_w)) known_w = std::max(known_w, pb_w);
-  if (def(known_h)) known_h = std::max(known_h, pb_h);
+  if (def(known_w))
+    known_w = std::max(known_w, pb_w);
+  if (def(known_h))
+    known_h = std::max(known_h, pb_h);
   // Percentages inside resolve against definite sizes only: a height that
   // comes from the content is not one (its percentages behave as auto).
   const float pct_w = def(known_w) ? known_w - pb_w : kNaN;
@@ -490,20 +538,27 @@ Size LayoutEngine::Impl::compute(LayoutId id, const Input& raw) {
     Size content;
     if (n.measure) {
       std::optional<float> kw, kh;
-      if (def(known_w)) kw = known_w - pb_w;
-      if (def(known_h)) kh = known_h - pb_h;
+      if (def(known_w))
+        kw = known_w - pb_w;
+      if (def(known_h))
+        kh = known_h - pb_h;
       AvailableSpace aw = shrink(in.aw, pb_w), ah = shrink(in.ah, pb_h);
-      if (kw) aw = AvailableSpace::definite(*kw);
-      if (kh) ah = AvailableSpace::definite(*kh);
+      if (kw)
+        aw = AvailableSpace::definite(*kw);
+      if (kh)
+        ah = AvailableSpace::definite(*kh);
       content = n.measure(kw, kh, aw, ah);
     }
     out.width = def(known_w) ? known_w : clampf(content.width + pb_w, min_w, max_w);
     out.height = def(known_h) ? known_h : clampf(content.height + pb_h, min_h, max_h);
-    if (in.perform) n.content = out;
+    if (in.perform)
+      n.content = out;
   } else {
     out = container(n, in, known_w, known_h, pad, pct_w, pct_h);
-    if (def(known_w)) out.width = known_w;
-    if (def(known_h)) out.height = known_h;
+    if (def(known_w))
+      out.width = known_w;
+    if (def(known_h))
+      out.height = known_h;
     out.width = clampf(out.width, min_w, max_w);
     out.height = clampf(out.height, min_h, max_h);
   }
@@ -513,7 +568,8 @@ Size LayoutEngine::Impl::compute(LayoutId id, const Input& raw) {
     m.result.size = out;
     m.placed = true;
     m.last = in;
-    if (m.child_count) place_absolute(m, out, pad);
+    if (m.child_count)
+      place_absolute(m, out, pad);
   } else {
     Node& m = nodes[id];
     m.cache.add(in, out);
@@ -546,7 +602,8 @@ Size LayoutEngine::Impl::container(Node& node,
   const AvailableSpace& a_main_in = row ? in.aw : in.ah;
   const AvailableSpace& a_cross_in = row ? in.ah : in.aw;
   AvailableSpace a_main = def(inner_main) ? AvailableSpace::definite(inner_main) : shrink(a_main_in, pb_main);
-  AvailableSpace a_cross = def(inner_cross) ? AvailableSpace::definite(inner_cross) : shrink(a_cross_in, pb_cross);
+  AvailableSpace a_cross =
+      def(inner_cross) ? AvailableSpace::definite(inner_cross) : shrink(a_cross_in, pb_cross);
   const float main_gap = resolve_or(row ? s.column_gap : s.row_gap, pct_main, 0);
   const float cross_gap = resolve_or(row ? s.row_gap : s.column_gap, pct_cross, 0);
   // Heights not definite in this box stay loose in its children.
@@ -572,16 +629,19 @@ Size LayoutEngine::Impl::container(Node& node,
   };
 
   auto ensure_min = [&](Item& it) {
-    if (!it.min_pending) return;
+    if (!it.min_pending)
+      return;
     it.min_pending = false;
-    float content_min =
-        main_of(measure(it.id, kNaN, it.min_measure_cross, AvailableSpace::min_content(), it.min_a_cross, true));
-    if (def(it.min_def_main)) content_min = std::min(content_min, it.min_def_main);
+    float content_min = main_of(
+        measure(it.id, kNaN, it.min_measure_cross, AvailableSpace::min_content(), it.min_a_cross, true));
+    if (def(it.min_def_main))
+      content_min = std::min(content_min, it.min_def_main);
     it.min_main = std::max(it.min_main, std::min(content_min, it.max_main));
   };
 
   // Scratch buffers by recursion depth: no allocation per call once warm.
-  if (scratch.size() <= depth) scratch.emplace_back();
+  if (scratch.size() <= depth)
+    scratch.emplace_back();
   Scratch& mine = scratch[depth];
   ++depth;
   struct Leave {
@@ -595,7 +655,8 @@ Size LayoutEngine::Impl::container(Node& node,
   for (std::uint32_t k = 0; k < count; ++k) {
     const LayoutId c = children[first + k];
     const LayoutStyle& cs = nodes[c].s;
-    if (cs.display == Display::None || cs.position == Position::Absolute) continue;
+    if (cs.display == Display::None || cs.position == Position::Absolute)
+      continue;
     Item it;
     it.id = c;
     const Length& ms = row ? cs.margin.left : cs.margin.top;
@@ -624,7 +685,8 @@ Size LayoutEngine::Impl::container(Node& node,
     it.def_cross = resolve(row ? cs.height : cs.width, pct_cross);
     it.min_cross = std::max(resolve_or(row ? cs.min_height : cs.min_width, pct_cross, 0), it.pb_cross);
     it.max_cross = resolve_or(row ? cs.max_height : cs.max_width, pct_cross, kInf);
-    if (def(it.def_cross)) it.def_cross = clampf(it.def_cross, it.min_cross, it.max_cross);
+    if (def(it.def_cross))
+      it.def_cross = clampf(it.def_cross, it.min_cross, it.max_cross);
     it.max_main = resolve_or(row ? cs.max_width : cs.max_height, pct_main, kInf);
     it.min_main = it.pb_main;
 
@@ -642,7 +704,8 @@ Size LayoutEngine::Impl::container(Node& node,
     // Flex base size: the basis, else the main size, else the content. A
     // percentage of a column's height that comes from its content is of nothing.
     float basis = resolve(cs.flex_basis, def(pct_main) || row ? pct_main : 0.f);
-    if (cs.flex_basis.is_auto()) basis = def_main;
+    if (cs.flex_basis.is_auto())
+      basis = def_main;
     if (def(basis)) {
       it.base = std::max(basis, it.pb_main);
     } else {
@@ -756,7 +819,8 @@ Size LayoutEngine::Impl::container(Node& node,
     float widest = 0;
     for (const auto& l : lines) {
       float sum = 0;
-      for (std::size_t i = l.begin; i < l.end; ++i) sum += items[i].outer_hyp() + (i > l.begin ? main_gap : 0);
+      for (std::size_t i = l.begin; i < l.end; ++i)
+        sum += items[i].outer_hyp() + (i > l.begin ? main_gap : 0);
       widest = std::max(widest, sum);
     }
     main_size = widest;
@@ -768,10 +832,12 @@ Size LayoutEngine::Impl::container(Node& node,
   // Resolving the flexible lengths, line by line.
   for (auto& l : lines) {
     float used = 0;
-    for (std::size_t i = l.begin; i < l.end; ++i) used += items[i].outer_hyp() + (i > l.begin ? main_gap : 0);
+    for (std::size_t i = l.begin; i < l.end; ++i)
+      used += items[i].outer_hyp() + (i > l.begin ? main_gap : 0);
     const bool growing = used < main_size;
     if (!growing) {
-      for (std::size_t i = l.begin; i < l.end; ++i) ensure_min(items[i]);
+      for (std::size_t i = l.begin; i < l.end; ++i)
+        ensure_min(items[i]);
     }
     for (std::size_t i = l.begin; i < l.end; ++i) {
       auto& it = items[i];
@@ -783,7 +849,8 @@ Size LayoutEngine::Impl::container(Node& node,
     float initial_free = main_size;
     for (std::size_t i = l.begin; i < l.end; ++i) {
       const auto& it = items[i];
-      initial_free -= (it.frozen ? it.target : it.base) + it.m_main_start + it.m_main_end + (i > l.begin ? main_gap : 0);
+      initial_free -=
+          (it.frozen ? it.target : it.base) + it.m_main_start + it.m_main_end + (i > l.begin ? main_gap : 0);
     }
     std::vector<float>& violation = mine.violation;
     violation.assign(l.end - l.begin, 0.f);
@@ -794,7 +861,8 @@ Size LayoutEngine::Impl::container(Node& node,
       for (std::size_t i = l.begin; i < l.end; ++i) {
         auto& it = items[i];
         const LayoutStyle& cs = nodes[it.id].s;
-        free -= (it.frozen ? it.target : it.base) + it.m_main_start + it.m_main_end + (i > l.begin ? main_gap : 0);
+        free -= (it.frozen ? it.target : it.base) + it.m_main_start + it.m_main_end +
+                (i > l.begin ? main_gap : 0);
         if (!it.frozen) {
           any = true;
           sum_factor += growing ? cs.flex_grow : cs.flex_shrink;
@@ -802,17 +870,21 @@ Size LayoutEngine::Impl::container(Node& node,
           sum_scaled += cs.flex_shrink * it.inner_base();
         }
       }
-      if (!any) break;
+      if (!any)
+        break;
       // Factors summing under 1 take only that share of the free space.
-      if (sum_factor < 1 && std::abs(initial_free * sum_factor) < std::abs(free)) free = initial_free * sum_factor;
+      if (sum_factor < 1 && std::abs(initial_free * sum_factor) < std::abs(free))
+        free = initial_free * sum_factor;
       float total_violation = 0;
       for (std::size_t i = l.begin; i < l.end; ++i) {
         auto& it = items[i];
-        if (it.frozen) continue;
+        if (it.frozen)
+          continue;
         const LayoutStyle& cs = nodes[it.id].s;
         float t = it.base;
         if (growing) {
-          if (sum_factor > 0) t += free * cs.flex_grow / sum_factor;
+          if (sum_factor > 0)
+            t += free * cs.flex_grow / sum_factor;
         } else if (sum_scaled > 0) {
           t += free * (cs.flex_shrink * it.inner_base()) / sum_scaled;
         }
@@ -824,15 +896,18 @@ Size LayoutEngine::Impl::container(Node& node,
       bool done = true;
       for (std::size_t i = l.begin; i < l.end; ++i) {
         auto& it = items[i];
-        if (it.frozen) continue;
+        if (it.frozen)
+          continue;
         const float v = violation[i - l.begin];
-        if (std::abs(total_violation) < 1e-4f || (total_violation > 0 && v > 0) || (total_violation < 0 && v < 0)) {
+        if (std::abs(total_violation) < 1e-4f || (total_violation > 0 && v > 0) ||
+            (total_violation < 0 && v < 0)) {
           it.frozen = true;
         } else {
           done = false;
         }
       }
-      if (done) break;
+      if (done)
+        break;
     }
   }
 
@@ -854,24 +929,31 @@ Size LayoutEngine::Impl::container(Node& node,
       l.cross = inner_cross;
     } else {
       float c = 0;
-      for (std::size_t i = l.begin; i < l.end; ++i) c = std::max(c, items[i].outer_cross());
+      for (std::size_t i = l.begin; i < l.end; ++i)
+        c = std::max(c, items[i].outer_cross());
       l.cross = c;
     }
   }
   float cross_size = inner_cross;
   float lines_cross = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) lines_cross += lines[i].cross + (i ? cross_gap : 0);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    lines_cross += lines[i].cross + (i ? cross_gap : 0);
   if (!def(cross_size)) {
     cross_size = lines_cross;
-    if (!row && a_cross.kind == AvailableSpace::Kind::Definite) cross_size = std::min(cross_size, a_cross.value);
-    const float min_c = resolve_or(row ? s.min_height : s.min_width, row ? in.parent_h : in.parent_w, 0) - pb_cross;
-    const float max_c = resolve_or(row ? s.max_height : s.max_width, row ? in.parent_h : in.parent_w, kInf) - pb_cross;
+    if (!row && a_cross.kind == AvailableSpace::Kind::Definite)
+      cross_size = std::min(cross_size, a_cross.value);
+    const float min_c =
+        resolve_or(row ? s.min_height : s.min_width, row ? in.parent_h : in.parent_w, 0) - pb_cross;
+    const float max_c =
+        resolve_or(row ? s.max_height : s.max_width, row ? in.parent_h : in.parent_w, kInf) - pb_cross;
     cross_size = clampf(cross_size, min_c, max_c);
-    if (lines.size() == 1 && !s.wrap) lines[0].cross = cross_size;
+    if (lines.size() == 1 && !s.wrap)
+      lines[0].cross = cross_size;
   }
   if (s.wrap && s.align_content == Justify::Stretch && lines_cross < cross_size) {
     const float extra = (cross_size - lines_cross) / static_cast<float>(lines.size());
-    for (auto& l : lines) l.cross += extra;
+    for (auto& l : lines)
+      l.cross += extra;
     lines_cross = cross_size;
   }
   for (auto& l : lines) {
@@ -883,13 +965,16 @@ Size LayoutEngine::Impl::container(Node& node,
     }
   }
 
-  const Size size = row ? Size{main_size + pb_w, cross_size + pb_h} : Size{cross_size + pb_w, main_size + pb_h};
-  if (!in.perform) return size;
+  const Size size =
+      row ? Size{main_size + pb_w, cross_size + pb_h} : Size{cross_size + pb_w, main_size + pb_h};
+  if (!in.perform)
+    return size;
 
   // Positions: lines across, then items along each line.
   {
-    const auto [start, between] = distribute(s.wrap ? s.align_content : Justify::Start, cross_size - lines_cross,
-                                             static_cast<float>(lines.size()), cross_gap);
+    const auto [start, between] =
+        distribute(s.wrap ? s.align_content : Justify::Start, cross_size - lines_cross,
+                   static_cast<float>(lines.size()), cross_gap);
     float pos = start;
     for (auto& l : lines) {
       l.cross_pos = pos;
@@ -917,7 +1002,8 @@ Size LayoutEngine::Impl::container(Node& node,
     float pos = start;
     for (std::size_t i = l.begin; i < l.end; ++i) {
       auto& it = items[i];
-      if (it.auto_main_start) pos += per_auto;
+      if (it.auto_main_start)
+        pos += per_auto;
       it.main_pos = pos + it.m_main_start;
       pos = it.main_pos + it.target + it.m_main_end + (it.auto_main_end ? per_auto : 0) + between;
       const float free_cross = l.cross - it.outer_cross();
@@ -927,8 +1013,10 @@ Size LayoutEngine::Impl::container(Node& node,
       } else if (it.auto_cross_start) {
         c += std::max(0.f, free_cross);
       } else if (!it.auto_cross_end) {
-        if (it.align == Align::End) c += free_cross;
-        if (it.align == Align::Center) c += free_cross / 2;
+        if (it.align == Align::End)
+          c += free_cross;
+        if (it.align == Align::Center)
+          c += free_cross / 2;
       }
       it.cross_pos = l.cross_pos + c;
 
@@ -1014,7 +1102,8 @@ void LayoutEngine::Impl::place_absolute(Node& node, Size size, const Edges<float
   for (std::uint32_t k = 0; k < node.child_count; ++k) {
     const LayoutId c = children[node.first_child + k];
     const LayoutStyle& cs = nodes[c].s;
-    if (cs.position != Position::Absolute || cs.display == Display::None) continue;
+    if (cs.position != Position::Absolute || cs.display == Display::None)
+      continue;
     const float l = resolve(cs.inset.left, cb_w), r = resolve(cs.inset.right, cb_w);
     const float t = resolve(cs.inset.top, cb_h), b = resolve(cs.inset.bottom, cb_h);
     float ml = resolve_or(cs.margin.left, cb_w, 0), mr = resolve_or(cs.margin.right, cb_w, 0);

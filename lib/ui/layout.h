@@ -27,18 +27,26 @@ struct Length {
   constexpr Length() = default;
   constexpr Length(Kind k, float v) : kind(k), value(v) {}
   // A bare number is logical pixels.
-  constexpr Length(float v) : kind(Kind::Px), value(v) {}  // NOLINT: implicit on purpose
-  constexpr Length(int v) : kind(Kind::Px), value(static_cast<float>(v)) {}  // NOLINT
+  constexpr Length(float v) : kind(Kind::Px), value(v) {}                       // NOLINT: implicit on purpose
+  constexpr Length(int v) : kind(Kind::Px), value(static_cast<float>(v)) {}     // NOLINT
   constexpr Length(double v) : kind(Kind::Px), value(static_cast<float>(v)) {}  // NOLINT
   bool is_auto() const { return kind == Kind::Auto; }
   bool operator==(const Length&) const = default;
 };
 
-constexpr Length px(float v) { return {Length::Kind::Px, v}; }
-constexpr Length rems(float v) { return {Length::Kind::Rem, v}; }
+constexpr Length px(float v) {
+  return {Length::Kind::Px, v};
+}
+constexpr Length rems(float v) {
+  return {Length::Kind::Rem, v};
+}
 // A fraction (0..1) of the containing block's size.
-constexpr Length relative(float fraction) { return {Length::Kind::Percent, fraction}; }
-constexpr Length auto_size() { return {}; }
+constexpr Length relative(float fraction) {
+  return {Length::Kind::Percent, fraction};
+}
+constexpr Length auto_size() {
+  return {};
+}
 
 enum class Display : std::uint8_t { Flex, None };
 enum class Position : std::uint8_t { Relative, Absolute };
@@ -84,9 +92,10 @@ struct AvailableSpace {
 };
 
 // Sizes a leaf's content box: the known sizes are given when the layout fixed them.
-using MeasureFn =
-    std::function<Size(std::optional<float> known_width, std::optional<float> known_height,
-                       AvailableSpace width, AvailableSpace height)>;
+using MeasureFn = std::function<Size(std::optional<float> known_width,
+                                     std::optional<float> known_height,
+                                     AvailableSpace width,
+                                     AvailableSpace height)>;
 
 using LayoutId = std::uint32_t;
 
@@ -107,10 +116,14 @@ class LayoutEngine {
   // with the same key object measure alike, so the earlier results serve the
   // later frame. Without a key the leaf, and every node above it, is measured
   // afresh each frame.
-  LayoutId request_measured_layout(const LayoutStyle& style, MeasureFn measure, std::shared_ptr<const void> key = {});
+  LayoutId request_measured_layout(const LayoutStyle& style,
+                                   MeasureFn measure,
+                                   std::shared_ptr<const void> key = {});
 
   // The root takes the known sizes when given, else its own style's.
-  void compute_layout(LayoutId root, Size available, std::optional<float> known_width = {},
+  void compute_layout(LayoutId root,
+                      Size available,
+                      std::optional<float> known_width = {},
                       std::optional<float> known_height = {});
   // Border box relative to the parent's border box (the root: to the available space).
   Bounds layout_bounds(LayoutId id) const;

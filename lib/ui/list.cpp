@@ -22,13 +22,15 @@ struct ListState::State {
     float sum = 0;
     int n = 0;
     for (const auto& h : heights)
-      if (h) sum += *h, ++n;
+      if (h)
+        sum += *h, ++n;
     return n ? sum / static_cast<float>(n) : 0;
   }
   float height_of(std::size_t i, float est) const { return heights[i].value_or(est); }
   float top_of(std::size_t index, float est) const {
     float y = 0;
-    for (std::size_t i = 0; i < index && i < heights.size(); ++i) y += height_of(i, est);
+    for (std::size_t i = 0; i < index && i < heights.size(); ++i)
+      y += height_of(i, est);
     return y;
   }
   float total(float est) const { return top_of(heights.size(), est); }
@@ -46,20 +48,24 @@ struct ListState::State {
   }
 };
 
-ListState::ListState(std::size_t count, ListAlignment alignment, float overdraw) : state_(std::make_shared<State>()) {
+ListState::ListState(std::size_t count, ListAlignment alignment, float overdraw)
+    : state_(std::make_shared<State>()) {
   state_->heights.resize(count);
   state_->alignment = alignment;
   state_->overdraw = overdraw;
   state_->follow = alignment == ListAlignment::Bottom;
 }
 
-std::size_t ListState::item_count() const { return state_->heights.size(); }
+std::size_t ListState::item_count() const {
+  return state_->heights.size();
+}
 
 void ListState::splice(std::size_t begin, std::size_t end, std::size_t count) {
   auto& s = *state_;
   end = std::min(end, s.heights.size());
   begin = std::min(begin, end);
-  s.heights.erase(s.heights.begin() + static_cast<std::ptrdiff_t>(begin), s.heights.begin() + static_cast<std::ptrdiff_t>(end));
+  s.heights.erase(s.heights.begin() + static_cast<std::ptrdiff_t>(begin),
+                  s.heights.begin() + static_cast<std::ptrdiff_t>(end));
   s.heights.insert(s.heights.begin() + static_cast<std::ptrdiff_t>(begin), count, std::nullopt);
   if (s.anchor >= end) {
     s.anchor = s.anchor - (end - begin) + count;
@@ -67,11 +73,13 @@ void ListState::splice(std::size_t begin, std::size_t end, std::size_t count) {
     s.anchor = begin;
     s.anchor_offset = 0;
   }
-  if (s.anchor >= s.heights.size()) s.anchor = s.heights.empty() ? 0 : s.heights.size() - 1;
+  if (s.anchor >= s.heights.size())
+    s.anchor = s.heights.empty() ? 0 : s.heights.size() - 1;
 }
 
 void ListState::remeasure(std::size_t begin, std::size_t end) {
-  for (std::size_t i = begin; i < end && i < state_->heights.size(); ++i) state_->heights[i].reset();
+  for (std::size_t i = begin; i < end && i < state_->heights.size(); ++i)
+    state_->heights[i].reset();
 }
 
 void ListState::reset(std::size_t count) {
@@ -81,20 +89,38 @@ void ListState::reset(std::size_t count) {
   state_->follow = state_->alignment == ListAlignment::Bottom;
 }
 
-void ListState::scroll_to_end() { state_->follow = true; }
+void ListState::scroll_to_end() {
+  state_->follow = true;
+}
 void ListState::scroll_to_row(std::size_t index) {
   state_->follow = false;
   state_->anchor = std::min(index, state_->heights.empty() ? 0 : state_->heights.size() - 1);
   state_->anchor_offset = 0;
 }
-bool ListState::following_end() const { return state_->follow; }
-void ListState::set_following_end(bool on) { state_->follow = on; }
-float ListState::scroll_offset() const { return state_->offset(); }
-float ListState::max_scroll_offset() const { return state_->max_offset(); }
-float ListState::total_height() const { return state_->total(state_->estimate()); }
-float ListState::height_at_drag_start() const { return state_->drag_height.value_or(total_height()); }
-void ListState::begin_scrollbar_drag() { state_->drag_height = total_height(); }
-void ListState::end_scrollbar_drag() { state_->drag_height.reset(); }
+bool ListState::following_end() const {
+  return state_->follow;
+}
+void ListState::set_following_end(bool on) {
+  state_->follow = on;
+}
+float ListState::scroll_offset() const {
+  return state_->offset();
+}
+float ListState::max_scroll_offset() const {
+  return state_->max_offset();
+}
+float ListState::total_height() const {
+  return state_->total(state_->estimate());
+}
+float ListState::height_at_drag_start() const {
+  return state_->drag_height.value_or(total_height());
+}
+void ListState::begin_scrollbar_drag() {
+  state_->drag_height = total_height();
+}
+void ListState::end_scrollbar_drag() {
+  state_->drag_height.reset();
+}
 void ListState::set_scroll_handler(std::function<void(VisibleRange, Window&, App&)> handler) {
   state_->handler = std::move(handler);
 }
@@ -118,7 +144,8 @@ void List::prepaint(const Bounds& bounds, Window& window, App& app) {
   s.viewport = bounds.size.height;
   rows_.clear();
   const std::size_t n = s.heights.size();
-  if (n == 0 || bounds.size.width <= 0) return;
+  if (n == 0 || bounds.size.width <= 0)
+    return;
   const float width = bounds.size.width;
   auto build = [&](std::size_t i) {
     AnyElement e = build_(i, window, app);
@@ -138,7 +165,8 @@ void List::prepaint(const Bounds& bounds, Window& window, App& app) {
     }
     std::reverse(rows_.begin(), rows_.end());
     const float content_bottom = used >= H || s.alignment == ListAlignment::Bottom ? H : used;
-    for (auto& r : rows_) r.top += content_bottom;
+    for (auto& r : rows_)
+      r.top += content_bottom;
   } else {
     // From the anchor row downwards; when the end leaves a gap, rows above come in.
     float y = -s.anchor_offset;
@@ -155,8 +183,10 @@ void List::prepaint(const Bounds& bounds, Window& window, App& app) {
         rows_.insert(rows_.begin(), Placed{i, top, std::move(e)});
       }
       float shift = H - y;
-      if (!rows_.empty() && rows_.front().top + shift > 0) shift = -rows_.front().top;
-      for (auto& r : rows_) r.top += shift;
+      if (!rows_.empty() && rows_.front().top + shift > 0)
+        shift = -rows_.front().top;
+      for (auto& r : rows_)
+        r.top += shift;
     }
   }
   for (const auto& r : rows_) {
@@ -177,30 +207,37 @@ void List::prepaint(const Bounds& bounds, Window& window, App& app) {
     }
   }
   window.pop_content_mask();
-  if (shown.begin > shown.end) shown = {};
+  if (shown.begin > shown.end)
+    shown = {};
   const Hitbox hb = window.insert_hitbox(bounds);
   auto shared = state_.state();
-  window.on_mouse_event<ScrollWheelEvent>([hb, shared](const ScrollWheelEvent& e, DispatchPhase p, Window& w, App&) {
-    if (p != DispatchPhase::Bubble || !hb.is_hovered(w)) return;
-    auto& st = *shared;
-    const float before = st.offset();
-    st.set_offset(before - e.pixel_delta(w.rem() * 1.4f).y);
-    const float after = st.offset();
-    // Scrolling up leaves the end; reaching it follows again.
-    if (after < before) st.follow = false;
-    if (after >= st.max_offset() - 0.5f && after > before) st.follow = true;
-    if (after != before) {
-      w.stop_propagation();
-      w.refresh();
-    }
-  });
-  if (s.handler) s.handler(shown, window, app);
+  window.on_mouse_event<ScrollWheelEvent>(
+      [hb, shared](const ScrollWheelEvent& e, DispatchPhase p, Window& w, App&) {
+        if (p != DispatchPhase::Bubble || !hb.is_hovered(w))
+          return;
+        auto& st = *shared;
+        const float before = st.offset();
+        st.set_offset(before - e.pixel_delta(w.rem() * 1.4f).y);
+        const float after = st.offset();
+        // Scrolling up leaves the end; reaching it follows again.
+        if (after < before)
+          st.follow = false;
+        if (after >= st.max_offset() - 0.5f && after > before)
+          st.follow = true;
+        if (after != before) {
+          w.stop_propagation();
+          w.refresh();
+        }
+      });
+  if (s.handler)
+    s.handler(shown, window, app);
 }
 
 void List::paint(const Bounds& bounds, Window& window, App& app) {
   window.push_clip(bounds);
   window.push_content_mask(bounds);
-  for (auto& r : rows_) r.element.paint(window, app);
+  for (auto& r : rows_)
+    r.element.paint(window, app);
   window.pop_content_mask();
   window.pop_clip();
 }

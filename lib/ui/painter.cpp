@@ -19,8 +19,12 @@
 namespace ui::detail {
 namespace {
 
-QColor qcolor(Rgba c) { return QColor::fromRgbF(c.r, c.g, c.b, c.a); }
-QRectF qrect(const Bounds& b) { return QRectF(b.left(), b.top(), b.size.width, b.size.height); }
+QColor qcolor(Rgba c) {
+  return QColor::fromRgbF(c.r, c.g, c.b, c.a);
+}
+QRectF qrect(const Bounds& b) {
+  return QRectF(b.left(), b.top(), b.size.width, b.size.height);
+}
 
 bool square(const Corners<float>& r) {
   return r.top_left <= 0 && r.top_right <= 0 && r.bottom_right <= 0 && r.bottom_left <= 0;
@@ -36,31 +40,42 @@ QPainterPath rounded_path(const QRectF& r, const Corners<float>& rx, const Corne
     p.arcTo(QRectF(rt - 2 * rx.top_right, t, 2 * rx.top_right, 2 * ry.top_right), 90, -90);
   p.lineTo(rt, b - ry.bottom_right);
   if (rx.bottom_right > 0 && ry.bottom_right > 0)
-    p.arcTo(QRectF(rt - 2 * rx.bottom_right, b - 2 * ry.bottom_right, 2 * rx.bottom_right, 2 * ry.bottom_right), 0, -90);
+    p.arcTo(
+        QRectF(rt - 2 * rx.bottom_right, b - 2 * ry.bottom_right, 2 * rx.bottom_right, 2 * ry.bottom_right),
+        0, -90);
   p.lineTo(l + rx.bottom_left, b);
   if (rx.bottom_left > 0 && ry.bottom_left > 0)
     p.arcTo(QRectF(l, b - 2 * ry.bottom_left, 2 * rx.bottom_left, 2 * ry.bottom_left), 270, -90);
   p.lineTo(l, t + ry.top_left);
-  if (rx.top_left > 0 && ry.top_left > 0) p.arcTo(QRectF(l, t, 2 * rx.top_left, 2 * ry.top_left), 180, -90);
+  if (rx.top_left > 0 && ry.top_left > 0)
+    p.arcTo(QRectF(l, t, 2 * rx.top_left, 2 * ry.top_left), 180, -90);
   p.closeSubpath();
   return p;
 }
 
-QPainterPath rounded_path(const QRectF& r, const Corners<float>& radii) { return rounded_path(r, radii, radii); }
+QPainterPath rounded_path(const QRectF& r, const Corners<float>& radii) {
+  return rounded_path(r, radii, radii);
+}
 
 void draw_quad(QPainter& p, const QuadCmd& q) {
   const QRectF outer = qrect(q.bounds);
   const auto& w = q.border_widths;
-  const bool border = (w.top > 0 || w.right > 0 || w.bottom > 0 || w.left > 0) && !q.border_color.transparent();
+  const bool border =
+      (w.top > 0 || w.right > 0 || w.bottom > 0 || w.left > 0) && !q.border_color.transparent();
   if (square(q.radii)) {
-    if (!q.background.transparent()) p.fillRect(outer, qcolor(q.background));
+    if (!q.background.transparent())
+      p.fillRect(outer, qcolor(q.background));
     if (border) {
       const QColor c = qcolor(q.border_color);
-      if (w.top > 0) p.fillRect(QRectF(outer.left(), outer.top(), outer.width(), w.top), c);
-      if (w.bottom > 0) p.fillRect(QRectF(outer.left(), outer.bottom() - w.bottom, outer.width(), w.bottom), c);
+      if (w.top > 0)
+        p.fillRect(QRectF(outer.left(), outer.top(), outer.width(), w.top), c);
+      if (w.bottom > 0)
+        p.fillRect(QRectF(outer.left(), outer.bottom() - w.bottom, outer.width(), w.bottom), c);
       const qreal mid_top = outer.top() + w.top, mid_h = outer.height() - w.top - w.bottom;
-      if (w.left > 0 && mid_h > 0) p.fillRect(QRectF(outer.left(), mid_top, w.left, mid_h), c);
-      if (w.right > 0 && mid_h > 0) p.fillRect(QRectF(outer.right() - w.right, mid_top, w.right, mid_h), c);
+      if (w.left > 0 && mid_h > 0)
+        p.fillRect(QRectF(outer.left(), mid_top, w.left, mid_h), c);
+      if (w.right > 0 && mid_h > 0)
+        p.fillRect(QRectF(outer.right() - w.right, mid_top, w.right, mid_h), c);
     }
     return;
   }
@@ -73,11 +88,14 @@ void draw_quad(QPainter& p, const QuadCmd& q) {
   // The inner edge of the border: each corner's radius less the widths beside it.
   const QRectF inner = outer.adjusted(w.left, w.top, -w.right, -w.bottom);
   Corners<float> rx{std::max(0.f, q.radii.top_left - w.left), std::max(0.f, q.radii.top_right - w.right),
-                    std::max(0.f, q.radii.bottom_right - w.right), std::max(0.f, q.radii.bottom_left - w.left)};
+                    std::max(0.f, q.radii.bottom_right - w.right),
+                    std::max(0.f, q.radii.bottom_left - w.left)};
   Corners<float> ry{std::max(0.f, q.radii.top_left - w.top), std::max(0.f, q.radii.top_right - w.top),
-                    std::max(0.f, q.radii.bottom_right - w.bottom), std::max(0.f, q.radii.bottom_left - w.bottom)};
+                    std::max(0.f, q.radii.bottom_right - w.bottom),
+                    std::max(0.f, q.radii.bottom_left - w.bottom)};
   const QPainterPath inner_path = inner.isValid() ? rounded_path(inner, rx, ry) : QPainterPath();
-  if (!q.background.transparent()) p.fillPath(outer_path, qcolor(q.background));
+  if (!q.background.transparent())
+    p.fillPath(outer_path, qcolor(q.background));
   QPainterPath ring = outer_path;
   ring.addPath(inner_path);
   ring.setFillRule(Qt::OddEvenFill);
@@ -86,7 +104,8 @@ void draw_quad(QPainter& p, const QuadCmd& q) {
 
 // Three box blurs of the alpha channel approximate a Gaussian of sigma = blur / 2.
 void blur_alpha(QImage& img, float sigma) {
-  if (sigma <= 0) return;
+  if (sigma <= 0)
+    return;
   const int w = img.width(), h = img.height();
   const int box = std::max(1, static_cast<int>(std::lround(std::sqrt(12.0 * sigma * sigma / 3 + 1) - 1) / 2));
   std::vector<int> line(static_cast<std::size_t>(std::max(w, h)));
@@ -94,14 +113,17 @@ void blur_alpha(QImage& img, float sigma) {
     const int n = horizontal ? w : h, count = horizontal ? h : w;
     for (int k = 0; k < count; ++k) {
       auto at = [&](int i) -> uchar& { return horizontal ? img.scanLine(k)[i] : img.scanLine(i)[k]; };
-      for (int i = 0; i < n; ++i) line[static_cast<std::size_t>(i)] = at(i);
+      for (int i = 0; i < n; ++i)
+        line[static_cast<std::size_t>(i)] = at(i);
       int sum = 0;
       const int span = 2 * box + 1;
-      for (int i = -box; i <= box; ++i) sum += (i >= 0 && i < n) ? line[static_cast<std::size_t>(i)] : 0;
+      for (int i = -box; i <= box; ++i)
+        sum += (i >= 0 && i < n) ? line[static_cast<std::size_t>(i)] : 0;
       for (int i = 0; i < n; ++i) {
         at(i) = static_cast<uchar>(sum / span);
         const int add = i + box + 1, drop = i - box;
-        sum += (add < n ? line[static_cast<std::size_t>(add)] : 0) - (drop >= 0 ? line[static_cast<std::size_t>(drop)] : 0);
+        sum += (add < n ? line[static_cast<std::size_t>(add)] : 0) -
+               (drop >= 0 ? line[static_cast<std::size_t>(drop)] : 0);
       }
     }
   };
@@ -123,7 +145,8 @@ class ShadowCache {
   struct KeyHash {
     std::size_t operator()(const Key& k) const {
       std::size_t h = k.rgba;
-      for (int v : {k.rtl, k.rtr, k.rbr, k.rbl, k.blur, k.scale}) h = h * 1000003 ^ static_cast<std::size_t>(v);
+      for (int v : {k.rtl, k.rtr, k.rbr, k.rbl, k.blur, k.scale})
+        h = h * 1000003 ^ static_cast<std::size_t>(v);
       return h;
     }
   };
@@ -131,13 +154,18 @@ class ShadowCache {
   // Bands are painted on several threads: the cache hands out shared copies under a lock.
   QImage get(const Key& key, int pad, const Corners<float>& radii, float blur, float scale, QColor color) {
     std::lock_guard lock(mutex_);
-    if (auto it = map_.find(key); it != map_.end()) return it->second;
-    if (map_.size() > 512) map_.clear();
-    const float rl = std::max(radii.top_left, radii.bottom_left), rr = std::max(radii.top_right, radii.bottom_right);
-    const float rt = std::max(radii.top_left, radii.top_right), rb = std::max(radii.bottom_left, radii.bottom_right);
+    if (auto it = map_.find(key); it != map_.end())
+      return it->second;
+    if (map_.size() > 512)
+      map_.clear();
+    const float rl = std::max(radii.top_left, radii.bottom_left),
+                rr = std::max(radii.top_right, radii.bottom_right);
+    const float rt = std::max(radii.top_left, radii.top_right),
+                rb = std::max(radii.bottom_left, radii.bottom_right);
     const int w = static_cast<int>(std::ceil(rl + rr)) + 4 * pad + 1;
     const int h = static_cast<int>(std::ceil(rt + rb)) + 4 * pad + 1;
-    QImage mask(static_cast<int>(std::ceil(w * scale)), static_cast<int>(std::ceil(h * scale)), QImage::Format_Alpha8);
+    QImage mask(static_cast<int>(std::ceil(w * scale)), static_cast<int>(std::ceil(h * scale)),
+                QImage::Format_Alpha8);
     mask.fill(0);
     {
       QPainter p(&mask);
@@ -177,12 +205,19 @@ void draw_shadow(QPainter& p, const ShadowCmd& s) {
     return;
   }
   auto q = [](float v) { return static_cast<int>(std::lround(v * 4)); };
-  const ShadowCache::Key key{q(s.radii.top_left), q(s.radii.top_right), q(s.radii.bottom_right), q(s.radii.bottom_left),
-                             q(s.blur), q(scale), color.rgba()};
+  const ShadowCache::Key key{q(s.radii.top_left),
+                             q(s.radii.top_right),
+                             q(s.radii.bottom_right),
+                             q(s.radii.bottom_left),
+                             q(s.blur),
+                             q(scale),
+                             color.rgba()};
   const QImage img = shadow_cache().get(key, pad, s.radii, s.blur, scale, color);
   const float iw = static_cast<float>(img.width()) / scale, ih = static_cast<float>(img.height()) / scale;
-  const float rl = std::max(s.radii.top_left, s.radii.bottom_left), rr = std::max(s.radii.top_right, s.radii.bottom_right);
-  const float rt = std::max(s.radii.top_left, s.radii.top_right), rb = std::max(s.radii.bottom_left, s.radii.bottom_right);
+  const float rl = std::max(s.radii.top_left, s.radii.bottom_left),
+              rr = std::max(s.radii.top_right, s.radii.bottom_right);
+  const float rt = std::max(s.radii.top_left, s.radii.top_right),
+              rb = std::max(s.radii.bottom_left, s.radii.bottom_right);
   // Slices in logical px: each edge band reaches 2 pads plus its radius in.
   const float L = std::ceil(rl) + 2 * pad, R = iw - L - 1, T = std::ceil(rt) + 2 * pad, B = ih - T - 1;
   (void)rr, (void)rb;
@@ -198,9 +233,11 @@ void draw_shadow(QPainter& p, const ShadowCmd& s) {
   const qreal dy[4] = {dest.top(), dest.top() + T, dest.bottom() - B, dest.bottom()};
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
-      const QRectF src(xs[j] * scale, ys[i] * scale, (xs[j + 1] - xs[j]) * scale, (ys[i + 1] - ys[i]) * scale);
+      const QRectF src(xs[j] * scale, ys[i] * scale, (xs[j + 1] - xs[j]) * scale,
+                       (ys[i + 1] - ys[i]) * scale);
       const QRectF dst(dx[j], dy[i], dx[j + 1] - dx[j], dy[i + 1] - dy[i]);
-      if (dst.width() > 0 && dst.height() > 0) p.drawImage(dst, img, src);
+      if (dst.width() > 0 && dst.height() > 0)
+        p.drawImage(dst, img, src);
     }
   }
 }
@@ -210,8 +247,10 @@ class TintCache {
   QImage get(const QtImage& mask, QColor color) {
     std::lock_guard lock(mutex_);
     const auto key = std::pair(mask.id(), color.rgba());
-    if (auto it = map_.find(key); it != map_.end()) return it->second;
-    if (map_.size() > 1024) map_.clear();
+    if (auto it = map_.find(key); it != map_.end())
+      return it->second;
+    if (map_.size() > 1024)
+      map_.clear();
     QImage out(mask.image.size(), QImage::Format_ARGB32_Premultiplied);
     out.fill(color);
     QPainter p(&out);
@@ -378,11 +417,14 @@ void paint_display_list(QPainter& root, const DisplayList& list, const Bounds* c
       QPainterPath pp;
       if (!path->points.empty()) {
         pp.moveTo(path->points[0].x, path->points[0].y);
-        for (std::size_t i = 1; i < path->points.size(); ++i) pp.lineTo(path->points[i].x, path->points[i].y);
-        if (path->closed) pp.closeSubpath();
+        for (std::size_t i = 1; i < path->points.size(); ++i)
+          pp.lineTo(path->points[i].x, path->points[i].y);
+        if (path->closed)
+          pp.closeSubpath();
       }
       if (path->stroke_width > 0) {
-        p.strokePath(pp, QPen(qcolor(path->color), path->stroke_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.strokePath(
+            pp, QPen(qcolor(path->color), path->stroke_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
       } else {
         p.fillPath(pp, qcolor(path->color));
       }
@@ -396,14 +438,17 @@ void paint_display_list(QPainter& root, const DisplayList& list, const Bounds* c
     } else if (std::holds_alternative<PopClipCmd>(cmd)) {
       p.restore();
     } else if (const auto* layer = std::get_if<PushLayerCmd>(&cmd)) {
-      // A group drawn apart and laid down with its opacity, so overlapping children do not show through each other.
+      // A group drawn apart and laid down with its opacity, so overlapping children do not show through each
+      // other.
       const QRect device =
           p.transform()
               .mapRect(qrect(cull ? layer->bounds.intersect(grown(*cull, 1)) : layer->bounds))
               .toAlignedRect();
-      // The painter keeps the address of its image: the layer is placed before painting starts and never moves.
+      // The painter keeps the address of its image: the layer is placed before painting starts and never
+      // moves.
       auto& l = *layers.emplace_back(std::make_unique<Layer>());
-      l.image = QImage(std::max(1, device.width()), std::max(1, device.height()), QImage::Format_ARGB32_Premultiplied);
+      l.image = QImage(std::max(1, device.width()), std::max(1, device.height()),
+                       QImage::Format_ARGB32_Premultiplied);
       l.image.fill(Qt::transparent);
       l.painter = std::make_unique<QPainter>(&l.image);
       l.painter->setRenderHints(p.renderHints());
@@ -413,7 +458,8 @@ void paint_display_list(QPainter& root, const DisplayList& list, const Bounds* c
       l.device_rect = device;
       l.opacity = layer->opacity;
     } else if (std::holds_alternative<PopLayerCmd>(cmd)) {
-      if (layers.empty()) continue;
+      if (layers.empty())
+        continue;
       std::unique_ptr<Layer> owned = std::move(layers.back());
       layers.pop_back();
       Layer& l = *owned;
@@ -569,8 +615,8 @@ void raster(QImage& target,
 }
 
 QImage render_image(const DisplayList& list, Size size, float scale) {
-  QImage image(static_cast<int>(std::ceil(size.width * scale)), static_cast<int>(std::ceil(size.height * scale)),
-               QImage::Format_ARGB32_Premultiplied);
+  QImage image(static_cast<int>(std::ceil(size.width * scale)),
+               static_cast<int>(std::ceil(size.height * scale)), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);

@@ -32,12 +32,18 @@ Modifiers modifiers_of(Qt::KeyboardModifiers m) {
 
 std::optional<MouseButton> button_of(Qt::MouseButton b) {
   switch (b) {
-    case Qt::LeftButton: return MouseButton::Left;
-    case Qt::RightButton: return MouseButton::Right;
-    case Qt::MiddleButton: return MouseButton::Middle;
-    case Qt::BackButton: return MouseButton::Back;
-    case Qt::ForwardButton: return MouseButton::Forward;
-    default: return std::nullopt;
+    case Qt::LeftButton:
+      return MouseButton::Left;
+    case Qt::RightButton:
+      return MouseButton::Right;
+    case Qt::MiddleButton:
+      return MouseButton::Middle;
+    case Qt::BackButton:
+      return MouseButton::Back;
+    case Qt::ForwardButton:
+      return MouseButton::Forward;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -45,44 +51,73 @@ std::optional<MouseButton> button_of(Qt::MouseButton b) {
 // are evdev codes + 8), for the digit and punctuation rows.
 std::optional<std::string> position_of(quint32 scan) {
   static const char* const row[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "="};
-  if (scan >= 10 && scan <= 21) return row[scan - 10];
+  if (scan >= 10 && scan <= 21)
+    return row[scan - 10];
   switch (scan) {
-    case 34: return "[";
-    case 35: return "]";
-    case 47: return ";";
-    case 48: return "'";
-    case 49: return "`";
-    case 51: return "\\";
-    case 59: return ",";
-    case 60: return ".";
-    case 61: return "/";
-    default: return std::nullopt;
+    case 34:
+      return "[";
+    case 35:
+      return "]";
+    case 47:
+      return ";";
+    case 48:
+      return "'";
+    case 49:
+      return "`";
+    case 51:
+      return "\\";
+    case 59:
+      return ",";
+    case 60:
+      return ".";
+    case 61:
+      return "/";
+    default:
+      return std::nullopt;
   }
 }
 
 std::string key_name(int key, const QString& text) {
   switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return "enter";
-    case Qt::Key_Escape: return "escape";
+    case Qt::Key_Enter:
+      return "enter";
+    case Qt::Key_Escape:
+      return "escape";
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return "tab";
-    case Qt::Key_Backspace: return "backspace";
-    case Qt::Key_Delete: return "delete";
-    case Qt::Key_Insert: return "insert";
-    case Qt::Key_Home: return "home";
-    case Qt::Key_End: return "end";
-    case Qt::Key_PageUp: return "pageup";
-    case Qt::Key_PageDown: return "pagedown";
-    case Qt::Key_Left: return "left";
-    case Qt::Key_Right: return "right";
-    case Qt::Key_Up: return "up";
-    case Qt::Key_Down: return "down";
-    case Qt::Key_Space: return "space";
-    default: break;
+    case Qt::Key_Backtab:
+      return "tab";
+    case Qt::Key_Backspace:
+      return "backspace";
+    case Qt::Key_Delete:
+      return "delete";
+    case Qt::Key_Insert:
+      return "insert";
+    case Qt::Key_Home:
+      return "home";
+    case Qt::Key_End:
+      return "end";
+    case Qt::Key_PageUp:
+      return "pageup";
+    case Qt::Key_PageDown:
+      return "pagedown";
+    case Qt::Key_Left:
+      return "left";
+    case Qt::Key_Right:
+      return "right";
+    case Qt::Key_Up:
+      return "up";
+    case Qt::Key_Down:
+      return "down";
+    case Qt::Key_Space:
+      return "space";
+    default:
+      break;
   }
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return "f" + std::to_string(key - Qt::Key_F1 + 1);
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return std::string(1, static_cast<char>('a' + (key - Qt::Key_A)));
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+    return "f" + std::to_string(key - Qt::Key_F1 + 1);
+  if (key >= Qt::Key_A && key <= Qt::Key_Z)
+    return std::string(1, static_cast<char>('a' + (key - Qt::Key_A)));
   if (key > 0 && key < 0x110000 && QChar::isPrint(static_cast<char32_t>(key))) {
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(&key), 1).toLower().toStdString();
   }
@@ -95,17 +130,28 @@ Keystroke keystroke_of(const QKeyEvent* e) {
 
 Qt::CursorShape shape_of(CursorStyle s) {
   switch (s) {
-    case CursorStyle::Arrow: return Qt::ArrowCursor;
-    case CursorStyle::PointingHand: return Qt::PointingHandCursor;
-    case CursorStyle::IBeam: return Qt::IBeamCursor;
-    case CursorStyle::OpenHand: return Qt::OpenHandCursor;
-    case CursorStyle::ClosedHand: return Qt::ClosedHandCursor;
-    case CursorStyle::ResizeLeftRight: return Qt::SizeHorCursor;
-    case CursorStyle::ResizeUpDown: return Qt::SizeVerCursor;
-    case CursorStyle::ResizeDiagonalNwSe: return Qt::SizeFDiagCursor;
-    case CursorStyle::ResizeDiagonalNeSw: return Qt::SizeBDiagCursor;
-    case CursorStyle::Move: return Qt::SizeAllCursor;
-    case CursorStyle::NotAllowed: return Qt::ForbiddenCursor;
+    case CursorStyle::Arrow:
+      return Qt::ArrowCursor;
+    case CursorStyle::PointingHand:
+      return Qt::PointingHandCursor;
+    case CursorStyle::IBeam:
+      return Qt::IBeamCursor;
+    case CursorStyle::OpenHand:
+      return Qt::OpenHandCursor;
+    case CursorStyle::ClosedHand:
+      return Qt::ClosedHandCursor;
+    case CursorStyle::ResizeLeftRight:
+      return Qt::SizeHorCursor;
+    case CursorStyle::ResizeUpDown:
+      return Qt::SizeVerCursor;
+    case CursorStyle::ResizeDiagonalNwSe:
+      return Qt::SizeFDiagCursor;
+    case CursorStyle::ResizeDiagonalNeSw:
+      return Qt::SizeBDiagCursor;
+    case CursorStyle::Move:
+      return Qt::SizeAllCursor;
+    case CursorStyle::NotAllowed:
+      return Qt::ForbiddenCursor;
   }
   return Qt::ArrowCursor;
 }
@@ -133,7 +179,8 @@ class QtWindow final : public QWindow, public PlatformWindow {
         setTransientParent(dynamic_cast<QWindow*>(parent->platform()));
     }
     setTitle(QString::fromStdString(o.title));
-    if (o.min_size) setMinimumSize(QSize(static_cast<int>(o.min_size->width), static_cast<int>(o.min_size->height)));
+    if (o.min_size)
+      setMinimumSize(QSize(static_cast<int>(o.min_size->width), static_cast<int>(o.min_size->height)));
     QRect geometry(0, 0, static_cast<int>(o.size.width), static_cast<int>(o.size.height));
     if (o.position) {
       geometry.moveTopLeft(QPoint(static_cast<int>(o.position->x), static_cast<int>(o.position->y)));
@@ -152,12 +199,15 @@ class QtWindow final : public QWindow, public PlatformWindow {
     hold_timer_.setSingleShot(true);
     hold_timer_.setInterval(500);
     QObject::connect(&hold_timer_, &QTimer::timeout, this, [this] {
-      owner_.dispatch_long_press(LongPressEvent{{static_cast<float>(hold_at_.x()), static_cast<float>(hold_at_.y())},
-                                                LongPressEvent::Phase::Start});
+      owner_.dispatch_long_press(
+          LongPressEvent{{static_cast<float>(hold_at_.x()), static_cast<float>(hold_at_.y())},
+                         LongPressEvent::Phase::Start});
       owner_.draw();
     });
-    if (o.show) show();
-    if (o.show && o.focus && o.kind == WindowKind::Normal) requestActivate();
+    if (o.show)
+      show();
+    if (o.show && o.focus && o.kind == WindowKind::Normal)
+      requestActivate();
   }
 
   // ---- PlatformWindow
@@ -167,7 +217,8 @@ class QtWindow final : public QWindow, public PlatformWindow {
   }
   void request_frame() override { requestUpdate(); }
   void present() override {
-    if (!isExposed()) return;
+    if (!isExposed())
+      return;
     const QSize size = this->size();
     const QRect all(QPoint(), size);
     if (store_.size() != size) {
@@ -227,7 +278,8 @@ class QtWindow final : public QWindow, public PlatformWindow {
   }
   bool is_fullscreen() const override { return windowStates() & Qt::WindowFullScreen; }
   void activate() override {
-    if (windowStates() & Qt::WindowMinimized) showNormal();
+    if (windowStates() & Qt::WindowMinimized)
+      showNormal();
     raise();
     requestActivate();
   }
@@ -238,22 +290,29 @@ class QtWindow final : public QWindow, public PlatformWindow {
   }
   void set_background(WindowBackground bg) override { apply_background(bg); }
   void start_move() override {
-    if (startSystemMove()) return;
+    if (startSystemMove())
+      return;
     manual_ = Manual{0, last_press_, geometry()};
     have_manual_ = true;
   }
   void start_resize(int edges) override {
     Qt::Edges qt_edges;
-    if (edges & 1) qt_edges |= Qt::TopEdge;
-    if (edges & 2) qt_edges |= Qt::RightEdge;
-    if (edges & 4) qt_edges |= Qt::BottomEdge;
-    if (edges & 8) qt_edges |= Qt::LeftEdge;
-    if (startSystemResize(qt_edges)) return;
+    if (edges & 1)
+      qt_edges |= Qt::TopEdge;
+    if (edges & 2)
+      qt_edges |= Qt::RightEdge;
+    if (edges & 4)
+      qt_edges |= Qt::BottomEdge;
+    if (edges & 8)
+      qt_edges |= Qt::LeftEdge;
+    if (startSystemResize(qt_edges))
+      return;
     manual_ = Manual{edges, last_press_, geometry()};
     have_manual_ = true;
   }
   void set_cursor(CursorStyle style) override {
-    if (style == cursor_) return;
+    if (style == cursor_)
+      return;
     cursor_ = style;
     setCursor(QCursor(shape_of(style)));
   }
@@ -289,7 +348,8 @@ class QtWindow final : public QWindow, public PlatformWindow {
           return true;
         }
         closing_ = true;
-        if (!owner_.app().is_quitting()) owner_.app().remove_window(owner_.handle());
+        if (!owner_.app().is_quitting())
+          owner_.app().remove_window(owner_.handle());
         return QWindow::event(e);
       case QEvent::Leave:
         owner_.dispatch_mouse_exit();
@@ -304,16 +364,20 @@ class QtWindow final : public QWindow, public PlatformWindow {
         return true;
       case QEvent::NativeGesture: {
         auto* g = static_cast<QNativeGestureEvent*>(e);
-        if (g->gestureType() != Qt::ZoomNativeGesture) return QWindow::event(e);
-        owner_.dispatch_pinch(PinchEvent{{static_cast<float>(g->position().x()), static_cast<float>(g->position().y())},
-                                         static_cast<float>(g->value()), modifiers_of(g->modifiers())});
+        if (g->gestureType() != Qt::ZoomNativeGesture)
+          return QWindow::event(e);
+        owner_.dispatch_pinch(
+            PinchEvent{{static_cast<float>(g->position().x()), static_cast<float>(g->position().y())},
+                       static_cast<float>(g->value()),
+                       modifiers_of(g->modifiers())});
         owner_.draw();
         return true;
       }
       case QEvent::TouchBegin:
       case QEvent::TabletPress: {
         auto* pe = static_cast<QPointerEvent*>(e);
-        if (pe->pointCount() == 0) return QWindow::event(e);
+        if (pe->pointCount() == 0)
+          return QWindow::event(e);
         hold_at_ = pe->point(0).position();
         hold_timer_.start();
         return QWindow::event(e);
@@ -321,7 +385,8 @@ class QtWindow final : public QWindow, public PlatformWindow {
       case QEvent::TouchUpdate:
       case QEvent::TabletMove: {
         auto* pe = static_cast<QPointerEvent*>(e);
-        if (pe->pointCount() > 0 && (pe->point(0).position() - hold_at_).manhattanLength() > 8) hold_timer_.stop();
+        if (pe->pointCount() > 0 && (pe->point(0).position() - hold_at_).manhattanLength() > 8)
+          hold_timer_.stop();
         return QWindow::event(e);
       }
       case QEvent::TouchEnd:
@@ -338,8 +403,10 @@ class QtWindow final : public QWindow, public PlatformWindow {
         FileDropEvent drop;
         drop.position = {static_cast<float>(d->position().x()), static_cast<float>(d->position().y())};
         for (const QUrl& url : d->mimeData()->urls())
-          if (url.isLocalFile()) drop.paths.push_back(url.toLocalFile().toStdString());
-        if (!drop.paths.empty()) owner_.dispatch_file_drop(std::move(drop));
+          if (url.isLocalFile())
+            drop.paths.push_back(url.toLocalFile().toStdString());
+        if (!drop.paths.empty())
+          owner_.dispatch_file_drop(std::move(drop));
         d->acceptProposedAction();
         owner_.draw();
         return true;
@@ -350,22 +417,27 @@ class QtWindow final : public QWindow, public PlatformWindow {
   }
   void exposeEvent(QExposeEvent*) override {
     repaint_all_ = true;
-    if (isExposed()) owner_.draw(true);
+    if (isExposed())
+      owner_.draw(true);
   }
   void resizeEvent(QResizeEvent*) override {
-    owner_.set_viewport({static_cast<float>(width()), static_cast<float>(height())}, static_cast<float>(devicePixelRatio()));
-    if (isExposed()) owner_.draw();
+    owner_.set_viewport({static_cast<float>(width()), static_cast<float>(height())},
+                        static_cast<float>(devicePixelRatio()));
+    if (isExposed())
+      owner_.draw();
   }
   void focusInEvent(QFocusEvent*) override { owner_.set_active(true); }
   void focusOutEvent(QFocusEvent*) override { owner_.set_active(false); }
 
   void mousePressEvent(QMouseEvent* e) override {
     auto b = button_of(e->button());
-    if (!b) return;
+    if (!b)
+      return;
     // Moves and resizes we do ourselves start from here.
     last_press_ = e->position().toPoint();
     const Point p{static_cast<float>(e->position().x()), static_cast<float>(e->position().y())};
-    owner_.dispatch_mouse_down(MouseDownEvent{*b, p, modifiers_of(e->modifiers()), owner_.click_count_for(p, *b)});
+    owner_.dispatch_mouse_down(
+        MouseDownEvent{*b, p, modifiers_of(e->modifiers()), owner_.click_count_for(p, *b)});
     owner_.draw();
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
@@ -373,10 +445,12 @@ class QtWindow final : public QWindow, public PlatformWindow {
       have_manual_ = false;
     }
     auto b = button_of(e->button());
-    if (!b) return;
+    if (!b)
+      return;
     const Point p{static_cast<float>(e->position().x()), static_cast<float>(e->position().y())};
     owner_.dispatch_mouse_up(MouseUpEvent{*b, p, modifiers_of(e->modifiers()), 1});
-    if (!closing_) owner_.draw();
+    if (!closing_)
+      owner_.draw();
   }
   void mouseDoubleClickEvent(QMouseEvent*) override {}  // counted ourselves
   void mouseMoveEvent(QMouseEvent* e) override {
@@ -386,8 +460,10 @@ class QtWindow final : public QWindow, public PlatformWindow {
     }
     MouseMoveEvent m;
     m.position = {static_cast<float>(e->position().x()), static_cast<float>(e->position().y())};
-    if (e->buttons() & Qt::LeftButton) m.pressed_button = MouseButton::Left;
-    else if (e->buttons() & Qt::RightButton) m.pressed_button = MouseButton::Right;
+    if (e->buttons() & Qt::LeftButton)
+      m.pressed_button = MouseButton::Left;
+    else if (e->buttons() & Qt::RightButton)
+      m.pressed_button = MouseButton::Right;
     m.modifiers = modifiers_of(e->modifiers());
     owner_.dispatch_mouse_move(m);
     owner_.draw();
@@ -417,7 +493,8 @@ class QtWindow final : public QWindow, public PlatformWindow {
   void keyReleaseEvent(QKeyEvent* e) override { owner_.dispatch_key_up(KeyUpEvent{keystroke_of(e)}); }
   void input_method_event(QInputMethodEvent* e) {
     InputHandler* h = owner_.focused_input_handler();
-    if (!h) return;
+    if (!h)
+      return;
     owner_.app().batch([&] {
       if (!e->commitString().isEmpty() || e->preeditString().isEmpty()) {
         std::optional<Utf16Range> target = h->marked_text_range();
@@ -449,12 +526,15 @@ class QtWindow final : public QWindow, public PlatformWindow {
   void input_method_query(QInputMethodQueryEvent* q) {
     InputHandler* h = owner_.focused_input_handler();
     const auto queries = q->queries();
-    if (queries & Qt::ImEnabled) q->setValue(Qt::ImEnabled, h != nullptr);
-    if (!h) return;
+    if (queries & Qt::ImEnabled)
+      q->setValue(Qt::ImEnabled, h != nullptr);
+    if (!h)
+      return;
     const auto sel = h->selected_text_range().value_or(Utf16Range{});
     if (queries & Qt::ImCursorRectangle) {
       if (auto b = h->bounds_for_range(Utf16Range{sel.end, sel.end}))
-        q->setValue(Qt::ImCursorRectangle, QRectF(b->left(), b->top(), std::max(1.f, b->size.width), b->size.height));
+        q->setValue(Qt::ImCursorRectangle,
+                    QRectF(b->left(), b->top(), std::max(1.f, b->size.width), b->size.height));
     }
     // Cursor and anchor count from the start of the surrounding text sent, not of the whole text.
     const SurroundingText around = surrounding_text(sel);
@@ -477,12 +557,17 @@ class QtWindow final : public QWindow, public PlatformWindow {
       g.moveTopLeft(g.topLeft() + d);
     } else {
       const QSize min = minimumSize().expandedTo(QSize(1, 1));
-      if (manual_.edges & 2) g.setWidth(std::max(min.width(), local.x() + manual_.start.width() - manual_.press.x()));
-      if (manual_.edges & 4) g.setHeight(std::max(min.height(), local.y() + manual_.start.height() - manual_.press.y()));
-      if (manual_.edges & 8) g.setLeft(std::min(g.right() - min.width() + 1, g.left() + d.x()));
-      if (manual_.edges & 1) g.setTop(std::min(g.bottom() - min.height() + 1, g.top() + d.y()));
+      if (manual_.edges & 2)
+        g.setWidth(std::max(min.width(), local.x() + manual_.start.width() - manual_.press.x()));
+      if (manual_.edges & 4)
+        g.setHeight(std::max(min.height(), local.y() + manual_.start.height() - manual_.press.y()));
+      if (manual_.edges & 8)
+        g.setLeft(std::min(g.right() - min.width() + 1, g.left() + d.x()));
+      if (manual_.edges & 1)
+        g.setTop(std::min(g.bottom() - min.height() + 1, g.top() + d.y()));
     }
-    if (g != geometry()) setGeometry(g);
+    if (g != geometry())
+      setGeometry(g);
   }
 
   void apply_background(WindowBackground bg) {
@@ -537,7 +622,8 @@ Keystroke keystroke_from_qt(int key, const QString& text, Qt::KeyboardModifiers 
     k.key_char = k.key;
     k.key = *k.position;
   }
-  if (k.key == "space") k.key_char = " ";
+  if (k.key == "space")
+    k.key_char = " ";
   return k;
 }
 
@@ -552,17 +638,18 @@ std::unique_ptr<PlatformWindow> make_platform_window(ui::Window& window, const W
 
 std::vector<DisplayInfo> displays() {
   std::vector<DisplayInfo> out;
-  if (!QGuiApplication::instance()) return out;
+  if (!QGuiApplication::instance())
+    return out;
   const auto* primary = QGuiApplication::primaryScreen();
   std::uint32_t id = 0;
   for (const auto* s : QGuiApplication::screens()) {
     const QRect g = s->geometry(), a = s->availableGeometry();
     out.push_back(DisplayInfo{id++,
-                          {{static_cast<float>(g.x()), static_cast<float>(g.y())},
-                           {static_cast<float>(g.width()), static_cast<float>(g.height())}},
-                          {{static_cast<float>(a.x()), static_cast<float>(a.y())},
-                           {static_cast<float>(a.width()), static_cast<float>(a.height())}},
-                          s == primary});
+                              {{static_cast<float>(g.x()), static_cast<float>(g.y())},
+                               {static_cast<float>(g.width()), static_cast<float>(g.height())}},
+                              {{static_cast<float>(a.x()), static_cast<float>(a.y())},
+                               {static_cast<float>(a.width()), static_cast<float>(a.height())}},
+                              s == primary});
   }
   return out;
 }

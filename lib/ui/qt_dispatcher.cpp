@@ -14,7 +14,8 @@ class QtDispatcher final : public Dispatcher {
  public:
   QtDispatcher() : context_(new QObject) {}
   ~QtDispatcher() override {
-    for (auto& [id, timer] : timers_) delete timer;
+    for (auto& [id, timer] : timers_)
+      delete timer;
     delete context_;
   }
 
@@ -22,7 +23,8 @@ class QtDispatcher final : public Dispatcher {
     // The context object lives on the UI thread, so the call is queued there
     // and wakes its event loop whichever thread posts.
     QPointer<QObject> context = context_;
-    if (!context || !QCoreApplication::instance()) return;
+    if (!context || !QCoreApplication::instance())
+      return;
     QMetaObject::invokeMethod(context.data(), std::move(fn), Qt::QueuedConnection);
   }
 
@@ -33,7 +35,8 @@ class QtDispatcher final : public Dispatcher {
     timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, context_, [this, id, fn = std::move(fn)] {
       auto it = timers_.find(id);
-      if (it == timers_.end()) return;
+      if (it == timers_.end())
+        return;
       it->second->deleteLater();
       timers_.erase(it);
       fn();
@@ -45,7 +48,8 @@ class QtDispatcher final : public Dispatcher {
 
   void cancel_timer(std::uint64_t id) override {
     auto it = timers_.find(id);
-    if (it == timers_.end()) return;
+    if (it == timers_.end())
+      return;
     it->second->stop();
     it->second->deleteLater();
     timers_.erase(it);
@@ -63,6 +67,8 @@ class QtDispatcher final : public Dispatcher {
 
 }  // namespace
 
-std::shared_ptr<Dispatcher> qt_dispatcher() { return std::make_shared<QtDispatcher>(); }
+std::shared_ptr<Dispatcher> qt_dispatcher() {
+  return std::make_shared<QtDispatcher>();
+}
 
 }  // namespace ui

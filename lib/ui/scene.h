@@ -75,8 +75,16 @@ struct PushLayerCmd {
 };
 struct PopLayerCmd {};
 
-using DisplayCmd = std::variant<QuadCmd, ShadowCmd, TextCmd, ImageCmd, MonoImageCmd, PathCmd, PushClipCmd, PopClipCmd,
-                                PushLayerCmd, PopLayerCmd>;
+using DisplayCmd = std::variant<QuadCmd,
+                                ShadowCmd,
+                                TextCmd,
+                                ImageCmd,
+                                MonoImageCmd,
+                                PathCmd,
+                                PushClipCmd,
+                                PopClipCmd,
+                                PushLayerCmd,
+                                PopLayerCmd>;
 
 struct DisplayList {
   std::vector<DisplayCmd> cmds;
@@ -84,7 +92,8 @@ struct DisplayList {
   template <class C>
   std::size_t count() const {
     std::size_t n = 0;
-    for (const auto& c : cmds) n += std::holds_alternative<C>(c);
+    for (const auto& c : cmds)
+      n += std::holds_alternative<C>(c);
     return n;
   }
 };

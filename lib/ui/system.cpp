@@ -18,10 +18,12 @@ namespace ui {
 namespace {
 
 std::optional<std::string> run_quietly(const QString& program, const QStringList& args) {
-  if (QStandardPaths::findExecutable(program).isEmpty()) return std::nullopt;
+  if (QStandardPaths::findExecutable(program).isEmpty())
+    return std::nullopt;
   QProcess p;
   p.start(program, args);
-  if (!p.waitForFinished(2000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
+  if (!p.waitForFinished(2000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    return std::nullopt;
   return p.readAllStandardOutput().trimmed().toStdString();
 }
 
@@ -39,12 +41,16 @@ struct LastInput {
 std::vector<ClipboardEntry> read_clipboard() {
   std::vector<ClipboardEntry> out;
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  if (!data) return out;
+  if (!data)
+    return out;
   if (data->hasImage()) {
     QImage img = qvariant_cast<QImage>(data->imageData());
-    if (!img.isNull()) out.push_back({std::make_shared<detail::QtImage>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied))});
+    if (!img.isNull())
+      out.push_back(
+          {std::make_shared<detail::QtImage>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied))});
   }
-  if (data->hasText()) out.push_back({data->text().toStdString()});
+  if (data->hasText())
+    out.push_back({data->text().toStdString()});
   return out;
 }
 
@@ -56,38 +62,53 @@ void write_clipboard_text(std::string_view text) {
 
 std::expected<void, std::string> open_url(std::string_view url) {
   const QUrl u(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size())));
-  if (!u.isValid() || u.scheme().isEmpty()) return std::unexpected("not a URL: " + std::string(url));
-  if (!QDesktopServices::openUrl(u)) return std::unexpected("no handler opened " + std::string(url));
+  if (!u.isValid() || u.scheme().isEmpty())
+    return std::unexpected("not a URL: " + std::string(url));
+  if (!QDesktopServices::openUrl(u))
+    return std::unexpected("no handler opened " + std::string(url));
   return {};
 }
 
 std::expected<void, std::string> open_path(std::string_view path) {
   const QString p = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
-  if (!QFileInfo::exists(p)) return std::unexpected("no such file: " + std::string(path));
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(p))) return std::unexpected("no handler opened " + std::string(path));
+  if (!QFileInfo::exists(p))
+    return std::unexpected("no such file: " + std::string(path));
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(p)))
+    return std::unexpected("no handler opened " + std::string(path));
   return {};
 }
 
 std::expected<void, std::string> reveal_path(std::string_view path) {
   const QFileInfo info(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
-  if (!info.exists()) return std::unexpected("no such file: " + std::string(path));
+  if (!info.exists())
+    return std::unexpected("no such file: " + std::string(path));
   const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) return std::unexpected("no file manager opened " + std::string(path));
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+    return std::unexpected("no file manager opened " + std::string(path));
   return {};
 }
 
 Task<PromptAnswer> prompt_for_paths(App& app, PathPrompt prompt) {
   QStringList cmd;
-  for (const auto& a : prompt.command) cmd << QString::fromStdString(a);
+  for (const auto& a : prompt.command)
+    cmd << QString::fromStdString(a);
   if (cmd.isEmpty()) {
     if (!QStandardPaths::findExecutable("zenity").isEmpty()) {
-      cmd << "zenity" << "--file-selection" << "--separator=\n";
-      if (prompt.multiple) cmd << "--multiple";
-      if (prompt.directories && !prompt.files) cmd << "--directory";
-      if (!prompt.title.empty()) cmd << QString::fromStdString("--title=" + prompt.title);
+      cmd << "zenity"
+          << "--file-selection"
+          << "--separator=\n";
+      if (prompt.multiple)
+        cmd << "--multiple";
+      if (prompt.directories && !prompt.files)
+        cmd << "--directory";
+      if (!prompt.title.empty())
+        cmd << QString::fromStdString("--title=" + prompt.title);
     } else if (!QStandardPaths::findExecutable("kdialog").isEmpty()) {
-      cmd << "kdialog" << (prompt.directories && !prompt.files ? "--getexistingdirectory" : "--getopenfilename");
-      if (prompt.multiple) cmd << "--multiple" << "--separate-output";
+      cmd << "kdialog"
+          << (prompt.directories && !prompt.files ? "--getexistingdirectory" : "--getopenfilename");
+      if (prompt.multiple)
+        cmd << "--multiple"
+            << "--separate-output";
     }
   }
   auto [completer, answer] = ui::completer<PromptAnswer>();
@@ -98,18 +119,25 @@ Task<PromptAnswer> prompt_for_paths(App& app, PathPrompt prompt) {
   // The chooser runs as its own process; the UI thread keeps going meanwhile.
   auto* process = new QProcess;
   auto shared = std::make_shared<Completer<PromptAnswer>>(std::move(completer));
-  QObject::connect(process, &QProcess::finished, process, [process, shared](int code, QProcess::ExitStatus status) {
-    process->deleteLater();
-    if (status != QProcess::NormalExit) return shared->complete(std::unexpected(std::string("the file chooser crashed")));
-    if (code == 1) return shared->complete(std::optional<std::vector<std::string>>());
-    if (code != 0) return shared->complete(std::unexpected("the file chooser failed with status " + std::to_string(code)));
-    std::vector<std::string> paths;
-    for (const QString& line : QString::fromUtf8(process->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
-      paths.push_back(line.trimmed().toStdString());
-    shared->complete(std::optional(std::move(paths)));
-  });
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, shared](int code, QProcess::ExitStatus status) {
+                     process->deleteLater();
+                     if (status != QProcess::NormalExit)
+                       return shared->complete(std::unexpected(std::string("the file chooser crashed")));
+                     if (code == 1)
+                       return shared->complete(std::optional<std::vector<std::string>>());
+                     if (code != 0)
+                       return shared->complete(
+                           std::unexpected("the file chooser failed with status " + std::to_string(code)));
+                     std::vector<std::string> paths;
+                     for (const QString& line :
+                          QString::fromUtf8(process->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+                       paths.push_back(line.trimmed().toStdString());
+                     shared->complete(std::optional(std::move(paths)));
+                   });
   QObject::connect(process, &QProcess::errorOccurred, process, [process, shared](QProcess::ProcessError e) {
-    if (e != QProcess::FailedToStart) return;
+    if (e != QProcess::FailedToStart)
+      return;
     process->deleteLater();
     shared->complete(std::unexpected(std::string("the file chooser did not start")));
   });
@@ -120,38 +148,49 @@ Task<PromptAnswer> prompt_for_paths(App& app, PathPrompt prompt) {
 }
 
 std::optional<bool> parse_gsettings_bool(std::string_view output) {
-  while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.remove_suffix(1);
-  if (output == "true") return true;
-  if (output == "false") return false;
+  while (!output.empty() && (output.back() == '\n' || output.back() == ' '))
+    output.remove_suffix(1);
+  if (output == "true")
+    return true;
+  if (output == "false")
+    return false;
   return std::nullopt;
 }
 
-bool client_area_animations() { return gsettings_bool("org.gnome.desktop.interface", "enable-animations").value_or(true); }
+bool client_area_animations() {
+  return gsettings_bool("org.gnome.desktop.interface", "enable-animations").value_or(true);
+}
 
 bool high_contrast() {
-  if (auto on = gsettings_bool("org.gnome.desktop.a11y.interface", "high-contrast")) return *on;
+  if (auto on = gsettings_bool("org.gnome.desktop.a11y.interface", "high-contrast"))
+    return *on;
   if (auto theme = run_quietly("gsettings", {"get", "org.gnome.desktop.interface", "gtk-theme"}))
     return theme->find("HighContrast") != std::string::npos;
   return false;
 }
 
 bool transparency_effects() {
-  if (QGuiApplication::platformName() == "wayland") return true;
+  if (QGuiApplication::platformName() == "wayland")
+    return true;
   const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
   return QGuiApplication::platformName() == "xcb" && desktop && *desktop;
 }
 
 std::vector<std::string> preferred_ui_languages() {
   std::vector<std::string> out;
-  for (const QString& l : QLocale::system().uiLanguages()) out.push_back(l.toStdString());
+  for (const QString& l : QLocale::system().uiLanguages())
+    out.push_back(l.toStdString());
   return out;
 }
 
-void note_user_input(App& app) { app.default_global<LastInput>().at = app.now(); }
+void note_user_input(App& app) {
+  app.default_global<LastInput>().at = app.now();
+}
 
 double user_idle_seconds(const App& app) {
   const auto since = app.has_global<LastInput>() ? app.global<LastInput>().at : Clock::time_point{};
-  if (since == Clock::time_point{}) return 0;
+  if (since == Clock::time_point{})
+    return 0;
   return std::chrono::duration<double>(app.now() - since).count();
 }
 

@@ -11,17 +11,20 @@ void CoreBase::complete(Status s) {
   std::function<void()> k;
   {
     std::lock_guard lock(mutex);
-    if (status_ != Status::Pending) return;
+    if (status_ != Status::Pending)
+      return;
     status_ = s;
     k = std::move(continuation);
     continuation = nullptr;
   }
-  if (k) k();
+  if (k)
+    k();
 }
 
 bool CoreBase::set_continuation(std::function<void()> k) {
   std::lock_guard lock(mutex);
-  if (status_ != Status::Pending) return false;
+  if (status_ != Status::Pending)
+    return false;
   continuation = std::move(k);
   return true;
 }
@@ -36,7 +39,8 @@ namespace {
 void destroy_frame(CoreBase& core) {
   auto frame = core.frame;
   core.frame = {};
-  if (frame) frame.destroy();
+  if (frame)
+    frame.destroy();
 }
 
 }  // namespace
@@ -55,7 +59,8 @@ void CoreBase::cancel() {
   if (scheduler && !scheduler->dispatcher().on_ui_thread()) {
     auto self = shared_from_this();
     scheduler->dispatcher().post([self] {
-      if (!self->running) destroy_frame(*self);
+      if (!self->running)
+        destroy_frame(*self);
     });
     return;
   }
@@ -64,12 +69,14 @@ void CoreBase::cancel() {
 }
 
 void resume(const std::shared_ptr<CoreBase>& core) {
-  if (!core->frame || core->running) return;
+  if (!core->frame || core->running)
+    return;
   ++core->await_gen;
   core->running = true;
   core->frame.resume();
   core->running = false;
-  if (core->frame && (core->frame.done() || core->cancel_requested)) destroy_frame(*core);
+  if (core->frame && (core->frame.done() || core->cancel_requested))
+    destroy_frame(*core);
 }
 
 std::function<void()> waker(const std::shared_ptr<CoreBase>& core) {
@@ -78,16 +85,19 @@ std::function<void()> waker(const std::shared_ptr<CoreBase>& core) {
   std::weak_ptr<Scheduler> scheduler = core->scheduler;
   return [weak, gen, scheduler] {
     auto s = scheduler.lock();
-    if (!s || s->shut_down()) return;
+    if (!s || s->shut_down())
+      return;
     s->dispatcher().post([weak, gen] {
       auto c = weak.lock();
-      if (c && c->await_gen == gen) resume(c);
+      if (c && c->await_gen == gen)
+        resume(c);
     });
   };
 }
 
 void Scheduler::start(const std::shared_ptr<CoreBase>& core) {
-  if (!core->frame || core->started) return;
+  if (!core->frame || core->started)
+    return;
   core->started = true;
   core->scheduler = shared_from_this();
   if (shut_down_) {
@@ -121,7 +131,8 @@ void Scheduler::shutdown() {
 }  // namespace detail
 
 Sleep::~Sleep() {
-  if (timer_ && scheduler_ && !scheduler_->shut_down()) scheduler_->dispatcher().cancel_timer(timer_);
+  if (timer_ && scheduler_ && !scheduler_->shut_down())
+    scheduler_->dispatcher().cancel_timer(timer_);
 }
 
 void Sleep::arm(const std::shared_ptr<detail::CoreBase>& core) {
@@ -130,7 +141,8 @@ void Sleep::arm(const std::shared_ptr<detail::CoreBase>& core) {
 }
 
 BackgroundExecutor::BackgroundExecutor(int threads, std::string name) {
-  if (threads <= 0) threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 2, 8);
+  if (threads <= 0)
+    threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 2, 8);
   for (int i = 0; i < threads; ++i) {
     threads_.push_back(base::spawn_named(name + "-" + std::to_string(i), [this] {
       for (;;) {
@@ -138,7 +150,8 @@ BackgroundExecutor::BackgroundExecutor(int threads, std::string name) {
         {
           std::unique_lock lock(mutex_);
           ready_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-          if (jobs_.empty()) return;
+          if (jobs_.empty())
+            return;
           job = std::move(jobs_.front());
           jobs_.pop_front();
         }
@@ -148,7 +161,9 @@ BackgroundExecutor::BackgroundExecutor(int threads, std::string name) {
   }
 }
 
-BackgroundExecutor::~BackgroundExecutor() { shutdown(); }
+BackgroundExecutor::~BackgroundExecutor() {
+  shutdown();
+}
 
 void BackgroundExecutor::enqueue(std::function<void()> job, std::shared_ptr<detail::CoreBase> core) {
   {
@@ -166,13 +181,16 @@ void BackgroundExecutor::shutdown() {
   std::deque<Job> dropped;
   {
     std::lock_guard lock(mutex_);
-    if (stopping_ && threads_.empty()) return;
+    if (stopping_ && threads_.empty())
+      return;
     stopping_ = true;
     dropped.swap(jobs_);
   }
   ready_.notify_all();
-  for (auto& job : dropped) job.core->complete(detail::CoreBase::Status::Cancelled);
-  for (auto& t : threads_) t.join();
+  for (auto& job : dropped)
+    job.core->complete(detail::CoreBase::Status::Cancelled);
+  for (auto& t : threads_)
+    t.join();
   threads_.clear();
 }
 

@@ -84,16 +84,19 @@ struct Core final : CoreBase {
     std::function<void()> k;
     {
       std::lock_guard lock(mutex);
-      if (status_ != Status::Pending) return;
+      if (status_ != Status::Pending)
+        return;
       value = std::move(v);
       status_ = Status::Done;
       k = std::move(continuation);
     }
-    if (k) k();
+    if (k)
+      k();
   }
   Result<T> take() {
     std::lock_guard lock(mutex);
-    if (status_ != Status::Done || !value) return std::unexpected(Cancelled{});
+    if (status_ != Status::Done || !value)
+      return std::unexpected(Cancelled{});
     if constexpr (std::is_void_v<T>) {
       return {};
     } else {
@@ -136,9 +139,7 @@ struct PromiseBase {
     struct Final {
       Core<T>* core;
       bool await_ready() noexcept { return false; }
-      void await_suspend(std::coroutine_handle<>) noexcept {
-        core->complete(CoreBase::Status::Done);
-      }
+      void await_suspend(std::coroutine_handle<>) noexcept { core->complete(CoreBase::Status::Done); }
       void await_resume() noexcept {}
     };
     return Final{core.get()};
@@ -146,7 +147,8 @@ struct PromiseBase {
   void unhandled_exception() noexcept { std::terminate(); }
   ~PromiseBase() {
     core->frame = {};
-    if (core->scheduler) core->scheduler->forget(core.get());
+    if (core->scheduler)
+      core->scheduler->forget(core.get());
     core->complete(CoreBase::Status::Cancelled);
   }
 };
@@ -210,31 +212,33 @@ class [[nodiscard]] Task {
 
  private:
   void reset() {
-    if (core_) core_->cancel();
+    if (core_)
+      core_->cancel();
     core_.reset();
   }
 
   struct Awaiter {
     std::shared_ptr<detail::Core<T>> child;
-    bool await_ready() {
-      return !child || child->status() != detail::CoreBase::Status::Pending;
-    }
+    bool await_ready() { return !child || child->status() != detail::CoreBase::Status::Pending; }
     template <class P>
     bool await_suspend(std::coroutine_handle<P> h) {
       auto parent = detail::core_of(h);
       if (child->frame && !child->started) {
         child->scheduler = parent->scheduler;
         child->scheduler->start_inline(child);
-        if (child->status() != detail::CoreBase::Status::Pending) return false;
+        if (child->status() != detail::CoreBase::Status::Pending)
+          return false;
       }
       return child->set_continuation(detail::waker(parent));
     }
     Result<T> await_resume() {
-      if (!child) return std::unexpected(Cancelled{});
+      if (!child)
+        return std::unexpected(Cancelled{});
       return child->take();
     }
     ~Awaiter() {
-      if (child) child->clear_continuation();
+      if (child)
+        child->clear_continuation();
     }
   };
 
@@ -281,10 +285,14 @@ class Sleep {
   std::uint64_t timer_ = 0;
 };
 
-inline Sleep sleep(Duration d) { return Sleep(d); }
+inline Sleep sleep(Duration d) {
+  return Sleep(d);
+}
 
 // Gives the UI thread to other work once.
-inline Sleep yield_now() { return Sleep(Duration(1)); }
+inline Sleep yield_now() {
+  return Sleep(Duration(1));
+}
 
 // Completes a task from anywhere: another thread, another runtime's callback.
 // Dropping it unfinished cancels the task it feeds.
@@ -296,11 +304,13 @@ class Completer {
   Completer& operator=(Completer&&) noexcept = default;
   Completer(const Completer&) = delete;
   ~Completer() {
-    if (core_) core_->complete(detail::CoreBase::Status::Cancelled);
+    if (core_)
+      core_->complete(detail::CoreBase::Status::Cancelled);
   }
   template <class... V>
   void complete(V&&... v) {
-    if (!core_) return;
+    if (!core_)
+      return;
     if constexpr (std::is_void_v<T>) {
       core_->finish(std::monostate{});
     } else {
@@ -344,16 +354,19 @@ class BackgroundExecutor {
   auto spawn(F f) {
     using R = decltype(call(f, std::declval<const CancelToken&>()));
     auto core = std::make_shared<detail::Core<R>>();
-    enqueue([core, f = std::move(f)]() mutable {
-      if (core->cancel_flag.load()) return core->complete(detail::CoreBase::Status::Cancelled);
-      CancelToken token(&core->cancel_flag);
-      if constexpr (std::is_void_v<R>) {
-        call(f, token);
-        core->finish(std::monostate{});
-      } else {
-        core->finish(call(f, token));
-      }
-    }, core);
+    enqueue(
+        [core, f = std::move(f)]() mutable {
+          if (core->cancel_flag.load())
+            return core->complete(detail::CoreBase::Status::Cancelled);
+          CancelToken token(&core->cancel_flag);
+          if constexpr (std::is_void_v<R>) {
+            call(f, token);
+            core->finish(std::monostate{});
+          } else {
+            core->finish(call(f, token));
+          }
+        },
+        core);
     return Task<R>(std::move(core));
   }
 
@@ -409,27 +422,32 @@ class Channel {
 
     // False when the receiver is gone.
     bool send(T value) const {
-      if (!s_) return false;
+      if (!s_)
+        return false;
       std::function<void()> wake;
       {
         std::lock_guard lock(s_->mutex);
-        if (!s_->receiver_alive) return false;
+        if (!s_->receiver_alive)
+          return false;
         s_->items.push_back(std::move(value));
         wake = std::move(s_->waker);
         s_->waker = nullptr;
       }
-      if (wake) wake();
+      if (wake)
+        wake();
       return true;
     }
 
    private:
     void retain() {
-      if (!s_) return;
+      if (!s_)
+        return;
       std::lock_guard lock(s_->mutex);
       ++s_->senders;
     }
     void release() {
-      if (!s_) return;
+      if (!s_)
+        return;
       std::function<void()> wake;
       {
         std::lock_guard lock(s_->mutex);
@@ -438,7 +456,8 @@ class Channel {
           s_->waker = nullptr;
         }
       }
-      if (wake) wake();
+      if (wake)
+        wake();
       s_.reset();
     }
     std::shared_ptr<State> s_;
@@ -451,7 +470,8 @@ class Channel {
     Receiver(Receiver&&) noexcept = default;
     Receiver& operator=(Receiver&&) noexcept = default;
     ~Receiver() {
-      if (!s_) return;
+      if (!s_)
+        return;
       std::lock_guard lock(s_->mutex);
       s_->receiver_alive = false;
       s_->items.clear();
@@ -473,14 +493,16 @@ class Channel {
       bool await_suspend(std::coroutine_handle<P> h) {
         auto wake = detail::waker(detail::core_of(h));
         std::lock_guard lock(s->mutex);
-        if (!s->items.empty() || s->senders == 0) return false;
+        if (!s->items.empty() || s->senders == 0)
+          return false;
         s->waker = std::move(wake);
         return true;
       }
       std::optional<T> await_resume() {
         std::lock_guard lock(s->mutex);
         s->waker = nullptr;
-        if (s->items.empty()) return std::nullopt;
+        if (s->items.empty())
+          return std::nullopt;
         T v = std::move(s->items.front());
         s->items.pop_front();
         return v;
@@ -495,7 +517,8 @@ class Channel {
 
    private:
     std::optional<T> pop_locked() {
-      if (s_->items.empty()) return std::nullopt;
+      if (s_->items.empty())
+        return std::nullopt;
       T v = std::move(s_->items.front());
       s_->items.pop_front();
       return v;

@@ -21,7 +21,8 @@ constexpr std::string_view kEllipsis = "\u2026";
 
 float logical_dpi() {
   static const float dpi = [] {
-    if (auto* screen = QGuiApplication::primaryScreen()) return static_cast<float>(screen->logicalDotsPerInchY());
+    if (auto* screen = QGuiApplication::primaryScreen())
+      return static_cast<float>(screen->logicalDotsPerInchY());
     return 96.f;
   }();
   return dpi;
@@ -36,12 +37,17 @@ QFont qfont(const Font& f) {
   return font;
 }
 
-QColor qcolor(Rgba c) { return QColor::fromRgbF(c.r, c.g, c.b, c.a); }
+QColor qcolor(Rgba c) {
+  return QColor::fromRgbF(c.r, c.g, c.b, c.a);
+}
 
-std::size_t mix(std::size_t h, std::size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)); }
+std::size_t mix(std::size_t h, std::size_t v) {
+  return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+}
 
 // Builds the layout of `text` (already cut if need be) with `runs` over it.
-std::shared_ptr<detail::QtShapedText> shape(const std::string& text, const std::vector<TextRun>& runs,
+std::shared_ptr<detail::QtShapedText> shape(const std::string& text,
+                                            const std::vector<TextRun>& runs,
                                             const TextLayoutRequest& req) {
   auto out = std::make_shared<detail::QtShapedText>();
   out->text_ = text;
@@ -74,7 +80,8 @@ std::shared_ptr<detail::QtShapedText> shape(const std::string& text, const std::
   QList<QTextLayout::FormatRange> formats;
   std::size_t at = 0;
   for (const auto& run : runs) {
-    if (at >= text.size()) break;
+    if (at >= text.size())
+      break;
     const std::size_t end = std::min(text.size(), at + run.len);
     QTextLayout::FormatRange range;
     range.start = utf16_of_byte(at);
@@ -94,14 +101,17 @@ std::shared_ptr<detail::QtShapedText> shape(const std::string& text, const std::
     }
     range.format.setFont(qfont(run.font));
     range.format.setForeground(qcolor(run.color.fade(run.fade)));
-    if (run.background) range.format.setBackground(qcolor(*run.background));
+    if (run.background)
+      range.format.setBackground(qcolor(*run.background));
     if (run.underline) {
       range.format.setFontUnderline(true);
       range.format.setUnderlineStyle(run.underline->wavy ? QTextCharFormat::WaveUnderline
                                                          : QTextCharFormat::SingleUnderline);
-      if (run.underline->color) range.format.setUnderlineColor(qcolor(*run.underline->color));
+      if (run.underline->color)
+        range.format.setUnderlineColor(qcolor(*run.underline->color));
     }
-    if (run.strikethrough) range.format.setFontStrikeOut(true);
+    if (run.strikethrough)
+      range.format.setFontStrikeOut(true);
     // The run's format around its boxes.
     int from = range.start;
     const int stop = range.start + range.length;
@@ -153,7 +163,8 @@ std::shared_ptr<detail::QtShapedText> shape(const std::string& text, const std::
   float width = 0;
   for (;;) {
     QTextLine line = out->layout.createLine();
-    if (!line.isValid()) break;
+    if (!line.isValid())
+      break;
     const bool wraps = req.wrap_width && (!req.nowrap || aligned);
     line.setLineWidth(wraps ? std::max(0.f, *req.wrap_width) : 1e7);
     // Each line takes the line height (or its tallest inline box), its glyphs centred in it.
@@ -406,14 +417,17 @@ std::string resolve_family(std::string_view family) {
     available = QFontDatabase::families();
   }
   const QString wanted = QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
-  if (available.contains(wanted)) return std::string(family);
+  if (available.contains(wanted))
+    return std::string(family);
   if (family.starts_with("Segoe UI") || family == "Inter") {
     for (const char* f : {"Inter", "Noto Sans", "DejaVu Sans"})
-      if (available.contains(f)) return f;
+      if (available.contains(f))
+        return f;
   }
   if (family == "JetBrains Mono" || family == "Consolas") {
     for (const char* f : {"JetBrains Mono", "DejaVu Sans Mono"})
-      if (available.contains(f)) return f;
+      if (available.contains(f))
+        return f;
   }
   return std::string(family);
 }
@@ -434,7 +448,8 @@ std::size_t TextSystem::content_hash(const TextLayoutRequest& r) {
   for (const auto& run : r.runs) {
     h = mix(h, run.len);
     h = mix(h, std::hash<std::string>()(run.font.family));
-    h = mix(h, std::hash<float>()(run.font.size) ^ (static_cast<std::size_t>(run.font.weight) << 1) ^ run.font.italic);
+    h = mix(h, std::hash<float>()(run.font.size) ^ (static_cast<std::size_t>(run.font.weight) << 1) ^
+                   run.font.italic);
     h = mix(h, std::hash<float>()(run.color.r + 3 * run.color.g + 7 * run.color.b + 11 * run.color.a));
   }
   return h;
@@ -467,18 +482,22 @@ std::shared_ptr<const ShapedText> TextSystem::layout(const TextLayoutRequest& re
     int cut16 = first.xToCursor(std::max(0.f, limit - ellipsis_w), QTextLine::CursorOnCharacter);
     for (;;) {
       std::size_t cut = shaped->map_.byte_of(static_cast<std::size_t>(std::max(0, cut16)));
-      while (cut > 0 && request.text[cut - 1] == ' ') --cut;
+      while (cut > 0 && request.text[cut - 1] == ' ')
+        --cut;
       std::string cut_text = request.text.substr(0, cut) + std::string(kEllipsis);
       std::vector<TextRun> runs;
       std::size_t at = 0;
       for (const auto& run : request.runs) {
-        if (at >= cut) break;
+        if (at >= cut)
+          break;
         runs.push_back(run);
         runs.back().len = std::min(run.len, cut - at);
         at += run.len;
       }
-      if (runs.empty() && !request.runs.empty()) runs.push_back(request.runs.front()), runs.back().len = 0;
-      if (!runs.empty()) runs.back().len += kEllipsis.size();
+      if (runs.empty() && !request.runs.empty())
+        runs.push_back(request.runs.front()), runs.back().len = 0;
+      if (!runs.empty())
+        runs.back().len += kEllipsis.size();
       TextLayoutRequest one = request;
       one.nowrap = true;
       auto cut_shaped = shape(cut_text, runs, one);
@@ -512,6 +531,8 @@ void TextSystem::finish_frame() {
   ++impl_->frame;
 }
 
-std::size_t TextSystem::cached() const { return impl_->entries.size(); }
+std::size_t TextSystem::cached() const {
+  return impl_->entries.size();
+}
 
 }  // namespace ui

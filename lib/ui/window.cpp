@@ -36,12 +36,22 @@ struct Window::Deferred {
 
 // ---- small handles
 
-bool Hitbox::is_hovered(const Window& window) const { return window.is_hovered(*this); }
+bool Hitbox::is_hovered(const Window& window) const {
+  return window.is_hovered(*this);
+}
 
-FocusHandle::FocusHandle() : state_(std::make_shared<State>()) { state_->id = next_focus_id++; }
-void FocusHandle::focus(Window& window) const { window.focus(*this); }
-bool FocusHandle::is_focused(const Window& window) const { return window.focused() == id(); }
-bool FocusHandle::contains_focused(const Window& window) const { return window.focus_contains(id()); }
+FocusHandle::FocusHandle() : state_(std::make_shared<State>()) {
+  state_->id = next_focus_id++;
+}
+void FocusHandle::focus(Window& window) const {
+  window.focus(*this);
+}
+bool FocusHandle::is_focused(const Window& window) const {
+  return window.focused() == id();
+}
+bool FocusHandle::contains_focused(const Window& window) const {
+  return window.focus_contains(id());
+}
 
 ScrollHandle::ScrollHandle() : state_(std::make_shared<State>()) {}
 
@@ -55,13 +65,17 @@ Window::Window(App& app, WindowOptions options, RootBuilder root)
       damage_tracker_(std::make_unique<detail::DamageTracker>()) {
   viewport_ = options_.size;
   scale_ = options_.scale_factor;
-  if (!options_.headless) platform_ = make_platform_window(*this, options_);
-  if (options_.background != WindowBackground::Opaque) apply_background();
+  if (!options_.headless)
+    platform_ = make_platform_window(*this, options_);
+  if (options_.background != WindowBackground::Opaque)
+    apply_background();
 }
 
 Window::~Window() {
-  if (accessibility_observer_) accessibility_observer_->window_closing();
-  if (platform_) platform_->close();
+  if (accessibility_observer_)
+    accessibility_observer_->window_closing();
+  if (platform_)
+    platform_->close();
 }
 
 bool Window::should_close() {
@@ -93,7 +107,8 @@ void Window::refresh() {
     redraw_after_draw_ = true;
     return;
   }
-  if (!dirty_ && platform_) platform_->request_frame();
+  if (!dirty_ && platform_)
+    platform_->request_frame();
   dirty_ = true;
 }
 
@@ -103,24 +118,28 @@ void Window::invalidate_pixels() {
 
 void Window::request_animation_frame() {
   animation_requested_ = true;
-  if (platform_) platform_->request_frame();
+  if (platform_)
+    platform_->request_frame();
 }
 
 void Window::set_viewport(Size size, float scale) {
-  if (size == viewport_ && scale == scale_) return;
+  if (size == viewport_ && scale == scale_)
+    return;
   viewport_ = size;
   scale_ = scale;
   refresh();
 }
 
 void Window::set_active(bool active) {
-  if (active_ == active) return;
+  if (active_ == active)
+    return;
   active_ = active;
   refresh();
 }
 
 void Window::draw(bool force) {
-  if (drawing_ || (!force && !dirty_ && !animation_requested_)) return;
+  if (drawing_ || (!force && !dirty_ && !animation_requested_))
+    return;
   drawing_ = true;
   dirty_ = false;
   animation_requested_ = false;
@@ -156,9 +175,11 @@ void Window::draw(bool force) {
 
     AnyElement root = root_ ? root_(*this, app_) : AnyElement();
     const auto t0 = Clock::now();
-    if (!root.empty()) root.layout_as_root(viewport_, *this, app_);
+    if (!root.empty())
+      root.layout_as_root(viewport_, *this, app_);
     const auto t1 = Clock::now();
-    if (!root.empty()) root.prepaint({}, *this, app_);
+    if (!root.empty())
+      root.prepaint({}, *this, app_);
     // Deferred layers in priority order (stable: equal priorities keep their order).
     std::stable_sort(deferred_.begin(), deferred_.end(),
                      [](const auto& a, const auto& b) { return a->priority < b->priority; });
@@ -181,7 +202,8 @@ void Window::draw(bool force) {
     // Hover is tested against this frame's hitboxes before anything paints.
     update_hover(mouse_);
     const auto t2 = Clock::now();
-    if (!root.empty()) root.paint(*this, app_);
+    if (!root.empty())
+      root.paint(*this, app_);
     for (auto& d : deferred_) {
       id_stack_ = d->ids;
       text_styles_ = d->text_styles.empty() ? std::vector<TextStyle>{base} : d->text_styles;
@@ -190,7 +212,8 @@ void Window::draw(bool force) {
     id_stack_.clear();
     settle_tooltip();
     paint_tooltip();
-    if (platform_) paint_window_frame_controls();
+    if (platform_)
+      paint_window_frame_controls();
     const auto t3 = Clock::now();
     sample.layout = t1 - t0;
     sample.prepaint = t2 - t1;
@@ -221,29 +244,37 @@ void Window::draw(bool force) {
     accessibility_observer_->frame_drawn(moved);
   }
   sample.draw = Clock::now() - sample.start;
-  if (profiling_) samples_.push_back(sample);
+  if (profiling_)
+    samples_.push_back(sample);
   drawing_ = false;
-  if (std::exchange(redraw_after_draw_, false)) dirty_ = true;
+  if (std::exchange(redraw_after_draw_, false))
+    dirty_ = true;
   // Content may have moved under a still pointer.
   notify_hover();
-  if ((animation_requested_ || dirty_) && platform_) platform_->request_frame();
+  if ((animation_requested_ || dirty_) && platform_)
+    platform_->request_frame();
 }
 
 Window::FrameStats Window::frame_stats() const {
   FrameStats out;
   out.frames = samples_.size();
-  if (platform_) out.interval_ms = platform_->refresh_interval_ms();
+  if (platform_)
+    out.interval_ms = platform_->refresh_interval_ms();
   out.histogram.assign(33, 0);
-  if (samples_.empty()) return out;
+  if (samples_.empty())
+    return out;
   std::vector<double> ms;
   for (const auto& s : samples_) {
     const double v = std::chrono::duration<double, std::milli>(s.draw).count();
     ms.push_back(v);
-    if (v > out.interval_ms) ++out.missed;
+    if (v > out.interval_ms)
+      ++out.missed;
     ++out.histogram[std::min<std::size_t>(32, static_cast<std::size_t>(v))];
   }
   std::sort(ms.begin(), ms.end());
-  auto q = [&](double f) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(f * static_cast<double>(ms.size())))]; };
+  auto q = [&](double f) {
+    return ms[std::min(ms.size() - 1, static_cast<std::size_t>(f * static_cast<double>(ms.size())))];
+  };
   out.p50_ms = q(0.5);
   out.p90_ms = q(0.9);
   out.p99_ms = q(0.99);
@@ -251,7 +282,9 @@ Window::FrameStats Window::frame_stats() const {
   return out;
 }
 
-std::vector<std::uint8_t> Window::screenshot_png() { return detail::render_png(scene_, viewport_, scale_); }
+std::vector<std::uint8_t> Window::screenshot_png() {
+  return detail::render_png(scene_, viewport_, scale_);
+}
 
 void Window::push_text_style(const TextStyleRefinement& r) {
   TextStyle s = text_styles_.back();
@@ -261,15 +294,22 @@ void Window::push_text_style(const TextStyleRefinement& r) {
 
 // ---- element ids and state
 
-void Window::push_id(const ElementId& id) { id_stack_.push_back(mix(global_id(), id.hash())); }
+void Window::push_id(const ElementId& id) {
+  id_stack_.push_back(mix(global_id(), id.hash()));
+}
 
-std::uint64_t Window::global_id_of(const ElementId& id) const { return mix(global_id(), id.hash()); }
+std::uint64_t Window::global_id_of(const ElementId& id) const {
+  return mix(global_id(), id.hash());
+}
 
-void* Window::element_state_slot(std::uint64_t global, std::type_index type,
+void* Window::element_state_slot(std::uint64_t global,
+                                 std::type_index type,
                                  const std::function<std::shared_ptr<void>()>& make) {
-  if (global == 0) fatal("element state needs an element id");
+  if (global == 0)
+    fatal("element state needs an element id");
   const StateKey key{global, type};
-  if (auto it = state_.find(key); it != state_.end()) return it->second.get();
+  if (auto it = state_.find(key); it != state_.end())
+    return it->second.get();
   if (auto it = prev_state_.find(key); it != prev_state_.end()) {
     auto value = std::move(it->second);
     prev_state_.erase(it);
@@ -283,9 +323,11 @@ float Window::animation_progress(std::uint64_t key, const Animation& animation, 
     Clock::time_point at;
   };
   auto& started = element_state<Started>(key, [&] { return Started{now()}; });
-  if (restart) started.at = now();
+  if (restart)
+    started.at = now();
   const auto p = animation.at(now() - started.at);
-  if (!p.done) request_animation_frame();
+  if (!p.done)
+    request_animation_frame();
   return p.t;
 }
 
@@ -305,7 +347,8 @@ float Window::animated_value(const ElementId& key, float target, const Animation
     m.start = now();
   }
   auto [value, done] = value_now();
-  if (!done) request_animation_frame();
+  if (!done)
+    request_animation_frame();
   return done ? m.to : value;
 }
 
@@ -325,17 +368,22 @@ void Window::update_hover(Point p) {
   std::vector<bool> hovered(hitboxes_.size(), false);
   // Topmost first: a blocking hitbox hides everything painted before it.
   for (std::size_t i = hitboxes_.size(); i-- > 0;) {
-    if (!hitboxes_[i].bounds.contains(p)) continue;
+    if (!hitboxes_[i].bounds.contains(p))
+      continue;
     hovered[i] = true;
-    if (hitboxes_[i].behavior == HitboxBehavior::BlockMouse) break;
+    if (hitboxes_[i].behavior == HitboxBehavior::BlockMouse)
+      break;
   }
   if (hovered != hovered_) {
     hovered_ = std::move(hovered);
-    if (!drawing_) refresh();
+    if (!drawing_)
+      refresh();
   }
 }
 
-void Window::register_group(const std::string& name, const Hitbox& hitbox) { groups_[name] = hitbox; }
+void Window::register_group(const std::string& name, const Hitbox& hitbox) {
+  groups_[name] = hitbox;
+}
 
 bool Window::group_hovered(const std::string& name) const {
   auto it = groups_.find(name);
@@ -344,26 +392,31 @@ bool Window::group_hovered(const std::string& name) const {
 
 std::optional<Bounds> Window::group_bounds(const std::string& name) const {
   auto it = groups_.find(name);
-  if (it == groups_.end()) return std::nullopt;
+  if (it == groups_.end())
+    return std::nullopt;
   return it->second.bounds;
 }
 
 // ---- painting
 
 void Window::paint_quad(const QuadCmd& q) {
-  if (!q.bounds.intersects(content_mask())) return;
+  if (!q.bounds.intersects(content_mask()))
+    return;
   scene_.cmds.emplace_back(q);
 }
 
 void Window::paint_shadows(Bounds bounds, Corners<float> radii, const std::vector<BoxShadow>& shadows) {
   for (const auto& s : shadows) {
-    if (s.color.transparent()) continue;
+    if (s.color.transparent())
+      continue;
     ShadowCmd cmd;
     cmd.bounds = Bounds{{bounds.left() + s.offset.x - s.spread, bounds.top() + s.offset.y - s.spread},
                         {bounds.size.width + 2 * s.spread, bounds.size.height + 2 * s.spread}};
-    if (cmd.bounds.empty()) continue;
+    if (cmd.bounds.empty())
+      continue;
     auto grow = [&](float r) { return r > 0 ? std::max(0.f, r + s.spread) : 0.f; };
-    cmd.radii = {grow(radii.top_left), grow(radii.top_right), grow(radii.bottom_right), grow(radii.bottom_left)};
+    cmd.radii = {grow(radii.top_left), grow(radii.top_right), grow(radii.bottom_right),
+                 grow(radii.bottom_left)};
     cmd.color = s.color;
     cmd.blur = s.blur;
     cmd.owner = bounds;
@@ -373,9 +426,11 @@ void Window::paint_shadows(Bounds bounds, Corners<float> radii, const std::vecto
 }
 
 void Window::paint_text(std::shared_ptr<const ShapedText> text, Point origin) {
-  if (!text) return;
+  if (!text)
+    return;
   const Bounds b{origin, text->size()};
-  if (!b.empty() && !b.intersects(content_mask())) return;
+  if (!b.empty() && !b.intersects(content_mask()))
+    return;
   scene_.cmds.emplace_back(TextCmd{std::move(text), origin, 1});
 }
 
@@ -384,22 +439,31 @@ void Window::paint_image(Bounds bounds,
                          std::shared_ptr<const Image> image,
                          bool grayscale,
                          std::optional<Bounds> source) {
-  if (!image || !bounds.intersects(content_mask())) return;
+  if (!image || !bounds.intersects(content_mask()))
+    return;
   scene_.cmds.emplace_back(ImageCmd{bounds, radii, std::move(image), grayscale, source});
 }
 
 void Window::paint_svg(Bounds bounds, const std::string& path, Rgba color) {
-  if (!assets_ || !bounds.intersects(content_mask())) return;
+  if (!assets_ || !bounds.intersects(content_mask()))
+    return;
   auto mask = assets_->svg_mask(path, static_cast<int>(std::lround(bounds.size.width * scale_)),
                                 static_cast<int>(std::lround(bounds.size.height * scale_)));
-  if (!mask) return;
+  if (!mask)
+    return;
   scene_.cmds.emplace_back(MonoImageCmd{bounds, std::move(mask), color});
 }
 
-void Window::paint_path(PathCmd path) { scene_.cmds.emplace_back(std::move(path)); }
+void Window::paint_path(PathCmd path) {
+  scene_.cmds.emplace_back(std::move(path));
+}
 
-void Window::push_clip(Bounds b, Corners<float> radii) { scene_.cmds.emplace_back(PushClipCmd{b, radii}); }
-void Window::pop_clip() { scene_.cmds.emplace_back(PopClipCmd{}); }
+void Window::push_clip(Bounds b, Corners<float> radii) {
+  scene_.cmds.emplace_back(PushClipCmd{b, radii});
+}
+void Window::pop_clip() {
+  scene_.cmds.emplace_back(PopClipCmd{});
+}
 
 void Window::push_layer(float opacity) {
   layer_stack_.push_back(opacity_);
@@ -414,7 +478,8 @@ void Window::pop_layer() {
 }
 
 void Window::set_cursor_style(CursorStyle style, const Hitbox& hitbox) {
-  if (is_hovered(hitbox)) cursor_ = style;
+  if (is_hovered(hitbox))
+    cursor_ = style;
 }
 
 void Window::defer_draw(AnyElement element, Point parent_origin, int priority) {
@@ -436,14 +501,18 @@ void Window::dispatch_mouse(std::type_index type, const void* event) {
     // Listeners may be replaced by a redraw inside a handler; walk a copy.
     auto listeners = mouse_listeners_;
     for (auto& l : listeners) {
-      if (l.type != type) continue;
+      if (l.type != type)
+        continue;
       l.fn(event, DispatchPhase::Capture, *this, app_);
-      if (!propagate_) return;
+      if (!propagate_)
+        return;
     }
     for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
-      if (it->type != type) continue;
+      if (it->type != type)
+        continue;
       it->fn(event, DispatchPhase::Bubble, *this, app_);
-      if (!propagate_) return;
+      if (!propagate_)
+        return;
     }
   });
 }
@@ -476,7 +545,8 @@ void Window::notify_hover() {
 
 template <class E>
 void Window::dispatch_pointer(const E& e, bool user_input) {
-  if (user_input) note_user_input(app_);
+  if (user_input)
+    note_user_input(app_);
   mouse_ = e.position;
   update_hover(e.position);
   notify_hover();
@@ -567,13 +637,22 @@ void Window::dispatch_mouse_up(MouseUpEvent e) {
 
 void Window::dispatch_mouse_move(MouseMoveEvent e) {
   dispatch_pointer(e, true);
-  if (drag_) refresh();
+  if (drag_)
+    refresh();
 }
 
-void Window::dispatch_scroll_wheel(ScrollWheelEvent e) { dispatch_pointer(e, true); }
-void Window::dispatch_pinch(PinchEvent e) { dispatch_mouse(typeid(PinchEvent), &e); }
-void Window::dispatch_long_press(LongPressEvent e) { dispatch_pointer(e, true); }
-void Window::dispatch_file_drop(FileDropEvent e) { dispatch_pointer(e, false); }
+void Window::dispatch_scroll_wheel(ScrollWheelEvent e) {
+  dispatch_pointer(e, true);
+}
+void Window::dispatch_pinch(PinchEvent e) {
+  dispatch_mouse(typeid(PinchEvent), &e);
+}
+void Window::dispatch_long_press(LongPressEvent e) {
+  dispatch_pointer(e, true);
+}
+void Window::dispatch_file_drop(FileDropEvent e) {
+  dispatch_pointer(e, false);
+}
 
 void Window::start_drag(ActiveDrag drag) {
   drag_ = std::move(drag);
@@ -584,12 +663,15 @@ void Window::start_drag(ActiveDrag drag) {
 
 void Window::begin_dispatch_node() {
   DispatchNode n;
-  if (!node_stack_.empty()) n.parent = node_stack_.back();
+  if (!node_stack_.empty())
+    n.parent = node_stack_.back();
   nodes_.push_back(std::move(n));
   node_stack_.push_back(nodes_.size() - 1);
 }
 
-void Window::set_key_context(KeyContext context) { nodes_[node_stack_.back()].context = std::move(context); }
+void Window::set_key_context(KeyContext context) {
+  nodes_[node_stack_.back()].context = std::move(context);
+}
 
 void Window::set_focus(const FocusHandle& handle) {
   nodes_[node_stack_.back()].focus = handle.id();
@@ -614,7 +696,8 @@ void Window::on_focus_out(const FocusHandle& handle, std::function<void(Window&,
   focus_listeners_.push_back(FocusListener{handle.id(), false, std::move(f)});
 }
 
-void Window::on_action(std::type_index type, std::function<void(const Action&, DispatchPhase, Window&, App&)> f) {
+void Window::on_action(std::type_index type,
+                       std::function<void(const Action&, DispatchPhase, Window&, App&)> f) {
   nodes_[node_stack_.back()].actions.push_back(ActionListener{type, std::move(f)});
 }
 
@@ -622,7 +705,9 @@ void Window::on_key_down(std::function<void(const KeyDownEvent&, DispatchPhase, 
   nodes_[node_stack_.back()].keys.push_back(KeyListener{std::move(f)});
 }
 
-void Window::end_dispatch_node() { node_stack_.pop_back(); }
+void Window::end_dispatch_node() {
+  node_stack_.pop_back();
+}
 
 std::vector<std::size_t> Window::focus_path() const {
   return path_to(focused_);
@@ -639,7 +724,8 @@ std::vector<std::size_t> Window::path_to(std::optional<std::uint64_t> focus) con
       }
     }
   }
-  if (!at && !nodes_.empty()) at = 0;
+  if (!at && !nodes_.empty())
+    at = 0;
   while (at) {
     path.push_back(*at);
     at = nodes_[*at].parent;
@@ -648,29 +734,35 @@ std::vector<std::size_t> Window::path_to(std::optional<std::uint64_t> focus) con
   return path;
 }
 
-std::vector<KeyContext> Window::contexts_of(const std::vector<std::size_t>& path, std::vector<std::size_t>* owners) const {
+std::vector<KeyContext> Window::contexts_of(const std::vector<std::size_t>& path,
+                                            std::vector<std::size_t>* owners) const {
   std::vector<KeyContext> out;
   for (std::size_t i = 0; i < path.size(); ++i) {
-    if (!nodes_[path[i]].context) continue;
+    if (!nodes_[path[i]].context)
+      continue;
     out.push_back(*nodes_[path[i]].context);
-    if (owners) owners->push_back(i);
+    if (owners)
+      owners->push_back(i);
   }
   return out;
 }
 
 bool Window::focus_contains(std::uint64_t ancestor) const {
   for (std::size_t n : focus_path())
-    if (nodes_[n].focus == ancestor) return true;
+    if (nodes_[n].focus == ancestor)
+      return true;
   return false;
 }
 
 void Window::focus(const FocusHandle& handle) {
-  if (!accepts_focus_ || focused_ == handle.id()) return;
+  if (!accepts_focus_ || focused_ == handle.id())
+    return;
   set_focused(handle.id());
 }
 
 void Window::blur() {
-  if (!focused_) return;
+  if (!focused_)
+    return;
   set_focused(std::nullopt);
 }
 
@@ -713,8 +805,12 @@ void Window::set_focused(std::optional<std::uint64_t> id) {
   }
 }
 
-void Window::focus_next() { step_focus(1); }
-void Window::focus_prev() { step_focus(-1); }
+void Window::focus_next() {
+  step_focus(1);
+}
+void Window::focus_prev() {
+  step_focus(-1);
+}
 
 void Window::step_focus(int direction) {
   if (tab_stops_.empty() || !accepts_focus_)
@@ -752,24 +848,29 @@ void Window::step_focus(int direction) {
     set_focused(next);
 }
 
-Keymap& Window::keymap() { return app_.default_global<Keymap>(); }
+Keymap& Window::keymap() {
+  return app_.default_global<Keymap>();
+}
 
 bool Window::dispatch_action_on_path(const Action& action, const std::vector<std::size_t>& path) {
   const std::type_index type = action.type();
   for (std::size_t n : path) {
     for (auto& l : nodes_[n].actions) {
-      if (l.type != type) continue;
+      if (l.type != type)
+        continue;
       auto fn = l.fn;
       fn(action, DispatchPhase::Capture, *this, app_);
     }
   }
   for (auto it = path.rbegin(); it != path.rend(); ++it) {
     for (auto& l : nodes_[*it].actions) {
-      if (l.type != type) continue;
+      if (l.type != type)
+        continue;
       propagate_ = false;
       auto fn = l.fn;
       fn(action, DispatchPhase::Bubble, *this, app_);
-      if (!propagate_) return true;
+      if (!propagate_)
+        return true;
     }
   }
   return false;
@@ -782,7 +883,8 @@ bool Window::dispatch_action(const Action& action) {
 bool Window::is_action_available(const Action& action) const {
   for (std::size_t n : focus_path())
     for (const auto& l : nodes_[n].actions)
-      if (l.type == action.type()) return true;
+      if (l.type == action.type())
+        return true;
   return false;
 }
 
@@ -791,7 +893,8 @@ std::vector<const KeyBinding*> Window::bindings_for_action(const Action& action)
   return keymap.bindings_for_action(action, contexts_of(focus_path(), nullptr));
 }
 
-std::vector<const KeyBinding*> Window::bindings_for_action(const Action& action, const FocusHandle& handle) const {
+std::vector<const KeyBinding*> Window::bindings_for_action(const Action& action,
+                                                           const FocusHandle& handle) const {
   const auto& keymap = const_cast<Window*>(this)->keymap();
   return keymap.bindings_for_action(action, contexts_of(path_to(handle.id()), nullptr));
 }
@@ -806,10 +909,12 @@ bool Window::dispatch_key_down(KeyDownEvent e) {
     typed.push_back(e.keystroke);
     bool pending = false;
     const auto matches = keymap().match(typed, contexts, &pending);
-    if (!matches.empty()) pending_.clear();
+    if (!matches.empty())
+      pending_.clear();
     // The best binding first; a handler that propagates hands the keystroke to the next.
     for (const auto& m : matches) {
-      if (m.binding->action && dispatch_action_on_path(*m.binding->action, path)) return true;
+      if (m.binding->action && dispatch_action_on_path(*m.binding->action, path))
+        return true;
     }
     if (matches.empty() && pending) {
       pending_ = std::move(typed);
@@ -821,14 +926,16 @@ bool Window::dispatch_key_down(KeyDownEvent e) {
       for (auto& l : nodes_[n].keys) {
         auto fn = l.fn;
         fn(e, DispatchPhase::Capture, *this, app_);
-        if (!propagate_) return true;
+        if (!propagate_)
+          return true;
       }
     }
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
       for (auto& l : nodes_[*it].keys) {
         auto fn = l.fn;
         fn(e, DispatchPhase::Bubble, *this, app_);
-        if (!propagate_) return true;
+        if (!propagate_)
+          return true;
       }
     }
     // Typed text goes to the focused element's input handler.
@@ -850,23 +957,29 @@ void Window::handle_input(const FocusHandle& handle, std::shared_ptr<InputHandle
 }
 
 InputHandler* Window::focused_input_handler() const {
-  if (!focused_) return nullptr;
+  if (!focused_)
+    return nullptr;
   auto it = input_handlers_.find(*focused_);
   return it == input_handlers_.end() ? nullptr : it->second.get();
 }
 
 // ---- accessibility
 
-void Window::begin_accessible(Accessible info, bool own_id, Bounds bounds, std::optional<std::uint64_t> focus,
+void Window::begin_accessible(Accessible info,
+                              bool own_id,
+                              Bounds bounds,
+                              std::optional<std::uint64_t> focus,
                               std::function<void(Window&, App&)> press) {
   accessible_.begin(std::move(info), own_id ? std::optional(global_id()) : std::nullopt, bounds, focus,
                     std::move(press));
 }
 
 bool Window::press_accessible(std::uint32_t node) {
-  if (node >= accessible_.size()) return false;
+  if (node >= accessible_.size())
+    return false;
   const AccessibleNode& n = accessible_[node];
-  if (n.info.disabled || !n.press) return false;
+  if (n.info.disabled || !n.press)
+    return false;
   // A handler may draw a frame, which replaces the node.
   auto press = n.press;
   app_.batch([&] { press(*this, app_); });
@@ -874,10 +987,12 @@ bool Window::press_accessible(std::uint32_t node) {
 }
 
 std::uint32_t Window::focused_accessible() const {
-  if (!focused_) return AccessibleTree::kNone;
+  if (!focused_)
+    return AccessibleTree::kNone;
   const auto& nodes = accessible_.nodes();
   for (std::uint32_t i = 0; i < nodes.size(); ++i)
-    if (nodes[i].focus == focused_) return i;
+    if (nodes[i].focus == focused_)
+      return i;
   return AccessibleTree::kNone;
 }
 
@@ -885,27 +1000,39 @@ std::uint32_t Window::focused_accessible() const {
 
 void Window::set_title(const std::string& title) {
   options_.title = title;
-  if (platform_) platform_->set_title(title);
+  if (platform_)
+    platform_->set_title(title);
 }
 void Window::minimize() {
-  if (platform_) platform_->minimize();
+  if (platform_)
+    platform_->minimize();
 }
 void Window::zoom() {
-  if (platform_) platform_->zoom();
+  if (platform_)
+    platform_->zoom();
   refresh();
 }
-bool Window::is_maximized() const { return platform_ && platform_->is_maximized(); }
-void Window::toggle_fullscreen() {
-  if (platform_) platform_->toggle_fullscreen();
+bool Window::is_maximized() const {
+  return platform_ && platform_->is_maximized();
 }
-bool Window::is_fullscreen() const { return platform_ && platform_->is_fullscreen(); }
+void Window::toggle_fullscreen() {
+  if (platform_)
+    platform_->toggle_fullscreen();
+}
+bool Window::is_fullscreen() const {
+  return platform_ && platform_->is_fullscreen();
+}
 void Window::activate() {
-  if (platform_) platform_->activate();
+  if (platform_)
+    platform_->activate();
 }
 void Window::flash() {
-  if (!active_) desktop_chrome(app_).flash(*this);
+  if (!active_)
+    desktop_chrome(app_).flash(*this);
 }
-Bounds Window::bounds() const { return platform_ ? platform_->bounds() : Bounds{{}, viewport_}; }
+Bounds Window::bounds() const {
+  return platform_ ? platform_->bounds() : Bounds{{}, viewport_};
+}
 void Window::set_background(WindowBackground bg) {
   options_.background = bg;
   apply_background();
@@ -921,14 +1048,17 @@ void Window::set_badge(const TaskbarBadge& badge) {
   desktop_chrome(app_).set_badge(*this, badge_);
 }
 void Window::start_window_move() {
-  if (platform_) platform_->start_move();
+  if (platform_)
+    platform_->start_move();
 }
 void Window::start_window_resize(int edges) {
-  if (platform_) platform_->start_resize(edges);
+  if (platform_)
+    platform_->start_resize(edges);
 }
 
 void Window::paint_window_frame_controls() {
-  if (!options_.frameless || is_maximized() || is_fullscreen()) return;
+  if (!options_.frameless || is_maximized() || is_fullscreen())
+    return;
   // Resize edges of a frameless window: 6 px inside the border, corners 12 px (on top of the edges).
   constexpr float edge = 6, corner = 12;
   const Size s = viewport_;
@@ -952,7 +1082,8 @@ void Window::paint_window_frame_controls() {
     set_cursor_style(a.cursor, hb);
     const int edges = a.edges;
     on_mouse_event<MouseDownEvent>([hb, edges](const MouseDownEvent& e, DispatchPhase p, Window& w, App&) {
-      if (p != DispatchPhase::Capture || e.button != MouseButton::Left || !hb.is_hovered(w)) return;
+      if (p != DispatchPhase::Capture || e.button != MouseButton::Left || !hb.is_hovered(w))
+        return;
       w.start_window_resize(edges);
       w.stop_propagation();
     });
@@ -962,7 +1093,8 @@ void Window::paint_window_frame_controls() {
 WindowHandle open_window(App& app, WindowOptions options, RootBuilder root) {
   auto window = std::make_unique<Window>(app, std::move(options), std::move(root));
   Window* raw = window.get();
-  if (user_idle_seconds(app) == 0) note_user_input(app);
+  if (user_idle_seconds(app) == 0)
+    note_user_input(app);
   const WindowHandle handle = app.add_window(std::move(window));
   raw->refresh();
   return handle;

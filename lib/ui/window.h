@@ -88,7 +88,10 @@ class ScrollHandle {
   void set_offset(Point p) const { state_->offset = p; }
   Point max_offset() const { return state_->max_offset; }
   Bounds bounds() const { return state_->bounds; }
-  void scroll_to_bottom() const { state_->offset.y = -state_->max_offset.y; state_->pending_bottom = true; }
+  void scroll_to_bottom() const {
+    state_->offset.y = -state_->max_offset.y;
+    state_->pending_bottom = true;
+  }
   // Scrolls just enough for child `index` to be in view.
   void scroll_to_item(std::size_t index) const { state_->pending_item = index; }
   std::size_t child_count() const { return state_->child_bounds.size(); }
@@ -123,7 +126,8 @@ class InputHandler {
   virtual std::optional<Utf16Range> marked_text_range() = 0;
   virtual std::string text_for_range(Utf16Range range) = 0;
   virtual void replace_text_in_range(std::optional<Utf16Range> range, std::string_view text) = 0;
-  virtual void replace_and_mark_text_in_range(std::optional<Utf16Range> range, std::string_view text,
+  virtual void replace_and_mark_text_in_range(std::optional<Utf16Range> range,
+                                              std::string_view text,
                                               std::optional<Utf16Range> new_selected) = 0;
   virtual void unmark_text() = 0;
   virtual std::optional<Bounds> bounds_for_range(Utf16Range range) = 0;
@@ -203,7 +207,7 @@ class Window {
   struct FrameStats {
     std::size_t frames = 0;
     double interval_ms = 1000.0 / 60;  // the display's refresh interval
-    std::size_t missed = 0;           // frames that took longer than one interval
+    std::size_t missed = 0;            // frames that took longer than one interval
     double p50_ms = 0, p90_ms = 0, p99_ms = 0, max_ms = 0;
     std::vector<std::size_t> histogram;
   };
@@ -240,9 +244,8 @@ class Window {
   std::uint64_t global_id_of(const ElementId& id) const;
   template <class S, class Init>
   S& element_state(std::uint64_t global_id, Init&& init) {
-    return *static_cast<S*>(element_state_slot(global_id, typeid(S), [&] {
-      return std::shared_ptr<void>(std::make_shared<S>(init()));
-    }));
+    return *static_cast<S*>(element_state_slot(
+        global_id, typeid(S), [&] { return std::shared_ptr<void>(std::make_shared<S>(init())); }));
   }
   // An entity under `key` (within the current id scope), kept while drawn.
   template <class T, class Init>
@@ -307,9 +310,10 @@ class Window {
   // --- mouse listeners (paint)
   template <class E>
   void on_mouse_event(std::function<void(const E&, DispatchPhase, Window&, App&)> f) {
-    mouse_listeners_.push_back(MouseListener{typeid(E), [f = std::move(f)](const void* e, DispatchPhase p, Window& w, App& a) {
-      f(*static_cast<const E*>(e), p, w, a);
-    }});
+    mouse_listeners_.push_back(
+        MouseListener{typeid(E), [f = std::move(f)](const void* e, DispatchPhase p, Window& w, App& a) {
+                        f(*static_cast<const E*>(e), p, w, a);
+                      }});
   }
   void stop_propagation() { propagate_ = false; }
   void prevent_default() { default_prevented_ = true; }
@@ -376,12 +380,16 @@ class Window {
 
   // --- accessibility: the elements with a role in the last frame
   // (paint) Opens a node for the element being painted; the element's own id is in scope when it has one.
-  void begin_accessible(Accessible info, bool own_id, Bounds bounds, std::optional<std::uint64_t> focus,
+  void begin_accessible(Accessible info,
+                        bool own_id,
+                        Bounds bounds,
+                        std::optional<std::uint64_t> focus,
                         std::function<void(Window&, App&)> press);
   void end_accessible() { accessible_.end(); }
   // (paint) Text shown inside the innermost node, which may be named by it.
   void note_accessible_text(std::string_view text) {
-    if (accessible_.collecting_text()) accessible_.add_text(text);
+    if (accessible_.collecting_text())
+      accessible_.add_text(text);
   }
   const AccessibleTree& accessible_tree() const { return accessible_; }
   // Runs the element's click as if it had been clicked; false when it has none or is disabled.
@@ -477,7 +485,8 @@ class Window {
   void notify_closed();
   std::vector<std::function<bool(Window&, App&)>> should_close_;
   std::vector<std::function<void(Window&, App&)>> closed_;
-  void* element_state_slot(std::uint64_t global, std::type_index type,
+  void* element_state_slot(std::uint64_t global,
+                           std::type_index type,
                            const std::function<std::shared_ptr<void>()>& make);
   void dispatch_mouse(std::type_index type, const void* event);
   template <class E>
@@ -490,7 +499,8 @@ class Window {
   void update_hover(Point p);
   bool dispatch_action_on_path(const Action& action, const std::vector<std::size_t>& path);
   std::vector<std::size_t> focus_path() const;
-  std::vector<KeyContext> contexts_of(const std::vector<std::size_t>& path, std::vector<std::size_t>* owners) const;
+  std::vector<KeyContext> contexts_of(const std::vector<std::size_t>& path,
+                                      std::vector<std::size_t>* owners) const;
 
   App& app_;
   WindowOptions options_;

@@ -31,7 +31,8 @@ BlockList::BlockList(std::vector<BlockRef> blocks) {
 std::pair<std::size_t, std::size_t> BlockList::locate(std::size_t i) const {
   const auto& slots = index_->slots;
   for (std::size_t s = 0; s < slots.size(); ++s) {
-    if (i < slots[s].n) return {s, i};
+    if (i < slots[s].n)
+      return {s, i};
     i -= slots[s].n;
   }
   return {slots.size(), i};
@@ -47,11 +48,14 @@ BlockRef& BlockList::handle_mut(std::size_t i) {
   return index_.mut().slots[s].chunk.mut().items[k];
 }
 
-Block& BlockList::block_mut(std::size_t i) { return handle_mut(i).mut(); }
+Block& BlockList::block_mut(std::size_t i) {
+  return handle_mut(i).mut();
+}
 
 void BlockList::insert(std::size_t i, BlockRef block) {
   Index& index = index_.mut();
-  if (i > index.size) i = index.size;
+  if (i > index.size)
+    i = index.size;
   if (index.slots.empty()) {
     Chunk chunk;
     chunk.items.push_back(std::move(block));
@@ -60,8 +64,10 @@ void BlockList::insert(std::size_t i, BlockRef block) {
     return;
   }
   std::size_t s = 0, k = i;
-  while (s + 1 < index.slots.size() && k > index.slots[s].n) k -= index.slots[s++].n;
-  if (k > index.slots[s].n) k = index.slots[s].n;
+  while (s + 1 < index.slots.size() && k > index.slots[s].n)
+    k -= index.slots[s++].n;
+  if (k > index.slots[s].n)
+    k = index.slots[s].n;
   auto& items = index.slots[s].chunk.mut().items;
   items.insert(items.begin() + static_cast<std::ptrdiff_t>(k), std::move(block));
   ++index.slots[s].n;
@@ -87,17 +93,23 @@ BlockRef BlockList::erase(std::size_t i) {
   items.erase(items.begin() + static_cast<std::ptrdiff_t>(k));
   --index.slots[s].n;
   --index.size;
-  if (items.empty()) index.slots.erase(index.slots.begin() + static_cast<std::ptrdiff_t>(s));
+  if (items.empty())
+    index.slots.erase(index.slots.begin() + static_cast<std::ptrdiff_t>(s));
   return removed;
 }
 
-void BlockList::clear() { index_ = Shared<Index>(); }
+void BlockList::clear() {
+  index_ = Shared<Index>();
+}
 
-std::vector<BlockRef> BlockList::to_vector() const { return {begin(), end()}; }
+std::vector<BlockRef> BlockList::to_vector() const {
+  return {begin(), end()};
+}
 
 void BlockList::collect_identities(std::vector<const void*>& out) const {
   out.push_back(index_.identity());
-  for (const Slot& slot : index_->slots) out.push_back(slot.chunk.identity());
+  for (const Slot& slot : index_->slots)
+    out.push_back(slot.chunk.identity());
 }
 
 BlockList::const_iterator& BlockList::const_iterator::operator++() {
@@ -109,26 +121,32 @@ BlockList::const_iterator& BlockList::const_iterator::operator++() {
 }
 
 bool operator==(const BlockList& a, const BlockList& b) {
-  if (a.same(b)) return true;
-  if (a.size() != b.size()) return false;
+  if (a.same(b))
+    return true;
+  if (a.size() != b.size())
+    return false;
   // Lists cut into the same chunks compare chunk by chunk, shared chunks without a walk.
   const auto& sa = a.index_->slots;
   const auto& sb = b.index_->slots;
   if (sa.size() == sb.size() &&
       std::equal(sa.begin(), sa.end(), sb.begin(), [](const auto& x, const auto& y) { return x.n == y.n; })) {
     for (std::size_t i = 0; i < sa.size(); ++i)
-      if (!(sa[i].chunk == sb[i].chunk)) return false;
+      if (!(sa[i].chunk == sb[i].chunk))
+        return false;
     return true;
   }
   auto ib = b.begin();
   for (const BlockRef& block : a) {
-    if (!(block == *ib)) return false;
+    if (!(block == *ib))
+      return false;
     ++ib;
   }
   return true;
 }
 
-Cell::Cell() { blocks.push_back(make_block(Paragraph())); }
+Cell::Cell() {
+  blocks.push_back(make_block(Paragraph()));
+}
 
 void Block::for_each_paragraph(const std::function<void(const Paragraph&)>& f) const {
   if (const Paragraph* p = para()) {
@@ -146,7 +164,8 @@ void Block::for_each_paragraph(const std::function<void(const Paragraph&)>& f) c
     const Table& t = *b->table();
     for (auto row = t.rows.rbegin(); row != t.rows.rend(); ++row)
       for (auto cell = row->cells.rbegin(); cell != row->cells.rend(); ++cell)
-        for (std::size_t i = cell->blocks.size(); i-- > 0;) stack.push_back(&*cell->blocks[i]);
+        for (std::size_t i = cell->blocks.size(); i-- > 0;)
+          stack.push_back(&*cell->blocks[i]);
   }
 }
 
@@ -166,18 +185,22 @@ void Block::for_each_paragraph_mut(const std::function<void(Paragraph&)>& f) {
     Table& t = *b->table();
     for (auto row = t.rows.rbegin(); row != t.rows.rend(); ++row)
       for (auto cell = row->cells.rbegin(); cell != row->cells.rend(); ++cell)
-        for (std::size_t i = cell->blocks.size(); i-- > 0;) stack.push_back(&cell->blocks.block_mut(i));
+        for (std::size_t i = cell->blocks.size(); i-- > 0;)
+          stack.push_back(&cell->blocks.block_mut(i));
   }
 }
 
 bool Block::nests_beyond(std::size_t depth) const {
   const Table* t = table();
-  if (!t) return false;
+  if (!t)
+    return false;
   for (const Row& row : t->rows) {
-    if (depth >= kListDepthLimit && !row.cells.empty()) return true;
+    if (depth >= kListDepthLimit && !row.cells.empty())
+      return true;
     for (const Cell& cell : row.cells)
       for (const BlockRef& b : cell.blocks)
-        if (b->nests_beyond(depth + 1)) return true;
+        if (b->nests_beyond(depth + 1))
+          return true;
   }
   return false;
 }
@@ -185,18 +208,22 @@ bool Block::nests_beyond(std::size_t depth) const {
 bool Block::uses_style(std::string_view name, std::size_t depth) const {
   if (const Paragraph* p = para()) {
     auto is = [&](const std::optional<std::string>& s) { return s && *s == name; };
-    if (is(p->props.style) || is(p->mark.style)) return true;
+    if (is(p->props.style) || is(p->mark.style))
+      return true;
     return std::any_of(p->runs.begin(), p->runs.end(), [&](const Run& r) { return is(r.props.style); });
   }
-  if (depth >= kListDepthLimit) return false;
+  if (depth >= kListDepthLimit)
+    return false;
   for (const Row& row : table()->rows)
     for (const Cell& cell : row.cells)
       for (const BlockRef& b : cell.blocks)
-        if (b->uses_style(name, depth + 1)) return true;
+        if (b->uses_style(name, depth + 1))
+          return true;
   return false;
 }
 
-std::size_t Block::replace_style(std::string_view name, const std::optional<std::string>& replacement,
+std::size_t Block::replace_style(std::string_view name,
+                                 const std::optional<std::string>& replacement,
                                  std::size_t depth) {
   if (Paragraph* p = para()) {
     bool changed = false;
@@ -208,13 +235,16 @@ std::size_t Block::replace_style(std::string_view name, const std::optional<std:
     };
     swap(p->props.style);
     swap(p->mark.style);
-    for (Run& r : p->runs) swap(r.props.style);
-    if (!changed) return 0;
+    for (Run& r : p->runs)
+      swap(r.props.style);
+    if (!changed)
+      return 0;
     p->normalize_runs();
     p->renew_stamp();
     return 1;
   }
-  if (depth >= kListDepthLimit) return 0;
+  if (depth >= kListDepthLimit)
+    return 0;
   std::size_t changed = 0;
   for (Row& row : table()->rows)
     for (Cell& cell : row.cells)
@@ -229,14 +259,16 @@ std::size_t Table::nesting_depth() const {
   for (const Row& row : rows)
     for (const Cell& cell : row.cells)
       for (const BlockRef& b : cell.blocks)
-        if (const Table* t = b->table()) deepest = std::max(deepest, t->nesting_depth());
+        if (const Table* t = b->table())
+          deepest = std::max(deepest, t->nesting_depth());
   return deepest == std::numeric_limits<std::size_t>::max() ? deepest : deepest + 1;
 }
 
 std::vector<SectionProps> collect_section_props(const BlockList& blocks, std::size_t from, std::size_t to) {
   std::vector<SectionProps> out;
   for (std::size_t i = from; i < to && i < blocks.size(); ++i)
-    if (const Paragraph* p = blocks[i]->para(); p && p->section) out.push_back(*p->section);
+    if (const Paragraph* p = blocks[i]->para(); p && p->section)
+      out.push_back(*p->section);
   return out;
 }
 
@@ -253,15 +285,18 @@ void fit_table_nesting(Block block, std::size_t allowance, std::vector<Block>& o
   for (Row& row : t->rows)
     for (Cell& cell : row.cells) {
       std::vector<Block> fitted;
-      for (const BlockRef& b : cell.blocks) fit_table_nesting(*b, allowance - 1, fitted);
+      for (const BlockRef& b : cell.blocks)
+        fit_table_nesting(*b, allowance - 1, fitted);
       std::vector<BlockRef> handles;
-      for (Block& b : fitted) handles.push_back(BlockRef::make(std::move(b)));
+      for (Block& b : fitted)
+        handles.push_back(BlockRef::make(std::move(b)));
       cell.blocks = BlockList(std::move(handles));
     }
   out.push_back(std::move(block));
 }
 
-void Blocks::for_each_paragraph(const BlockList& list, const std::function<void(std::size_t, const Paragraph&)>& f) {
+void Blocks::for_each_paragraph(const BlockList& list,
+                                const std::function<void(std::size_t, const Paragraph&)>& f) {
   std::size_t i = 0;
   for (const BlockRef& b : list) {
     b->for_each_paragraph([&](const Paragraph& p) { f(i, p); });

@@ -17,8 +17,8 @@
 
 #include "scrivlane/doc/lists.h"
 #include "scrivlane/doc/para.h"
-#include "scrivlane/doc/styles.h"
 #include "scrivlane/doc/shared.h"
+#include "scrivlane/doc/styles.h"
 #include "scrivlane/doc/table_props.h"
 
 namespace scrivlane_doc {
@@ -71,7 +71,8 @@ class BlockList {
     using pointer = const BlockRef*;
     using reference = const BlockRef&;
     const_iterator() = default;
-    const_iterator(const Index* index, std::size_t slot, std::size_t item) : index_(index), slot_(slot), item_(item) {}
+    const_iterator(const Index* index, std::size_t slot, std::size_t item)
+        : index_(index), slot_(slot), item_(item) {}
     reference operator*() const { return index_->slots[slot_].chunk->items[item_]; }
     pointer operator->() const { return &**this; }
     const_iterator& operator++();
@@ -119,8 +120,19 @@ struct Row {
 
 // Which conditional parts of a table style a cell takes (one bit each).
 enum class TablePartBit : std::uint8_t {
-  WholeTable, Band1Vert, Band2Vert, Band1Horz, Band2Horz, FirstCol, LastCol, FirstRow, LastRow,
-  NeCell, NwCell, SeCell, SwCell
+  WholeTable,
+  Band1Vert,
+  Band2Vert,
+  Band1Horz,
+  Band2Horz,
+  FirstCol,
+  LastCol,
+  FirstRow,
+  LastRow,
+  NeCell,
+  NwCell,
+  SeCell,
+  SwCell
 };
 
 struct Table {
@@ -160,8 +172,13 @@ struct Table {
 };
 
 // Conditional style parts of a cell, as a set of `TablePartBit` bits.
-std::uint16_t cell_parts(const TableLook& look, std::uint32_t row_band, std::uint32_t col_band,
-                         std::size_t row, std::size_t row_count, std::size_t col, std::size_t span,
+std::uint16_t cell_parts(const TableLook& look,
+                         std::uint32_t row_band,
+                         std::uint32_t col_band,
+                         std::size_t row,
+                         std::size_t row_count,
+                         std::size_t col,
+                         std::size_t span,
                          std::size_t col_count);
 
 struct Block {
@@ -185,14 +202,22 @@ struct Block {
   // Whether a table at depth 16 or more inside (itself counted at `depth`) has a cell.
   bool nests_beyond(std::size_t depth) const;
   bool uses_style(std::string_view name, std::size_t depth) const;
-  std::size_t replace_style(std::string_view name, const std::optional<std::string>& replacement, std::size_t depth);
+  std::size_t replace_style(std::string_view name,
+                            const std::optional<std::string>& replacement,
+                            std::size_t depth);
 
   bool operator==(const Block&) const = default;
 };
 
-inline BlockRef make_block(Paragraph p) { return BlockRef::make(std::move(p)); }
-inline BlockRef make_block(Table t) { return BlockRef::make(std::move(t)); }
-inline BlockRef make_block(Block b) { return BlockRef::make(std::move(b)); }
+inline BlockRef make_block(Paragraph p) {
+  return BlockRef::make(std::move(p));
+}
+inline BlockRef make_block(Table t) {
+  return BlockRef::make(std::move(t));
+}
+inline BlockRef make_block(Block b) {
+  return BlockRef::make(std::move(b));
+}
 
 // The section properties carried by the paragraphs of a run of blocks, copied, in order.
 std::vector<SectionProps> collect_section_props(const BlockList& blocks, std::size_t from, std::size_t to);
@@ -208,9 +233,13 @@ struct Blocks {
   // texts joined by tabs. Stops 16 tables deep.
   static void plain_text(const BlockList& list, std::string& out, std::size_t depth, TextMode mode);
   // Words of the list's text and of its list labels (bullets excepted), advancing the counters.
-  static std::uint64_t word_count(const BlockList& list, const Numbering& numbering, const StyleSheet& sheet,
-                                  ListCounters& counters, std::size_t depth);
-  static void for_each_paragraph(const BlockList& list, const std::function<void(std::size_t, const Paragraph&)>& f);
+  static std::uint64_t word_count(const BlockList& list,
+                                  const Numbering& numbering,
+                                  const StyleSheet& sheet,
+                                  ListCounters& counters,
+                                  std::size_t depth);
+  static void for_each_paragraph(const BlockList& list,
+                                 const std::function<void(std::size_t, const Paragraph&)>& f);
 };
 
 }  // namespace scrivlane_doc

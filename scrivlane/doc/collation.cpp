@@ -19,17 +19,30 @@ struct MarkPairs {
   std::string_view bases;
 };
 constexpr MarkPairs kPairs[] = {
-    {0x300, "aeinouwy"},  {0x301, "acegiklmnoprsuwyz"}, {0x302, "aceghijosuwyz"}, {0x303, "aeinouvy"},
-    {0x304, "aegiouy"},   {0x306, "aegiou"},            {0x307, "abcdefghmnoprstwxyz"}, {0x308, "aehiotuwxy"},
-    {0x30A, "auwy"},      {0x30B, "ou"},                {0x30C, "acdeghijklnorstuz"}, {0x326, "st"},
-    {0x327, "cdeghklnrst"}, {0x328, "aeiou"},
+    {0x300, "aeinouwy"},
+    {0x301, "acegiklmnoprsuwyz"},
+    {0x302, "aceghijosuwyz"},
+    {0x303, "aeinouvy"},
+    {0x304, "aegiouy"},
+    {0x306, "aegiou"},
+    {0x307, "abcdefghmnoprstwxyz"},
+    {0x308, "aehiotuwxy"},
+    {0x30A, "auwy"},
+    {0x30B, "ou"},
+    {0x30C, "acdeghijklnorstuz"},
+    {0x326, "st"},
+    {0x327, "cdeghklnrst"},
+    {0x328, "aeiou"},
 };
 
 bool composes(char32_t base, char32_t mark) {
-  if ((base == 0x435 && mark == 0x308) || (base == 0x438 && mark == 0x306)) return true;
-  if (base > 0x7F) return false;
+  if ((base == 0x435 && mark == 0x308) || (base == 0x438 && mark == 0x306))
+    return true;
+  if (base > 0x7F)
+    return false;
   for (const MarkPairs& p : kPairs)
-    if (p.mark == mark) return p.bases.find(static_cast<char>(base)) != std::string_view::npos;
+    if (p.mark == mark)
+      return p.bases.find(static_cast<char>(base)) != std::string_view::npos;
   return false;
 }
 
@@ -39,25 +52,28 @@ struct BaseEntry {
   std::uint16_t accent;
 };
 constexpr BaseEntry kBaseTable[] = {
-    {"à", "a", 2}, {"á", "a", 1}, {"â", "a", 3}, {"ã", "a", 5}, {"ä", "a", 4}, {"å", "a", 6}, {"ā", "a", 13},
-    {"ă", "a", 12}, {"ą", "a", 9}, {"æ", "ae", 16}, {"ç", "c", 8}, {"ć", "c", 1}, {"ĉ", "c", 3}, {"ċ", "c", 10},
-    {"č", "c", 7}, {"ď", "d", 7}, {"đ", "d", 11}, {"ð", "d", 18}, {"è", "e", 2}, {"é", "e", 1}, {"ê", "e", 3},
-    {"ë", "e", 4}, {"ē", "e", 13}, {"ĕ", "e", 12}, {"ė", "e", 10}, {"ę", "e", 9}, {"ě", "e", 7}, {"ĝ", "g", 3},
-    {"ğ", "g", 12}, {"ġ", "g", 10}, {"ģ", "g", 8}, {"ĥ", "h", 3}, {"ħ", "h", 11}, {"ì", "i", 2}, {"í", "i", 1},
-    {"î", "i", 3}, {"ï", "i", 4}, {"ĩ", "i", 5}, {"ī", "i", 13}, {"ĭ", "i", 12}, {"į", "i", 9}, {"ı", "i", 17},
-    {"ĳ", "ij", 16}, {"ĵ", "j", 3}, {"ķ", "k", 8}, {"ĺ", "l", 1}, {"ļ", "l", 8}, {"ľ", "l", 7}, {"ŀ", "l", 10},
-    {"ł", "l", 11}, {"ñ", "n", 5}, {"ń", "n", 1}, {"ņ", "n", 8}, {"ň", "n", 7}, {"ò", "o", 2}, {"ó", "o", 1},
-    {"ô", "o", 3}, {"õ", "o", 5}, {"ö", "o", 4}, {"ø", "o", 11}, {"ō", "o", 13}, {"ŏ", "o", 12}, {"ő", "o", 14},
-    {"œ", "oe", 16}, {"ŕ", "r", 1}, {"ŗ", "r", 8}, {"ř", "r", 7}, {"ś", "s", 1}, {"ŝ", "s", 3}, {"ş", "s", 8},
-    {"š", "s", 7}, {"ș", "s", 15}, {"ß", "ss", 16}, {"ţ", "t", 8}, {"ť", "t", 7}, {"ŧ", "t", 11}, {"ț", "t", 15},
-    {"ù", "u", 2}, {"ú", "u", 1}, {"û", "u", 3}, {"ü", "u", 4}, {"ũ", "u", 5}, {"ū", "u", 13}, {"ŭ", "u", 12},
-    {"ů", "u", 6}, {"ű", "u", 14}, {"ų", "u", 9}, {"ŵ", "w", 3}, {"ý", "y", 1}, {"ÿ", "y", 4}, {"ŷ", "y", 3},
-    {"ź", "z", 1}, {"ż", "z", 10}, {"ž", "z", 7},
+    {"à", "a", 2},   {"á", "a", 1},  {"â", "a", 3},  {"ã", "a", 5},   {"ä", "a", 4},  {"å", "a", 6},
+    {"ā", "a", 13},  {"ă", "a", 12}, {"ą", "a", 9},  {"æ", "ae", 16}, {"ç", "c", 8},  {"ć", "c", 1},
+    {"ĉ", "c", 3},   {"ċ", "c", 10}, {"č", "c", 7},  {"ď", "d", 7},   {"đ", "d", 11}, {"ð", "d", 18},
+    {"è", "e", 2},   {"é", "e", 1},  {"ê", "e", 3},  {"ë", "e", 4},   {"ē", "e", 13}, {"ĕ", "e", 12},
+    {"ė", "e", 10},  {"ę", "e", 9},  {"ě", "e", 7},  {"ĝ", "g", 3},   {"ğ", "g", 12}, {"ġ", "g", 10},
+    {"ģ", "g", 8},   {"ĥ", "h", 3},  {"ħ", "h", 11}, {"ì", "i", 2},   {"í", "i", 1},  {"î", "i", 3},
+    {"ï", "i", 4},   {"ĩ", "i", 5},  {"ī", "i", 13}, {"ĭ", "i", 12},  {"į", "i", 9},  {"ı", "i", 17},
+    {"ĳ", "ij", 16}, {"ĵ", "j", 3},  {"ķ", "k", 8},  {"ĺ", "l", 1},   {"ļ", "l", 8},  {"ľ", "l", 7},
+    {"ŀ", "l", 10},  {"ł", "l", 11}, {"ñ", "n", 5},  {"ń", "n", 1},   {"ņ", "n", 8},  {"ň", "n", 7},
+    {"ò", "o", 2},   {"ó", "o", 1},  {"ô", "o", 3},  {"õ", "o", 5},   {"ö", "o", 4},  {"ø", "o", 11},
+    {"ō", "o", 13},  {"ŏ", "o", 12}, {"ő", "o", 14}, {"œ", "oe", 16}, {"ŕ", "r", 1},  {"ŗ", "r", 8},
+    {"ř", "r", 7},   {"ś", "s", 1},  {"ŝ", "s", 3},  {"ş", "s", 8},   {"š", "s", 7},  {"ș", "s", 15},
+    {"ß", "ss", 16}, {"ţ", "t", 8},  {"ť", "t", 7},  {"ŧ", "t", 11},  {"ț", "t", 15}, {"ù", "u", 2},
+    {"ú", "u", 1},   {"û", "u", 3},  {"ü", "u", 4},  {"ũ", "u", 5},   {"ū", "u", 13}, {"ŭ", "u", 12},
+    {"ů", "u", 6},   {"ű", "u", 14}, {"ų", "u", 9},  {"ŵ", "w", 3},   {"ý", "y", 1},  {"ÿ", "y", 4},
+    {"ŷ", "y", 3},   {"ź", "z", 1},  {"ż", "z", 10}, {"ž", "z", 7},
 };
 
 const BaseEntry* base_entry(std::string_view text) {
   for (const BaseEntry& e : kBaseTable)
-    if (text.starts_with(e.letter)) return &e;
+    if (text.starts_with(e.letter))
+      return &e;
   return nullptr;
 }
 
@@ -75,7 +91,8 @@ Tailoring parse_tailoring(std::string_view spec) {
     e.text = std::string(item.substr(0, eq));
     e.base = utf8::decode_at(item, eq + 1);
     e.offset = static_cast<std::uint32_t>(std::stoul(std::string(item.substr(plus + 1, slash - plus - 1))));
-    if (slash != std::string_view::npos) e.secondary = static_cast<std::uint16_t>(std::stoul(std::string(item.substr(slash + 1))));
+    if (slash != std::string_view::npos)
+      e.secondary = static_cast<std::uint16_t>(std::stoul(std::string(item.substr(slash + 1))));
     out.push_back(std::move(e));
   }
   return out;
@@ -104,7 +121,8 @@ constexpr LanguageTailoring kTailorings[] = {
 };
 
 std::string to_lower(std::string_view text) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  icu::UnicodeString u =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   u.toLower(icu::Locale::getRoot());
   std::string out;
   u.toUTF8String(out);
@@ -140,39 +158,48 @@ std::string sort_normalize(std::string_view text) {
 }
 
 std::string sort_language(std::optional<std::string_view> tag) {
-  if (!tag) return {};
+  if (!tag)
+    return {};
   std::string subtag(utf8::trim_white_space(tag->substr(0, tag->find_first_of("_-"))));
-  for (char& c : subtag) c = utf8::lower_ascii(c);
+  for (char& c : subtag)
+    c = utf8::lower_ascii(c);
   return subtag;
 }
 
 Tailoring collation_tailoring(const std::optional<std::string>& language) {
   const std::string subtag = sort_language(language);
-  if (subtag.size() != 2) return {};
+  if (subtag.size() != 2)
+    return {};
   for (const LanguageTailoring& t : kTailorings)
     for (std::size_t at = 0; at < t.languages.size(); at += 3)
-      if (t.languages.substr(at, 2) == subtag) return parse_tailoring(t.entries);
+      if (t.languages.substr(at, 2) == subtag)
+        return parse_tailoring(t.entries);
   return {};
 }
 
 std::optional<CollationElement> collation_element(std::string_view text, const Tailoring& tailoring) {
-  if (text.empty()) return std::nullopt;
+  if (text.empty())
+    return std::nullopt;
   const TailoringEntry* match = nullptr;
   for (const TailoringEntry& e : tailoring)
-    if (text.starts_with(e.text) && (!match || e.text.size() >= match->text.size())) match = &e;
+    if (text.starts_with(e.text) && (!match || e.text.size() >= match->text.size()))
+      match = &e;
   if (match && utf8::is_boundary(text, match->text.size())) {
     const std::uint64_t p = static_cast<std::uint64_t>(match->base) * 16 + match->offset;
-    const std::uint32_t primary = p > std::numeric_limits<std::uint32_t>::max() ? 0xFFFFFFFF : static_cast<std::uint32_t>(p);
+    const std::uint32_t primary =
+        p > std::numeric_limits<std::uint32_t>::max() ? 0xFFFFFFFF : static_cast<std::uint32_t>(p);
     return CollationElement{{primary}, match->secondary, true, match->text.size()};
   }
   std::size_t n = 0;
   const char32_t c = utf8::decode(text, 0, n);
   if (const BaseEntry* e = base_entry(text); e && e->letter.size() == n) {
     CollationElement out{{}, e->accent, false, n};
-    for (char b : e->base) out.primaries.push_back(static_cast<std::uint32_t>(b) * 16);
+    for (char b : e->base)
+      out.primaries.push_back(static_cast<std::uint32_t>(b) * 16);
     return out;
   }
-  if (c >= 0x300 && c <= 0x36F) return CollationElement{{}, static_cast<std::uint16_t>(c - 0x300 + 32), false, n};
+  if (c >= 0x300 && c <= 0x36F)
+    return CollationElement{{}, static_cast<std::uint16_t>(c - 0x300 + 32), false, n};
   return CollationElement{{static_cast<std::uint32_t>(c) * 16}, 0, false, n};
 }
 
@@ -183,7 +210,8 @@ CollationKey collation_key(std::string_view text, const std::optional<std::strin
   std::size_t pos = 0;
   while (pos < key.text.size() && utf8::is_boundary(key.text, pos)) {
     auto e = collation_element(std::string_view(key.text).substr(pos), tailoring);
-    if (!e) break;
+    if (!e)
+      break;
     pos += e->len;
     if (!e->primaries.empty()) {
       key.primaries.push_back(e->primaries[0]);
@@ -210,10 +238,12 @@ std::optional<std::string> index_heading(std::string_view bytes, const std::opti
   }
   const std::string t = sort_normalize(decoded);
   auto e = collation_element(t, collation_tailoring(language));
-  if (!e) return std::nullopt;
+  if (!e)
+    return std::nullopt;
   std::string letters = t.substr(0, e->len);
   if (!e->tailored && e->secondary != 0)
-    if (const BaseEntry* b = base_entry(letters)) letters = std::string(b->base);
+    if (const BaseEntry* b = base_entry(letters))
+      letters = std::string(b->base);
   std::size_t n = 0;
   const char32_t first = utf8::decode(letters, 0, n);
   std::string out;
@@ -233,7 +263,8 @@ std::string name_key(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     std::size_t len = 0;
     const char32_t c = utf8::decode(text, i, len);
-    if (!utf8::is_white_space(c) && c != '-' && c != '_') out.append(text.substr(i, len));
+    if (!utf8::is_white_space(c) && c != '-' && c != '_')
+      out.append(text.substr(i, len));
     i += len;
   }
   return out;

@@ -16,9 +16,9 @@ struct ControlMark {
   enum class Kind : std::uint8_t { ParaStart, TableStart, ParaEnd, TableEnd };
   Kind kind = Kind::ParaStart;
   std::size_t block = 0;
-  std::uint64_t off = 0;                        // paragraph marks only
-  const ContentControl* control = nullptr;      // starts only
-  std::size_t open_index = 0;                   // table starts: place in the table's `open` list
+  std::uint64_t off = 0;                    // paragraph marks only
+  const ContentControl* control = nullptr;  // starts only
+  std::size_t open_index = 0;               // table starts: place in the table's `open` list
   bool is_start() const { return kind == Kind::ParaStart || kind == Kind::TableStart; }
   bool in_paragraph() const { return kind == Kind::ParaStart || kind == Kind::ParaEnd; }
 };
@@ -70,9 +70,13 @@ std::optional<ControlRange> control_at(const Document& doc, const Pos& pos);
 Pos skip_block_control_marks(const Document& doc, const Pos& pos);
 ContentControl* control_object_at(Document& doc, const Pos& pos);
 std::string control_text(const Document& doc, const ControlRange& range);
-std::size_t count_editable_controls(const Document& doc, const std::vector<StoryRef>& stories, std::size_t start);
+std::size_t count_editable_controls(const Document& doc,
+                                    const std::vector<StoryRef>& stories,
+                                    std::size_t start);
 void strip_unpaired_control_marks(std::vector<Block>& blocks);
-std::size_t remove_control_marks(Document& doc, StoryRef story, std::vector<ParaMarkRef> para_marks,
+std::size_t remove_control_marks(Document& doc,
+                                 StoryRef story,
+                                 std::vector<ParaMarkRef> para_marks,
                                  std::vector<TableMarkRef> table_marks);
 std::vector<PermRange> permission_ranges(const Document& doc);
 bool is_everyone_group(std::string_view group);

@@ -34,7 +34,8 @@ constexpr float kMaxEffectExtent = 1584;  // 22 inches
 
 LineDash LineDash::parse(std::string_view name) {
   for (const PresetDash& p : kPresets)
-    if (p.name == name) return LineDash{p.kind, {}};
+    if (p.name == name)
+      return LineDash{p.kind, {}};
   return LineDash{};
 }
 
@@ -49,15 +50,18 @@ std::vector<float> LineDash::pattern(float width) const {
   } else {
     for (const PresetDash& p : kPresets)
       if (p.kind == kind)
-        for (float m : p.multiples) out.push_back(m * scale);
+        for (float m : p.multiples)
+          out.push_back(m * scale);
   }
-  for (float& v : out) v = std::clamp(v, 0.01f, 20000.0f);
+  for (float& v : out)
+    v = std::clamp(v, 0.01f, 20000.0f);
   return out;
 }
 
 std::array<float, 4> clamp_effect_extent(const Float& placement) {
   std::array<float, 4> out = placement.effect;
-  for (float& v : out) v = std::isfinite(v) ? std::clamp(v, 0.0f, kMaxEffectExtent) : 0.0f;
+  for (float& v : out)
+    v = std::isfinite(v) ? std::clamp(v, 0.0f, kMaxEffectExtent) : 0.0f;
   return out;
 }
 

@@ -9,16 +9,21 @@
 namespace scrivlane_doc {
 namespace {
 
-bool needs_paragraph(const BlockList& list) { return list.empty() || list.back()->is_table(); }
+bool needs_paragraph(const BlockList& list) {
+  return list.empty() || list.back()->is_table();
+}
 
 }  // namespace
 
 std::string_view story_kind_name(StoryKind k) {
-  static constexpr std::string_view names[] = {"header", "footer", "footnote", "endnote", "comment", "textBox"};
+  static constexpr std::string_view names[] = {"header",  "footer",  "footnote",
+                                               "endnote", "comment", "textBox"};
   return names[static_cast<int>(k)];
 }
 
-Document::Document() : styles(StyleSheet::builtin()) { body.push_back(make_block(Paragraph())); }
+Document::Document() : styles(StyleSheet::builtin()) {
+  body.push_back(make_block(Paragraph()));
+}
 
 Document Document::from_text(std::string_view text) {
   Document doc;
@@ -30,7 +35,8 @@ Document Document::from_text(std::string_view text) {
 Document Document::from_blocks(const std::vector<Block>& blocks) {
   Document doc;
   std::vector<BlockRef> handles;
-  for (const Block& b : blocks) handles.push_back(BlockRef::make(b));
+  for (const Block& b : blocks)
+    handles.push_back(BlockRef::make(b));
   doc.body = BlockList(std::move(handles));
   return doc;
 }
@@ -47,19 +53,23 @@ EditResult<std::uint32_t> Document::insert_story(StoryKind kind, BlockList block
       std::uint32_t c = 1;
       bool found = false;
       for (const auto& [taken, part] : map) {
-        if (taken == 0) continue;
+        if (taken == 0)
+          continue;
         if (c < taken) {
           found = true;
           break;
         }
         c = taken + 1;
-        if (c == std::numeric_limits<std::uint32_t>::max()) break;
+        if (c == std::numeric_limits<std::uint32_t>::max())
+          break;
       }
-      if (!found) return std::unexpected(EditError::message("no free part id"));
+      if (!found)
+        return std::unexpected(EditError::message("no free part id"));
       id = c;
     }
   }
-  if (blocks.empty()) blocks.push_back(make_block(Paragraph()));
+  if (blocks.empty())
+    blocks.push_back(make_block(Paragraph()));
   parts.mut().emplace(id, Part{kind, std::move(blocks), TextBody{}});
   return id;
 }
@@ -70,10 +80,12 @@ std::uint32_t Document::add_story(StoryKind kind, BlockList blocks) {
 
 std::string Document::add_media(std::vector<std::uint8_t> bytes, std::string_view ext) {
   for (const auto& [name, stored] : *media)
-    if (stored && *stored == bytes) return name;
+    if (stored && *stored == bytes)
+      return name;
   std::size_t n = media->size() + 1;
   auto name_for = [&](std::size_t k) { return "image" + std::to_string(k) + "." + std::string(ext); };
-  while (media->contains(name_for(n))) ++n;
+  while (media->contains(name_for(n)))
+    ++n;
   std::string name = name_for(n);
   media.mut().emplace(name, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
   return name;
@@ -95,7 +107,8 @@ void Document::remove_custom_prop(std::string_view name) {
 }
 
 void Document::ensure_paragraphs() {
-  if (needs_paragraph(body)) body.push_back(make_block(Paragraph()));
+  if (needs_paragraph(body))
+    body.push_back(make_block(Paragraph()));
   // Tables needing repair are found with one walk; only they are un-shared.
   std::vector<std::size_t> broken_tables;
   std::size_t index = 0;
@@ -103,8 +116,10 @@ void Document::ensure_paragraphs() {
     if (const Table* t = b->table()) {
       bool broken = false;
       for (const Row& row : t->rows)
-        for (const Cell& cell : row.cells) broken = broken || needs_paragraph(cell.blocks);
-      if (broken) broken_tables.push_back(index);
+        for (const Cell& cell : row.cells)
+          broken = broken || needs_paragraph(cell.blocks);
+      if (broken)
+        broken_tables.push_back(index);
     }
     ++index;
   }
@@ -112,13 +127,16 @@ void Document::ensure_paragraphs() {
     Table& table = *body.block_mut(i).table();
     for (Row& row : table.rows)
       for (Cell& cell : row.cells)
-        if (needs_paragraph(cell.blocks)) cell.blocks.push_back(make_block(Paragraph()));
+        if (needs_paragraph(cell.blocks))
+          cell.blocks.push_back(make_block(Paragraph()));
   }
   bool parts_broken = false;
-  for (const auto& [id, part] : *parts) parts_broken = parts_broken || part.blocks.empty();
+  for (const auto& [id, part] : *parts)
+    parts_broken = parts_broken || part.blocks.empty();
   if (parts_broken)
     for (auto& [id, part] : parts.mut())
-      if (part.blocks.empty()) part.blocks.push_back(make_block(Paragraph()));
+      if (part.blocks.empty())
+        part.blocks.push_back(make_block(Paragraph()));
 }
 
 void Document::normalize_all_runs() {
@@ -127,18 +145,22 @@ void Document::normalize_all_runs() {
       list.block_mut(i).for_each_paragraph_mut([](Paragraph& p) { p.normalize_runs(); });
   };
   normalize(body);
-  for (auto& [id, part] : parts.mut()) normalize(part.blocks);
+  for (auto& [id, part] : parts.mut())
+    normalize(part.blocks);
 }
 
 const BlockList* Document::story_blocks(StoryRef story) const {
-  if (story.is_body()) return &body;
+  if (story.is_body())
+    return &body;
   auto it = parts->find(story.id);
   return it == parts->end() ? nullptr : &it->second.blocks;
 }
 
 EditResult<BlockList*> Document::story_blocks_mut(StoryRef story) {
-  if (story.is_body()) return &body;
-  if (!parts->contains(story.id)) return std::unexpected(EditError::missing_story(story));
+  if (story.is_body())
+    return &body;
+  if (!parts->contains(story.id))
+    return std::unexpected(EditError::missing_story(story));
   return &parts.mut().find(story.id)->second.blocks;
 }
 

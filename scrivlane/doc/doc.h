@@ -49,8 +49,8 @@ struct CoreProps {
 };
 
 struct Source {
-  std::string tag, kind, author, title, year, publisher, city, journal, volume, pages, url, editor,
-      edition, issue, month, day, accessed, doi;
+  std::string tag, kind, author, title, year, publisher, city, journal, volume, pages, url, editor, edition,
+      issue, month, day, accessed, doi;
   bool operator==(const Source&) const = default;
 };
 
@@ -94,9 +94,10 @@ struct Settings {
   std::optional<PagePicture> pagePicture;
   std::optional<Watermark> watermark;
   std::string majorFont = "Aptos Display", minorFont = "Aptos";
-  std::vector<Rgb> themeColors = {{0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}, {0x0E, 0x28, 0x41}, {0xE8, 0xE8, 0xE8},
-                                  {0x15, 0x60, 0x82}, {0xE9, 0x71, 0x32}, {0x19, 0x6B, 0x24}, {0x0F, 0x9E, 0xD5},
-                                  {0xA0, 0x2B, 0x93}, {0x4E, 0xA7, 0x2E}, {0x46, 0x78, 0x86}, {0x96, 0x60, 0x7D}};
+  std::vector<Rgb> themeColors = {{0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}, {0x0E, 0x28, 0x41},
+                                  {0xE8, 0xE8, 0xE8}, {0x15, 0x60, 0x82}, {0xE9, 0x71, 0x32},
+                                  {0x19, 0x6B, 0x24}, {0x0F, 0x9E, 0xD5}, {0xA0, 0x2B, 0x93},
+                                  {0x4E, 0xA7, 0x2E}, {0x46, 0x78, 0x86}, {0x96, 0x60, 0x7D}};
   std::string themeName = "Lane";
   NumFmt footnoteFormat = NumFmt::decimal, endnoteFormat = NumFmt::lowerRoman;
   NoteProps footnotePr, endnotePr;
@@ -148,7 +149,9 @@ using StoryRefs = std::function<std::vector<ChildStory>(const InlineObject&)>;
 void swap_note_style_name(std::optional<std::string>& name);
 // Whether a paragraph holds a reference to one of the notes.
 bool has_note_ref_in(const Paragraph& p, const std::set<std::uint32_t>& ids);
-void collect_note_ref_id(const std::vector<InlineObject>& objects, std::size_t index, std::vector<std::uint32_t>& out);
+void collect_note_ref_id(const std::vector<InlineObject>& objects,
+                         std::size_t index,
+                         std::vector<std::uint32_t>& out);
 
 struct Document {
   BlockList body;
@@ -213,7 +216,9 @@ struct Document {
   EditResult<Block> remove_block(StoryRef story, const BlockPath& path);
   EditResult<> replace_story_blocks(StoryRef story, std::vector<Block> blocks);
   EditResult<> format_range(const Pos& a, const Pos& b, const std::function<void(CharProps&)>& change);
-  EditResult<> update_selected_paragraphs(const Pos& a, const Pos& b, const std::function<void(ParaProps&)>& change);
+  EditResult<> update_selected_paragraphs(const Pos& a,
+                                          const Pos& b,
+                                          const std::function<void(ParaProps&)>& change);
   bool block_fully_listed(StoryRef story, const BlockPath& container, std::uint32_t index) const;
 
   // Fragments.
@@ -258,8 +263,10 @@ struct Document {
 };
 
 // Appends the paths of the paragraphs of `list` (at most 16 tables deep) to `out`.
-void collect_paragraph_paths(const BlockList& list, std::vector<std::uint32_t>& stack,
-                             std::vector<BlockPath>& out, std::size_t depth);
+void collect_paragraph_paths(const BlockList& list,
+                             std::vector<std::uint32_t>& stack,
+                             std::vector<BlockPath>& out,
+                             std::size_t depth);
 // The paths of `sorted` that lie inside the block at `block` (start with it and are longer).
 std::vector<BlockPath> paths_below(const std::vector<BlockPath>& sorted, const BlockPath& block);
 

@@ -24,40 +24,50 @@ const std::array<ShapeEntry, 4> kShapes = {{
     {EnclosureShape::Diamond, "diamond", "\u25C7", {0x22C4, 0x25C7, 0x25CA, 0x2B26}},
 }};
 
-constexpr std::pair<char32_t, char32_t> kWide[] = {
-    {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA000, 0xA4CF},
-    {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFD}};
+constexpr std::pair<char32_t, char32_t> kWide[] = {{0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF},
+                                                   {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA000, 0xA4CF},
+                                                   {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F},
+                                                   {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFD}};
 
 bool is_wide(char32_t c) {
-  return std::any_of(std::begin(kWide), std::end(kWide), [c](auto r) { return c >= r.first && c <= r.second; });
+  return std::any_of(std::begin(kWide), std::end(kWide),
+                     [c](auto r) { return c >= r.first && c <= r.second; });
 }
 
-bool is_printable(char32_t c) { return c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && c != 0xFFFC; }
+bool is_printable(char32_t c) {
+  return c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && c != 0xFFFC;
+}
 
 }  // namespace
 
 std::optional<EnclosureShape> enclosure_shape_from_char(std::string_view text) {
   const std::string_view t = utf8::trim_white_space(text);
-  if (t.empty()) return std::nullopt;
+  if (t.empty())
+    return std::nullopt;
   std::size_t len = 0;
   const char32_t c = utf8::decode(t, 0, len);
-  if (len != t.size()) return std::nullopt;
+  if (len != t.size())
+    return std::nullopt;
   for (const ShapeEntry& e : kShapes)
-    if (std::find(e.accepted.begin(), e.accepted.end(), c) != e.accepted.end()) return e.shape;
+    if (std::find(e.accepted.begin(), e.accepted.end(), c) != e.accepted.end())
+      return e.shape;
   return std::nullopt;
 }
 
 std::optional<EnclosureShape> enclosure_shape_from_name(std::string_view text) {
   const std::string_view t = utf8::trim_white_space(text);
   for (const ShapeEntry& e : kShapes)
-    if (utf8::iequals_ascii(t, e.name)) return e.shape;
+    if (utf8::iequals_ascii(t, e.name))
+      return e.shape;
   return std::nullopt;
 }
 
 std::optional<EnclosureStyle> enclosure_style_from_name(std::string_view text) {
   const std::string_view t = utf8::trim_white_space(text);
-  if (utf8::iequals_ascii(t, "shrink")) return EnclosureStyle::Shrink;
-  if (utf8::iequals_ascii(t, "enlarge")) return EnclosureStyle::Enlarge;
+  if (utf8::iequals_ascii(t, "shrink"))
+    return EnclosureStyle::Shrink;
+  if (utf8::iequals_ascii(t, "enlarge"))
+    return EnclosureStyle::Enlarge;
   return std::nullopt;
 }
 
@@ -71,7 +81,8 @@ bool can_enclose_text(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     std::size_t len = 0;
     const char32_t c = utf8::decode(text, i, len);
-    if (!is_printable(c)) return false;
+    if (!is_printable(c))
+      return false;
     wide = wide || is_wide(c);
     ++count;
     i += len;
@@ -82,7 +93,8 @@ bool can_enclose_text(std::string_view text) {
 std::string enclosed_char_eq_code(const EnclosedChars& chars) {
   std::string escaped;
   for (char c : chars.text) {
-    if (c == '(' || c == ')' || c == ',' || c == ';' || c == '\\') escaped += '\\';
+    if (c == '(' || c == ')' || c == ',' || c == ';' || c == '\\')
+      escaped += '\\';
     escaped += c;
   }
   return "eq \\o\\ac(" + std::string(enclosure_shape_char(chars.shape)) + "," + escaped + ")";
@@ -90,7 +102,8 @@ std::string enclosed_char_eq_code(const EnclosedChars& chars) {
 
 std::string enclosed_char_field_code(const EnclosedChars& chars) {
   std::string code = enclosed_char_eq_code(chars);
-  if (chars.style == EnclosureStyle::Enlarge) code += " \\* enlarge";
+  if (chars.style == EnclosureStyle::Enlarge)
+    code += " \\* enlarge";
   return code;
 }
 

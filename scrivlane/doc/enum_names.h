@@ -11,7 +11,8 @@ namespace scrivlane_doc {
 template <class E, std::size_t N>
 constexpr std::optional<E> enum_from_name(const std::string_view (&names)[N], std::string_view text) {
   for (std::size_t i = 0; i < N; ++i)
-    if (names[i] == text) return static_cast<E>(i);
+    if (names[i] == text)
+      return static_cast<E>(i);
   return std::nullopt;
 }
 

@@ -38,7 +38,9 @@ struct FormFieldData : std::variant<FormCheckBox, FormDropDown, FormTextInput> {
   // The form field the fragment describes; none when it holds no check box, list or text input.
   static std::optional<FormFieldData> parse(std::string_view xml);
   const variant& as_variant() const { return *this; }
-  friend bool operator==(const FormFieldData& a, const FormFieldData& b) { return a.as_variant() == b.as_variant(); }
+  friend bool operator==(const FormFieldData& a, const FormFieldData& b) {
+    return a.as_variant() == b.as_variant();
+  }
 };
 
 // The first start tag "<name ...>" of an element of exactly that name, up to its ">".

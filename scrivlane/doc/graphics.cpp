@@ -9,7 +9,6 @@
 namespace scrivlane_doc {
 namespace {
 
-
 // The first n characters of a text.
 std::string_view first_chars(std::string_view s, std::size_t n) {
   std::size_t i = 0;
@@ -25,14 +24,16 @@ template <class E, std::size_t N>
 std::optional<E> parse_trimmed(std::string_view text, const std::string_view (&names)[N]) {
   const std::string_view t = utf8::trim_white_space(text);
   for (std::size_t i = 0; i < N; ++i)
-    if (utf8::iequals_ascii(t, names[i])) return static_cast<E>(i);
+    if (utf8::iequals_ascii(t, names[i]))
+      return static_cast<E>(i);
   return std::nullopt;
 }
 
 std::string without_spaces(std::string_view s) {
   std::string out;
   for (char c : s)
-    if (c != ' ') out += c;
+    if (c != ' ')
+      out += c;
   return out;
 }
 
@@ -59,7 +60,8 @@ ChartSpec ChartSpec::sample(ChartKind kind) {
   c.legend = Side::Bottom;
   auto series = [](std::string name, std::vector<double> values) {
     ChartSeries s{std::move(name), {}};
-    for (double v : values) s.values.emplace_back(v);
+    for (double v : values)
+      s.values.emplace_back(v);
     return s;
   };
   if (kind == ChartKind::Pie || kind == ChartKind::Doughnut) {
@@ -77,25 +79,33 @@ ChartSpec ChartSpec::sample(ChartKind kind) {
 }
 
 void ChartSpec::normalize() {
-  if (series.size() > 255) series.resize(255);
+  if (series.size() > 255)
+    series.resize(255);
   std::size_t m = 0;
-  for (const ChartSeries& s : series) m = std::max(m, s.values.size());
+  for (const ChartSeries& s : series)
+    m = std::max(m, s.values.size());
   const std::size_t points = std::min<std::size_t>(std::max(categories.size(), m), 4000);
   const std::size_t limit = points == 0 ? 255 : std::min<std::size_t>(100000 / points, 255);
-  if (series.size() > limit) series.resize(limit);
-  if (categories.size() > points) categories.resize(points);
-  for (std::string& c : categories) c = clean_chart_text(c);
+  if (series.size() > limit)
+    series.resize(limit);
+  if (categories.size() > points)
+    categories.resize(points);
+  for (std::string& c : categories)
+    c = clean_chart_text(c);
   categories.resize(points);
   for (ChartSeries& s : series) {
     s.name = clean_chart_text(s.name);
-    if (s.values.size() > points) s.values.resize(points);
+    if (s.values.size() > points)
+      s.values.resize(points);
     for (auto& v : s.values)
-      if (v && !std::isfinite(*v)) v.reset();
+      if (v && !std::isfinite(*v))
+        v.reset();
     s.values.resize(points);
   }
   if (title) {
     title = clean_chart_text(*title);
-    if (title->empty()) title.reset();
+    if (title->empty())
+      title.reset();
   }
 }
 
@@ -105,7 +115,7 @@ ChartSpec ChartSpec::normalized() && {
 }
 
 std::optional<ChartKind> parse_chart_kind(std::string_view text) {
-  static constexpr std::string_view names[] = {"column", "columnStacked", "bar", "barStacked", "line",
+  static constexpr std::string_view names[] = {"column", "columnStacked", "bar",      "barStacked", "line",
                                                "area",   "pie",           "doughnut", "scatter"};
   return parse_trimmed<ChartKind>(text, names);
 }
@@ -119,29 +129,42 @@ SmartArtSpec SmartArtSpec::sample(SmartArtLayout layout) {
   SmartArtSpec s;
   s.layout = layout;
   auto items = [&](std::initializer_list<std::pair<const char*, std::uint8_t>> list) {
-    for (auto [text, level] : list) s.items.push_back(SmartArtItem{text, level});
+    for (auto [text, level] : list)
+      s.items.push_back(SmartArtItem{text, level});
   };
   switch (layout) {
-    case SmartArtLayout::BasicList: items({{"Ideas", 0}, {"Notes", 0}, {"Drafts", 0}, {"Edits", 0}, {"Final", 0}}); break;
+    case SmartArtLayout::BasicList:
+      items({{"Ideas", 0}, {"Notes", 0}, {"Drafts", 0}, {"Edits", 0}, {"Final", 0}});
+      break;
     case SmartArtLayout::Process:
-    case SmartArtLayout::Cycle: items({{"Plan", 0}, {"Build", 0}, {"Test", 0}, {"Ship", 0}}); break;
+    case SmartArtLayout::Cycle:
+      items({{"Plan", 0}, {"Build", 0}, {"Test", 0}, {"Ship", 0}});
+      break;
     case SmartArtLayout::Hierarchy:
       items({{"Lead", 0}, {"Design", 1}, {"Sketches", 2}, {"Build", 1}, {"Code", 2}, {"Test", 2}});
       break;
     case SmartArtLayout::Pyramid:
-    case SmartArtLayout::Venn: items({{"People", 0}, {"Process", 0}, {"Tools", 0}}); break;
-    case SmartArtLayout::Radial: items({{"Goal", 0}, {"Plan", 1}, {"Build", 1}, {"Test", 1}, {"Ship", 1}}); break;
-    case SmartArtLayout::Matrix: items({{"Strengths", 0}, {"Weaknesses", 0}, {"Chances", 0}, {"Risks", 0}}); break;
+    case SmartArtLayout::Venn:
+      items({{"People", 0}, {"Process", 0}, {"Tools", 0}});
+      break;
+    case SmartArtLayout::Radial:
+      items({{"Goal", 0}, {"Plan", 1}, {"Build", 1}, {"Test", 1}, {"Ship", 1}});
+      break;
+    case SmartArtLayout::Matrix:
+      items({{"Strengths", 0}, {"Weaknesses", 0}, {"Chances", 0}, {"Risks", 0}});
+      break;
   }
   return s;
 }
 
 void SmartArtSpec::normalize_items() {
-  if (items.size() > 100) items.resize(100);
+  if (items.size() > 100)
+    items.resize(100);
   std::uint8_t previous = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     items[i].text = std::string(first_chars(items[i].text, 255));
-    items[i].level = i == 0 ? 0 : std::min<std::uint8_t>({items[i].level, static_cast<std::uint8_t>(previous + 1), 7});
+    items[i].level =
+        i == 0 ? 0 : std::min<std::uint8_t>({items[i].level, static_cast<std::uint8_t>(previous + 1), 7});
     previous = items[i].level;
   }
 }
@@ -152,9 +175,11 @@ SmartArtSpec SmartArtSpec::normalized() && {
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> SmartArtSpec::subtree_range(std::size_t item) const {
-  if (item >= items.size()) return std::nullopt;
+  if (item >= items.size())
+    return std::nullopt;
   std::size_t end = item + 1;
-  while (end < items.size() && items[end].level > items[item].level) ++end;
+  while (end < items.size() && items[end].level > items[item].level)
+    ++end;
   return std::pair{item + 1, end};
 }
 
@@ -163,7 +188,8 @@ std::vector<std::optional<std::size_t>> SmartArtSpec::parent_indices() const {
   std::vector<std::size_t> stack;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const std::size_t level = items[i].level;
-    if (stack.size() > level) stack.resize(level);
+    if (stack.size() > level)
+      stack.resize(level);
     out.push_back(level > 0 && !stack.empty() ? std::optional(stack.back()) : std::nullopt);
     stack.push_back(i);
   }
@@ -176,7 +202,8 @@ std::optional<SmartArtLayout> parse_smart_art_layout(std::string_view text) {
       {"hierarchy", "Hierarchy"},  {"pyramid", "Basic Pyramid"}, {"radial", "Basic Radial"},
       {"matrix", "Basic Matrix"},  {"venn", "Basic Venn"}};
   const std::string key = name_key(text);
-  if (utf8::iequals_ascii(key, "list")) return SmartArtLayout::BasicList;
+  if (utf8::iequals_ascii(key, "list"))
+    return SmartArtLayout::BasicList;
   for (std::size_t i = 0; i < std::size(names); ++i)
     if (utf8::iequals_ascii(key, names[i].first) || utf8::iequals_ascii(key, without_spaces(names[i].second)))
       return static_cast<SmartArtLayout>(i);

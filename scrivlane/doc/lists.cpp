@@ -15,21 +15,27 @@ constexpr std::uint32_t kMaxId = std::numeric_limits<std::uint32_t>::max();
 // from `floor` upward.
 template <class Range, class Id>
 std::optional<std::uint32_t> next_free(const Range& items, Id id_of, std::uint32_t floor) {
-  if (items.empty()) return floor;
+  if (items.empty())
+    return floor;
   std::uint32_t largest = 0;
-  for (const auto& item : items) largest = std::max(largest, id_of(item));
-  if (largest != kMaxId) return std::max(floor, largest + 1);
+  for (const auto& item : items)
+    largest = std::max(largest, id_of(item));
+  if (largest != kMaxId)
+    return std::max(floor, largest + 1);
   std::set<std::uint32_t> taken;
-  for (const auto& item : items) taken.insert(id_of(item));
+  for (const auto& item : items)
+    taken.insert(id_of(item));
   for (std::uint32_t c = floor; c < kMaxId; ++c)
-    if (!taken.contains(c)) return c;
+    if (!taken.contains(c))
+      return c;
   return std::nullopt;
 }
 
 // The list's own override of level k, else its definition's level k (when it has one).
 const Level* effective_level(const Num& num, const AbstractNum* abstract, std::size_t k) {
   for (const auto& [level, override_level] : num.levelOverrides)
-    if (level == k) return &override_level;
+    if (level == k)
+      return &override_level;
   return abstract && k < abstract->levels.size() ? &abstract->levels[k] : nullptr;
 }
 
@@ -63,24 +69,31 @@ Level Level::bullet(std::size_t i, std::string_view c) {
 
 std::optional<ListKind> ListKind::parse(std::string_view name) {
   static constexpr std::pair<std::string_view, std::uint32_t> names[] = {
-      {"bullet", kBullet},         {"number", kNumber},           {"numbered", kNumber},
-      {"numberedParen", kNumberedParen}, {"outline", kOutline},   {"upperLetter", kUpperLetter},
-      {"lowerLetter", kLowerLetter}, {"lowerLetterDot", kLowerLetterDot}, {"lowerRoman", kLowerRoman},
-      {"legal", kLegal},           {"multilevel", kLegal}};
+      {"bullet", kBullet},           {"number", kNumber},
+      {"numbered", kNumber},         {"numberedParen", kNumberedParen},
+      {"outline", kOutline},         {"upperLetter", kUpperLetter},
+      {"lowerLetter", kLowerLetter}, {"lowerLetterDot", kLowerLetterDot},
+      {"lowerRoman", kLowerRoman},   {"legal", kLegal},
+      {"multilevel", kLegal}};
   for (auto [text, value] : names)
-    if (text == name) return ListKind{value};
+    if (text == name)
+      return ListKind{value};
   std::size_t len = 0;
   if (!name.empty()) {
     const char32_t c = utf8::decode(name, 0, len);
-    if (len == name.size()) return ListKind{static_cast<std::uint32_t>(c)};
+    if (len == name.size())
+      return ListKind{static_cast<std::uint32_t>(c)};
   }
   return std::nullopt;
 }
 
 EditResult<std::uint32_t> Numbering::add_list(std::optional<std::string> name, std::vector<Level> levels) {
-  auto abstract_id = next_free(abstracts, [](const AbstractNum& a) { return a.id; }, 0);
-  auto list_id = next_free(nums, [](const Num& n) { return n.id; }, 1);
-  if (!abstract_id || !list_id) return std::unexpected(EditError::message("no free list id"));
+  auto abstract_id = next_free(
+      abstracts, [](const AbstractNum& a) { return a.id; }, 0);
+  auto list_id = next_free(
+      nums, [](const Num& n) { return n.id; }, 1);
+  if (!abstract_id || !list_id)
+    return std::unexpected(EditError::message("no free list id"));
   abstracts.push_back(AbstractNum{*abstract_id, std::move(name), std::move(levels), {}, {}, {}});
   nums.push_back(Num{*list_id, *abstract_id, {}, {}});
   return *list_id;
@@ -110,7 +123,8 @@ std::vector<Level> level_presets(ListKind kind) {
       l.text = level_text(")", i);
       l.format = cycle(F::decimal, F::lowerLetter, F::lowerRoman);
     } else if (k == ListKind::kOutline) {
-      static constexpr F outline[] = {F::upperRoman, F::upperLetter, F::decimal, F::lowerLetter, F::lowerRoman};
+      static constexpr F outline[] = {F::upperRoman, F::upperLetter, F::decimal, F::lowerLetter,
+                                      F::lowerRoman};
       l.text = level_text(".", i);
       l.format = i < 5 ? outline[i] : F::decimal;
     } else if (k == ListKind::kUpperLetter) {
@@ -127,7 +141,8 @@ std::vector<Level> level_presets(ListKind kind) {
       l.format = cycle(F::lowerRoman, F::lowerLetter, F::decimal);
     } else {  // legal
       l.text.clear();
-      for (std::size_t j = 0; j <= i; ++j) l.text += level_text(".", j);
+      for (std::size_t j = 0; j <= i; ++j)
+        l.text += level_text(".", j);
       l.format = F::decimal;
       l.indent = 18.0f + 25.0f * static_cast<float>(i);
       l.hanging = 18.0f + 7.0f * static_cast<float>(i);
@@ -137,16 +152,22 @@ std::vector<Level> level_presets(ListKind kind) {
   return levels;
 }
 
-EditResult<std::uint32_t> Numbering::preset(ListKind kind) { return add_list(std::nullopt, level_presets(kind)); }
+EditResult<std::uint32_t> Numbering::preset(ListKind kind) {
+  return add_list(std::nullopt, level_presets(kind));
+}
 
-std::uint32_t Numbering::add_preset_list(ListKind kind) { return preset(kind).value_or(0); }
+std::uint32_t Numbering::add_preset_list(ListKind kind) {
+  return preset(kind).value_or(0);
+}
 
 std::optional<std::uint32_t> Numbering::find_preset_list(ListKind kind) const {
   const std::vector<Level> wanted = level_presets(kind);
-  if (wanted.empty()) return std::nullopt;
+  if (wanted.empty())
+    return std::nullopt;
   for (const Num& n : nums) {
     const AbstractNum* a = abstract(n.abstractId);
-    if (a && !a->levels.empty() && a->levels[0].format == wanted[0].format && a->levels[0].text == wanted[0].text)
+    if (a && !a->levels.empty() && a->levels[0].format == wanted[0].format &&
+        a->levels[0].text == wanted[0].text)
       return n.id;
   }
   return std::nullopt;
@@ -166,19 +187,23 @@ std::optional<std::array<std::uint32_t, 9>> Numbering::list_counters(const ListC
                                                                      std::uint32_t list) const {
   const Num* n = num(list);
   const AbstractNum* a = n ? abstract(n->abstractId) : nullptr;
-  if (!a) return std::nullopt;
+  if (!a)
+    return std::nullopt;
   auto it = counters.counters.find(a->id);
   return it == counters.counters.end() ? std::array<std::uint32_t, 9>{} : it->second;
 }
 
 std::optional<std::uint32_t> Numbering::clone_num(std::uint32_t id) {
   const Num* source = num(id);
-  if (!source) return std::nullopt;
+  if (!source)
+    return std::nullopt;
   Num copy;
   copy.abstractId = source->abstractId;
   copy.levelOverrides = source->levelOverrides;
-  auto new_id = next_free(nums, [](const Num& n) { return n.id; }, 1);
-  if (!new_id) return std::nullopt;
+  auto new_id = next_free(
+      nums, [](const Num& n) { return n.id; }, 1);
+  if (!new_id)
+    return std::nullopt;
   copy.id = *new_id;
   if (const AbstractNum* a = abstract(source->abstractId))
     for (std::size_t k = 0; k < a->levels.size(); ++k)
@@ -187,15 +212,19 @@ std::optional<std::uint32_t> Numbering::clone_num(std::uint32_t id) {
   return *new_id;
 }
 
-std::optional<std::pair<std::string, Level>> Numbering::label_text(ListCounters& counters, std::uint32_t list,
+std::optional<std::pair<std::string, Level>> Numbering::label_text(ListCounters& counters,
+                                                                   std::uint32_t list,
                                                                    std::uint8_t level) const {
   const std::size_t p = std::min<std::size_t>(level, 8);
   const Num* n = num(list);
-  if (!n) return std::nullopt;
+  if (!n)
+    return std::nullopt;
   const AbstractNum* a = abstract(n->abstractId);
-  if (!a) return std::nullopt;
+  if (!a)
+    return std::nullopt;
   const Level* eff = effective_level(*n, a, p);
-  if (!eff || eff->format == NumFmt::none) return std::nullopt;
+  if (!eff || eff->format == NumFmt::none)
+    return std::nullopt;
   auto& c = counters.counters[a->id];
   auto& s = counters.states[a->id];
   if (counters.seen.emplace(list, static_cast<std::uint8_t>(p)).second) {
@@ -220,7 +249,8 @@ std::optional<std::pair<std::string, Level>> Numbering::label_text(ListCounters&
       s[k].started = false;
     }
   }
-  if (eff->format == NumFmt::bullet) return std::pair{eff->text, *eff};
+  if (eff->format == NumFmt::bullet)
+    return std::pair{eff->text, *eff};
   std::string label;
   std::size_t read = 0;
   const std::string& text = eff->text;
@@ -233,11 +263,13 @@ std::optional<std::pair<std::string, Level>> Numbering::label_text(ListCounters&
       const Level* lj = effective_level(*n, a, j);
       const std::uint32_t number = s[j].started ? c[j] : (lj ? lj->start : 1);
       NumFmt fmt = lj ? lj->format : NumFmt::decimal;
-      if (eff->legal && fmt != NumFmt::decimalZero) fmt = NumFmt::decimal;
+      if (eff->legal && fmt != NumFmt::decimalZero)
+        fmt = NumFmt::decimal;
       label += format_number(fmt, number);
       ++read;
       i += 2;
-      if (label.size() > 256) break;
+      if (label.size() > 256)
+        break;
       continue;
     }
     label.append(text, i, len);
@@ -248,13 +280,15 @@ std::optional<std::pair<std::string, Level>> Numbering::label_text(ListCounters&
 
 const Num* Numbering::num(std::uint32_t id) const {
   for (const Num& n : nums)
-    if (n.id == id) return &n;
+    if (n.id == id)
+      return &n;
   return nullptr;
 }
 
 const AbstractNum* Numbering::abstract(std::uint32_t id) const {
   for (const AbstractNum& a : abstracts)
-    if (a.id == id) return &a;
+    if (a.id == id)
+      return &a;
   return nullptr;
 }
 

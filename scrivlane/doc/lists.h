@@ -2,13 +2,13 @@
 // List definitions: abstract definitions of up to nine levels and the list instances that
 // paragraphs name.
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -101,11 +101,13 @@ struct Numbering {
   bool level_has_number(std::uint32_t list, std::uint8_t index) const;
   // The running counters of the list's definition (nine zeros before its first paragraph); none
   // when the list or its definition is missing. Lists sharing a definition share counters.
-  std::optional<std::array<std::uint32_t, 9>> list_counters(const ListCounters& counters, std::uint32_t list) const;
+  std::optional<std::array<std::uint32_t, 9>> list_counters(const ListCounters& counters,
+                                                            std::uint32_t list) const;
   // A new instance of the list's definition that restarts every level; its id.
   std::optional<std::uint32_t> clone_num(std::uint32_t id);
   // The label of a paragraph at (list, level), advancing the counters, and its effective level.
-  std::optional<std::pair<std::string, Level>> label_text(ListCounters& counters, std::uint32_t list,
+  std::optional<std::pair<std::string, Level>> label_text(ListCounters& counters,
+                                                          std::uint32_t list,
                                                           std::uint8_t level) const;
   const Num* num(std::uint32_t id) const;
   const AbstractNum* abstract(std::uint32_t id) const;

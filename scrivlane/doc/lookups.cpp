@@ -7,9 +7,11 @@ namespace scrivlane_doc {
 
 ChainIndents indents_after_numbering(const StyleSheet& sheet, std::string_view style) {
   const std::vector<const Style*> chain = sheet.style_chain(style);
-  auto numbered = std::find_if(chain.rbegin(), chain.rend(), [](const Style* s) { return s->para.numbering.has_value(); });
+  auto numbered = std::find_if(chain.rbegin(), chain.rend(),
+                               [](const Style* s) { return s->para.numbering.has_value(); });
   ChainIndents out;
-  if (numbered == chain.rend()) return out;
+  if (numbered == chain.rend())
+    return out;
   auto sets = [](const std::optional<float>& points, const std::optional<float>& chars) {
     return points.has_value() || (chars && *chars != 0);
   };
@@ -23,15 +25,18 @@ ChainIndents indents_after_numbering(const StyleSheet& sheet, std::string_view s
 
 std::optional<FormFieldData> field_form_data(const InlineObject& object) {
   const auto* field = object.get_if<Field>();
-  if (!field || field->form.empty()) return std::nullopt;
+  if (!field || field->form.empty())
+    return std::nullopt;
   return FormFieldData::parse(field->form);
 }
 
 std::vector<std::pair<std::uint32_t, Part>> take_unreferenced_text_boxes(
-    std::map<std::uint32_t, Part>& parts, std::span<const std::optional<std::uint32_t>> referenced) {
+    std::map<std::uint32_t, Part>& parts,
+    std::span<const std::optional<std::uint32_t>> referenced) {
   std::set<std::uint32_t> wanted;
   for (const auto& id : referenced)
-    if (id) wanted.insert(*id);
+    if (id)
+      wanted.insert(*id);
   std::vector<std::pair<std::uint32_t, Part>> taken;
   for (auto it = parts.begin(); it != parts.end();) {
     const std::uint32_t id = it->first;

@@ -34,6 +34,7 @@ std::optional<FormFieldData> field_form_data(const InlineObject& object);
 // Removes, in id order, every text-box story whose id is not referenced (ids that are unset
 // reference nothing) and hands them back; stories of other kinds stay.
 std::vector<std::pair<std::uint32_t, Part>> take_unreferenced_text_boxes(
-    std::map<std::uint32_t, Part>& parts, std::span<const std::optional<std::uint32_t>> referenced);
+    std::map<std::uint32_t, Part>& parts,
+    std::span<const std::optional<std::uint32_t>> referenced);
 
 }  // namespace scrivlane_doc

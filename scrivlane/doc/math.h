@@ -121,8 +121,22 @@ struct MNode {
     bool operator==(const Phant&) const = default;
   };
 
-  std::variant<MRun, Frac, Script, Rad, Nary, Delim, Func, Lim, Acc, Bar, BorderBox, Boxed, GroupChr, EqArr,
-               Matrix, Phant>
+  std::variant<MRun,
+               Frac,
+               Script,
+               Rad,
+               Nary,
+               Delim,
+               Func,
+               Lim,
+               Acc,
+               Bar,
+               BorderBox,
+               Boxed,
+               GroupChr,
+               EqArr,
+               Matrix,
+               Phant>
       kind;
 
   MNode() = default;
@@ -130,9 +144,13 @@ struct MNode {
   MNode(K k) : kind(std::move(k)) {}  // NOLINT: every kind is a node
 
   template <class K>
-  const K* get_if() const { return std::get_if<K>(&kind); }
+  const K* get_if() const {
+    return std::get_if<K>(&kind);
+  }
   template <class K>
-  K* get_if() { return std::get_if<K>(&kind); }
+  K* get_if() {
+    return std::get_if<K>(&kind);
+  }
 
   // The argument list in a slot, or null when the node has no such slot.
   const MList* arg(std::size_t slot) const;
@@ -162,7 +180,7 @@ enum class BrkBinSub : std::uint8_t { MinusMinus, MinusPlus, PlusMinus };
 struct MathProps {
   BrkBin brkBin = BrkBin::Before;
   BrkBinSub brkBinSub = BrkBinSub::MinusMinus;
-  float wrapIndent = 72;  // points; indent of the continuation lines
+  float wrapIndent = 72;   // points; indent of the continuation lines
   bool wrapRight = false;  // continuation lines right-aligned instead of indented
   bool operator==(const MathProps&) const = default;
 };

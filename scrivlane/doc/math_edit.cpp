@@ -18,16 +18,19 @@ std::optional<Hit> element_at(const MList& list, std::size_t unit) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::size_t len = node_units(list[i]);
-    if (unit < start + len) return Hit{i, start};
+    if (unit < start + len)
+      return Hit{i, start};
     start += len;
   }
   return std::nullopt;
 }
 
 bool is_empty_structure(const MNode& node) {
-  if (node.get_if<MRun>()) return false;
+  if (node.get_if<MRun>())
+    return false;
   for (std::size_t slot : visible_slots(node))
-    if (const MList* l = node.arg(slot); l && !l->empty()) return false;
+    if (const MList* l = node.arg(slot); l && !l->empty())
+      return false;
   return true;
 }
 
@@ -39,7 +42,8 @@ bool typable(const MNode* node, bool normal_text) {
 MRun typed_run(std::string_view text, bool normal_text) {
   MRun r = MRun::plain(std::string(text));
   r.nor = normal_text;
-  if (normal_text) r.sty = MSty::Plain;
+  if (normal_text)
+    r.sty = MSty::Plain;
   return r;
 }
 
@@ -49,7 +53,9 @@ void erase_char(MRun& run, std::size_t index) {
   run.text.erase(from, to - from);
 }
 
-MathPath parent_of(const MathPath& path) { return MathPath(path.begin(), path.end() - 1); }
+MathPath parent_of(const MathPath& path) {
+  return MathPath(path.begin(), path.end() - 1);
+}
 
 MathPos into(MathPath path, std::size_t index, std::size_t slot, std::size_t off) {
   path.emplace_back(index, slot);
@@ -58,7 +64,8 @@ MathPos into(MathPath path, std::size_t index, std::size_t slot, std::size_t off
 
 std::optional<std::size_t> slot_after(const std::vector<std::size_t>& slots, std::size_t slot) {
   auto at = std::find(slots.begin(), slots.end(), slot);
-  if (at == slots.end() || at + 1 == slots.end()) return std::nullopt;
+  if (at == slots.end() || at + 1 == slots.end())
+    return std::nullopt;
   return *(at + 1);
 }
 
@@ -73,7 +80,8 @@ MathPos math_insert_text(MList& nodes, const MathPos& pos, std::string_view text
   const MathPos p = MathPos::clamp(nodes, pos);
   const std::size_t count = char_count(text);
   MList* list = math_list_at(nodes, p.path);
-  if (count == 0 || !list) return p;
+  if (count == 0 || !list)
+    return p;
   std::size_t start = 0;
   for (std::size_t i = 0; i < list->size(); ++i) {
     const std::size_t len = node_units((*list)[i]);
@@ -87,7 +95,8 @@ MathPos math_insert_text(MList& nodes, const MathPos& pos, std::string_view text
       }
       return {p.path, p.off + count};
     }
-    if (p.off <= start) break;
+    if (p.off <= start)
+      break;
     start += len;
   }
   const std::size_t at = split_at_unit(*list, p.off);
@@ -104,11 +113,14 @@ MathPos math_insert_text(MList& nodes, const MathPos& pos, std::string_view text
 }
 
 std::optional<MathPath> first_empty_slot(const MNode& node, std::size_t depth) {
-  if (depth > kMathDepthLimit) return std::nullopt;
+  if (depth > kMathDepthLimit)
+    return std::nullopt;
   for (std::size_t slot : visible_slots(node)) {
     const MList* list = node.arg(slot);
-    if (!list) return std::nullopt;
-    if (list->empty()) return MathPath{{0, slot}};
+    if (!list)
+      return std::nullopt;
+    if (list->empty())
+      return MathPath{{0, slot}};
     for (std::size_t j = 0; j < list->size(); ++j) {
       if (std::optional<MathPath> inner = first_empty_slot((*list)[j], depth + 1)) {
         MathPath out{{0, slot}, {j, inner->front().second}};
@@ -123,7 +135,8 @@ std::optional<MathPath> first_empty_slot(const MNode& node, std::size_t depth) {
 MathPos math_insert_nodes(MList& nodes, const MathPos& pos, MList inserted) {
   const MathPos p = MathPos::clamp(nodes, pos);
   MList* list = math_list_at(nodes, p.path);
-  if (!list) return p;
+  if (!list)
+    return p;
   const std::size_t units = count_units(inserted);
   const std::size_t count = inserted.size();
   const std::size_t at = split_at_unit(*list, p.off);
@@ -143,10 +156,12 @@ MathPos math_insert_nodes(MList& nodes, const MathPos& pos, MList inserted) {
 MathPos math_delete_backward(MList& nodes, const MathPos& pos) {
   const MathPos p = MathPos::clamp(nodes, pos);
   MList* list = math_list_at(nodes, p.path);
-  if (!list) return p;
+  if (!list)
+    return p;
   if (p.off > 0) {
     const std::optional<Hit> hit = element_at(*list, p.off - 1);
-    if (!hit) return p;
+    if (!hit)
+      return p;
     MNode& node = (*list)[hit->index];
     if (MRun* r = node.get_if<MRun>()) {
       erase_char(*r, p.off - 1 - hit->start);
@@ -159,7 +174,8 @@ MathPos math_delete_backward(MList& nodes, const MathPos& pos) {
     const std::size_t last = visible_slots(node).back();
     return into(p.path, hit->index, last, count_units(*node.arg(last)));
   }
-  if (p.path.empty()) return p;
+  if (p.path.empty())
+    return p;
   const MathPath outer = parent_of(p.path);
   MList* holder = math_list_at(nodes, outer);
   const auto [index, slot] = p.path.back();
@@ -177,15 +193,16 @@ MathPos math_delete_backward(MList& nodes, const MathPos& pos) {
   const std::size_t start = units_before(*holder, index);
   MList contents = take_node_contents(std::move(s));
   holder->erase(holder->begin() + static_cast<std::ptrdiff_t>(index));
-  holder->insert(holder->begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(contents.begin()),
-                 std::make_move_iterator(contents.end()));
+  holder->insert(holder->begin() + static_cast<std::ptrdiff_t>(index),
+                 std::make_move_iterator(contents.begin()), std::make_move_iterator(contents.end()));
   return finish(nodes, {outer, start});
 }
 
 MathPos math_delete_forward(MList& nodes, const MathPos& pos) {
   const MathPos p = MathPos::clamp(nodes, pos);
   MList* list = math_list_at(nodes, p.path);
-  if (!list) return p;
+  if (!list)
+    return p;
   if (std::optional<Hit> hit = element_at(*list, p.off)) {
     MNode& node = (*list)[hit->index];
     if (MRun* r = node.get_if<MRun>()) {
@@ -198,7 +215,8 @@ MathPos math_delete_forward(MList& nodes, const MathPos& pos) {
     }
     return into(p.path, hit->index, visible_slots(node).front(), 0);
   }
-  if (p.path.empty()) return p;
+  if (p.path.empty())
+    return p;
   const MathPath outer = parent_of(p.path);
   MList* holder = math_list_at(nodes, outer);
   const auto [index, slot] = p.path.back();
@@ -220,11 +238,13 @@ std::optional<MathPos> math_move_right(const MList& nodes, const MathPos& pos) {
     const MNode& node = (*list)[hit->index];
     if (hit->start == p.off && !node.get_if<MRun>()) {
       const auto slots = visible_slots(node);
-      if (!slots.empty()) return into(p.path, hit->index, slots.front(), 0);
+      if (!slots.empty())
+        return into(p.path, hit->index, slots.front(), 0);
     }
     return MathPos{p.path, p.off + 1};
   }
-  if (p.path.empty()) return std::nullopt;
+  if (p.path.empty())
+    return std::nullopt;
   const MathPath outer = parent_of(p.path);
   const MList* holder = math_list_at(nodes, outer);
   const auto [index, slot] = p.path.back();
@@ -238,15 +258,20 @@ namespace {
 std::optional<std::size_t> vertical_target(const MNode& node, std::size_t s, bool up) {
   using Kind = MNode::Script::Kind;
   using Slot = std::optional<std::size_t>;
-  if (node.get_if<MNode::Frac>()) return up ? (s == 1 ? Slot(0) : Slot()) : (s == 0 ? Slot(1) : Slot());
+  if (node.get_if<MNode::Frac>())
+    return up ? (s == 1 ? Slot(0) : Slot()) : (s == 0 ? Slot(1) : Slot());
   if (const auto* k = node.get_if<MNode::Script>()) {
-    if (k->kind == Kind::Sub) return !up && s == 0 ? Slot(1) : Slot();
-    if (up) return s == 0 || s == 1 ? Slot(2) : Slot();
-    if (k->kind == Kind::Sup) return std::nullopt;
+    if (k->kind == Kind::Sub)
+      return !up && s == 0 ? Slot(1) : Slot();
+    if (up)
+      return s == 0 || s == 1 ? Slot(2) : Slot();
+    if (k->kind == Kind::Sup)
+      return std::nullopt;
     return s == 0 || s == 2 ? Slot(1) : Slot();
   }
   if (const auto* n = node.get_if<MNode::Nary>()) {
-    if (up) return s == 0 && !n->sup_hide ? Slot(1) : Slot();
+    if (up)
+      return s == 0 && !n->sup_hide ? Slot(1) : Slot();
     return s == 1 && !n->sub_hide ? Slot(0) : Slot();
   }
   if (const auto* l = node.get_if<MNode::Lim>()) {
@@ -254,7 +279,8 @@ std::optional<std::size_t> vertical_target(const MNode& node, std::size_t s, boo
     return toward_lim ? (s == 0 ? Slot(1) : Slot()) : (s == 1 ? Slot(0) : Slot());
   }
   if (const auto* a = node.get_if<MNode::EqArr>()) {
-    if (up) return s > 0 && s < a->rows.size() ? Slot(s - 1) : Slot();
+    if (up)
+      return s > 0 && s < a->rows.size() ? Slot(s - 1) : Slot();
     return s + 1 < a->rows.size() ? Slot(s + 1) : Slot();
   }
   if (const auto* m = node.get_if<MNode::Matrix>()) {
@@ -267,10 +293,12 @@ std::optional<std::size_t> vertical_target(const MNode& node, std::size_t s, boo
       }
       const std::size_t col = s - first;
       if (up) {
-        if (r == 0 || m->rows[r - 1].empty()) return std::nullopt;
+        if (r == 0 || m->rows[r - 1].empty())
+          return std::nullopt;
         return first - m->rows[r - 1].size() + std::min(col, m->rows[r - 1].size() - 1);
       }
-      if (r + 1 >= m->rows.size() || m->rows[r + 1].empty()) return std::nullopt;
+      if (r + 1 >= m->rows.size() || m->rows[r + 1].empty())
+        return std::nullopt;
       return first + len + std::min(col, m->rows[r + 1].size() - 1);
     }
   }
@@ -287,9 +315,11 @@ std::optional<MathPos> math_move_vertical(const MList& nodes, const MathPos& pos
     const auto [index, slot] = p.path[j];
     const MNode& node = (*holder)[index];
     const std::optional<std::size_t> target = vertical_target(node, slot, up);
-    if (!target) continue;
+    if (!target)
+      continue;
     const MList* list = node.arg(*target);
-    if (!list) continue;
+    if (!list)
+      continue;
     const std::size_t len = count_units(*list);
     return into(outer, index, *target, j + 1 == p.path.size() ? std::min(p.off, len) : len);
   }
@@ -303,33 +333,43 @@ std::optional<MathPath> next_placeholder(const MList& nodes, const MathPath& car
   const std::size_t h = found == all.end() ? 0 : static_cast<std::size_t>(found - all.begin());
   std::vector<std::size_t> empty;
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (const MList* l = math_list_at(nodes, all[i]); l && l->empty()) empty.push_back(i);
-  if (empty.empty()) return std::nullopt;
+    if (const MList* l = math_list_at(nodes, all[i]); l && l->empty())
+      empty.push_back(i);
+  if (empty.empty())
+    return std::nullopt;
   if (!backwards) {
     for (std::size_t i : empty)
-      if (i > h) return all[i];
+      if (i > h)
+        return all[i];
     return all[empty.front()];
   }
   for (auto it = empty.rbegin(); it != empty.rend(); ++it)
-    if (*it < h) return all[*it];
+    if (*it < h)
+      return all[*it];
   return all[empty.back()];
 }
 
 std::optional<MathPos> math_autocorrect_command(MList& nodes, const MathPos& pos) {
   const MathPos p = MathPos::clamp(nodes, pos);
   MList* list = math_list_at(nodes, p.path);
-  if (!list || p.off == 0) return std::nullopt;
+  if (!list || p.off == 0)
+    return std::nullopt;
   const std::optional<Hit> hit = element_at(*list, p.off - 1);
-  if (!hit) return std::nullopt;
+  if (!hit)
+    return std::nullopt;
   MRun* r = (*list)[hit->index].get_if<MRun>();
-  if (!r || r->nor || r->lit) return std::nullopt;
+  if (!r || r->nor || r->lit)
+    return std::nullopt;
   const std::size_t caret = char_byte_offset(r->text, p.off - hit->start);
   const std::size_t slash = r->text.rfind('\\', caret == 0 ? 0 : caret - 1);
-  if (caret == 0 || slash == std::string::npos) return std::nullopt;
+  if (caret == 0 || slash == std::string::npos)
+    return std::nullopt;
   const std::string name = r->text.substr(slash + 1, caret - slash - 1);
-  if (name.empty() || has_non_alnum_char(name)) return std::nullopt;
+  if (name.empty() || has_non_alnum_char(name))
+    return std::nullopt;
   const std::optional<char32_t> symbol = math_symbol_by_name(name);
-  if (!symbol) return std::nullopt;
+  if (!symbol)
+    return std::nullopt;
   std::string ch;
   utf8::append(ch, *symbol);
   r->text.replace(slash, caret - slash, ch);
@@ -337,8 +377,10 @@ std::optional<MathPos> math_autocorrect_command(MList& nodes, const MathPos& pos
 }
 
 bool wrap_numbered_equation(MList& nodes) {
-  if (!math_has_number_mark(nodes)) return false;
-  if (nodes.size() == 1 && nodes[0].get_if<MNode::EqArr>()) return false;
+  if (!math_has_number_mark(nodes))
+    return false;
+  if (nodes.size() == 1 && nodes[0].get_if<MNode::EqArr>())
+    return false;
   nodes = as_numbered_equation(std::move(nodes));
   return true;
 }

@@ -34,6 +34,9 @@ struct MathContextOp {
 };
 
 std::vector<MathContextOp> math_context_ops(const MList& nodes, const MathPos& pos);
-std::optional<MathPos> apply_math_context_op(MList& nodes, const MathPos& pos, std::size_t level, std::string_view id);
+std::optional<MathPos> apply_math_context_op(MList& nodes,
+                                             const MathPos& pos,
+                                             std::size_t level,
+                                             std::string_view id);
 
 }  // namespace scrivlane_doc

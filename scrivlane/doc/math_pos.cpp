@@ -15,7 +15,8 @@ auto* arg_of(Node& node, std::size_t slot) {
       [&](auto& k) {
         using K = std::decay_t<decltype(k)>;
         auto pick = [&](std::initializer_list<List*> lists) {
-          if (slot < lists.size()) out = *(lists.begin() + slot);
+          if (slot < lists.size())
+            out = *(lists.begin() + slot);
         };
         if constexpr (std::is_same_v<K, MNode::Frac>) {
           pick({&k.num, &k.den});
@@ -26,13 +27,15 @@ auto* arg_of(Node& node, std::size_t slot) {
         } else if constexpr (std::is_same_v<K, MNode::Nary>) {
           pick({&k.sub, &k.sup, &k.e});
         } else if constexpr (std::is_same_v<K, MNode::Delim>) {
-          if (slot < k.elems.size()) out = &k.elems[slot];
+          if (slot < k.elems.size())
+            out = &k.elems[slot];
         } else if constexpr (std::is_same_v<K, MNode::Func>) {
           pick({&k.name, &k.e});
         } else if constexpr (std::is_same_v<K, MNode::Lim>) {
           pick({&k.e, &k.lim});
         } else if constexpr (std::is_same_v<K, MNode::EqArr>) {
-          if (slot < k.rows.size()) out = &k.rows[slot];
+          if (slot < k.rows.size())
+            out = &k.rows[slot];
         } else if constexpr (std::is_same_v<K, MNode::Matrix>) {
           std::size_t left = slot;
           for (auto& row : k.rows) {
@@ -51,7 +54,8 @@ auto* arg_of(Node& node, std::size_t slot) {
 }
 
 void walk_runs(const MList& list, const std::function<void(const MRun&)>& visit, std::size_t depth) {
-  if (depth > kMathDepthLimit) return;
+  if (depth > kMathDepthLimit)
+    return;
   for (const MNode& n : list) {
     if (const MRun* r = n.get_if<MRun>()) {
       visit(*r);
@@ -59,7 +63,8 @@ void walk_runs(const MList& list, const std::function<void(const MRun&)>& visit,
     }
     const std::size_t slots = slot_count(n);
     for (std::size_t s = 0; s < slots; ++s)
-      if (const MList* l = n.arg(s)) walk_runs(*l, visit, depth + 1);
+      if (const MList* l = n.arg(s))
+        walk_runs(*l, visit, depth + 1);
   }
 }
 
@@ -71,8 +76,12 @@ MRun MRun::plain(std::string text) {
   return run;
 }
 
-const MList* MNode::arg(std::size_t slot) const { return arg_of(*this, slot); }
-MList* MNode::arg(std::size_t slot) { return arg_of(*this, slot); }
+const MList* MNode::arg(std::size_t slot) const {
+  return arg_of(*this, slot);
+}
+MList* MNode::arg(std::size_t slot) {
+  return arg_of(*this, slot);
+}
 
 std::size_t slot_count(const MNode& node) {
   return std::visit(
@@ -91,7 +100,8 @@ std::size_t slot_count(const MNode& node) {
           return k.rows.size();
         } else if constexpr (std::is_same_v<K, MNode::Matrix>) {
           std::size_t cells = 0;
-          for (const auto& row : k.rows) cells += row.size();
+          for (const auto& row : k.rows)
+            cells += row.size();
           return cells;
         } else {
           return 1;
@@ -104,7 +114,8 @@ std::vector<std::size_t> visible_slots(const MNode& node) {
   using Slots = std::vector<std::size_t>;
   auto upto = [](std::size_t n) {
     Slots s(n);
-    for (std::size_t i = 0; i < n; ++i) s[i] = i;
+    for (std::size_t i = 0; i < n; ++i)
+      s[i] = i;
     return s;
   };
   return std::visit(
@@ -114,18 +125,24 @@ std::vector<std::size_t> visible_slots(const MNode& node) {
           return {};
         } else if constexpr (std::is_same_v<K, MNode::Script>) {
           switch (k.kind) {
-            case MNode::Script::Kind::Sup: return {0, 2};
-            case MNode::Script::Kind::Sub: return {0, 1};
-            case MNode::Script::Kind::SubSup: return {0, 1, 2};
-            case MNode::Script::Kind::Pre: return {1, 2, 0};
+            case MNode::Script::Kind::Sup:
+              return {0, 2};
+            case MNode::Script::Kind::Sub:
+              return {0, 1};
+            case MNode::Script::Kind::SubSup:
+              return {0, 1, 2};
+            case MNode::Script::Kind::Pre:
+              return {1, 2, 0};
           }
           return {};
         } else if constexpr (std::is_same_v<K, MNode::Rad>) {
           return k.deg_hide ? Slots{1} : Slots{0, 1};
         } else if constexpr (std::is_same_v<K, MNode::Nary>) {
           Slots s;
-          if (!k.sub_hide) s.push_back(0);
-          if (!k.sup_hide) s.push_back(1);
+          if (!k.sub_hide)
+            s.push_back(0);
+          if (!k.sup_hide)
+            s.push_back(1);
           s.push_back(2);
           return s;
         } else {
@@ -137,7 +154,8 @@ std::vector<std::size_t> visible_slots(const MNode& node) {
 
 std::size_t char_count(std::string_view text) {
   std::size_t n = 0;
-  for (unsigned char c : text) n += !utf8::is_continuation(c);
+  for (unsigned char c : text)
+    n += !utf8::is_continuation(c);
   return n;
 }
 
@@ -158,18 +176,23 @@ std::size_t node_units(const MNode& node) {
 
 std::size_t units_before(const MList& list, std::size_t index) {
   std::size_t units = 0;
-  for (std::size_t i = 0; i < index && i < list.size(); ++i) units += node_units(list[i]);
+  for (std::size_t i = 0; i < index && i < list.size(); ++i)
+    units += node_units(list[i]);
   return units;
 }
 
-std::size_t count_units(const MList& list) { return units_before(list, list.size()); }
+std::size_t count_units(const MList& list) {
+  return units_before(list, list.size());
+}
 
 const MList* math_list_at(const MList& nodes, const MathPath& path) {
   const MList* list = &nodes;
   for (auto [index, slot] : path) {
-    if (index >= list->size()) return nullptr;
+    if (index >= list->size())
+      return nullptr;
     list = (*list)[index].arg(slot);
-    if (!list) return nullptr;
+    if (!list)
+      return nullptr;
   }
   return list;
 }
@@ -198,7 +221,8 @@ MathPos MathPos::clamp(const MList& nodes, const MathPos& pos) {
 std::size_t split_at_unit(MList& list, std::size_t k) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (k == start) return i;
+    if (k == start)
+      return i;
     MRun* run = list[i].get_if<MRun>();
     const std::size_t len = run ? char_count(run->text) : 1;
     if (run && k > start && k < start + len) {
@@ -218,17 +242,20 @@ MList take_node_contents(MNode node) {
   MList out;
   for (std::size_t slot : visible_slots(node))
     if (MList* l = node.arg(slot))
-      for (MNode& n : *l) out.push_back(std::move(n));
+      for (MNode& n : *l)
+        out.push_back(std::move(n));
   return out;
 }
 
 void collect_slots(const MList& list, const MathPath& path, std::vector<MathPath>& out, std::size_t depth) {
-  if (depth > kMathDepthLimit || out.size() > 10000) return;
+  if (depth > kMathDepthLimit || out.size() > 10000)
+    return;
   out.push_back(path);
   for (std::size_t i = 0; i < list.size(); ++i) {
     for (std::size_t slot : visible_slots(list[i])) {
       const MList* l = list[i].arg(slot);
-      if (!l) continue;
+      if (!l)
+        continue;
       MathPath next = path;
       next.emplace_back(i, slot);
       collect_slots(*l, next, out, depth + 1);
@@ -242,12 +269,14 @@ bool math_runs_match(const MRun& a, const MRun& b) {
 }
 
 void normalize_math(MList& list, std::size_t depth) {
-  if (depth > kMathDepthLimit) return;
+  if (depth > kMathDepthLimit)
+    return;
   MList out;
   out.reserve(list.size());
   for (MNode& n : list) {
     if (MRun* run = n.get_if<MRun>()) {
-      if (run->text.empty()) continue;
+      if (run->text.empty())
+        continue;
       MRun* last = out.empty() ? nullptr : out.back().get_if<MRun>();
       if (last && !run->brk && math_runs_match(*last, *run)) {
         last->text += run->text;
@@ -259,7 +288,8 @@ void normalize_math(MList& list, std::size_t depth) {
   for (MNode& n : out) {
     const std::size_t slots = slot_count(n);
     for (std::size_t s = 0; s < slots; ++s)
-      if (MList* l = n.arg(s)) normalize_math(*l, depth + 1);
+      if (MList* l = n.arg(s))
+        normalize_math(*l, depth + 1);
   }
   list = std::move(out);
 }
@@ -268,7 +298,8 @@ MathPos math_line_edge(const MList& nodes, const MathPos& pos, bool end) {
   MathPos p = MathPos::clamp(nodes, pos);
   const MList* list = math_list_at(nodes, p.path);
   const std::size_t edge = end ? count_units(*list) : 0;
-  if (p.off != edge || p.path.empty()) return {p.path, edge};
+  if (p.off != edge || p.path.empty())
+    return {p.path, edge};
   return {{}, end ? count_units(nodes) : 0};
 }
 
@@ -297,7 +328,8 @@ std::optional<MathPos> math_move_left(const MList& nodes, const MathPos& pos) {
     }
     return MathPos{p.path, p.off - 1};
   }
-  if (p.path.empty()) return std::nullopt;
+  if (p.path.empty())
+    return std::nullopt;
   auto [index, slot] = p.path.back();
   MathPath outer(p.path.begin(), p.path.end() - 1);
   const MList* holder = math_list_at(nodes, outer);

@@ -14,7 +14,8 @@ bool block_has_note_ref(const Block& b, const std::set<std::uint32_t>& ids) {
 
 void convert_list(BlockList& list, const std::set<std::uint32_t>& ids, bool restyle) {
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (!restyle && !block_has_note_ref(*list[i], ids)) continue;
+    if (!restyle && !block_has_note_ref(*list[i], ids))
+      continue;
     list.block_mut(i).for_each_paragraph_mut([&](Paragraph& p) { p.convert_note_refs(ids, restyle); });
   }
 }
@@ -22,7 +23,8 @@ void convert_list(BlockList& list, const std::set<std::uint32_t>& ids, bool rest
 }  // namespace
 
 void swap_note_style_name(std::optional<std::string>& name) {
-  if (!name) return;
+  if (!name)
+    return;
   static constexpr std::pair<std::string_view, std::string_view> pairs[] = {
       {"FootnoteText", "EndnoteText"}, {"FootnoteReference", "EndnoteReference"}};
   for (auto [foot, end] : pairs) {
@@ -38,7 +40,8 @@ void swap_note_style_name(std::optional<std::string>& name) {
 }
 
 void Paragraph::convert_note_refs(const std::set<std::uint32_t>& ids, bool restyle_paragraph) {
-  if (!restyle_paragraph && !has_note_ref_in(*this, ids)) return;
+  if (!restyle_paragraph && !has_note_ref_in(*this, ids))
+    return;
   std::vector<std::uint64_t> offsets;
   std::size_t k = 0;
   for (std::size_t i = 0; i + 3 <= text.size();) {
@@ -74,7 +77,8 @@ std::size_t Document::convert_notes(bool footnotes_to_endnotes, bool endnotes_to
     if ((footnotes_to_endnotes && part.kind == StoryKind::Footnote) ||
         (endnotes_to_footnotes && part.kind == StoryKind::Endnote))
       ids.insert(id);
-  if (ids.empty()) return 0;
+  if (ids.empty())
+    return 0;
   convert_list(body, ids, false);
   for (auto& [id, part] : parts.mut()) {
     if (ids.contains(id)) {
@@ -87,18 +91,22 @@ std::size_t Document::convert_notes(bool footnotes_to_endnotes, bool endnotes_to
   return ids.size();
 }
 
-std::size_t Document::replace_style_refs(std::string_view name, const std::optional<std::string>& replacement) {
+std::size_t Document::replace_style_refs(std::string_view name,
+                                         const std::optional<std::string>& replacement) {
   std::size_t changed = 0;
   auto replace_in = [&](BlockList& list) {
     for (std::size_t i = 0; i < list.size(); ++i)
-      if (list[i]->uses_style(name, 0)) changed += list.block_mut(i).replace_style(name, replacement, 0);
+      if (list[i]->uses_style(name, 0))
+        changed += list.block_mut(i).replace_style(name, replacement, 0);
   };
   replace_in(body);
   bool parts_use = false;
   for (const auto& [id, part] : *parts)
-    for (const BlockRef& b : part.blocks) parts_use = parts_use || b->uses_style(name, 0);
+    for (const BlockRef& b : part.blocks)
+      parts_use = parts_use || b->uses_style(name, 0);
   if (parts_use)
-    for (auto& [id, part] : parts.mut()) replace_in(part.blocks);
+    for (auto& [id, part] : parts.mut())
+      replace_in(part.blocks);
   return changed;
 }
 

@@ -16,9 +16,9 @@ namespace scrivlane_doc {
 namespace {
 
 // Regional variants that keep the full stop although their language writes a comma.
-constexpr std::array<std::string_view, 15> kPointRegions = {
-    "de-ch", "de-li", "it-ch", "es-mx", "es-us", "es-419", "es-pr", "es-do",
-    "es-gt", "es-hn", "es-ni", "es-pa", "es-sv", "es-cu", "es-pe"};
+constexpr std::array<std::string_view, 15> kPointRegions = {"de-ch",  "de-li", "it-ch", "es-mx", "es-us",
+                                                            "es-419", "es-pr", "es-do", "es-gt", "es-hn",
+                                                            "es-ni",  "es-pa", "es-sv", "es-cu", "es-pe"};
 
 constexpr std::array<std::string_view, 48> kCommaLanguages = {
     "af", "az", "be", "bg", "bs", "ca", "cs", "da", "de", "el", "es", "et", "eu", "fi", "fo", "fr",
@@ -27,15 +27,20 @@ constexpr std::array<std::string_view, 48> kCommaLanguages = {
 
 constexpr std::size_t kMaxNumberBytes = 400;
 
-bool is_space_like(char32_t c) { return c == 0x20 || c == 0xA0 || c == 0x202F || c == 0x2009; }
+bool is_space_like(char32_t c) {
+  return c == 0x20 || c == 0xA0 || c == 0x202F || c == 0x2009;
+}
 
 bool is_currency_sign(char32_t c) {
-  static constexpr char32_t kSigns[] = {0x24,   0xA2,   0xA3,   0xA5,   0xE3F,  0x20A9, 0x20AA, 0x20AB, 0x20AC,
-                                        0x20B1, 0x20B4, 0x20B8, 0x20B9, 0x20BA, 0x20BC, 0x20BD, 0x20BE};
+  static constexpr char32_t kSigns[] = {0x24,   0xA2,   0xA3,   0xA5,   0xE3F,  0x20A9,
+                                        0x20AA, 0x20AB, 0x20AC, 0x20B1, 0x20B4, 0x20B8,
+                                        0x20B9, 0x20BA, 0x20BC, 0x20BD, 0x20BE};
   return std::find(std::begin(kSigns), std::end(kSigns), c) != std::end(kSigns);
 }
 
-bool is_minus_sign(char32_t c) { return c == '-' || c == 0x2013 || c == 0x2212; }
+bool is_minus_sign(char32_t c) {
+  return c == '-' || c == 0x2013 || c == 0x2212;
+}
 
 bool is_ascii_digits(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -52,7 +57,8 @@ std::vector<std::size_t> space_like_offsets(std::string_view t) {
   std::vector<std::size_t> out;
   for (std::size_t i = 0; i < t.size();) {
     std::size_t len = 0;
-    if (is_space_like(utf8::decode(t, i, len))) out.push_back(i);
+    if (is_space_like(utf8::decode(t, i, len)))
+      out.push_back(i);
     i += len;
   }
   return out;
@@ -83,9 +89,12 @@ std::optional<std::string> grouped_digits(std::string_view part, char decimal) {
   std::string digits;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const std::string_view group = groups[g];
-    if (!is_ascii_digits(group)) return std::nullopt;
-    const bool fits = g == 0 ? (!group.empty() && group.size() <= 3 && group.front() != '0') : group.size() == 3;
-    if (!fits) return std::nullopt;
+    if (!is_ascii_digits(group))
+      return std::nullopt;
+    const bool fits =
+        g == 0 ? (!group.empty() && group.size() <= 3 && group.front() != '0') : group.size() == 3;
+    if (!fits)
+      return std::nullopt;
     digits += group;
   }
   return digits;
@@ -94,14 +103,19 @@ std::optional<std::string> grouped_digits(std::string_view part, char decimal) {
 }  // namespace
 
 char decimal_separator_for(std::optional<std::string_view> tag) {
-  if (!tag) return '.';
+  if (!tag)
+    return '.';
   std::string t(utf8::trim_white_space(*tag));
-  if (t.empty()) return '.';
-  for (char& c : t) c = c == '_' ? '-' : utf8::lower_ascii(c);
+  if (t.empty())
+    return '.';
+  for (char& c : t)
+    c = c == '_' ? '-' : utf8::lower_ascii(c);
   for (std::string_view region : kPointRegions)
-    if (t == region || (t.starts_with(region) && t.size() > region.size() && t[region.size()] == '-')) return '.';
+    if (t == region || (t.starts_with(region) && t.size() > region.size() && t[region.size()] == '-'))
+      return '.';
   const std::string primary = sort_language(t);
-  return std::find(kCommaLanguages.begin(), kCommaLanguages.end(), primary) != kCommaLanguages.end() ? ',' : '.';
+  return std::find(kCommaLanguages.begin(), kCommaLanguages.end(), primary) != kCommaLanguages.end() ? ','
+                                                                                                     : '.';
 }
 
 std::string_view trim_number_ends(std::string_view text) {
@@ -109,13 +123,15 @@ std::string_view trim_number_ends(std::string_view text) {
   std::size_t a = 0;
   while (a < text.size()) {
     std::size_t len = 0;
-    if (!trimmed(utf8::decode(text, a, len))) break;
+    if (!trimmed(utf8::decode(text, a, len)))
+      break;
     a += len;
   }
   std::size_t b = text.size();
   while (b > a) {
     const std::size_t p = utf8::prev_boundary(text, b);
-    if (!trimmed(utf8::decode_at(text, p))) break;
+    if (!trimmed(utf8::decode_at(text, p)))
+      break;
     b = p;
   }
   return text.substr(a, b - a);
@@ -131,7 +147,8 @@ std::string_view strip_number_affixes(std::string_view text) {
     bool unit = true;
     for (std::size_t i = 0; i < word.size(); ++chars) {
       std::size_t len = 0;
-      if (!is_unit_char(utf8::decode(word, i, len))) unit = false;
+      if (!is_unit_char(utf8::decode(word, i, len)))
+        unit = false;
       i += len;
     }
     if (unit && chars >= 1 && chars <= 3) {
@@ -141,7 +158,8 @@ std::string_view strip_number_affixes(std::string_view text) {
   }
   if (!spaces.empty()) {
     const std::string_view code = t.substr(0, spaces.front());
-    if (code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+    if (code.size() == 3 &&
+        std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
       t = t.substr(spaces.front() + char_len_at(t, spaces.front()));
   }
   return trim_number_ends(t);
@@ -151,7 +169,8 @@ std::optional<double> parse_local_number(std::string_view text, std::optional<st
   const char d = decimal_separator_for(tag);
   std::string_view t = utf8::trim_white_space(text);
   // A percent sign leaves the value as written: "12%" reads as 12.
-  if (t.ends_with('%')) t = utf8::trim_white_space(t.substr(0, t.size() - 1));
+  if (t.ends_with('%'))
+    t = utf8::trim_white_space(t.substr(0, t.size() - 1));
   t = strip_number_affixes(t);
   bool negative = false;
   if (!t.empty()) {
@@ -162,18 +181,23 @@ std::optional<double> parse_local_number(std::string_view text, std::optional<st
       t = strip_number_affixes(t.substr(len));
     }
   }
-  if (t.empty() || t.size() > kMaxNumberBytes) return std::nullopt;
+  if (t.empty() || t.size() > kMaxNumberBytes)
+    return std::nullopt;
 
   const std::size_t at = t.find(d);
   const std::string_view integer = t.substr(0, at);
-  std::optional<std::string> digits = is_ascii_digits(integer) ? std::string(integer) : grouped_digits(integer, d);
+  std::optional<std::string> digits =
+      is_ascii_digits(integer) ? std::string(integer) : grouped_digits(integer, d);
   if (digits) {
     const std::string_view fraction = at == std::string_view::npos ? std::string_view{} : t.substr(at + 1);
-    if (!is_ascii_digits(fraction)) return std::nullopt;
-    if (digits->empty() && fraction.empty()) return std::nullopt;
+    if (!is_ascii_digits(fraction))
+      return std::nullopt;
+    if (digits->empty() && fraction.empty())
+      return std::nullopt;
     const std::string plain = "0" + *digits + "." + std::string(fraction) + "0";
     const double v = std::strtod(plain.c_str(), nullptr);
-    if (!std::isfinite(v)) return std::nullopt;
+    if (!std::isfinite(v))
+      return std::nullopt;
     return negative ? -v : v;
   }
   // A comma language may still meet a lone full stop used as the decimal separator ("1.5", "0.500").
@@ -187,7 +211,8 @@ std::optional<double> parse_local_number(std::string_view text, std::optional<st
 }
 
 std::string format_local_number(double value, std::optional<std::string_view> tag) {
-  if (!std::isfinite(value)) return "0";
+  if (!std::isfinite(value))
+    return "0";
   std::string out;
   if (std::trunc(value) == value && std::fabs(value) < 9.2e18) {
     out = std::to_string(static_cast<long long>(value));
@@ -196,9 +221,11 @@ std::string format_local_number(double value, std::optional<std::string_view> ta
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.2f", value);
     out = buf;
-    if (out == "-0.00") out = "0.00";
+    if (out == "-0.00")
+      out = "0.00";
   }
-  if (decimal_separator_for(tag) == ',') std::replace(out.begin(), out.end(), '.', ',');
+  if (decimal_separator_for(tag) == ',')
+    std::replace(out.begin(), out.end(), '.', ',');
   return out;
 }
 

@@ -8,6 +8,7 @@
 
 namespace scrivlane_doc {
 
+// clang-format off
 #define SCRIVLANE_NUM_FMTS(X)                                                                      \
   X(decimal) X(upperRoman) X(lowerRoman) X(upperLetter) X(lowerLetter) X(ordinal) X(cardinalText)  \
   X(ordinalText) X(decimalZero) X(bullet) X(none) X(hex) X(chicago) X(ideographDigital)            \
@@ -22,6 +23,7 @@ namespace scrivlane_doc {
   X(russianUpper) X(numberInDash) X(hebrew1) X(hebrew2) X(arabicAlpha) X(arabicAbjad)              \
   X(hindiVowels) X(hindiConsonants) X(hindiNumbers) X(hindiCounting) X(thaiLetters)                \
   X(thaiNumbers) X(thaiCounting) X(bahtText) X(dollarText)
+// clang-format on
 
 // The enumerators keep the format names, which are also their text form.
 enum class NumFmt : std::uint8_t {

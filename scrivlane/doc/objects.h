@@ -19,11 +19,29 @@
 
 namespace scrivlane_doc {
 
-enum class WrapType : std::uint8_t { Inline, Square, Tight, Through, TopAndBottom, BehindText, InFrontOfText };
+enum class WrapType : std::uint8_t {
+  Inline,
+  Square,
+  Tight,
+  Through,
+  TopAndBottom,
+  BehindText,
+  InFrontOfText
+};
 enum class WrapSide : std::uint8_t { BothSides, Left, Right, Largest };
 enum class RelFrom : std::uint8_t {
-  Column, Margin, Page, Paragraph, LeftMargin, RightMargin, TopMargin, BottomMargin, InsideMargin,
-  OutsideMargin, Character, Line
+  Column,
+  Margin,
+  Page,
+  Paragraph,
+  LeftMargin,
+  RightMargin,
+  TopMargin,
+  BottomMargin,
+  InsideMargin,
+  OutsideMargin,
+  Character,
+  Line
 };
 enum class PosAlign : std::uint8_t { Start, Center, End, Inside, Outside };
 enum class HAlign : std::uint8_t { Left, Center, Right };
@@ -31,15 +49,50 @@ enum class PTabRelativeTo : std::uint8_t { Margin, Indent };
 enum class NoteKind : std::uint8_t { Footnote, Endnote };
 enum class GraphicKind : std::uint8_t { Chart, Diagram, Ink };
 enum class ShapeKind : std::uint8_t {
-  Rectangle, RoundedRectangle, Ellipse, FlowchartOr, Triangle, RightTriangle, Diamond, Line, Arrow,
-  ArrowLeft, ArrowUp, ArrowDown, Star, Heart, TextBox, Freeform, StraightConnector, ElbowConnector,
+  Rectangle,
+  RoundedRectangle,
+  Ellipse,
+  FlowchartOr,
+  Triangle,
+  RightTriangle,
+  Diamond,
+  Line,
+  Arrow,
+  ArrowLeft,
+  ArrowUp,
+  ArrowDown,
+  Star,
+  Heart,
+  TextBox,
+  Freeform,
+  StraightConnector,
+  ElbowConnector,
   CurvedConnector
 };
 enum class LineCap : std::uint8_t { Flat, Square, Round };
 enum class PenKind : std::uint8_t { Pen, Pencil, Highlighter };
-enum class ChartKind : std::uint8_t { Column, ColumnStacked, Bar, BarStacked, Line, Area, Pie, Doughnut, Scatter };
+enum class ChartKind : std::uint8_t {
+  Column,
+  ColumnStacked,
+  Bar,
+  BarStacked,
+  Line,
+  Area,
+  Pie,
+  Doughnut,
+  Scatter
+};
 enum class Side : std::uint8_t { Right, Left, Top, Bottom };
-enum class SmartArtLayout : std::uint8_t { BasicList, Process, Cycle, Hierarchy, Pyramid, Radial, Matrix, Venn };
+enum class SmartArtLayout : std::uint8_t {
+  BasicList,
+  Process,
+  Cycle,
+  Hierarchy,
+  Pyramid,
+  Radial,
+  Matrix,
+  Venn
+};
 enum class SmartArtColors : std::uint8_t { Accent1, Accent2, Accent3, Accent4, Accent5, Accent6, Colorful };
 enum class Lock : std::uint8_t { Unlocked, SdtLocked, ContentLocked, SdtContentLocked };
 
@@ -216,7 +269,8 @@ struct FillSolid {
 struct FillGradient {
   std::shared_ptr<const Gradient> gradient;
   friend bool operator==(const FillGradient& a, const FillGradient& b) {
-    if (a.gradient == b.gradient) return true;
+    if (a.gradient == b.gradient)
+      return true;
     return a.gradient && b.gradient && *a.gradient == *b.gradient;
   }
 };
@@ -272,8 +326,18 @@ struct ConnEnd {
 };
 
 enum class LineDashKind : std::uint8_t {
-  Solid, Dot, Dash, LongDash, DashDot, LongDashDot, LongDashDotDot, SystemDash, SystemDot,
-  SystemDashDot, SystemDashDotDot, Custom
+  Solid,
+  Dot,
+  Dash,
+  LongDash,
+  DashDot,
+  LongDashDot,
+  LongDashDotDot,
+  SystemDash,
+  SystemDot,
+  SystemDashDot,
+  SystemDashDotDot,
+  Custom
 };
 struct LineDash {
   LineDashKind kind = LineDashKind::Solid;
@@ -365,9 +429,16 @@ struct ControlRepeatingSection {
 struct ControlRepeatingSectionItem {
   bool operator==(const ControlRepeatingSectionItem&) const = default;
 };
-using ControlKind = std::variant<ControlRichText, ControlText, ControlCheckBox, ControlComboBox,
-                                 ControlDropDown, ControlDate, ControlPicture, ControlGallery,
-                                 ControlRepeatingSection, ControlRepeatingSectionItem>;
+using ControlKind = std::variant<ControlRichText,
+                                 ControlText,
+                                 ControlCheckBox,
+                                 ControlComboBox,
+                                 ControlDropDown,
+                                 ControlDate,
+                                 ControlPicture,
+                                 ControlGallery,
+                                 ControlRepeatingSection,
+                                 ControlRepeatingSectionItem>;
 
 struct ContentControl {
   std::optional<std::int64_t> id;
@@ -510,18 +581,40 @@ struct Opaque {
 
 // `float` is a C++ keyword, so the placement member of pictures, graphics, shapes and groups is
 // `float_`; its text form stays "float".
-struct InlineObject : std::variant<Image, GraphicObj, Shape, Group, Field, FieldStart, FieldEnd,
-                                   ControlStart, ControlEnd, NoteRef, BookmarkStart, BookmarkEnd,
-                                   CommentStart, CommentEnd, PermStart, PermEnd, Equation, Ruby,
-                                   PositionalTab, Opaque> {
+struct InlineObject : std::variant<Image,
+                                   GraphicObj,
+                                   Shape,
+                                   Group,
+                                   Field,
+                                   FieldStart,
+                                   FieldEnd,
+                                   ControlStart,
+                                   ControlEnd,
+                                   NoteRef,
+                                   BookmarkStart,
+                                   BookmarkEnd,
+                                   CommentStart,
+                                   CommentEnd,
+                                   PermStart,
+                                   PermEnd,
+                                   Equation,
+                                   Ruby,
+                                   PositionalTab,
+                                   Opaque> {
   using variant::variant;
   const variant& as_variant() const { return *this; }
   template <class T>
-  bool is() const { return std::holds_alternative<T>(*this); }
+  bool is() const {
+    return std::holds_alternative<T>(*this);
+  }
   template <class T>
-  const T* get_if() const { return std::get_if<T>(this); }
+  const T* get_if() const {
+    return std::get_if<T>(this);
+  }
   template <class T>
-  T* get_if() { return std::get_if<T>(this); }
+  T* get_if() {
+    return std::get_if<T>(this);
+  }
   // The text the object reads as in plain text (empty for most objects).
   std::string plain_text() const;
   friend bool operator==(const InlineObject& a, const InlineObject& b) {

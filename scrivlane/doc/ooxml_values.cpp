@@ -8,8 +8,9 @@ namespace {
 
 // In the order of `Highlight`.
 constexpr std::string_view kHighlightNames[] = {
-    "none",     "yellow",    "green",       "cyan",    "magenta",    "blue",     "red",      "darkBlue", "darkCyan",
-    "darkGreen", "darkMagenta", "darkRed", "darkYellow", "darkGray", "lightGray", "black", "white",
+    "none",       "yellow",   "green",     "cyan",      "magenta",     "blue",
+    "red",        "darkBlue", "darkCyan",  "darkGreen", "darkMagenta", "darkRed",
+    "darkYellow", "darkGray", "lightGray", "black",     "white",
 };
 constexpr std::string_view kPtabAlignNames[] = {"left", "center", "right"};
 constexpr std::string_view kPtabRelativeNames[] = {"margin", "indent"};
@@ -30,22 +31,28 @@ std::string ligatures_to_text(const Ligatures& ligatures) {
   std::string out;
   int set = 0;
   for (std::size_t i = 0; i < std::size(kLigatureFlags); ++i) {
-    if (!(ligatures.*kLigatureFlags[i])) continue;
+    if (!(ligatures.*kLigatureFlags[i]))
+      continue;
     std::string name(kLigatureNames[i]);
-    if (!out.empty()) name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    if (!out.empty())
+      name[0] = static_cast<char>(name[0] - 'a' + 'A');
     out += name;
     ++set;
   }
-  if (set == 0) return "none";
-  if (set == static_cast<int>(std::size(kLigatureFlags))) return "all";
+  if (set == 0)
+    return "none";
+  if (set == static_cast<int>(std::size(kLigatureFlags)))
+    return "all";
   return out;
 }
 
 std::optional<Ligatures> ligatures_from_text(std::string_view text) {
   for (unsigned bits = 0; bits < 16; ++bits) {
     Ligatures candidate;
-    for (std::size_t i = 0; i < std::size(kLigatureFlags); ++i) candidate.*kLigatureFlags[i] = (bits >> i) & 1u;
-    if (ligatures_to_text(candidate) == text) return candidate;
+    for (std::size_t i = 0; i < std::size(kLigatureFlags); ++i)
+      candidate.*kLigatureFlags[i] = (bits >> i) & 1u;
+    if (ligatures_to_text(candidate) == text)
+      return candidate;
   }
   return std::nullopt;
 }

@@ -47,8 +47,8 @@ struct Paragraph {
 
   // Equality ignores the change stamp.
   bool operator==(const Paragraph& o) const {
-    return text == o.text && runs == o.runs && props == o.props && mark == o.mark &&
-           objects == o.objects && section == o.section;
+    return text == o.text && runs == o.runs && props == o.props && mark == o.mark && objects == o.objects &&
+           section == o.section;
   }
 
   void renew_stamp() { rev = next_change_stamp(); }
@@ -99,7 +99,8 @@ void Paragraph::for_each_placeholder(F&& f) const {
   constexpr std::string_view kObject = "\xEF\xBF\xBC";
   std::size_t k = 0;
   for (std::size_t i = text.find(kObject); i != std::string::npos; i = text.find(kObject, i + 3)) {
-    if (k < objects.size()) f(i, objects[k]);
+    if (k < objects.size())
+      f(i, objects[k]);
     ++k;
   }
 }

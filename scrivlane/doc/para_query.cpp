@@ -17,7 +17,9 @@ bool is_alnum(char32_t c) {
          u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
-bool in(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
+bool in(char32_t c, char32_t lo, char32_t hi) {
+  return c >= lo && c <= hi;
+}
 
 // Grapheme-cluster boundaries of a UTF-8 text, as byte offsets.
 class Graphemes {
@@ -26,12 +28,15 @@ class Graphemes {
     UErrorCode status = U_ZERO_ERROR;
     text_ = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
     brk_ = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
-    if (U_SUCCESS(status)) ubrk_setUText(brk_, text_, &status);
+    if (U_SUCCESS(status))
+      ubrk_setUText(brk_, text_, &status);
     ok_ = U_SUCCESS(status);
   }
   ~Graphemes() {
-    if (brk_) ubrk_close(brk_);
-    if (text_) utext_close(text_);
+    if (brk_)
+      ubrk_close(brk_);
+    if (text_)
+      utext_close(text_);
   }
   Graphemes(const Graphemes&) = delete;
   Graphemes& operator=(const Graphemes&) = delete;
@@ -47,31 +52,40 @@ class Graphemes {
 };
 
 bool refuses_stop_at(char32_t c) {
-  return in(c, 0x102B, 0x103E) || in(c, 0x1056, 0x1059) || in(c, 0x105E, 0x1060) ||
-         in(c, 0x1062, 0x1064) || in(c, 0x1067, 0x106D) || in(c, 0x1071, 0x1074) ||
-         in(c, 0x1082, 0x108D) || c == 0x108F || in(c, 0x109A, 0x109D) || in(c, 0x17B4, 0x17D1) ||
-         c == 0x17D3 || c == 0x17DD || in(c, 0x1A55, 0x1A5E) || in(c, 0x1A61, 0x1A7C) ||
-         c == 0x1A7F || c == 0xA9E5 || in(c, 0xAA7B, 0xAA7D);
+  return in(c, 0x102B, 0x103E) || in(c, 0x1056, 0x1059) || in(c, 0x105E, 0x1060) || in(c, 0x1062, 0x1064) ||
+         in(c, 0x1067, 0x106D) || in(c, 0x1071, 0x1074) || in(c, 0x1082, 0x108D) || c == 0x108F ||
+         in(c, 0x109A, 0x109D) || in(c, 0x17B4, 0x17D1) || c == 0x17D3 || c == 0x17DD ||
+         in(c, 0x1A55, 0x1A5E) || in(c, 0x1A61, 0x1A7C) || c == 0x1A7F || c == 0xA9E5 ||
+         in(c, 0xAA7B, 0xAA7D);
 }
 
 }  // namespace
 
 std::string InlineObject::plain_text() const {
-  if (auto f = get_if<Field>()) return f->result;
-  if (auto e = get_if<Equation>()) return e->linear;
-  if (auto r = get_if<Ruby>()) return r->base;
-  if (is<PositionalTab>()) return "\t";
-  if (auto o = get_if<Opaque>()) return o->text;
+  if (auto f = get_if<Field>())
+    return f->result;
+  if (auto e = get_if<Equation>())
+    return e->linear;
+  if (auto r = get_if<Ruby>())
+    return r->base;
+  if (is<PositionalTab>())
+    return "\t";
+  if (auto o = get_if<Opaque>())
+    return o->text;
   return {};
 }
 
 bool is_word_char(char32_t c) {
-  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'' || c == '_';
-  if (c == 0x640 || c == 0x670 || c == 0x200C || c == 0x200D) return true;
+  if (c < 0x80)
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'' ||
+           c == '_';
+  if (c == 0x640 || c == 0x670 || c == 0x200C || c == 0x200D)
+    return true;
   if (in(c, 0x300, 0x36F) || in(c, 0x610, 0x61A) || in(c, 0x64B, 0x65F) || in(c, 0x6D6, 0x6DC) ||
       in(c, 0x6DF, 0x6E8) || in(c, 0x6EA, 0x6ED) || in(c, 0x8D3, 0x8FF))
     return true;
-  if (c == 0xFFFC) return false;
+  if (c == 0xFFFC)
+    return false;
   return is_alnum(c);
 }
 
@@ -83,7 +97,8 @@ std::size_t count_words(std::string_view text) {
     char32_t c = utf8::decode(text, i, len);
     i += len;
     if (utf8::is_white_space(c) || c == 0xFFFC) {
-      if (has_alnum) ++words;
+      if (has_alnum)
+        ++words;
       has_alnum = false;
     } else if (!has_alnum && is_alnum(c)) {
       has_alnum = true;
@@ -93,16 +108,22 @@ std::size_t count_words(std::string_view text) {
 }
 
 bool is_caret_stop(std::string_view text, std::uint64_t off) {
-  if (off == 0 || off >= text.size()) return true;
-  if (!utf8::is_boundary(text, off)) return false;
+  if (off == 0 || off >= text.size())
+    return true;
+  if (!utf8::is_boundary(text, off))
+    return false;
   Graphemes g(text);
-  if (g.ok() && !g.is_boundary(off)) return false;
+  if (g.ok() && !g.is_boundary(off))
+    return false;
   char32_t before = utf8::decode_at(text, utf8::prev_boundary(text, off));
-  if (before == 0x1039 || before == 0x17D2 || before == 0x1A60) return false;
+  if (before == 0x1039 || before == 0x17D2 || before == 0x1A60)
+    return false;
   return !refuses_stop_at(utf8::decode_at(text, off));
 }
 
-std::string Paragraph::plain_text() const { return plain_text_without_ranges({}); }
+std::string Paragraph::plain_text() const {
+  return plain_text_without_ranges({});
+}
 
 std::string Paragraph::plain_text_without_ranges(std::vector<ByteRange> ranges) const {
   std::sort(ranges.begin(), ranges.end());
@@ -110,17 +131,20 @@ std::string Paragraph::plain_text_without_ranges(std::vector<ByteRange> ranges) 
   out.reserve(text.size());
   std::size_t r = 0, k = 0;
   for (std::size_t i = 0; i < text.size();) {
-    while (r < ranges.size() && ranges[r].second <= i) ++r;
+    while (r < ranges.size() && ranges[r].second <= i)
+      ++r;
     const bool skip = r < ranges.size() && ranges[r].first <= i && i < ranges[r].second;
     if (utf8::is_object_at(text, i)) {
-      if (!skip && k < objects.size()) out += objects[k].plain_text();
+      if (!skip && k < objects.size())
+        out += objects[k].plain_text();
       ++k;
       i += 3;
       continue;
     }
     std::size_t len = 0;
     utf8::decode(text, i, len);
-    if (!skip) out.append(text, i, len);
+    if (!skip)
+      out.append(text, i, len);
     i += len;
   }
   return out;
@@ -132,9 +156,11 @@ std::string Paragraph::plain_text_mapped() const {
   std::uint64_t start = 0;
   std::size_t r = 0;
   for (std::size_t i = 0; i < text.size();) {
-    while (r < runs.size() && start + runs[r].len <= i) start += runs[r++].len;
+    while (r < runs.size() && start + runs[r].len <= i)
+      start += runs[r++].len;
     if (utf8::is_object_at(text, i)) {
-      if (k < objects.size()) out += objects[k].plain_text();
+      if (k < objects.size())
+        out += objects[k].plain_text();
       ++k;
       i += 3;
       continue;
@@ -145,8 +171,11 @@ std::string Paragraph::plain_text_mapped() const {
     if (r < runs.size()) {
       const CharProps& p = runs[r].props;
       const bool sym_set = p.symFont && !utf8::trim_white_space(*p.symFont).empty();
-      const std::string_view font = sym_set ? std::string_view(*p.symFont) : p.font ? std::string_view(*p.font) : "";
-      if ((c >= 0xF020 && c <= 0xF0FF) || (c >= 0x20 && c <= 0xFF && c != 0xAD)) mapped = symbol_font_char(font, c);
+      const std::string_view font = sym_set  ? std::string_view(*p.symFont)
+                                    : p.font ? std::string_view(*p.font)
+                                             : "";
+      if ((c >= 0xF020 && c <= 0xF0FF) || (c >= 0x20 && c <= 0xFF && c != 0xAD))
+        mapped = symbol_font_char(font, c);
     }
     if (mapped == 0xFFFFFFFF)
       out.append(text, i, len);
@@ -158,18 +187,21 @@ std::string Paragraph::plain_text_mapped() const {
 }
 
 const CharProps& Paragraph::props_at(std::uint64_t off) const {
-  if (off == 0) return runs.empty() ? mark : runs.front().props;
+  if (off == 0)
+    return runs.empty() ? mark : runs.front().props;
   std::uint64_t s = 0;
   for (const Run& run : runs) {
     const std::uint64_t e = s + run.len;
-    if (e > off || (e == off && s < off)) return run.props;
+    if (e > off || (e == off && s < off))
+      return run.props;
     s = e;
   }
   return mark;
 }
 
 const InlineObject* Paragraph::object_at(std::uint64_t off) const {
-  if (!utf8::is_boundary(text, off) || !utf8::is_object_at(text, off)) return nullptr;
+  if (!utf8::is_boundary(text, off) || !utf8::is_object_at(text, off))
+    return nullptr;
   const std::size_t k = utf8::count_objects(text, off);
   return k < objects.size() ? &objects[k] : nullptr;
 }
@@ -198,11 +230,15 @@ ByteRange Paragraph::word_at(std::uint64_t off) const {
   const Walker w{text};
   const std::uint64_t o = utf8::floor_boundary(text, off);
   std::uint64_t start = o;
-  while (start > 0 && is_word_char(w.at(w.prev(start)))) start = w.prev(start);
+  while (start > 0 && is_word_char(w.at(w.prev(start))))
+    start = w.prev(start);
   std::uint64_t end = o;
-  while (end < text.size() && is_word_char(w.at(end))) end = w.next(end);
-  if (start == o && end == o && o < text.size()) end = w.next(o);
-  while (end < text.size() && text[end] == ' ') ++end;
+  while (end < text.size() && is_word_char(w.at(end)))
+    end = w.next(end);
+  if (start == o && end == o && o < text.size())
+    end = w.next(o);
+  while (end < text.size() && text[end] == ' ')
+    ++end;
   return {start, end};
 }
 
@@ -215,18 +251,21 @@ ByteRange Paragraph::sentence_at(std::uint64_t off) const {
   for (std::uint64_t i = 0; i < text.size() && i <= o; i = w.next(i)) {
     const char32_t c = w.at(i);
     if (seen) {
-      if (c == ' ') continue;
+      if (c == ' ')
+        continue;
       seen = false;
       start = i;
     }
-    if (terminator(c)) seen = true;
+    if (terminator(c))
+      seen = true;
   }
   seen = o > 0 && o < text.size() && terminator(w.at(w.prev(o))) && text[o] == ' ';
   std::uint64_t end = o;
   for (; end < text.size(); end = w.next(end)) {
     const char32_t c = w.at(end);
     if (seen) {
-      if (c != ' ') break;
+      if (c != ' ')
+        break;
     } else if (terminator(c)) {
       seen = true;
     }
@@ -237,25 +276,31 @@ ByteRange Paragraph::sentence_at(std::uint64_t off) const {
 std::uint64_t Paragraph::prev_word_start(std::uint64_t off) const {
   const Walker w{text};
   std::uint64_t o = utf8::floor_boundary(text, off);
-  while (o > 0 && !is_word_char(w.at(w.prev(o)))) o = w.prev(o);
-  while (o > 0 && is_word_char(w.at(w.prev(o)))) o = w.prev(o);
+  while (o > 0 && !is_word_char(w.at(w.prev(o))))
+    o = w.prev(o);
+  while (o > 0 && is_word_char(w.at(w.prev(o))))
+    o = w.prev(o);
   return o;
 }
 
 std::uint64_t Paragraph::next_word_stop(std::uint64_t off) const {
   const Walker w{text};
   std::uint64_t o = utf8::floor_boundary(text, off);
-  if (o >= text.size()) return text.size();
+  if (o >= text.size())
+    return text.size();
   auto is_space = [](char32_t c) { return c == 0x20 || c == 0xA0; };
   const char32_t c = w.at(o);
   if (is_word_char(c) && c != '\'') {
-    while (o < text.size() && is_word_char(w.at(o))) o = w.next(o);
+    while (o < text.size() && is_word_char(w.at(o)))
+      o = w.next(o);
     if (o < text.size() && is_space(w.at(o)))
-      while (o < text.size() && is_space(w.at(o))) o = w.next(o);
+      while (o < text.size() && is_space(w.at(o)))
+        o = w.next(o);
     return o;
   }
   o = w.next(o);
-  while (o < text.size() && is_space(w.at(o))) o = w.next(o);
+  while (o < text.size() && is_space(w.at(o)))
+    o = w.next(o);
   return o;
 }
 
@@ -265,7 +310,8 @@ std::uint64_t Paragraph::next_caret_stop(std::uint64_t off) const {
   while (o < text.size()) {
     std::int64_t b = g.ok() ? g.following(o) : -1;
     o = b < 0 ? text.size() : static_cast<std::uint64_t>(b);
-    if (is_caret_stop(text, o)) return o;
+    if (is_caret_stop(text, o))
+      return o;
   }
   return text.size();
 }
@@ -276,7 +322,8 @@ std::uint64_t Paragraph::prev_caret_stop(std::uint64_t off) const {
   while (o > 0) {
     std::int64_t b = g.ok() ? g.preceding(o) : -1;
     o = b < 0 ? 0 : static_cast<std::uint64_t>(b);
-    if (is_caret_stop(text, o)) return o;
+    if (is_caret_stop(text, o))
+      return o;
   }
   return 0;
 }
@@ -301,7 +348,8 @@ void visit_text_box_refs(Obj& obj, F& f) {
     f(shape->story);
   } else if (auto* group = obj.template get_if<Group>()) {
     for (auto& child : group->children)
-      if (child.obj) visit_text_box_refs(*child.obj, f);
+      if (child.obj)
+        visit_text_box_refs(*child.obj, f);
   }
 }
 
@@ -310,17 +358,21 @@ void visit_text_box_refs(Obj& obj, F& f) {
 std::vector<std::uint32_t> Paragraph::text_box_story_ids() const {
   std::vector<std::uint32_t> ids;
   auto collect = [&](const std::optional<std::uint32_t>& ref) {
-    if (ref) ids.push_back(*ref);
+    if (ref)
+      ids.push_back(*ref);
   };
-  for (const InlineObject& obj : objects) visit_text_box_refs(obj, collect);
+  for (const InlineObject& obj : objects)
+    visit_text_box_refs(obj, collect);
   return ids;
 }
 
 void Paragraph::for_each_text_box_ref(const std::function<void(std::optional<std::uint32_t>&)>& f) {
   auto visit = [&](std::optional<std::uint32_t>& ref) {
-    if (ref) f(ref);
+    if (ref)
+      f(ref);
   };
-  for (InlineObject& obj : objects) visit_text_box_refs(obj, visit);
+  for (InlineObject& obj : objects)
+    visit_text_box_refs(obj, visit);
 }
 
 }  // namespace scrivlane_doc

@@ -15,16 +15,19 @@ constexpr std::size_t kListDepthLimit = 16;
 template <bool Mut, class List>
 List* walk_to_container(List* list, const BlockPath& path) {
   const auto& e = path.entries;
-  if (!path.well_formed()) return nullptr;
+  if (!path.well_formed())
+    return nullptr;
   std::size_t b = e.empty() ? 0 : e[0];
   for (std::size_t i = 1; i + 2 < e.size(); i += 3) {
-    if (b >= list->size()) return nullptr;
+    if (b >= list->size())
+      return nullptr;
     std::conditional_t<Mut, Table*, const Table*> t;
     if constexpr (Mut)
       t = list->block_mut(b).table();
     else
       t = (*list)[b]->table();
-    if (!t || e[i] >= t->rows.size() || e[i + 1] >= t->rows[e[i]].cells.size()) return nullptr;
+    if (!t || e[i] >= t->rows.size() || e[i + 1] >= t->rows[e[i]].cells.size())
+      return nullptr;
     list = &t->rows[e[i]].cells[e[i + 1]].blocks;
     b = e[i + 2];
   }
@@ -35,7 +38,8 @@ List* walk_to_container(List* list, const BlockPath& path) {
 
 BlockPath BlockPath::with_last(std::uint32_t i) const {
   BlockPath p = *this;
-  if (!p.entries.empty()) p.entries.back() = i;
+  if (!p.entries.empty())
+    p.entries.back() = i;
   return p;
 }
 
@@ -46,15 +50,18 @@ BlockPath BlockPath::child(std::uint32_t i) const {
 }
 
 std::optional<std::tuple<BlockPath, std::uint32_t, std::uint32_t>> BlockPath::enclosing_cell() const {
-  if (entries.size() <= 3) return std::nullopt;
+  if (entries.size() <= 3)
+    return std::nullopt;
   const std::size_t n = entries.size();
-  return std::tuple{BlockPath(std::vector<std::uint32_t>(entries.begin(), entries.end() - 3)), entries[n - 3], entries[n - 2]};
+  return std::tuple{BlockPath(std::vector<std::uint32_t>(entries.begin(), entries.end() - 3)), entries[n - 3],
+                    entries[n - 2]};
 }
 
 std::string BlockPath::text() const {
   std::string out;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i) out += '/';
+    if (i)
+      out += '/';
     out += std::to_string(entries[i]);
   }
   return out;
@@ -66,15 +73,18 @@ bool BlockPath::starts_with(const BlockPath& prefix) const {
 }
 
 std::pair<Pos, Pos> Pos::ordered(const Pos& a, const Pos& b) {
-  if (b < a) return {b, a};
+  if (b < a)
+    return {b, a};
   return {a, b};
 }
 
 const Block* Document::block_at(StoryRef story, const BlockPath& path) const {
   const BlockList* list = story_blocks(story);
-  if (!list) return nullptr;
+  if (!list)
+    return nullptr;
   list = walk_to_container<false>(list, path);
-  if (!list || path.last() >= list->size()) return nullptr;
+  if (!list || path.last() >= list->size())
+    return nullptr;
   return &*(*list)[path.last()];
 }
 
@@ -91,15 +101,18 @@ const Table* Document::table_at(StoryRef story, const BlockPath& path) const {
 const BlockList* Document::blocks_at(StoryRef story, const BlockPath& path) const {
   // A missing part falls back to nothing; the body otherwise.
   const BlockList* list = story_blocks(story);
-  if (!list) return nullptr;
+  if (!list)
+    return nullptr;
   return walk_to_container<false>(list, path);
 }
 
 EditResult<BlockList*> Document::container_at(StoryRef story, const BlockPath& path) {
   auto list = story_blocks_mut(story);
-  if (!list) return list;
+  if (!list)
+    return list;
   BlockList* c = walk_to_container<true>(*list, path);
-  if (!c) return std::unexpected(EditError::bad_path(path.text()));
+  if (!c)
+    return std::unexpected(EditError::bad_path(path.text()));
   return c;
 }
 
@@ -109,10 +122,13 @@ namespace {
 template <class T>
 EditResult<T*> checked_block(Document& doc, StoryRef story, const BlockPath& path) {
   auto list = doc.container_at(story, path);
-  if (!list) return std::unexpected(list.error());
-  if (path.last() >= (*list)->size()) return std::unexpected(EditError::bad_path(path.text()));
+  if (!list)
+    return std::unexpected(list.error());
+  if (path.last() >= (*list)->size())
+    return std::unexpected(EditError::bad_path(path.text()));
   T* found = std::get_if<T>(&(*list)->block_mut(path.last()).kind);
-  if (!found) return std::unexpected(EditError::bad_path(path.text()));
+  if (!found)
+    return std::unexpected(EditError::bad_path(path.text()));
   return found;
 }
 
@@ -120,9 +136,11 @@ EditResult<T*> checked_block(Document& doc, StoryRef story, const BlockPath& pat
 std::optional<BlockPath> step_path(const Document& doc, StoryRef story, const BlockPath& path, int step) {
   auto paths = doc.paragraph_paths(story);
   auto it = std::lower_bound(paths.begin(), paths.end(), path);
-  if (it == paths.end() || *it != path) return std::nullopt;
+  if (it == paths.end() || *it != path)
+    return std::nullopt;
   const auto index = (it - paths.begin()) + step;
-  if (index < 0 || index >= static_cast<std::ptrdiff_t>(paths.size())) return std::nullopt;
+  if (index < 0 || index >= static_cast<std::ptrdiff_t>(paths.size()))
+    return std::nullopt;
   return paths[static_cast<std::size_t>(index)];
 }
 
@@ -136,9 +154,12 @@ EditResult<Table*> Document::table_at_checked(StoryRef story, const BlockPath& p
   return checked_block<Table>(*this, story, path);
 }
 
-void collect_paragraph_paths(const BlockList& list, std::vector<std::uint32_t>& stack,
-                             std::vector<BlockPath>& out, std::size_t depth) {
-  if (depth > kListDepthLimit) return;
+void collect_paragraph_paths(const BlockList& list,
+                             std::vector<std::uint32_t>& stack,
+                             std::vector<BlockPath>& out,
+                             std::size_t depth) {
+  if (depth > kListDepthLimit)
+    return;
   std::uint32_t i = 0;
   for (const BlockRef& b : list) {
     stack.push_back(i);
@@ -163,7 +184,8 @@ void collect_paragraph_paths(const BlockList& list, std::vector<std::uint32_t>& 
 std::vector<BlockPath> Document::paragraph_paths(StoryRef story) const {
   std::vector<BlockPath> out;
   const BlockList* list = story_blocks(story);
-  if (!list) return out;
+  if (!list)
+    return out;
   std::vector<std::uint32_t> stack;
   collect_paragraph_paths(*list, stack, out, 0);
   return out;
@@ -185,7 +207,8 @@ Pos Document::story_start(StoryRef story) const {
 Pos Document::story_end(StoryRef story) const {
   auto paths = paragraph_paths(story);
   Pos pos{story, paths.empty() ? BlockPath{0} : paths.back(), 0};
-  if (const Paragraph* p = paragraph_at(story, pos.path)) pos.off = p->text.size();
+  if (const Paragraph* p = paragraph_at(story, pos.path))
+    pos.off = p->text.size();
   return pos;
 }
 
@@ -205,9 +228,14 @@ Pos Document::clamp_pos(const Pos& pos) const {
 
 namespace {
 
-void collect_between(const BlockList& list, std::vector<std::uint32_t>& stack, std::size_t depth,
-                     const BlockPath& from, const BlockPath& to, std::vector<BlockPath>& out) {
-  if (depth > kListDepthLimit) return;
+void collect_between(const BlockList& list,
+                     std::vector<std::uint32_t>& stack,
+                     std::size_t depth,
+                     const BlockPath& from,
+                     const BlockPath& to,
+                     std::vector<BlockPath>& out) {
+  if (depth > kListDepthLimit)
+    return;
   // Blocks before the start bound's own entry at this level lie before the range.
   std::uint32_t first = 0;
   if (stack.size() < from.entries.size() && std::equal(stack.begin(), stack.end(), from.entries.begin()))
@@ -222,7 +250,8 @@ void collect_between(const BlockList& list, std::vector<std::uint32_t>& stack, s
     }
     const BlockRef& b = list[i];
     if (b->is_para()) {
-      if (from <= here && here <= to) out.push_back(here);
+      if (from <= here && here <= to)
+        out.push_back(here);
     } else if (here >= from || from.starts_with(here)) {
       const Table& t = *b->table();
       for (std::uint32_t r = 0; r < t.rows.size(); ++r)
@@ -243,9 +272,11 @@ void collect_between(const BlockList& list, std::vector<std::uint32_t>& stack, s
 std::vector<BlockPath> Document::paragraphs_in_range(const Pos& a, const Pos& b) const {
   auto [s, e] = Pos::ordered(a, b);
   std::vector<BlockPath> out;
-  if (s.story != e.story) return out;
+  if (s.story != e.story)
+    return out;
   const BlockList* list = story_blocks(s.story);
-  if (!list) return out;
+  if (!list)
+    return out;
   std::vector<std::uint32_t> stack;
   collect_between(*list, stack, 0, s.path, e.path, out);
   return out;
@@ -254,17 +285,20 @@ std::vector<BlockPath> Document::paragraphs_in_range(const Pos& a, const Pos& b)
 std::vector<BlockPath> Document::paragraphs_in_selection(const Pos& a, const Pos& b) const {
   auto [s, e] = Pos::ordered(a, b);
   auto paths = paragraphs_in_range(s, e);
-  if (e.off == 0 && s.path != e.path && paths.size() > 1 && paths.back() == e.path) paths.pop_back();
+  if (e.off == 0 && s.path != e.path && paths.size() > 1 && paths.back() == e.path)
+    paths.pop_back();
   return paths;
 }
 
 Pos Document::skip_field_ends(const Pos& pos) const {
   const Paragraph* p = paragraph_at(pos.story, pos.path);
-  if (!p) return pos;
+  if (!p)
+    return pos;
   Pos out = pos;
   while (true) {
     const InlineObject* obj = p->object_at(out.off);
-    if (!obj || !obj->is<FieldEnd>()) break;
+    if (!obj || !obj->is<FieldEnd>())
+      break;
     out.off += 3;
   }
   return out;
@@ -274,7 +308,8 @@ std::vector<BlockPath> paths_below(const std::vector<BlockPath>& sorted, const B
   std::vector<BlockPath> out;
   auto it = std::lower_bound(sorted.begin(), sorted.end(), block);
   for (; it != sorted.end() && it->starts_with(block); ++it)
-    if (it->size() > block.size()) out.push_back(*it);
+    if (it->size() > block.size())
+      out.push_back(*it);
   return out;
 }
 

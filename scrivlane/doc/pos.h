@@ -49,7 +49,9 @@ struct Pos {
   BlockPath path;
   std::uint64_t off = 0;
 
-  static Pos in_body(std::uint32_t block, std::uint64_t off) { return Pos{StoryRef::body(), BlockPath{block}, off}; }
+  static Pos in_body(std::uint32_t block, std::uint64_t off) {
+    return Pos{StoryRef::body(), BlockPath{block}, off};
+  }
   // Both positions, the earlier first; equal positions keep their order.
   static std::pair<Pos, Pos> ordered(const Pos& a, const Pos& b);
 

@@ -28,11 +28,36 @@ struct AutoColor {
 using DocColor = std::variant<AutoColor, Rgb>;
 
 enum class Underline : std::uint8_t {
-  None, Single, Words, Double, Thick, Dotted, Dash, DotDash, DotDotDash, Wave, DoubleWave
+  None,
+  Single,
+  Words,
+  Double,
+  Thick,
+  Dotted,
+  Dash,
+  DotDash,
+  DotDotDash,
+  Wave,
+  DoubleWave
 };
 enum class Highlight : std::uint8_t {
-  None, Yellow, BrightGreen, Turquoise, Pink, Blue, Red, DarkBlue, Teal, Green, Violet, DarkRed,
-  DarkYellow, Gray50, Gray25, Black, White
+  None,
+  Yellow,
+  BrightGreen,
+  Turquoise,
+  Pink,
+  Blue,
+  Red,
+  DarkBlue,
+  Teal,
+  Green,
+  Violet,
+  DarkRed,
+  DarkYellow,
+  Gray50,
+  Gray25,
+  Black,
+  White
 };
 enum class VertAlign : std::uint8_t { Baseline, Superscript, Subscript };
 enum class CombineBrackets : std::uint8_t { None, Round, Square, Angle, Curly };
@@ -182,6 +207,7 @@ template <class T>
 using Opt = std::optional<T>;
 
 // X(type, name): the character properties in declaration order.
+// clang-format off
 #define SCRIVLANE_CHAR_PROPS(X)                                                                   \
   X(Opt<std::string>, style) X(Opt<std::string>, font) X(Opt<std::string>, symFont)             \
   X(Opt<float>, size) X(Opt<bool>, bold) X(Opt<bool>, italic) X(Opt<Underline>, underline)      \
@@ -196,8 +222,10 @@ using Opt = std::optional<T>;
   X(Opt<std::string>, langBidi) X(Opt<std::string>, langEa)                                     \
   X(Opt<EastAsianLayout>, eastAsianLayout) X(Opt<std::string>, link) X(Opt<RevId>, ins)         \
   X(Opt<RevId>, del) X(Box<PropChange<CharProps>>, fmtChange)
+// clang-format on
 
 // X(type, name): the paragraph properties in declaration order.
+// clang-format off
 #define SCRIVLANE_PARA_PROPS(X)                                                                   \
   X(Opt<std::string>, style) X(Opt<Align>, align) X(Opt<float>, indentLeft)                     \
   X(Opt<float>, indentRight) X(Opt<float>, indentFirst) X(Opt<float>, indentLeftChars)          \
@@ -213,6 +241,7 @@ using Opt = std::optional<T>;
   X(Opt<bool>, wordWrap) X(Opt<bool>, overflowPunct) X(Opt<bool>, topLinePunct)                 \
   X(Opt<bool>, autoSpaceDE) X(Opt<bool>, autoSpaceDN) X(Box<NumChange>, numChange)              \
   X(Box<PropChange<ParaProps>>, fmtChange) X(Opt<bool>, snapToGrid)
+// clang-format on
 
 #define SCRIVLANE_DECLARE_FIELD(type, name) type name;
 

@@ -17,8 +17,10 @@ std::vector<Row> make_table_rows(std::size_t rows, std::size_t columns, float co
 
 // For the cells [from, to) of the first row of `above` that continue a vertical merge: (cell
 // index, the grid column where the cell of that index starts in the first row of `below`).
-std::vector<std::pair<std::size_t, std::size_t>> continued_merge_columns(const std::vector<Row>& above, std::size_t from,
-                                                                         std::size_t to, const std::vector<Row>& below);
+std::vector<std::pair<std::size_t, std::size_t>> continued_merge_columns(const std::vector<Row>& above,
+                                                                         std::size_t from,
+                                                                         std::size_t to,
+                                                                         const std::vector<Row>& below);
 
 // Whether any of the stories holds a complex field; references to missing story parts are
 // passed over.

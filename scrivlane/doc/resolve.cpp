@@ -11,26 +11,33 @@ namespace {
 
 float clamp_or(std::optional<float> v, float fallback, float lo, float hi) {
   float x = v.value_or(fallback);
-  if (std::isnan(x)) x = fallback;
+  if (std::isnan(x))
+    x = fallback;
   return std::clamp(x, lo, hi);
 }
 
-bool blank(const std::optional<std::string>& s) { return !s || utf8::trim_white_space(*s).empty(); }
+bool blank(const std::optional<std::string>& s) {
+  return !s || utf8::trim_white_space(*s).empty();
+}
 
 // A new layer's tab stops, preceded by the inherited stops it does not cover.
 void merge_tabs(const ParaProps& below, ParaProps& layer) {
-  if (!below.tabs || !layer.tabs) return;
+  if (!below.tabs || !layer.tabs)
+    return;
   std::vector<TabStop> merged;
   for (const TabStop& old : *below.tabs) {
     const bool covered = std::any_of(layer.tabs->begin(), layer.tabs->end(),
                                      [&](const TabStop& t) { return std::fabs(t.pos - old.pos) < 0.5f; });
-    if (!covered) merged.push_back(old);
+    if (!covered)
+      merged.push_back(old);
   }
   merged.insert(merged.end(), layer.tabs->begin(), layer.tabs->end());
   layer.tabs = std::move(merged);
 }
 
-bool visible(const std::optional<Border>& b) { return b && b->style != BorderStyle::None && b->width > 0; }
+bool visible(const std::optional<Border>& b) {
+  return b && b->style != BorderStyle::None && b->width > 0;
+}
 
 }  // namespace
 
@@ -43,15 +50,19 @@ CharFormat CharFormat::from_props(const CharProps& p) {
   f.fontEa = p.fontEa;
   f.ins = p.ins;
   f.del = p.del;
-  if (p.fmtChange) f.fmtChangeRev = p.fmtChange->rev;
-  if (visible(p.border)) f.border = p.border;
+  if (p.fmtChange)
+    f.fmtChangeRev = p.fmtChange->rev;
+  if (visible(p.border))
+    f.border = p.border;
   if (p.textEffects) {
     TextEffects e = p.textEffects->normalize();
-    if (e.fill || e.outline || e.shadow || e.glow || e.reflection) f.textEffects = std::move(e);
+    if (e.fill || e.outline || e.shadow || e.glow || e.reflection)
+      f.textEffects = std::move(e);
   }
   f.underlineColor = p.underlineColor;
   f.color = p.color.value_or(DocColor{AutoColor{}});
-  if (p.highlight) f.highlight = highlight_colour(*p.highlight);
+  if (p.highlight)
+    f.highlight = highlight_colour(*p.highlight);
   f.shading = p.shading;
   f.ligatures = p.ligatures;
   f.size = clamp_or(p.size, 11, 1, 1638);
@@ -86,19 +97,29 @@ ParaFormat ParaFormat::from_props(const ParaProps& p, std::string style) {
   f.style = std::move(style);
   if (p.tabs) {
     for (const TabStop& t : *p.tabs)
-      if (t.align != TabAlign::Clear && std::isfinite(t.pos)) f.tabs.push_back(t);
-    std::stable_sort(f.tabs.begin(), f.tabs.end(), [](const TabStop& a, const TabStop& b) { return a.pos < b.pos; });
+      if (t.align != TabAlign::Clear && std::isfinite(t.pos))
+        f.tabs.push_back(t);
+    std::stable_sort(f.tabs.begin(), f.tabs.end(),
+                     [](const TabStop& a, const TabStop& b) { return a.pos < b.pos; });
   }
-  if (!blank(p.dropCapFont)) f.dropCapFont = p.dropCapFont;
+  if (!blank(p.dropCapFont))
+    f.dropCapFont = p.dropCapFont;
   f.dropCap = static_cast<std::uint8_t>(std::min<int>(p.dropCap.value_or(0), 10));
-  if (f.dropCap == 0) f.frame = p.frame;
+  if (f.dropCap == 0)
+    f.frame = p.frame;
   if (p.lineSpacing) {
     LineSpacing ls = *p.lineSpacing;
     const bool finite = std::isfinite(ls.value);
     switch (ls.rule) {
-      case LineRule::Multiple: ls.value = finite ? std::clamp(ls.value, 0.06f, 132.0f) : 1.0f; break;
-      case LineRule::AtLeast: ls.value = finite ? std::clamp(ls.value, 0.0f, 1584.0f) : 0.0f; break;
-      case LineRule::Exactly: ls.value = finite ? std::clamp(ls.value, 0.7f, 1584.0f) : 12.0f; break;
+      case LineRule::Multiple:
+        ls.value = finite ? std::clamp(ls.value, 0.06f, 132.0f) : 1.0f;
+        break;
+      case LineRule::AtLeast:
+        ls.value = finite ? std::clamp(ls.value, 0.0f, 1584.0f) : 0.0f;
+        break;
+      case LineRule::Exactly:
+        ls.value = finite ? std::clamp(ls.value, 0.7f, 1584.0f) : 12.0f;
+        break;
     }
     f.lineSpacing = ls;
   }
@@ -108,7 +129,8 @@ ParaFormat ParaFormat::from_props(const ParaProps& p, std::string style) {
         visible(b.inside_v))
       f.borders = b;
   }
-  if (p.numbering && p.numbering->num != 0) f.numbering = p.numbering;
+  if (p.numbering && p.numbering->num != 0)
+    f.numbering = p.numbering;
   f.shading = p.shading;
   f.indentLeft = clamp_or(p.indentLeft, 0, -1584, 1584);
   f.indentRight = clamp_or(p.indentRight, 0, -1584, 1584);
@@ -121,7 +143,8 @@ ParaFormat ParaFormat::from_props(const ParaProps& p, std::string style) {
   f.indentLeftChars = clamp_or(p.indentLeftChars, 0, -1584, 1584);
   f.indentRightChars = clamp_or(p.indentRightChars, 0, -1584, 1584);
   f.indentFirstChars = clamp_or(p.indentFirstChars, 0, -1584, 1584);
-  if (p.outlineLevel && *p.outlineLevel < 9) f.outlineLevel = p.outlineLevel;
+  if (p.outlineLevel && *p.outlineLevel < 9)
+    f.outlineLevel = p.outlineLevel;
   f.contextualSpacing = p.contextualSpacing.value_or(false);
   f.mirrorIndents = p.mirrorIndents.value_or(false);
   f.keepNext = p.keepNext.value_or(false);
@@ -143,10 +166,13 @@ ParaFormat ParaFormat::from_props(const ParaProps& p, std::string style) {
   return f;
 }
 
-std::pair<ParaProps, CharProps> apply_style_chain(const StyleSheet& sheet, std::string_view id, ParaProps para,
+std::pair<ParaProps, CharProps> apply_style_chain(const StyleSheet& sheet,
+                                                  std::string_view id,
+                                                  ParaProps para,
                                                   CharProps chr) {
   for (const Style* s : sheet.style_chain(id)) {
-    if (s->kind != StyleKind::Paragraph) continue;
+    if (s->kind != StyleKind::Paragraph)
+      continue;
     ParaProps layer = s->para;
     merge_tabs(para, layer);
     para.overlay(layer);
@@ -156,8 +182,10 @@ std::pair<ParaProps, CharProps> apply_style_chain(const StyleSheet& sheet, std::
   return {std::move(para), std::move(chr)};
 }
 
-CharFormat resolve_char_props(const StyleSheet& sheet, const std::optional<std::string>& para_style,
-                              const CharProps* extra, const CharProps& run) {
+CharFormat resolve_char_props(const StyleSheet& sheet,
+                              const std::optional<std::string>& para_style,
+                              const CharProps* extra,
+                              const CharProps& run) {
   CharProps acc = sheet.defaultChr;
   if (extra) {
     CharProps layer = *extra;
@@ -167,7 +195,8 @@ CharFormat resolve_char_props(const StyleSheet& sheet, const std::optional<std::
   acc = apply_style_chain(sheet, para_style.value_or("Normal"), ParaProps{}, std::move(acc)).second;
   if (run.style)
     for (const Style* s : sheet.style_chain(*run.style))
-      if (s->kind == StyleKind::Paragraph || s->kind == StyleKind::Character) acc.overlay(s->chr);
+      if (s->kind == StyleKind::Paragraph || s->kind == StyleKind::Character)
+        acc.overlay(s->chr);
   acc.symFont.reset();
   CharProps direct = run;
   direct.style.reset();
@@ -192,7 +221,8 @@ ParaFormat resolve_para_props(const StyleSheet& sheet, const ParaProps& para, co
     float size = resolve_char_props(sheet, style, nullptr, CharProps{}).size;
     size = std::isfinite(size) ? std::clamp(size, 1.0f, 1638.0f) : 12.0f;
     auto replace = [&](float chars, float& points) {
-      if (chars != 0) points = std::clamp(chars * size, -1584.0f, 1584.0f);
+      if (chars != 0)
+        points = std::clamp(chars * size, -1584.0f, 1584.0f);
     };
     replace(f.indentLeftChars, f.indentLeft);
     replace(f.indentRightChars, f.indentRight);
@@ -204,13 +234,16 @@ ParaFormat resolve_para_props(const StyleSheet& sheet, const ParaProps& para, co
 std::optional<ResolvedTableStyle> resolve_table_style(const StyleSheet& sheet, std::string_view id) {
   std::vector<const Style*> kept;
   for (const Style* s : sheet.style_chain(id))
-    if (s->kind == StyleKind::Table) kept.push_back(s);
-  if (kept.empty() || kept.back()->id != id) return std::nullopt;
+    if (s->kind == StyleKind::Table)
+      kept.push_back(s);
+  if (kept.empty() || kept.back()->id != id)
+    return std::nullopt;
   ResolvedTableStyle out;
   for (const Style* s : kept) {
     out.para.overlay(s->para);
     out.chr.overlay(s->chr);
-    if (s->table) out.parts.overlay(*s->table);
+    if (s->table)
+      out.parts.overlay(*s->table);
   }
   out.para.style.reset();
   out.chr.style.reset();
@@ -233,24 +266,49 @@ PartFormat part_format(const TableStyleParts& p, TablePart part) {
   }
   PartFormat f;
   switch (part) {
-    case TablePart::WholeTable: f.fill = p.fill; f.borders = p.borders; break;
-    case TablePart::FirstRow: f.chr = p.headerChr; f.fill = p.headerFill; f.borders = p.headerBorders; break;
+    case TablePart::WholeTable:
+      f.fill = p.fill;
+      f.borders = p.borders;
+      break;
+    case TablePart::FirstRow:
+      f.chr = p.headerChr;
+      f.fill = p.headerFill;
+      f.borders = p.headerBorders;
+      break;
     case TablePart::LastRow:
       f.chr = p.totalChr;
       f.fill = p.totalFill;
       f.borders = p.totalBorders;
       if (f.borders) {
-        if (!f.borders->top) f.borders->top = p.totalBorderTop;
+        if (!f.borders->top)
+          f.borders->top = p.totalBorderTop;
       } else if (p.totalBorderTop) {
         f.borders = Borders{};
         f.borders->top = p.totalBorderTop;
       }
       break;
-    case TablePart::FirstCol: f.chr = p.firstColChr; f.fill = p.firstColFill; f.borders = p.firstColBorders; break;
-    case TablePart::LastCol: f.chr = p.lastColChr; f.fill = p.lastColFill; f.borders = p.lastColBorders; break;
-    case TablePart::Band1Vert: f.chr = p.colBandChr; f.fill = p.colBandFill; f.borders = p.colBandBorders; break;
-    case TablePart::Band1Horz: f.chr = p.bandChr; f.fill = p.bandFill; f.borders = p.bandBorders; break;
-    default: break;
+    case TablePart::FirstCol:
+      f.chr = p.firstColChr;
+      f.fill = p.firstColFill;
+      f.borders = p.firstColBorders;
+      break;
+    case TablePart::LastCol:
+      f.chr = p.lastColChr;
+      f.fill = p.lastColFill;
+      f.borders = p.lastColBorders;
+      break;
+    case TablePart::Band1Vert:
+      f.chr = p.colBandChr;
+      f.fill = p.colBandFill;
+      f.borders = p.colBandBorders;
+      break;
+    case TablePart::Band1Horz:
+      f.chr = p.bandChr;
+      f.fill = p.bandFill;
+      f.borders = p.bandBorders;
+      break;
+    default:
+      break;
   }
   if (region) {
     f.align = region->align;

@@ -44,8 +44,8 @@ struct ParaFormat {
   std::optional<Borders> borders;
   std::optional<NumRef> numbering;
   std::optional<Rgb> shading;
-  float indentLeft = 0, indentRight = 0, indentFirst = 0, spaceBefore = 0, spaceAfter = 0, dropCapDistance = 0,
-        indentLeftChars = 0, indentRightChars = 0, indentFirstChars = 0;
+  float indentLeft = 0, indentRight = 0, indentFirst = 0, spaceBefore = 0, spaceAfter = 0,
+        dropCapDistance = 0, indentLeftChars = 0, indentRightChars = 0, indentFirstChars = 0;
   std::optional<std::uint8_t> outlineLevel;
   bool spaceBeforeAuto = false, spaceAfterAuto = false, contextualSpacing = false, mirrorIndents = false,
        keepNext = false, keepLines = false, pageBreakBefore = false, widowControl = true, bidi = false,
@@ -65,10 +65,14 @@ struct ResolvedTableStyle {
   TableStyleParts parts;
 };
 
-std::pair<ParaProps, CharProps> apply_style_chain(const StyleSheet& sheet, std::string_view id, ParaProps para,
+std::pair<ParaProps, CharProps> apply_style_chain(const StyleSheet& sheet,
+                                                  std::string_view id,
+                                                  ParaProps para,
                                                   CharProps chr);
-CharFormat resolve_char_props(const StyleSheet& sheet, const std::optional<std::string>& para_style,
-                              const CharProps* extra, const CharProps& run);
+CharFormat resolve_char_props(const StyleSheet& sheet,
+                              const std::optional<std::string>& para_style,
+                              const CharProps* extra,
+                              const CharProps& run);
 ParaFormat resolve_para_props(const StyleSheet& sheet, const ParaProps& para, const ParaProps* extra);
 std::optional<ResolvedTableStyle> resolve_table_style(const StyleSheet& sheet, std::string_view id);
 PartFormat part_format(const TableStyleParts& parts, TablePart part);

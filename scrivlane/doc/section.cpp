@@ -6,9 +6,12 @@ namespace scrivlane_doc {
 
 void SectionProps::inherit_header_footer_refs(const SectionProps& other) {
   auto fill = [](HeaderSet& mine, const HeaderSet& theirs) {
-    if (!mine.default_) mine.default_ = theirs.default_;
-    if (!mine.first) mine.first = theirs.first;
-    if (!mine.even) mine.even = theirs.even;
+    if (!mine.default_)
+      mine.default_ = theirs.default_;
+    if (!mine.first)
+      mine.first = theirs.first;
+    if (!mine.even)
+      mine.even = theirs.even;
   };
   fill(headers, other.headers);
   fill(footers, other.footers);
@@ -27,10 +30,12 @@ std::vector<std::pair<float, float>> SectionProps::column_layout() const {
   } else {
     const float g = std::max(0.0f, columns.space);
     const float c = std::max(18.0f, (w - static_cast<float>(n - 1) * g) / static_cast<float>(n));
-    for (std::uint32_t k = 0; k < n; ++k) out.emplace_back(static_cast<float>(k) * (c + g), c);
+    for (std::uint32_t k = 0; k < n; ++k)
+      out.emplace_back(static_cast<float>(k) * (c + g), c);
   }
   if (rtl)
-    for (auto& [x, width] : out) x = w - x - width;
+    for (auto& [x, width] : out)
+      x = w - x - width;
   return out;
 }
 
@@ -38,7 +43,8 @@ std::vector<std::pair<std::size_t, SectionProps>> Document::sections() const {
   std::vector<std::pair<std::size_t, SectionProps>> out;
   std::size_t i = 0;
   for (const BlockRef& b : body) {
-    if (const Paragraph* p = b->para(); p && p->section) out.emplace_back(i, *p->section);
+    if (const Paragraph* p = b->para(); p && p->section)
+      out.emplace_back(i, *p->section);
     ++i;
   }
   out.emplace_back(body.empty() ? 0 : body.size() - 1, *lastSection);
@@ -52,7 +58,8 @@ std::optional<std::size_t> closing_index(const BlockList& body, std::size_t i) {
   std::size_t k = 0;
   for (const BlockRef& b : body) {
     if (k >= i)
-      if (const Paragraph* p = b->para(); p && p->section) return k;
+      if (const Paragraph* p = b->para(); p && p->section)
+        return k;
     ++k;
   }
   return std::nullopt;
@@ -62,26 +69,33 @@ std::optional<std::size_t> closing_index(const BlockList& body, std::size_t i) {
 
 SectionProps& Document::section_props_for(std::size_t i) {
   auto k = closing_index(body, i);
-  if (!k) return lastSection.mut();
+  if (!k)
+    return lastSection.mut();
   Paragraph* p = body.block_mut(*k).para();
-  if (!p || !p->section) return lastSection.mut();
+  if (!p || !p->section)
+    return lastSection.mut();
   return *p->section;
 }
 
 std::size_t Document::section_index_for(std::size_t i) const {
-  if (i >= body.size()) return 0;
+  if (i >= body.size())
+    return 0;
   std::size_t index = 0, k = 0;
   for (const BlockRef& b : body) {
-    if (k++ >= i) break;
-    if (const Paragraph* p = b->para(); p && p->section) ++index;
+    if (k++ >= i)
+      break;
+    if (const Paragraph* p = b->para(); p && p->section)
+      ++index;
   }
   return index;
 }
 
 bool Document::remove_section_break(std::size_t i) {
-  if (i >= body.size()) return false;
+  if (i >= body.size())
+    return false;
   const Paragraph* p = body[i]->para();
-  if (!p || !p->section) return false;
+  if (!p || !p->section)
+    return false;
   Paragraph& para = *body.block_mut(i).para();
   SectionProps removed = std::move(*para.section);
   para.section.reset();

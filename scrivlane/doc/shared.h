@@ -24,7 +24,8 @@ class Shared {
   Node* node_;
 
   void release() noexcept {
-    if (node_ && node_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node_;
+    if (node_ && node_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+      delete node_;
   }
 
  public:
@@ -37,7 +38,8 @@ class Shared {
     return s;
   }
   Shared(const Shared& o) noexcept : node_(o.node_) {
-    if (node_) node_->refs.fetch_add(1, std::memory_order_relaxed);
+    if (node_)
+      node_->refs.fetch_add(1, std::memory_order_relaxed);
   }
   Shared(Shared&& o) noexcept : node_(std::exchange(o.node_, nullptr)) {}
   Shared& operator=(const Shared& o) noexcept {
@@ -72,7 +74,8 @@ class Shared {
 
   // The value moved out when nobody else holds it, else a copy.
   T take() && {
-    if (unique()) return std::move(node_->value);
+    if (unique())
+      return std::move(node_->value);
     return node_->value;
   }
 
@@ -96,7 +99,8 @@ class Box {
   Box(const Box& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
   Box(Box&&) noexcept = default;
   Box& operator=(const Box& o) {
-    if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+    if (this != &o)
+      p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
     return *this;
   }
   Box& operator=(Box&&) noexcept = default;
@@ -117,7 +121,8 @@ class Box {
   }
 
   friend bool operator==(const Box& a, const Box& b) {
-    if (!a.p_ || !b.p_) return !a.p_ && !b.p_;
+    if (!a.p_ || !b.p_)
+      return !a.p_ && !b.p_;
     return *a.p_ == *b.p_;
   }
 };

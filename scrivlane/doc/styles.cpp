@@ -9,19 +9,22 @@
 namespace scrivlane_doc {
 namespace {
 
-
 constexpr std::size_t kMaxChain = 32;
 
-Rgb hex(const char* text) { return *parse_hex_colour(text); }
+Rgb hex(const char* text) {
+  return *parse_hex_colour(text);
+}
 
 void merge_borders(std::optional<Borders>& mine, const std::optional<Borders>& theirs) {
-  if (!theirs) return;
+  if (!theirs)
+    return;
   if (!mine) {
     mine = theirs;
     return;
   }
   auto side = [](std::optional<Border>& a, const std::optional<Border>& b) {
-    if (b) a = b;
+    if (b)
+      a = b;
   };
   side(mine->top, theirs->top);
   side(mine->left, theirs->left);
@@ -33,7 +36,8 @@ void merge_borders(std::optional<Borders>& mine, const std::optional<Borders>& t
 
 template <class T>
 void replace_if_set(std::optional<T>& mine, const std::optional<T>& theirs) {
-  if (theirs) mine = theirs;
+  if (theirs)
+    mine = theirs;
 }
 
 Style make_style(std::string id, std::string name, StyleKind kind, std::optional<std::uint32_t> priority) {
@@ -52,7 +56,10 @@ Style char_style(std::string id, std::string name, std::uint32_t priority, bool 
   return s;
 }
 
-Style para_style(std::string id, std::string name, std::uint32_t priority, std::optional<std::string> next,
+Style para_style(std::string id,
+                 std::string name,
+                 std::uint32_t priority,
+                 std::optional<std::string> next,
                  bool quick) {
   Style s = make_style(std::move(id), std::move(name), StyleKind::Paragraph, priority);
   s.basedOn = "Normal";
@@ -61,16 +68,21 @@ Style para_style(std::string id, std::string name, std::uint32_t priority, std::
   return s;
 }
 
-LineSpacing single() { return LineSpacing{LineRule::Multiple, 1.0f}; }
+LineSpacing single() {
+  return LineSpacing{LineRule::Multiple, 1.0f};
+}
 
 Borders all_sides(Border b, bool inner = true) {
   Borders out;
   out.top = out.left = out.bottom = out.right = b;
-  if (inner) out.between = out.inside_v = b;
+  if (inner)
+    out.between = out.inside_v = b;
   return out;
 }
 
-Style table_style(std::string id, std::string name) { return Style::builtin_table(std::move(id), std::move(name), {}); }
+Style table_style(std::string id, std::string name) {
+  return Style::builtin_table(std::move(id), std::move(name), {});
+}
 
 }  // namespace
 
@@ -106,10 +118,10 @@ void TableStyleParts::overlay(const TableStyleParts& o) {
                               std::pair{&firstColChr, &o.firstColChr}, std::pair{&totalChr, &o.totalChr},
                               std::pair{&lastColChr, &o.lastColChr}, std::pair{&colBandChr, &o.colBandChr}})
     mine->overlay(*theirs);
-  for (auto [mine, theirs] : {std::pair{&fill, &o.fill}, std::pair{&headerFill, &o.headerFill},
-                              std::pair{&bandFill, &o.bandFill}, std::pair{&firstColFill, &o.firstColFill},
-                              std::pair{&lastColFill, &o.lastColFill}, std::pair{&totalFill, &o.totalFill},
-                              std::pair{&colBandFill, &o.colBandFill}})
+  for (auto [mine, theirs] :
+       {std::pair{&fill, &o.fill}, std::pair{&headerFill, &o.headerFill}, std::pair{&bandFill, &o.bandFill},
+        std::pair{&firstColFill, &o.firstColFill}, std::pair{&lastColFill, &o.lastColFill},
+        std::pair{&totalFill, &o.totalFill}, std::pair{&colBandFill, &o.colBandFill}})
     replace_if_set(*mine, *theirs);
   replace_if_set(cellMargins, o.cellMargins);
   replace_if_set(bandSize, o.bandSize);
@@ -121,19 +133,23 @@ void TableStyleParts::overlay(const TableStyleParts& o) {
         std::pair{&lastColBorders, &o.lastColBorders}, std::pair{&totalBorders, &o.totalBorders},
         std::pair{&colBandBorders, &o.colBandBorders}})
     merge_borders(*mine, *theirs);
-  for (const auto& [part, format] : o.regions) regions[part].overlay(format);
+  for (const auto& [part, format] : o.regions)
+    regions[part].overlay(format);
 }
 
 const Style* StyleSheet::get(std::string_view id) const {
   for (const Style& s : styles)
-    if (s.id == id) return &s;
+    if (s.id == id)
+      return &s;
   return nullptr;
 }
 
 const Style* StyleSheet::find_style(std::string_view id_or_name) const {
-  if (const Style* s = get(id_or_name)) return s;
+  if (const Style* s = get(id_or_name))
+    return s;
   for (const Style& s : styles)
-    if (utf8::iequals_ascii(s.name, id_or_name)) return &s;
+    if (utf8::iequals_ascii(s.name, id_or_name))
+      return &s;
   return nullptr;
 }
 
@@ -141,11 +157,14 @@ std::vector<const Style*> StyleSheet::style_chain(std::string_view id) const {
   std::vector<const Style*> chain;
   const Style* current = get(id);
   while (current) {
-    if (std::any_of(chain.begin(), chain.end(), [&](const Style* s) { return s->id == current->id; })) break;
+    if (std::any_of(chain.begin(), chain.end(), [&](const Style* s) { return s->id == current->id; }))
+      break;
     chain.push_back(current);
-    if (!current->basedOn) break;
+    if (!current->basedOn)
+      break;
     const Style* parent = get(*current->basedOn);
-    if (!parent || chain.size() >= kMaxChain) break;
+    if (!parent || chain.size() >= kMaxChain)
+      break;
     current = parent;
   }
   std::reverse(chain.begin(), chain.end());
@@ -158,15 +177,19 @@ std::string StyleSheet::new_style_id(std::string_view display_name) const {
     std::size_t len = 0;
     const char32_t c = utf8::decode(display_name, i, len);
     const auto cp = static_cast<UChar32>(c);
-    if (u_hasBinaryProperty(cp, UCHAR_ALPHABETIC) || u_getIntPropertyValue(cp, UCHAR_NUMERIC_TYPE) != U_NT_NONE)
+    if (u_hasBinaryProperty(cp, UCHAR_ALPHABETIC) ||
+        u_getIntPropertyValue(cp, UCHAR_NUMERIC_TYPE) != U_NT_NONE)
       base.append(display_name.substr(i, len));
     i += len;
   }
-  if (base.empty()) base = "Style";
-  if (!get(base)) return base;
+  if (base.empty())
+    base = "Style";
+  if (!get(base))
+    return base;
   for (int n = 1; n <= 9999; ++n) {
     std::string candidate = base + std::to_string(n);
-    if (!get(candidate)) return candidate;
+    if (!get(candidate))
+      return candidate;
   }
   return base;
 }
@@ -182,16 +205,20 @@ void StyleSheet::put_style(Style style) {
 
 std::optional<Style> StyleSheet::remove_style(std::string_view id) {
   auto it = std::find_if(styles.begin(), styles.end(), [&](const Style& s) { return s.id == id; });
-  if (it == styles.end()) return std::nullopt;
+  if (it == styles.end())
+    return std::nullopt;
   Style removed = std::move(*it);
   styles.erase(it);
   for (Style& s : styles) {
     if (s.basedOn == removed.id) {
       s.basedOn = removed.basedOn;
-      if (s.basedOn == s.id) s.basedOn.reset();
+      if (s.basedOn == s.id)
+        s.basedOn.reset();
     }
-    if (s.next == removed.id) s.next.reset();
-    if (s.linked == removed.id) s.linked.reset();
+    if (s.next == removed.id)
+      s.next.reset();
+    if (s.linked == removed.id)
+      s.linked.reset();
   }
   return removed;
 }
@@ -199,7 +226,8 @@ std::optional<Style> StyleSheet::remove_style(std::string_view id) {
 void StyleSheet::add_builtin_quick_styles() {
   const StyleSheet builtin_sheet = builtin();
   for (const Style& b : builtin_sheet.styles) {
-    if (!b.quick || b.kind == StyleKind::Table) continue;
+    if (!b.quick || b.kind == StyleKind::Table)
+      continue;
     Style* found = nullptr;
     for (Style& s : styles)
       if (s.id == b.id) {
@@ -215,19 +243,23 @@ void StyleSheet::add_builtin_quick_styles() {
     if (found) {
       if (found->builtin && found->kind == b.kind) {
         found->quick = true;
-        if (!found->priority) found->priority = b.priority;
+        if (!found->priority)
+          found->priority = b.priority;
       }
       continue;
     }
     std::vector<std::string> names{b.id};
-    if (b.linked) names.push_back(*b.linked);
+    if (b.linked)
+      names.push_back(*b.linked);
     for (const std::string& name : names) {
       const Style* source = builtin_sheet.get(name);
-      if (!source) continue;
+      if (!source)
+        continue;
       const bool present = std::any_of(styles.begin(), styles.end(), [&](const Style& s) {
         return s.id == source->id || s.id == source->name || utf8::iequals_ascii(s.name, source->name);
       });
-      if (!present) styles.push_back(*source);
+      if (!present)
+        styles.push_back(*source);
     }
   }
 }
@@ -281,7 +313,8 @@ StyleSheet StyleSheet::builtin() {
     h.para.spaceAfter = look.after;
     h.chr.font = look.font;
     h.chr.size = look.size;
-    if (look.italic) h.chr.italic = true;
+    if (look.italic)
+      h.chr.italic = true;
     h.chr.color = DocColor{hex(look.color)};
     out.push_back(h);
   }
@@ -365,12 +398,14 @@ StyleSheet StyleSheet::builtin() {
   out.push_back(caption);
   for (const char* id : {"Header", "Footer"}) {
     Style hf = para_style(id, id, 99, std::nullopt, false);
-    hf.para.tabs = std::vector<TabStop>{{234, TabAlign::Center, TabLeader::None}, {468, TabAlign::Right, TabLeader::None}};
+    hf.para.tabs = std::vector<TabStop>{{234, TabAlign::Center, TabLeader::None},
+                                        {468, TabAlign::Right, TabLeader::None}};
     hf.para.spaceAfter = 0;
     hf.para.lineSpacing = single();
     out.push_back(hf);
   }
-  for (auto [text, ref] : {std::pair{"Footnote", "FootnoteReference"}, std::pair{"Endnote", "EndnoteReference"}}) {
+  for (auto [text, ref] :
+       {std::pair{"Footnote", "FootnoteReference"}, std::pair{"Endnote", "EndnoteReference"}}) {
     Style t = para_style(std::string(text) + "Text", std::string(text) + " Text", 99, std::nullopt, false);
     t.para.spaceAfter = 0;
     t.para.lineSpacing = single();
@@ -420,10 +455,13 @@ StyleSheet StyleSheet::builtin() {
     const char* dark;
     const char* light;
   };
-  static constexpr Accent accents[] = {{"Blue", "156082", "C1E4F5"}, {"Orange", "E97132", "FBE2D5"},
-                                       {"Green", "196B24", "C1F0C8"}, {"Purple", "712E8D", "E5D2EE"}};
+  static constexpr Accent accents[] = {{"Blue", "156082", "C1E4F5"},
+                                       {"Orange", "E97132", "FBE2D5"},
+                                       {"Green", "196B24", "C1F0C8"},
+                                       {"Purple", "712E8D", "E5D2EE"}};
   for (const Accent& a : accents) {
-    Style g4 = table_style(std::string("GridTable4Accent") + a.name, std::string("Grid Table 4 \u2013 ") + a.name);
+    Style g4 =
+        table_style(std::string("GridTable4Accent") + a.name, std::string("Grid Table 4 \u2013 ") + a.name);
     g4.table->headerChr.bold = true;
     g4.table->headerChr.color = DocColor{hex("FFFFFF")};
     g4.table->firstColChr.bold = true;
@@ -431,7 +469,8 @@ StyleSheet StyleSheet::builtin() {
     g4.table->headerFill = hex(a.dark);
     g4.table->bandFill = hex(a.light);
     out.push_back(g4);
-    Style l3 = table_style(std::string("ListTable3Accent") + a.name, std::string("List Table 3 \u2013 ") + a.name);
+    Style l3 =
+        table_style(std::string("ListTable3Accent") + a.name, std::string("List Table 3 \u2013 ") + a.name);
     l3.table->headerChr.bold = true;
     l3.table->headerChr.color = DocColor{hex("FFFFFF")};
     l3.table->borders = all_sides(coloured(a.dark), false);

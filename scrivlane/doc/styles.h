@@ -18,8 +18,19 @@ enum class StyleKind : std::uint8_t { Paragraph, Character, Table, Numbering };
 
 // The conditional regions of a table style, in their order (also the key order of `regions`).
 enum class TableRegion : std::uint8_t {
-  WholeTable, FirstRow, LastRow, FirstCol, LastCol, Band1Vert, Band2Vert, Band1Horz, Band2Horz,
-  NeCell, NwCell, SeCell, SwCell
+  WholeTable,
+  FirstRow,
+  LastRow,
+  FirstCol,
+  LastCol,
+  Band1Vert,
+  Band2Vert,
+  Band1Horz,
+  Band2Horz,
+  NeCell,
+  NwCell,
+  SeCell,
+  SwCell
 };
 using TablePart = TableRegion;
 

@@ -14,15 +14,19 @@ inline std::size_t span_of(const Cell& c) {
   return c.props.span == 0 ? 1 : std::min<std::size_t>(c.props.span, Table::kMaxColumns);
 }
 
-inline std::size_t row_start(const Row& r) { return std::min<std::size_t>(r.props.gridBefore, Table::kMaxColumns); }
+inline std::size_t row_start(const Row& r) {
+  return std::min<std::size_t>(r.props.gridBefore, Table::kMaxColumns);
+}
 
 // The first cell whose end column exceeds `column`, counting from the row's start.
 inline std::optional<std::size_t> covering(const Row& row, std::size_t column) {
   std::size_t c = row_start(row);
-  if (column < c) return std::nullopt;
+  if (column < c)
+    return std::nullopt;
   for (std::size_t i = 0; i < row.cells.size(); ++i) {
     c += span_of(row.cells[i]);
-    if (c > column) return i;
+    if (c > column)
+      return i;
   }
   return std::nullopt;
 }
@@ -30,7 +34,8 @@ inline std::optional<std::size_t> covering(const Row& row, std::size_t column) {
 // The grid column where the cell starts (after all cells when `cell` is past the end).
 inline std::size_t start_of(const Row& row, std::size_t cell) {
   std::size_t c = row_start(row);
-  for (std::size_t i = 0; i < cell && i < row.cells.size(); ++i) c += span_of(row.cells[i]);
+  for (std::size_t i = 0; i < cell && i < row.cells.size(); ++i)
+    c += span_of(row.cells[i]);
   return c;
 }
 

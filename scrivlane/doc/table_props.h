@@ -23,8 +23,8 @@ struct ControlWrap {
 };
 
 struct TableLook {
-  bool headerRow = false, totalRow = false, bandedRows = false, firstColumn = false,
-       lastColumn = false, bandedColumns = false;
+  bool headerRow = false, totalRow = false, bandedRows = false, firstColumn = false, lastColumn = false,
+       bandedColumns = false;
   bool operator==(const TableLook&) const = default;
 };
 

@@ -10,8 +10,8 @@ namespace scrivlane_doc {
 namespace {
 
 constexpr std::string_view kRegionNames[] = {
-    "wholeTable", "firstRow",  "lastRow",   "firstCol", "lastCol", "band1Vert", "band2Vert",
-    "band1Horz",  "band2Horz", "neCell",    "nwCell",   "seCell",  "swCell",
+    "wholeTable", "firstRow",  "lastRow", "firstCol", "lastCol", "band1Vert", "band2Vert",
+    "band1Horz",  "band2Horz", "neCell",  "nwCell",   "seCell",  "swCell",
 };
 
 // The fixed fields of a region. The whole table's character properties live in the style (no
@@ -41,7 +41,8 @@ constexpr FixedFields kFixed[] = {
 
 const FixedFields* fixed_fields(TableRegion region) {
   for (const FixedFields& f : kFixed)
-    if (f.region == region) return &f;
+    if (f.region == region)
+      return &f;
   return nullptr;
 }
 
@@ -52,8 +53,10 @@ void store_borders(TableStyleParts& parts, const FixedFields& fixed, const std::
   }
   parts.totalBorderTop = borders ? borders->top : std::nullopt;
   std::optional<Borders> rest = borders;
-  if (rest) rest->top.reset();
-  if (rest == Borders{}) rest.reset();
+  if (rest)
+    rest->top.reset();
+  if (rest == Borders{})
+    rest.reset();
   parts.totalBorders = rest;
 }
 
@@ -66,11 +69,13 @@ std::optional<TableRegion> parse_table_region(std::string_view text) {
 void TableStyleParts::set_region(TableRegion region, const PartFormat& format) {
   PartFormat leftover;
   if (const FixedFields* fixed = fixed_fields(region)) {
-    if (fixed->chr) this->*fixed->chr = format.chr;
+    if (fixed->chr)
+      this->*fixed->chr = format.chr;
     this->*fixed->fill = format.fill;
     store_borders(*this, *fixed, format.borders);
     leftover.vAlign = format.vAlign;
-    if (region != TableRegion::WholeTable) leftover.align = format.align;
+    if (region != TableRegion::WholeTable)
+      leftover.align = format.align;
   } else {
     leftover = format;
   }

@@ -9,11 +9,14 @@ namespace {
 
 using scrivlane_doc::Pos;
 
-CmdOutput answer(const EditSession& s) { return cmd::selection_json(s); }
+CmdOutput answer(const EditSession& s) {
+  return cmd::selection_json(s);
+}
 
 template <class T>
 CmdOutput then_answer(const EditSession& s, const CmdResult<T>& r) {
-  if (!r) return std::unexpected(r.error());
+  if (!r)
+    return std::unexpected(r.error());
   return answer(s);
 }
 
@@ -21,7 +24,8 @@ CmdOutput select(EditSession& s, const json::Value& args) {
   const auto anchor = pos_from_value(*args.find("anchor"));
   const json::Value* focus_arg = args.find("focus");
   const auto focus = focus_arg ? pos_from_value(*focus_arg) : anchor;
-  if (!anchor || !focus) return std::unexpected(CmdError::bad_arguments("`anchor` and `focus` must be positions"));
+  if (!anchor || !focus)
+    return std::unexpected(CmdError::bad_arguments("`anchor` and `focus` must be positions"));
   for (const Pos& p : {*anchor, *focus})
     if (!s.doc.paragraph_at(p.story, p.path) || p.off > s.doc.paragraph_at(p.story, p.path)->text.size())
       return std::unexpected(CmdError::message("no text at that position"));
@@ -41,18 +45,25 @@ std::vector<CommandDescriptor> core_commands() {
       {.name = "edit.typeText",
        .label = "Typing",
        .args = {{"text", ArgKind::String, true}},
-       .run = [](EditSession& s, const json::Value& a) { return then_answer(s, cmd::insert_text(s, *a.find("text")->as_string(), true)); }},
+       .run =
+           [](EditSession& s, const json::Value& a) {
+             return then_answer(s, cmd::insert_text(s, *a.find("text")->as_string(), true));
+           }},
       {.name = "edit.insertPlainText",
        .label = "Paste",
        .args = {{"text", ArgKind::String, true}},
-       .run = [](EditSession& s, const json::Value& a) { return then_answer(s, cmd::insert_text(s, *a.find("text")->as_string(), false)); }},
+       .run =
+           [](EditSession& s, const json::Value& a) {
+             return then_answer(s, cmd::insert_text(s, *a.find("text")->as_string(), false));
+           }},
       {.name = "edit.delete",
        .label = "Delete",
        .run = [](EditSession& s, const json::Value&) { return then_answer(s, cmd::delete_selection(s)); }},
       {.name = "edit.splitParagraph",
        .label = "New Paragraph",
        .shortcut = "Enter",
-       .run = [](EditSession& s, const json::Value&) { return then_answer(s, cmd::insert_text(s, "\r", true)); }},
+       .run = [](EditSession& s,
+                 const json::Value&) { return then_answer(s, cmd::insert_text(s, "\r", true)); }},
       {.name = "edit.undo",
        .label = "Undo",
        .shortcut = "Mod+Z",

@@ -31,8 +31,14 @@ std::optional<XmlDocumentKind> detect_xml_document_kind(std::string_view bytes);
 std::string default_paper_for_locale(const Locale& locale);
 ImportOptions import_options_for(const Locale& locale);
 
-OpenResult open_document(std::string_view name, std::string_view bytes, Password password, const Locale& locale);
-OpenResult open_by_content(std::string_view name, std::string_view ext, std::string_view bytes, Password password,
+OpenResult open_document(std::string_view name,
+                         std::string_view bytes,
+                         Password password,
+                         const Locale& locale);
+OpenResult open_by_content(std::string_view name,
+                           std::string_view ext,
+                           std::string_view bytes,
+                           Password password,
                            const ImportOptions& options);
 OpenResult open_legacy_binary(std::string_view bytes, Password password);
 // Pictures of the body fitted to the narrowest text width of the sections.
@@ -40,18 +46,22 @@ void fit_pictures_to_text_width(scrivlane_doc::Document& doc);
 // The fields the engine keeps current after loading.
 void update_document_fields(scrivlane_doc::Document& doc);
 
-std::expected<std::string, std::string> encode_document(std::string_view path, const scrivlane_doc::Document& doc,
+std::expected<std::string, std::string> encode_document(std::string_view path,
+                                                        const scrivlane_doc::Document& doc,
                                                         const SaveOptions& options);
 std::expected<std::string, std::string> encode_document_with_password(std::string_view path,
                                                                       const scrivlane_doc::Document& doc,
-                                                                      Password password, const SaveOptions& options);
+                                                                      Password password,
+                                                                      const SaveOptions& options);
 
 namespace cmd {
 OpenResult open_document_file(std::string_view path, Password password, const Locale& locale);
 OpenResult load_document_file(std::string_view path, Password password);
 OpenResult load_document_bytes(std::string_view name, std::string_view bytes, Password password);
-std::expected<void, std::string> save_document_as(std::string_view path, const scrivlane_doc::Document& doc,
-                                                  Password password, const SaveOptions& options);
+std::expected<void, std::string> save_document_as(std::string_view path,
+                                                  const scrivlane_doc::Document& doc,
+                                                  Password password,
+                                                  const SaveOptions& options);
 }  // namespace cmd
 
 }  // namespace scrivlane_engine

@@ -36,16 +36,26 @@ using ParagraphRange = TextRange;
 
 // Typed is true for typing and the insert commands, false for text pasted as plain text.
 CmdResult<InsertOutcome> insert_text(EditSession& session, std::string_view text, bool typed);
-CmdResult<scrivlane_doc::Pos> split_paragraph_at(EditSession& session, const scrivlane_doc::Pos& pos, bool typed);
+CmdResult<scrivlane_doc::Pos> split_paragraph_at(EditSession& session,
+                                                 const scrivlane_doc::Pos& pos,
+                                                 bool typed);
 void leave_list(scrivlane_doc::Paragraph& p);
 CmdResult<DeleteOutcome> delete_selection(EditSession& session);
-CmdResult<DeleteOutcome> delete_range_tracked(EditSession& session, const scrivlane_doc::Pos& start,
-                                              const scrivlane_doc::Pos& end, std::uint32_t revision);
-bool range_has_live_content(const EditSession& session, const scrivlane_doc::Pos& start, const scrivlane_doc::Pos& end);
-bool next_block_is_paragraph(const EditSession& session, scrivlane_doc::StoryRef story, const scrivlane_doc::BlockPath& path);
-CmdResult<bool> join_with_next_paragraph(EditSession& session, scrivlane_doc::StoryRef story,
+CmdResult<DeleteOutcome> delete_range_tracked(EditSession& session,
+                                              const scrivlane_doc::Pos& start,
+                                              const scrivlane_doc::Pos& end,
+                                              std::uint32_t revision);
+bool range_has_live_content(const EditSession& session,
+                            const scrivlane_doc::Pos& start,
+                            const scrivlane_doc::Pos& end);
+bool next_block_is_paragraph(const EditSession& session,
+                             scrivlane_doc::StoryRef story,
+                             const scrivlane_doc::BlockPath& path);
+CmdResult<bool> join_with_next_paragraph(EditSession& session,
+                                         scrivlane_doc::StoryRef story,
                                          const scrivlane_doc::BlockPath& path);
-CmdResult<bool> remove_empty_paragraph(EditSession& session, scrivlane_doc::StoryRef story,
+CmdResult<bool> remove_empty_paragraph(EditSession& session,
+                                       scrivlane_doc::StoryRef story,
                                        const scrivlane_doc::BlockPath& path);
 std::vector<ParagraphRange> selected_paragraph_ranges(const EditSession& session);
 

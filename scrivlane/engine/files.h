@@ -37,7 +37,9 @@ class OpenFile {
 // No access check of its own; "{path}: not a file" for folders and other non-regular files.
 std::expected<OpenFile, std::string> open_regular_file(std::string_view path);
 // At most limit + 1 bytes (no bound for the largest limit), so a caller sees a file too large.
-std::expected<std::string, std::string> read_to_limit(OpenFile file, std::uint64_t size_hint, std::uint64_t limit);
+std::expected<std::string, std::string> read_to_limit(OpenFile file,
+                                                      std::uint64_t size_hint,
+                                                      std::uint64_t limit);
 // Without an access check; nothing on any failure.
 std::optional<std::string> read_file_quietly(std::string_view path, std::uint64_t limit);
 
@@ -59,13 +61,16 @@ namespace cmd {
 inline constexpr std::uint64_t kWholeFileLimit = 2'147'483'648ull;
 
 std::expected<std::string, std::string> read_whole_file(std::string_view path);
-std::expected<std::string, std::string> read_input_file(std::string_view path, std::uint64_t max_bytes,
+std::expected<std::string, std::string> read_input_file(std::string_view path,
+                                                        std::uint64_t max_bytes,
                                                         std::string_view noun);
 std::expected<std::string, std::string> read_file_prefix(std::string_view path, std::uint64_t max_bytes);
 bool is_empty_readable_file(std::string_view path);
 // Hands the file, buffered, to a reader when it may be read and is at most `max_bytes` long;
 // false when it could not be handed over.
-bool open_file_reader(std::string_view path, std::uint64_t max_bytes, const std::function<void(std::istream&)>& reader);
+bool open_file_reader(std::string_view path,
+                      std::uint64_t max_bytes,
+                      const std::function<void(std::istream&)>& reader);
 std::expected<FolderListing, std::string> list_folder(std::string_view path, std::size_t max_entries);
 // Never replaces another file; only a change of letter case alone is done as a real rename.
 std::expected<void, std::string> rename_document_file(std::string_view old_path, std::string_view new_path);

@@ -48,10 +48,13 @@ struct DocumentFormats {
   std::function<ReadResult<scrivlane_doc::Document>(Bytes, Password)> open_encrypted_package;
   std::function<ReadResult<scrivlane_doc::Document>(Bytes)> read_docx_package;
   std::function<ReadResult<scrivlane_doc::Document>(Bytes)> read_flat_opc;
-  std::function<std::expected<std::string, std::string>(const scrivlane_doc::Document&, std::string_view kind)> write_package;
+  std::function<std::expected<std::string, std::string>(const scrivlane_doc::Document&,
+                                                        std::string_view kind)>
+      write_package;
   std::function<std::expected<std::string, std::string>(const scrivlane_doc::Document&)> write_flat_opc;
   std::function<std::expected<std::string, std::string>(const scrivlane_doc::Document&)> write_wordml2003;
-  std::function<std::expected<std::string, std::string>(Bytes, std::string_view password, std::uint32_t spin_count)>
+  std::function<
+      std::expected<std::string, std::string>(Bytes, std::string_view password, std::uint32_t spin_count)>
       encrypt_package;
   // The fonts a document carries, handed to the process-wide font database (none: nothing to do).
   std::function<void(scrivlane_doc::Document&)> register_embedded_fonts;
@@ -60,13 +63,17 @@ struct DocumentFormats {
   std::function<ReadResult<scrivlane_doc::Document>(Bytes, Password)> read_doc_binary;
   // RTF, HTML and the other formats of the formats library (none: the extension is not handled).
   std::function<std::expected<scrivlane_doc::Document, std::string>(Bytes)> read_rtf;
-  std::function<std::optional<std::expected<scrivlane_doc::Document, std::string>>(
-      std::string_view ext, Bytes, const ImportOptions&)>
+  std::function<std::optional<std::expected<scrivlane_doc::Document, std::string>>(std::string_view ext,
+                                                                                   Bytes,
+                                                                                   const ImportOptions&)>
       read_by_extension;
   std::function<std::expected<scrivlane_doc::Document, std::string>(
-      Bytes, const ImportOptions&, const std::function<std::shared_ptr<const std::string>(std::string_view)>& load)>
+      Bytes,
+      const ImportOptions&,
+      const std::function<std::shared_ptr<const std::string>(std::string_view)>& load)>
       read_html;
-  std::function<std::optional<std::string>(std::string_view ext, const scrivlane_doc::Document&, bool comments)>
+  std::function<
+      std::optional<std::string>(std::string_view ext, const scrivlane_doc::Document&, bool comments)>
       write_by_extension;
   // The comments as plain text, appended to a plain-text save that includes them.
   std::function<std::string(const scrivlane_doc::Document&)> export_comments;
@@ -74,8 +81,10 @@ struct DocumentFormats {
   std::function<std::expected<scrivlane_doc::Document, std::string>(Bytes)> read_document_json;
   std::function<std::expected<std::string, std::string>(const scrivlane_doc::Document&)> write_document_json;
   // Pages.
-  std::function<std::expected<std::string, std::string>(const scrivlane_doc::Document&, const SaveOptions&)> export_pdf;
-  std::function<std::expected<std::string, std::string>(const scrivlane_doc::Document&, const SaveOptions&)> render_first_page_png;
+  std::function<std::expected<std::string, std::string>(const scrivlane_doc::Document&, const SaveOptions&)>
+      export_pdf;
+  std::function<std::expected<std::string, std::string>(const scrivlane_doc::Document&, const SaveOptions&)>
+      render_first_page_png;
 };
 
 // The formats wired into this build.

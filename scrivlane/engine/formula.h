@@ -107,17 +107,24 @@ CmdResult<std::optional<double>> formula_cell_value(FormulaContext& ctx, std::si
 std::optional<double> formula_cell_number(const FormulaContext& ctx, const scrivlane_doc::Cell& cell);
 
 // Evaluates a tree for the cell at (row, grid column) of the table.
-CmdResult<double> evaluate_formula(const FormulaExpr& e, FormulaContext& ctx, std::size_t row, std::size_t column);
+CmdResult<double> evaluate_formula(const FormulaExpr& e,
+                                   FormulaContext& ctx,
+                                   std::size_t row,
+                                   std::size_t column);
 // The formula command's core: tokens, parse, evaluation, and its messages.
-CmdResult<double> run_table_formula(std::string_view text, const scrivlane_doc::Table& table,
-                                    const scrivlane_doc::Document& doc, std::size_t row, std::size_t column,
+CmdResult<double> run_table_formula(std::string_view text,
+                                    const scrivlane_doc::Table& table,
+                                    const scrivlane_doc::Document& doc,
+                                    std::size_t row,
+                                    std::size_t column,
                                     std::optional<std::string> default_lang = std::nullopt);
 
 // The number a text reads as in a language's notation (trimmed; enclosing parentheses make it
 // negative); none for anything else.
 std::optional<double> is_numeric_text(std::string_view text, std::optional<std::string_view> lang);
 // The language in effect at a paragraph's first non-empty run.
-std::optional<std::string> para_lang(const scrivlane_doc::StyleSheet& sheet, const scrivlane_doc::Paragraph& p);
+std::optional<std::string> para_lang(const scrivlane_doc::StyleSheet& sheet,
+                                     const scrivlane_doc::Paragraph& p);
 // The paragraphs' texts of a block list joined with line feeds.
 std::string blocks_plain_text(const scrivlane_doc::BlockList& blocks);
 

@@ -10,7 +10,8 @@ constexpr const char* kLockedContents = "The contents of this content control ca
 
 bool contents_locked(const scrivlane_doc::Document& doc, const scrivlane_doc::Pos& pos) {
   const auto control = scrivlane_doc::control_at(doc, pos);
-  if (!control) return false;
+  if (!control)
+    return false;
   const auto lock = control->control.lock;
   return lock == scrivlane_doc::Lock::ContentLocked || lock == scrivlane_doc::Lock::SdtContentLocked;
 }
@@ -24,7 +25,8 @@ CmdResult<std::optional<scrivlane_doc::CharProps>> guard_content_control_edit(Ed
   return std::nullopt;
 }
 
-CmdResult<> guard_content_control_delete(const EditSession& session, const scrivlane_doc::Pos& start,
+CmdResult<> guard_content_control_delete(const EditSession& session,
+                                         const scrivlane_doc::Pos& start,
                                          const scrivlane_doc::Pos& end) {
   if (contents_locked(session.doc, start) || contents_locked(session.doc, end))
     return std::unexpected(CmdError::refused(kLockedContents));

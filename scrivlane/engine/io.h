@@ -39,7 +39,8 @@ SharedBytes load_linked_file(LinkedFileCache& cache, std::string_view reference)
 void fit_pictures_to_width(scrivlane_doc::Paragraph& p, float width);
 
 // One side of an item of a page selection, counted from 1.
-std::expected<std::uint64_t, std::string> read_page_number(std::string_view item, std::uint64_t page_count,
+std::expected<std::uint64_t, std::string> read_page_number(std::string_view item,
+                                                           std::uint64_t page_count,
                                                            std::string_view digits);
 
 struct ExportError {

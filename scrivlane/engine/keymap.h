@@ -27,12 +27,21 @@ struct KeyMap {
   bool operator==(const KeyMap&) const = default;
 };
 
-const CommandDescriptor* command_for_chord(const KeyMap& map, const CommandRegistry& registry, std::string_view chord);
-std::vector<std::string> keys_for_command(const KeyMap& map, const CommandRegistry& registry, std::string_view id);
+const CommandDescriptor* command_for_chord(const KeyMap& map,
+                                           const CommandRegistry& registry,
+                                           std::string_view chord);
+std::vector<std::string> keys_for_command(const KeyMap& map,
+                                          const CommandRegistry& registry,
+                                          std::string_view id);
 // The id of the command the chord ran before, when that was another one.
-CmdResult<std::optional<std::string>> bind_key(KeyMap& map, const CommandRegistry& registry, std::string_view id,
+CmdResult<std::optional<std::string>> bind_key(KeyMap& map,
+                                               const CommandRegistry& registry,
+                                               std::string_view id,
                                                std::string_view chord);
 // True when the chord ran the command and no longer does.
-CmdResult<bool> unbind_key(KeyMap& map, const CommandRegistry& registry, std::string_view id, std::string_view chord);
+CmdResult<bool> unbind_key(KeyMap& map,
+                           const CommandRegistry& registry,
+                           std::string_view id,
+                           std::string_view chord);
 
 }  // namespace scrivlane_engine

@@ -15,13 +15,20 @@ void list_on(scrivlane_doc::ParaProps& p, std::uint32_t list_id);
 void list_off(scrivlane_doc::ParaProps& p, bool keep_style);
 void set_para_style(scrivlane_doc::ParaProps& p, const std::string& style, bool force);
 // Tab stops against those the paragraph inherits (positions within 0.5 pt count as one place).
-void edit_tab_stops(scrivlane_doc::ParaProps& p, const scrivlane_doc::StyleSheet& sheet,
-                    const std::optional<std::vector<scrivlane_doc::TabStop>>& replacement, bool clear_all,
-                    const std::vector<float>& clear, const std::vector<scrivlane_doc::TabStop>& set);
+void edit_tab_stops(scrivlane_doc::ParaProps& p,
+                    const scrivlane_doc::StyleSheet& sheet,
+                    const std::optional<std::vector<scrivlane_doc::TabStop>>& replacement,
+                    bool clear_all,
+                    const std::vector<float>& clear,
+                    const std::vector<scrivlane_doc::TabStop>& set);
 void set_all_borders(scrivlane_doc::ParaProps& p, const scrivlane_doc::Borders& borders);
 // "all", "outside", "top", "left", "bottom", "right", "inside", "none".
-void toggle_border_sides(scrivlane_doc::ParaProps& p, std::string_view sides, const scrivlane_doc::Border& border);
-void bottom_rule(scrivlane_doc::ParaProps& p, std::optional<scrivlane_doc::Rgb> colour, float spacing,
+void toggle_border_sides(scrivlane_doc::ParaProps& p,
+                         std::string_view sides,
+                         const scrivlane_doc::Border& border);
+void bottom_rule(scrivlane_doc::ParaProps& p,
+                 std::optional<scrivlane_doc::Rgb> colour,
+                 float spacing,
                  scrivlane_doc::BorderStyle style);
 // The alignment as seen on the page (0 left, 1 centre, 2 right, 3 justify, 4 distribute, 255
 // default), stored relative to the paragraph's direction.

@@ -30,13 +30,23 @@ struct FlatSegment {
 // The position of an offset in the flattened text; `end` is true for the end of a match.
 std::optional<scrivlane_doc::Pos> flat_offset_to_pos(const std::vector<FlatSegment>& segments,
                                                      const std::vector<scrivlane_doc::BlockPath>& paths,
-                                                     scrivlane_doc::StoryRef story, std::uint64_t offset, bool end);
+                                                     scrivlane_doc::StoryRef story,
+                                                     std::uint64_t offset,
+                                                     bool end);
 
 enum class MoveDirection : std::uint8_t { Up, Down };
-scrivlane_doc::Pos shift_pos_for_move(const scrivlane_doc::Pos& pos, std::size_t first, std::size_t last,
-                                      MoveDirection direction, std::size_t block_count);
-scrivlane_doc::Pos shift_pos_by(const scrivlane_doc::Document& doc, const scrivlane_doc::Pos& pos, std::size_t first,
-                                std::size_t last, std::int64_t shift, std::size_t after, std::size_t block_count);
+scrivlane_doc::Pos shift_pos_for_move(const scrivlane_doc::Pos& pos,
+                                      std::size_t first,
+                                      std::size_t last,
+                                      MoveDirection direction,
+                                      std::size_t block_count);
+scrivlane_doc::Pos shift_pos_by(const scrivlane_doc::Document& doc,
+                                const scrivlane_doc::Pos& pos,
+                                std::size_t first,
+                                std::size_t last,
+                                std::int64_t shift,
+                                std::size_t after,
+                                std::size_t block_count);
 // The end of a body block that is a paragraph, else the start of the block after it.
 scrivlane_doc::Pos block_end_pos(const scrivlane_doc::Document& doc, std::size_t block);
 
@@ -61,26 +71,33 @@ struct IdSet {
   std::array<std::uint8_t, 3> flags{};
 };
 template <class V>
-IdSet collect_id_set(const std::vector<std::pair<std::uint64_t, V>>& pairs, std::array<std::uint8_t, 3> flags) {
+IdSet collect_id_set(const std::vector<std::pair<std::uint64_t, V>>& pairs,
+                     std::array<std::uint8_t, 3> flags) {
   IdSet out{{}, flags};
-  for (const auto& [id, value] : pairs) out.ids.insert(id);
+  for (const auto& [id, value] : pairs)
+    out.ids.insert(id);
   return out;
 }
 
 // A number of the HTML clipboard header ("StartFragment:000105").
 std::optional<std::uint64_t> html_clipboard_number(std::string_view html, std::string_view key);
 
-scrivlane_doc::Pos pos_after_paragraph(const scrivlane_doc::Document& doc, const scrivlane_doc::Pos& pos,
+scrivlane_doc::Pos pos_after_paragraph(const scrivlane_doc::Document& doc,
+                                       const scrivlane_doc::Pos& pos,
                                        std::uint64_t text_len);
 // A shown paragraph at or before a block; `laid_out` tells whether the layout has a caret place.
-std::optional<scrivlane_doc::Pos> nearest_shown_paragraph_pos(const std::vector<bool>& hidden,
-                                                              const scrivlane_doc::BlockList& blocks,
-                                                              const std::function<bool(const scrivlane_doc::Pos&)>& laid_out,
-                                                              std::size_t block);
-bool paragraph_differs(const scrivlane_doc::Document& doc, const scrivlane_doc::Pos& pos,
+std::optional<scrivlane_doc::Pos> nearest_shown_paragraph_pos(
+    const std::vector<bool>& hidden,
+    const scrivlane_doc::BlockList& blocks,
+    const std::function<bool(const scrivlane_doc::Pos&)>& laid_out,
+    std::size_t block);
+bool paragraph_differs(const scrivlane_doc::Document& doc,
+                       const scrivlane_doc::Pos& pos,
                        const scrivlane_doc::Paragraph& p);
 std::tuple<scrivlane_doc::Document, scrivlane_doc::Pos, scrivlane_doc::Pos> document_with_selection(
-    const scrivlane_doc::Document& doc, const scrivlane_doc::Pos& anchor, const scrivlane_doc::Pos& focus);
+    const scrivlane_doc::Document& doc,
+    const scrivlane_doc::Pos& anchor,
+    const scrivlane_doc::Pos& focus);
 bool is_body_text_paragraph(const scrivlane_doc::StyleSheet& sheet, const scrivlane_doc::ParaProps& props);
 
 }  // namespace scrivlane_engine

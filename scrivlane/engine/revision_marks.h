@@ -25,13 +25,15 @@ struct PasteIdMap {
   std::map<std::string, std::string> media;
 };
 void renumber_pasted(scrivlane_doc::Paragraph& p, const PasteIdMap& map);
-void merge_pasted_formatting(scrivlane_doc::Paragraph& p, const scrivlane_doc::ParaProps& para,
+void merge_pasted_formatting(scrivlane_doc::Paragraph& p,
+                             const scrivlane_doc::ParaProps& para,
                              const scrivlane_doc::CharProps& chr);
 void drop_section_headers(scrivlane_doc::Paragraph& p);
 void unquote_paragraph(scrivlane_doc::Paragraph& p, float left, float right);
 // The target style id for a source style id: the explicit map first, then the target style with
 // the source style's name (ASCII case ignored); none keeps the source id.
-std::optional<std::string> map_pasted_style(std::string_view source_id, const std::map<std::string, std::string>& explicit_map,
+std::optional<std::string> map_pasted_style(std::string_view source_id,
+                                            const std::map<std::string, std::string>& explicit_map,
                                             const scrivlane_doc::StyleSheet& source,
                                             const scrivlane_doc::StyleSheet& target);
 

@@ -54,18 +54,34 @@ void prune_commands(RibbonLayout& layout, const CommandRegistry& registry);
 std::vector<std::string> effective_qat(const RibbonLayout& layout);
 
 CmdResult<> set_tab_hidden(RibbonLayout& layout, std::string_view tab, bool hidden);
-CmdResult<std::string> add_tab(RibbonLayout& layout, std::optional<std::string_view> name,
+CmdResult<std::string> add_tab(RibbonLayout& layout,
+                               std::optional<std::string_view> name,
                                std::optional<std::string_view> after);
-CmdResult<std::string> add_group(RibbonLayout& layout, std::string_view tab, std::optional<std::string_view> name);
-CmdResult<bool> add_command(RibbonLayout& layout, const CommandRegistry& registry, std::string_view tab,
-                            std::string_view group, std::string_view id, std::optional<std::string_view> after);
-CmdResult<> remove_item(RibbonLayout& layout, std::string_view tab, std::optional<std::string_view> group,
+CmdResult<std::string> add_group(RibbonLayout& layout,
+                                 std::string_view tab,
+                                 std::optional<std::string_view> name);
+CmdResult<bool> add_command(RibbonLayout& layout,
+                            const CommandRegistry& registry,
+                            std::string_view tab,
+                            std::string_view group,
+                            std::string_view id,
+                            std::optional<std::string_view> after);
+CmdResult<> remove_item(RibbonLayout& layout,
+                        std::string_view tab,
+                        std::optional<std::string_view> group,
                         std::optional<std::string_view> id);
-CmdResult<std::string> rename_item(RibbonLayout& layout, std::string_view tab, std::optional<std::string_view> group,
+CmdResult<std::string> rename_item(RibbonLayout& layout,
+                                   std::string_view tab,
+                                   std::optional<std::string_view> group,
                                    std::string_view new_name);
-CmdResult<> move_item(RibbonLayout& layout, std::string_view tab, std::optional<std::string_view> group,
-                      std::optional<std::string_view> id, std::int64_t by);
-CmdResult<bool> qat_add(RibbonLayout& layout, const CommandRegistry& registry, std::string_view id,
+CmdResult<> move_item(RibbonLayout& layout,
+                      std::string_view tab,
+                      std::optional<std::string_view> group,
+                      std::optional<std::string_view> id,
+                      std::int64_t by);
+CmdResult<bool> qat_add(RibbonLayout& layout,
+                        const CommandRegistry& registry,
+                        std::string_view id,
                         std::optional<std::string_view> after);
 bool qat_remove(RibbonLayout& layout, std::string_view id);
 CmdResult<> qat_move(RibbonLayout& layout, std::string_view id, std::int64_t by);

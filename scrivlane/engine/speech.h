@@ -50,7 +50,9 @@ struct Spoken {
 class Speaker {
  public:
   virtual ~Speaker() = default;
-  virtual Spoken speak(std::string_view text, float rate, std::optional<std::string_view> lang,
+  virtual Spoken speak(std::string_view text,
+                       float rate,
+                       std::optional<std::string_view> lang,
                        const std::function<bool()>& stale) = 0;
 };
 
@@ -84,7 +86,9 @@ std::optional<SpeechItem> current_item(ReadAloud& ra);
 void ensure_worker(ReadAloud& ra);
 json::Value status_json(ReadAloud& ra);
 // Waits until `ready` holds for the state (tests and hosts that must see the worker's progress).
-bool wait_until(ReadAloud& ra, const std::function<bool(const SpeechState&)>& ready, std::chrono::milliseconds limit);
+bool wait_until(ReadAloud& ra,
+                const std::function<bool(const SpeechState&)>& ready,
+                std::chrono::milliseconds limit);
 
 // The script language of a two-letter language code ("uk" -> "ru"), or none.
 std::optional<std::string> script_language(std::string_view code);
@@ -96,15 +100,18 @@ std::optional<std::string> detect_script(std::string_view text);
 std::optional<std::string> is_language_tag(std::string_view tag);
 // The voice language of a sentence: its run's language when that suits the sentence's script
 // (the complex-script language first for Arabic and Hebrew), else the script's own code.
-std::optional<std::string> sentence_language(std::string_view sentence, const std::optional<std::string>& lang,
+std::optional<std::string> sentence_language(std::string_view sentence,
+                                             const std::optional<std::string>& lang,
                                              const std::optional<std::string>& lang_bidi);
 // Whether a field instruction is a citation or a bibliography, reference managers' included.
 bool is_citation_field_code(std::string_view instr);
 
 // The sentences of a story from a position on; citations and bibliographies left out when asked.
 // With `to`, the text from that position on is left out (reading a selection).
-CmdResult<std::vector<SpeechItem>> build_speech_queue(const scrivlane_doc::Document& doc, const scrivlane_doc::Pos& from,
-                                                      bool skip_citations,
-                                                      const std::optional<scrivlane_doc::Pos>& to = std::nullopt);
+CmdResult<std::vector<SpeechItem>> build_speech_queue(
+    const scrivlane_doc::Document& doc,
+    const scrivlane_doc::Pos& from,
+    bool skip_citations,
+    const std::optional<scrivlane_doc::Pos>& to = std::nullopt);
 
 }  // namespace scrivlane_engine::speech

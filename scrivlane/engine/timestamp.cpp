@@ -1,7 +1,7 @@
 #include "scrivlane/engine/timestamp.h"
 
-#include <chrono>
 #include <fmt/format.h>
+#include <chrono>
 
 namespace scrivlane_engine {
 namespace {
@@ -18,7 +18,8 @@ void civil_from_days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) 
   const unsigned mp = (5 * doy + 2) / 153;
   d = doy - (153 * mp + 2) / 5 + 1;
   m = mp < 10 ? mp + 3 : mp - 9;
-  if (m <= 2) ++y;
+  if (m <= 2)
+    ++y;
 }
 
 }  // namespace
@@ -36,8 +37,8 @@ std::string format_utc_timestamp(std::uint64_t seconds) {
   std::int64_t y = 0;
   unsigned m = 0, d = 0;
   civil_from_days(static_cast<std::int64_t>(seconds / 86400), y, m, d);
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", static_cast<std::uint64_t>(y) + extra_years, m, d,
-                     time / 3600, time / 60 % 60, time % 60);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", static_cast<std::uint64_t>(y) + extra_years, m,
+                     d, time / 3600, time / 60 % 60, time % 60);
 }
 
 std::string now_utc_timestamp() {

@@ -13,21 +13,24 @@ namespace scrivlane_fonts::fontdb {
 
 std::vector<std::filesystem::path> system_font_folders() {
   std::optional<std::filesystem::path> user;
-  if (auto local = platform::local_app_data()) user = *local / "fonts";
+  if (auto local = platform::local_app_data())
+    user = *local / "fonts";
   std::vector<std::filesystem::path> folders;
   // The configured font folders, without scanning them (no fonts are loaded here).
   if (FcConfig* config = FcInitLoadConfig()) {
     if (FcStrList* dirs = FcConfigGetFontDirs(config)) {
       while (FcChar8* dir = FcStrListNext(dirs)) {
         std::filesystem::path folder(reinterpret_cast<const char*>(dir));
-        if (folder != user) folders.push_back(std::move(folder));
+        if (folder != user)
+          folders.push_back(std::move(folder));
       }
       FcStrListDone(dirs);
     }
     FcConfigDestroy(config);
   }
   // Machine-wide first, then the user's own folder.
-  if (user) folders.push_back(*user);
+  if (user)
+    folders.push_back(*user);
   return folders;
 }
 

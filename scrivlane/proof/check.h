@@ -32,8 +32,12 @@ bool looks_vietnamese_word(std::string_view word);
 bool looks_vietnamese_text(std::string_view text);
 
 std::string_view spelling_message(ProofLanguage language);
-std::optional<ProofIssue> spelling_issue_at(std::string_view text, std::size_t start, std::size_t end,
-                                            ProofLanguage language, const ProofOptions& options, bool in_address);
+std::optional<ProofIssue> spelling_issue_at(std::string_view text,
+                                            std::size_t start,
+                                            std::size_t end,
+                                            ProofLanguage language,
+                                            const ProofOptions& options,
+                                            bool in_address);
 
 bool check_word(std::string_view word, ProofLanguage language, const ProofOptions& options);
 bool skips_word(std::string_view word, bool ignore_uppercase, bool ignore_numbers);
@@ -57,17 +61,27 @@ struct LanguageMap {
 
 std::vector<const LanguageSpan*> nonempty_spans(const std::vector<LanguageSpan>& spans);
 // The spelling findings of the words, in their order; `chunk` caches the address token.
-std::vector<ProofIssue> spelling_issues(std::vector<WordRange> words, std::string_view text, ProofLanguage language,
-                                        const ProofOptions& options, AddressToken& chunk);
-std::vector<ProofIssue> spelling_issues_by_language(std::vector<WordRange> words, std::string_view text,
-                                                    const LanguageMap& map, const ProofOptions& options,
+std::vector<ProofIssue> spelling_issues(std::vector<WordRange> words,
+                                        std::string_view text,
+                                        ProofLanguage language,
+                                        const ProofOptions& options,
+                                        AddressToken& chunk);
+std::vector<ProofIssue> spelling_issues_by_language(std::vector<WordRange> words,
+                                                    std::string_view text,
+                                                    const LanguageMap& map,
+                                                    const ProofOptions& options,
                                                     AddressToken& chunk);
-void keep_issues_of_language(std::vector<ProofIssue>& into, std::vector<ProofIssue> issues, const LanguageMap& map,
+void keep_issues_of_language(std::vector<ProofIssue>& into,
+                             std::vector<ProofIssue> issues,
+                             const LanguageMap& map,
                              ProofLanguage language);
 std::vector<ProofIssue> stamp_issue_language(std::vector<ProofIssue> issues, ProofLanguage language);
 
-std::vector<ProofIssue> check_paragraph(std::string_view text, const std::vector<LanguageSpan>& spans,
-                                        const ProofOptions& options, bool check_grammar, bool first_word_exempt);
+std::vector<ProofIssue> check_paragraph(std::string_view text,
+                                        const std::vector<LanguageSpan>& spans,
+                                        const ProofOptions& options,
+                                        bool check_grammar,
+                                        bool first_word_exempt);
 
 // Grammar modules: each takes the whole paragraph and returns its findings sorted by start.
 namespace en {

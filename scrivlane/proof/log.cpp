@@ -20,12 +20,13 @@ LogObserver& observer() {
 }  // namespace
 
 void log_line(LogLevel level, std::string_view target, std::string_view text) {
-  auto spd = level == LogLevel::Info ? spdlog::level::info
+  auto spd = level == LogLevel::Info      ? spdlog::level::info
              : level == LogLevel::Warning ? spdlog::level::warn
                                           : spdlog::level::err;
   spdlog::log(spd, "[{}] {}", target, text);
   std::lock_guard lock(observer_mutex());
-  if (observer()) observer()(level, target, text);
+  if (observer())
+    observer()(level, target, text);
 }
 
 LogObserver set_log_observer(LogObserver next) {

@@ -33,7 +33,9 @@ void change_dictionary_folder(std::optional<std::string> folder);
 
 // The screening shared by the Latin-script checks: gives the trimmed word to check, or
 // nothing when the word is accepted without a lookup.
-std::optional<std::string_view> screen_word(const HunspellDict& dict, std::string_view word, bool ignore_uppercase,
+std::optional<std::string_view> screen_word(const HunspellDict& dict,
+                                            std::string_view word,
+                                            bool ignore_uppercase,
                                             bool ignore_numbers);
 bool is_known_word(const HunspellDict& dict, std::string_view word);
 std::optional<std::pair<std::string_view, std::string_view>> split_at_apostrophe(std::string_view text);
@@ -59,7 +61,10 @@ namespace es {
 SharedDict dictionary(ProofLanguage language);
 void reset_dictionaries();
 bool is_known_word(const HunspellDict& dict, std::string_view word, ProofLanguage language);
-bool check_word(const HunspellDict& dict, std::string_view word, ProofLanguage language, bool ignore_uppercase,
+bool check_word(const HunspellDict& dict,
+                std::string_view word,
+                ProofLanguage language,
+                bool ignore_uppercase,
                 bool ignore_numbers);
 bool accepts_with_clitics(std::string_view word, const HunspellDict& dict);
 std::optional<std::string> voseo_suggestion(std::string_view lower_word, const HunspellDict& dict);

@@ -30,7 +30,9 @@ enum class ProofLanguage : std::uint8_t {
   Other = 17,
 };
 
-inline bool is_english(ProofLanguage language) { return static_cast<std::uint8_t>(language) <= 2; }
+inline bool is_english(ProofLanguage language) {
+  return static_cast<std::uint8_t>(language) <= 2;
+}
 inline bool is_spanish(ProofLanguage language) {
   auto code = static_cast<std::uint8_t>(language);
   return code >= 12 && code <= 15;

@@ -4,7 +4,9 @@
 
 namespace scrivlane_proof {
 
-std::string nfc(std::string_view text) { return uni::nfc(text); }
+std::string nfc(std::string_view text) {
+  return uni::nfc(text);
+}
 
 std::string normalize_apostrophes(std::string_view text) {
   std::string out;
@@ -27,12 +29,16 @@ std::string match_case(std::string_view flagged, std::string_view candidate) {
   std::size_t at = 0;
   while (at < flagged.size()) {
     char32_t c = uni::next(flagged, at);
-    if (chars == 0) starts_capital = (c >= 'A' && c <= 'Z') || (c >= 0xC0 && uni::is_upper(c));
-    if ((c >= 'a' && c <= 'z') || (c >= 0xAA && uni::is_lower(c))) has_lower = true;
+    if (chars == 0)
+      starts_capital = (c >= 'A' && c <= 'Z') || (c >= 0xC0 && uni::is_upper(c));
+    if ((c >= 'a' && c <= 'z') || (c >= 0xAA && uni::is_lower(c)))
+      has_lower = true;
     ++chars;
   }
-  if (!has_lower && chars >= 2) return uni::to_upper(candidate);
-  if (starts_capital) return capitalize_first(candidate);
+  if (!has_lower && chars >= 2)
+    return uni::to_upper(candidate);
+  if (starts_capital)
+    return capitalize_first(candidate);
   return std::string(candidate);
 }
 
@@ -43,13 +49,15 @@ std::string_view trim_by(std::string_view text, Keep keep) {
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t at = start;
-    if (keep(uni::next(text, at))) break;
+    if (keep(uni::next(text, at)))
+      break;
     start = at;
   }
   std::size_t end = text.size();
   while (end > start) {
     std::size_t at = end;
-    if (keep(uni::prev(text, at))) break;
+    if (keep(uni::prev(text, at)))
+      break;
     end = at;
   }
   return text.substr(start, end - start);
@@ -58,15 +66,18 @@ std::string_view trim_by(std::string_view text, Keep keep) {
 
 std::string_view trim_to_alphanumeric(std::string_view text) {
   return trim_by(text, [](char32_t c) {
-    if (c < 0x80) return (c | 0x20) - 'a' < 26u || (c >= '0' && c <= '9') || c == '-';
+    if (c < 0x80)
+      return (c | 0x20) - 'a' < 26u || (c >= '0' && c <= '9') || c == '-';
     return c >= 0xAA && (uni::is_alphabetic(c) || uni::is_numeric_gc(c));
   });
 }
 
 std::string_view trim_to_word(std::string_view text) {
   return trim_by(text, [](char32_t c) {
-    if (c < 0x80) return (c | 0x20) - 'a' < 26u || (c >= '0' && c <= '9') || c == '\'';
-    if (c == 0x2019) return true;
+    if (c < 0x80)
+      return (c | 0x20) - 'a' < 26u || (c >= '0' && c <= '9') || c == '\'';
+    if (c == 0x2019)
+      return true;
     return (c >= 0xAA && uni::is_alphabetic(c)) || (c >= 0xB2 && uni::is_numeric_gc(c));
   });
 }
@@ -87,7 +98,8 @@ std::string latin1_to_string(std::string_view bytes) {
 }
 
 std::string capitalize_first(std::string_view text) {
-  if (text.empty()) return {};
+  if (text.empty())
+    return {};
   std::size_t at = 0;
   char32_t first = uni::next(text, at);
   std::string out;
@@ -95,7 +107,8 @@ std::string capitalize_first(std::string_view text) {
   if (first < 0x80) {
     out.push_back(static_cast<char>(first >= 'a' && first <= 'z' ? first - 32 : first));
   } else {
-    for (char32_t c : uni::upper_full(first)) uni::append(out, c);
+    for (char32_t c : uni::upper_full(first))
+      uni::append(out, c);
   }
   out.append(text.substr(at));
   return out;
@@ -113,14 +126,19 @@ CasePattern case_pattern(std::string_view word) {
     bool low = c < 0x80 ? (c >= 'a' && c <= 'z') : uni::is_lower(c);
     if (up) {
       ++uppers;
-      if (first) first_upper = true;
+      if (first)
+        first_upper = true;
     }
-    if (low) lower = true;
+    if (low)
+      lower = true;
     first = false;
   }
-  if (uppers == 0) return CasePattern::None;
-  if (uppers == 1 && first_upper) return CasePattern::Title;
-  if (!lower) return CasePattern::Capitals;
+  if (uppers == 0)
+    return CasePattern::None;
+  if (uppers == 1 && first_upper)
+    return CasePattern::Title;
+  if (!lower)
+    return CasePattern::Capitals;
   return CasePattern::Mixed;
 }
 
@@ -129,7 +147,8 @@ std::vector<char32_t> lowercase_letters(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
     char32_t c = uni::next(text, at);
-    if ((c >= 'a' && c <= 'z') || (c >= 0x80 && uni::is_lower(c))) out.push_back(c);
+    if ((c >= 'a' && c <= 'z') || (c >= 0x80 && uni::is_lower(c)))
+      out.push_back(c);
   }
   return out;
 }
@@ -140,10 +159,13 @@ std::vector<std::vector<char32_t>> map_alternatives(const std::vector<char32_t>&
   for (std::size_t i = 0; i < chars.size(); ++i) {
     for (const auto& group : groups) {
       bool member = false;
-      for (char32_t m : group) member = member || m == chars[i];
-      if (!member) continue;
       for (char32_t m : group)
-        if (m != chars[i]) out[i].push_back(m);
+        member = member || m == chars[i];
+      if (!member)
+        continue;
+      for (char32_t m : group)
+        if (m != chars[i])
+          out[i].push_back(m);
     }
   }
   return out;

@@ -29,7 +29,10 @@ class TurkishDict {
  private:
   std::unordered_map<std::string, std::vector<std::uint16_t>, StringHash, std::equal_to<>> words_;
   std::unordered_map<std::uint16_t, std::vector<SuffixRule>> rules_;
-  std::unordered_map<std::string, std::vector<std::pair<std::uint16_t, std::uint16_t>>, StringHash, std::equal_to<>>
+  std::unordered_map<std::string,
+                     std::vector<std::pair<std::uint16_t, std::uint16_t>>,
+                     StringHash,
+                     std::equal_to<>>
       index_;
   std::size_t longest_ = 0;
 };

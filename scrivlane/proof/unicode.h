@@ -56,22 +56,26 @@ bool is_upper_slow(char32_t c);
 bool is_lower_slow(char32_t c);
 // White_Space
 inline bool is_white(char32_t c) {
-  if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+  if (c < 0x80)
+    return c == ' ' || (c >= 0x09 && c <= 0x0D);
   return is_white_slow(c);
 }
 // Alphabetic
 inline bool is_alphabetic(char32_t c) {
-  if (c < 0x80) return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+  if (c < 0x80)
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
   return is_alphabetic_slow(c);
 }
 // Uppercase
 inline bool is_upper(char32_t c) {
-  if (c < 0x80) return c >= 'A' && c <= 'Z';
+  if (c < 0x80)
+    return c >= 'A' && c <= 'Z';
   return is_upper_slow(c);
 }
 // Lowercase
 inline bool is_lower(char32_t c) {
-  if (c < 0x80) return c >= 'a' && c <= 'z';
+  if (c < 0x80)
+    return c >= 'a' && c <= 'z';
   return is_lower_slow(c);
 }
 bool is_numeric_gc(char32_t c);  // General categories Nd, Nl, No
@@ -79,16 +83,19 @@ bool is_mark(char32_t c);        // General categories Mn, Mc, Me
 
 // "A letter": an ASCII letter, or from U+00AA up a character with the Alphabetic property.
 inline bool is_letter(char32_t c) {
-  if (c < 0x80) return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+  if (c < 0x80)
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
   return c >= 0xAA && is_alphabetic(c);
 }
 // ASCII a-z or the Lowercase property (from U+00AA up).
 inline bool is_small_letter(char32_t c) {
-  if (c < 0x80) return c >= 'a' && c <= 'z';
+  if (c < 0x80)
+    return c >= 'a' && c <= 'z';
   return c >= 0xAA && is_lower(c);
 }
 inline bool is_capital(char32_t c) {
-  if (c < 0x80) return c >= 'A' && c <= 'Z';
+  if (c < 0x80)
+    return c >= 'A' && c <= 'Z';
   return is_upper(c);
 }
 

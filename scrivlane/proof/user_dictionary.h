@@ -33,7 +33,8 @@ void add(std::string_view word);
 bool remove(std::string_view word);
 std::vector<std::string> sorted_words();
 // Merges the file's words into memory (dropping `removed`), then rewrites the file atomically.
-std::expected<void, std::string> save(const std::filesystem::path& path, const std::vector<std::string>& removed);
+std::expected<void, std::string> save(const std::filesystem::path& path,
+                                      const std::vector<std::string>& removed);
 // Empties the set (for tests and a fresh session).
 void clear();
 }  // namespace UserDictionary

@@ -35,8 +35,10 @@ std::shared_ptr<Games> add_games(Service& service) {
     {
       std::lock_guard lock(games->mutex_);
       for (const auto& line : games->lines_) {
-        if (line.game != game) continue;
-        if (position++ >= after) lines.push_back(line.text);
+        if (line.game != game)
+          continue;
+        if (position++ >= after)
+          lines.push_back(line.text);
       }
     }
     json::Value reply = json::Value::object();

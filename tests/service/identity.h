@@ -47,9 +47,9 @@ class IdentityState {
   // Settings a test changes.
   struct Settings {
     std::optional<std::int64_t> expires_in = 600;  // nothing: the reply leaves it out
-    std::string audience = "core";                  // what "/login/native" announces for "/core/" paths
-    std::int64_t proof_window = 60;                 // seconds an "iat" may be off
-    std::optional<std::string> nonce;               // when set, proofs must carry it
+    std::string audience = "core";                 // what "/login/native" announces for "/core/" paths
+    std::int64_t proof_window = 60;                // seconds an "iat" may be off
+    std::optional<std::string> nonce;              // when set, proofs must carry it
   };
   Settings settings() const;
   void set_settings(const Settings& settings);

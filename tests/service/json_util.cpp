@@ -8,15 +8,28 @@ namespace {
 
 void write_value(json::Writer& w, const json::Value& value) {
   switch (value.type()) {
-    case json::Value::Type::Null: w.null(); break;
-    case json::Value::Type::Bool: w.boolean(*value.as_bool()); break;
-    case json::Value::Type::Int: w.integer(*value.as_i64()); break;
-    case json::Value::Type::Uint: w.unsigned_integer(*value.as_u64()); break;
-    case json::Value::Type::Double: w.number(*value.as_f64()); break;
-    case json::Value::Type::String: w.string(*value.as_string()); break;
+    case json::Value::Type::Null:
+      w.null();
+      break;
+    case json::Value::Type::Bool:
+      w.boolean(*value.as_bool());
+      break;
+    case json::Value::Type::Int:
+      w.integer(*value.as_i64());
+      break;
+    case json::Value::Type::Uint:
+      w.unsigned_integer(*value.as_u64());
+      break;
+    case json::Value::Type::Double:
+      w.number(*value.as_f64());
+      break;
+    case json::Value::Type::String:
+      w.string(*value.as_string());
+      break;
     case json::Value::Type::Array:
       w.begin_array();
-      for (const auto& element : *value.as_array()) write_value(w, element);
+      for (const auto& element : *value.as_array())
+        write_value(w, element);
       w.end_array();
       break;
     case json::Value::Type::Object:
@@ -35,7 +48,8 @@ void write_value(json::Writer& w, const json::Value& value) {
 std::optional<json::Value> parse_json(std::string_view text) {
   json::Reader reader(text);
   json::Value value;
-  if (!reader.read_value(value) || !reader.finish()) return std::nullopt;
+  if (!reader.read_value(value) || !reader.finish())
+    return std::nullopt;
   return value;
 }
 
@@ -47,7 +61,8 @@ std::string to_json(const json::Value& value) {
 
 std::optional<std::string> string_member(const json::Value& value, std::string_view key) {
   const json::Value* member = value.find(key);
-  if (!member || !member->as_string()) return std::nullopt;
+  if (!member || !member->as_string())
+    return std::nullopt;
   return *member->as_string();
 }
 

@@ -16,9 +16,9 @@
 #include <set>
 #include <thread>
 
+#include "tests/service/files.h"
 #include "tests/service/identity.h"
 #include "tests/service/sign_in.h"
-#include "tests/service/files.h"
 #include "tests/service/sockets_serve.h"
 
 namespace test_service {
@@ -55,25 +55,30 @@ struct Route {
   Handler handler;
 };
 
-std::optional<std::vector<std::string>> match(const Route& route, std::string_view method,
+std::optional<std::vector<std::string>> match(const Route& route,
+                                              std::string_view method,
                                               const std::vector<std::string>& segments) {
-  if (route.method != method) return std::nullopt;
+  if (route.method != method)
+    return std::nullopt;
   std::vector<std::string> params;
   for (std::size_t i = 0; i < route.pattern.size(); ++i) {
     if (route.pattern[i] == "*" && i + 1 == route.pattern.size()) {
       std::string rest;
-      for (std::size_t j = i; j < segments.size(); ++j) rest += (j > i ? "/" : "") + segments[j];
+      for (std::size_t j = i; j < segments.size(); ++j)
+        rest += (j > i ? "/" : "") + segments[j];
       params.push_back(rest);
       return params;
     }
-    if (i >= segments.size()) return std::nullopt;
+    if (i >= segments.size())
+      return std::nullopt;
     if (route.pattern[i] == "{}") {
       params.push_back(percent_decode(segments[i]));
     } else if (route.pattern[i] != segments[i]) {
       return std::nullopt;
     }
   }
-  if (segments.size() != route.pattern.size()) return std::nullopt;
+  if (segments.size() != route.pattern.size())
+    return std::nullopt;
   return params;
 }
 
@@ -95,7 +100,8 @@ std::string percent_decode(std::string_view text) {
 
 std::optional<std::string_view> Request::header(std::string_view name) const {
   for (const auto& [key, value] : headers)
-    if (iequals(key, name)) return std::string_view(value);
+    if (iequals(key, name))
+      return std::string_view(value);
   return std::nullopt;
 }
 
@@ -105,8 +111,10 @@ std::optional<std::string> Request::query_value(std::string_view name) const {
     const auto amp = rest.find('&');
     const auto pair = rest.substr(0, amp);
     const auto eq = pair.find('=');
-    if (pair.substr(0, eq) == name) return percent_decode(eq == std::string_view::npos ? "" : pair.substr(eq + 1));
-    if (amp == std::string_view::npos) break;
+    if (pair.substr(0, eq) == name)
+      return percent_decode(eq == std::string_view::npos ? "" : pair.substr(eq + 1));
+    if (amp == std::string_view::npos)
+      break;
     rest.remove_prefix(amp + 1);
   }
   return std::nullopt;
@@ -120,7 +128,9 @@ Response Response::text(std::string body, int status) {
   return Response{status, std::move(body), {{"content-type", "text/plain; charset=utf-8"}}};
 }
 
-Response Response::empty(int status) { return Response{status, "", {}}; }
+Response Response::empty(int status) {
+  return Response{status, "", {}};
+}
 
 struct Connection;
 
@@ -166,59 +176,67 @@ static void serve_stream(Service& service, Stream& stream, const std::string& or
     parser.body_limit(std::uint64_t{1} << 30);
     boost::system::error_code ec;
     http::read(stream, buffer, parser, ec);
-    if (ec) return;
+    if (ec)
+      return;
     const auto& message = parser.get();
     Request request;
     request.method = std::string(message.method_string());
     request.target = std::string(message.target());
     const auto question = request.target.find('?');
     request.path = request.target.substr(0, question);
-    if (question != std::string::npos) request.query = request.target.substr(question + 1);
-    for (const auto& field : message) request.headers.emplace_back(field.name_string(), field.value());
+    if (question != std::string::npos)
+      request.query = request.target.substr(question + 1);
+    for (const auto& field : message)
+      request.headers.emplace_back(field.name_string(), field.value());
     request.body = message.body();
     request.url = origin + request.target;
     auto response = service.handle(request);
-    if (!response) return;
+    if (!response)
+      return;
     if (response->status == 101 && beast::websocket::is_upgrade(message)) {
       serve_socket(service.sockets(), stream, parser.release(), request);
       return;
     }
     http::response<http::string_body> reply{static_cast<http::status>(response->status), message.version()};
-    for (const auto& [name, value] : response->headers) reply.insert(name, value);
+    for (const auto& [name, value] : response->headers)
+      reply.insert(name, value);
     reply.body() = std::move(response->body);
     reply.keep_alive(message.keep_alive());
     reply.prepare_payload();
     if (response->cut_after && *response->cut_after < reply.body().size()) {
       http::response_serializer<http::string_body> head(reply);
       http::write_header(stream, head, ec);
-      if (!ec) asio::write(stream, asio::buffer(reply.body().data(), *response->cut_after), ec);
+      if (!ec)
+        asio::write(stream, asio::buffer(reply.body().data(), *response->cut_after), ec);
       return;
     }
     http::write(stream, reply, ec);
-    if (ec || !message.keep_alive()) return;
+    if (ec || !message.keep_alive())
+      return;
   }
 }
 
 struct Connection {
   static void serve(Service& service, tcp::socket socket) {
-  auto& d = *service.impl_;
-  const int fd = socket.native_handle();
-  if (d.tls) {
-    asio::ssl::stream<tcp::socket&> stream(socket, *d.tls);
-    boost::system::error_code ec;
-    stream.handshake(asio::ssl::stream_base::server, ec);
-    if (!ec) {
-      serve_stream(service, stream, service.base());
-      stream.shutdown(ec);
+    auto& d = *service.impl_;
+    const int fd = socket.native_handle();
+    if (d.tls) {
+      asio::ssl::stream<tcp::socket&> stream(socket, *d.tls);
+      boost::system::error_code ec;
+      stream.handshake(asio::ssl::stream_base::server, ec);
+      if (!ec) {
+        serve_stream(service, stream, service.base());
+        stream.shutdown(ec);
+      }
+    } else {
+      serve_stream(service, socket, service.base());
     }
-  } else {
-    serve_stream(service, socket, service.base());
-  }
-  boost::system::error_code ec;
-  socket.close(ec);
-  std::lock_guard lock(d.connections_mutex);
-  d.open_sockets.erase(fd);
-  if (--d.active == 0) d.connections_done.notify_all();
+    boost::system::error_code ec;
+    socket.close(ec);
+    std::lock_guard lock(d.connections_mutex);
+    d.open_sockets.erase(fd);
+    if (--d.active == 0)
+      d.connections_done.notify_all();
   }
 };
 
@@ -267,15 +285,18 @@ Service::Service(Options options) : impl_(std::make_unique<Impl>()) {
       boost::system::error_code ec;
       tcp::socket socket(d.io);
       d.acceptor->accept(socket, ec);
-      if (d.stopping) break;
-      if (ec) continue;
+      if (d.stopping)
+        break;
+      if (ec)
+        continue;
       {
         std::lock_guard lock(d.connections_mutex);
         d.open_sockets.insert(socket.native_handle());
         ++d.active;
       }
-      std::thread([this, socket = std::move(socket)]() mutable { Connection::serve(*this, std::move(socket)); })
-          .detach();
+      std::thread([this, socket = std::move(socket)]() mutable {
+        Connection::serve(*this, std::move(socket));
+      }).detach();
     }
   });
 }
@@ -286,18 +307,25 @@ Service::~Service() {
   ::shutdown(d.acceptor->native_handle(), SHUT_RDWR);
   boost::system::error_code ec;
   d.acceptor->close(ec);
-  if (d.accept_thread.joinable()) d.accept_thread.join();
+  if (d.accept_thread.joinable())
+    d.accept_thread.join();
   {
     std::unique_lock lock(d.connections_mutex);
-    for (int fd : d.open_sockets) ::shutdown(fd, SHUT_RDWR);
+    for (int fd : d.open_sockets)
+      ::shutdown(fd, SHUT_RDWR);
     d.connections_done.wait(lock, [&] { return d.active == 0; });
   }
   std::error_code fs_ec;
-  if (d.remove_temp_folder) std::filesystem::remove_all(d.options.folder, fs_ec);
+  if (d.remove_temp_folder)
+    std::filesystem::remove_all(d.options.folder, fs_ec);
 }
 
-std::string Service::base() const { return impl_->scheme + "://127.0.0.1:" + std::to_string(impl_->port); }
-const TestCa& Service::ca() const { return impl_->ca; }
+std::string Service::base() const {
+  return impl_->scheme + "://127.0.0.1:" + std::to_string(impl_->port);
+}
+const TestCa& Service::ca() const {
+  return impl_->ca;
+}
 
 void Service::route(std::string method, std::string pattern, Auth auth, Handler handler) {
   std::lock_guard lock(impl_->mutex);
@@ -337,7 +365,8 @@ void Service::clear_requests() {
 std::vector<Request> Service::requests_to(std::string_view method, std::string_view path) const {
   std::vector<Request> found;
   for (auto& request : requests())
-    if (request.method == method && request.path == path) found.push_back(std::move(request));
+    if (request.method == method && request.path == path)
+      found.push_back(std::move(request));
   return found;
 }
 
@@ -347,12 +376,24 @@ std::int64_t Service::now() const {
          impl_->clock_offset.load();
 }
 
-void Service::set_clock_offset(std::int64_t seconds) { impl_->clock_offset = seconds; }
-IdentityState& Service::identity() { return *impl_->identity; }
-SignInState& Service::sign_in() { return *impl_->sign_in; }
-FilesState& Service::files() { return *impl_->files; }
-Sockets& Service::sockets() { return *impl_->sockets; }
-std::mutex& Service::state_mutex() { return impl_->state_mutex; }
+void Service::set_clock_offset(std::int64_t seconds) {
+  impl_->clock_offset = seconds;
+}
+IdentityState& Service::identity() {
+  return *impl_->identity;
+}
+SignInState& Service::sign_in() {
+  return *impl_->sign_in;
+}
+FilesState& Service::files() {
+  return *impl_->files;
+}
+Sockets& Service::sockets() {
+  return *impl_->sockets;
+}
+std::mutex& Service::state_mutex() {
+  return impl_->state_mutex;
+}
 
 std::optional<Response> Service::handle(Request& request) {
   auto& d = *impl_;
@@ -367,11 +408,13 @@ std::optional<Response> Service::handle(Request& request) {
       const auto& [key, f] = *it;
       if ((key.first == "*" || key.first == request.method) && key.second == request.path) {
         fault = f;
-        if (it->second.times > 0 && --it->second.times == 0) d.faults.erase(it);
+        if (it->second.times > 0 && --it->second.times == 0)
+          d.faults.erase(it);
         break;
       }
     }
-    if (auto it = d.replies.find({request.method, request.path}); it != d.replies.end()) canned = it->second;
+    if (auto it = d.replies.find({request.method, request.path}); it != d.replies.end())
+      canned = it->second;
     const auto segments = split_path(request.path);
     for (auto it = d.routes.rbegin(); it != d.routes.rend(); ++it) {
       if (auto found = match(*it, request.method, segments)) {
@@ -382,19 +425,25 @@ std::optional<Response> Service::handle(Request& request) {
     }
   }
   if (fault) {
-    if (fault->delay.count() > 0) std::this_thread::sleep_for(fault->delay);
-    if (fault->drop) return std::nullopt;
-    if (fault->status) return Response{*fault->status, fault->body, {}};
+    if (fault->delay.count() > 0)
+      std::this_thread::sleep_for(fault->delay);
+    if (fault->drop)
+      return std::nullopt;
+    if (fault->status)
+      return Response{*fault->status, fault->body, {}};
   }
-  if (!route && !canned) return Response::json(R"({"error":"not_found"})", 404);
+  if (!route && !canned)
+    return Response::json(R"({"error":"not_found"})", 404);
   const Auth auth = route ? route->auth : Auth::Token;
   Call call{request, std::move(params), *this, {}};
   if (auth != Auth::None) {
     auto checked = d.identity->check(request, auth);
-    if (!checked) return Response::json(R"({"error":")" + checked.error() + R"("})", 401);
+    if (!checked)
+      return Response::json(R"({"error":")" + checked.error() + R"("})", 401);
     call.session = std::move(*checked);
   }
-  if (canned) return *canned;
+  if (canned)
+    return *canned;
   return route->handler(call);
 }
 

@@ -36,10 +36,10 @@ struct Request {
   std::string method;
   std::string target;  // path and query as sent
   std::string path;
-  std::string query;   // without the "?"
-  Headers headers;     // in the order they arrived
+  std::string query;  // without the "?"
+  Headers headers;    // in the order they arrived
   std::string body;
-  std::string url;     // the full address as the client signs it: base followed by target
+  std::string url;  // the full address as the client signs it: base followed by target
 
   // Case-insensitive.
   std::optional<std::string_view> header(std::string_view name) const;
@@ -61,7 +61,7 @@ struct Response {
 };
 
 struct Fault {
-  std::optional<int> status;           // answer with this status (and body) instead of the route
+  std::optional<int> status;  // answer with this status (and body) instead of the route
   std::string body;
   std::chrono::milliseconds delay{0};  // wait before answering
   bool drop = false;                   // close the connection without an answer
@@ -81,7 +81,7 @@ struct Call {
   const Request& request;
   std::vector<std::string> params;  // the "{}" segments of the route's pattern, percent-decoded
   Service& service;
-  std::string session;               // Token routes: the session behind the token
+  std::string session;  // Token routes: the session behind the token
 };
 
 using Handler = std::function<Response(Call&)>;

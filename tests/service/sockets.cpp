@@ -52,14 +52,16 @@ struct Sockets::Impl {
 
   void start_pump(asio::io_context& context) {
     std::lock_guard lock(mutex);
-    if (io) return;
+    if (io)
+      return;
     io = &context;
     work.emplace(context.get_executor());
     pump = std::thread([this] {
       for (;;) {
         io->run();
         std::lock_guard lock(mutex);
-        if (!work) break;
+        if (!work)
+          break;
         io->restart();
       }
     });
@@ -67,9 +69,11 @@ struct Sockets::Impl {
 
   // On the pump thread only.
   void step(Open& open) {
-    if (open.ended) return;
+    if (open.ended)
+      return;
     if (open.ending) {
-      if (!open.reading && !open.writing) finish(open);
+      if (!open.reading && !open.writing)
+        finish(open);
       return;
     }
     if (!open.reading) {
@@ -92,7 +96,8 @@ struct Sockets::Impl {
       open.outbox.pop_front();
       open.session->write(std::move(text), [this, &open](error_code ec) {
         open.writing = false;
-        if (ec) open.ending = true;
+        if (ec)
+          open.ending = true;
         step(open);
       });
     } else if (!open.writing && open.closing) {
@@ -117,10 +122,12 @@ struct Sockets::Impl {
     int count = 0;
     std::lock_guard lock(mutex);
     for (auto& open : opens) {
-      if (open.path != path || open.ended) continue;
+      if (open.path != path || open.ended)
+        continue;
       ++count;
       asio::post(*io, [this, &open, action] {
-        if (open.ended || open.ending) return;
+        if (open.ended || open.ending)
+          return;
         action(open);
         step(open);
       });
@@ -146,11 +153,13 @@ Sockets::~Sockets() {
   auto& d = *impl_;
   {
     std::lock_guard lock(d.mutex);
-    if (!d.io) return;
+    if (!d.io)
+      return;
     d.work.reset();
   }
   d.io->stop();
-  if (d.pump.joinable()) d.pump.join();
+  if (d.pump.joinable())
+    d.pump.join();
 }
 
 void run_socket(Sockets& sockets, SocketSession& session, const Request& request) {

@@ -43,8 +43,11 @@ class Sockets {
   // Wait (at most `limit`) until the path has `n` open sockets, `n` accepted
   // handshakes in all, or `n` frames; false when the limit passed first.
   bool wait_open(std::string_view path, int n, std::chrono::milliseconds limit = std::chrono::seconds(20));
-  bool wait_accepted(std::string_view path, int n, std::chrono::milliseconds limit = std::chrono::seconds(20));
-  bool wait_frames(std::string_view path, std::size_t n,
+  bool wait_accepted(std::string_view path,
+                     int n,
+                     std::chrono::milliseconds limit = std::chrono::seconds(20));
+  bool wait_frames(std::string_view path,
+                   std::size_t n,
                    std::chrono::milliseconds limit = std::chrono::seconds(20));
 
   struct Impl;

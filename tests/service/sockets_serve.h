@@ -50,7 +50,8 @@ class StreamSocketSession final : public SocketSession {
   void write(std::string text, std::function<void(error_code)> done) override {
     outgoing_ = std::move(text);
     ws_.text(true);
-    ws_.async_write(boost::asio::buffer(outgoing_), [done = std::move(done)](error_code ec, std::size_t) { done(ec); });
+    ws_.async_write(boost::asio::buffer(outgoing_),
+                    [done = std::move(done)](error_code ec, std::size_t) { done(ec); });
   }
   void close(std::function<void(error_code)> done) override {
     ws_.async_close(boost::beast::websocket::close_code::normal, std::move(done));
@@ -73,7 +74,8 @@ void serve_socket(Sockets& sockets, Stream& stream, Message message, const Reque
   StreamSocketSession<Stream> session(stream);
   boost::system::error_code ec;
   session.ws().accept(message, ec);
-  if (ec) return;
+  if (ec)
+    return;
   run_socket(sockets, session, request);
 }
 

@@ -36,12 +36,17 @@ void add_extension(X509* cert, X509* issuer, int nid, const char* value) {
   X509V3_set_ctx_nodb(&ctx);
   X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
   X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
-  if (!ext) throw std::runtime_error("a certificate extension");
+  if (!ext)
+    throw std::runtime_error("a certificate extension");
   X509_add_ext(cert, ext, -1);
   X509_EXTENSION_free(ext);
 }
 
-X509* make_cert(EVP_PKEY* key, const std::string& common_name, X509* issuer, EVP_PKEY* issuer_key, long serial) {
+X509* make_cert(EVP_PKEY* key,
+                const std::string& common_name,
+                X509* issuer,
+                EVP_PKEY* issuer_key,
+                long serial) {
   X509* cert = X509_new();
   X509_set_version(cert, 2);
   ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
@@ -49,8 +54,8 @@ X509* make_cert(EVP_PKEY* key, const std::string& common_name, X509* issuer, EVP
   X509_gmtime_adj(X509_getm_notAfter(cert), 7 * 24 * 3600);
   X509_set_pubkey(cert, key);
   X509_NAME* name = X509_get_subject_name(cert);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(common_name.c_str()),
-                             -1, -1, 0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                             reinterpret_cast<const unsigned char*>(common_name.c_str()), -1, -1, 0);
   X509_set_issuer_name(cert, issuer ? X509_get_subject_name(issuer) : name);
   X509* signer = issuer ? issuer : cert;
   if (!issuer) {

@@ -48,7 +48,9 @@ std::string sha256_hex(std::string_view bytes) {
   return out;
 }
 
-Response refuse(int status, std::string text) { return Response::text(std::move(text), status); }
+Response refuse(int status, std::string text) {
+  return Response::text(std::move(text), status);
+}
 
 std::string text_of(const json::Value& object, std::string_view key) {
   const auto* value = object.find(key);
@@ -77,7 +79,8 @@ void Transfers::file(std::int64_t id, std::string bytes) {
 std::optional<std::string> Transfers::document(const std::string& id) const {
   std::lock_guard lock(state_->mutex);
   auto it = state_->documents.find(id);
-  if (it == state_->documents.end()) return std::nullopt;
+  if (it == state_->documents.end())
+    return std::nullopt;
   return it->second;
 }
 
@@ -106,7 +109,9 @@ std::vector<Transfers::Whole> Transfers::wholes() const {
   return state_->wholes;
 }
 
-std::string Transfers::begin_path(const std::string& library) { return "/files/libraries/" + library + "/sync/begin"; }
+std::string Transfers::begin_path(const std::string& library) {
+  return "/files/libraries/" + library + "/sync/begin";
+}
 std::string Transfers::send_path(const std::string& library, int upload) {
   return "/files/libraries/" + library + "/sync/send/up-" + std::to_string(upload);
 }
@@ -120,9 +125,11 @@ std::shared_ptr<Transfers> add_transfers(Service& service, Auth auth) {
 
   service.route("POST", "/files/libraries/{}/sync/begin", auth, [state](Call& call) {
     auto body = json::parse(call.request.body);
-    if (!body || !body->is_object()) return refuse(400, "not JSON");
+    if (!body || !body->is_object())
+      return refuse(400, "not JSON");
     const auto* blocks = body->find("blocks");
-    if (!blocks || !blocks->as_array()) return refuse(400, "no blocks");
+    if (!blocks || !blocks->as_array())
+      return refuse(400, "no blocks");
     Transfers::State::Upload upload{call.params[0], text_of(*body, "document"), {}};
     json::Value missing = json::Value::array();
     std::lock_guard lock(state->mutex);
@@ -135,7 +142,8 @@ std::shared_ptr<Transfers> add_transfers(Service& service, Auth auth) {
       }
       const auto& hash = *(*pair)[0].as_string();
       upload.blocks.emplace_back(hash, *(*pair)[1].as_u64());
-      if (!held.contains(hash) && listed.insert(hash).second) missing.push_back(hash);
+      if (!held.contains(hash) && listed.insert(hash).second)
+        missing.push_back(hash);
     }
     auto id = "up-" + std::to_string(state->next_upload++);
     state->uploads[id] = std::move(upload);
@@ -155,7 +163,8 @@ std::shared_ptr<Transfers> add_transfers(Service& service, Auth auth) {
     bool listed = std::any_of(upload->second.blocks.begin(), upload->second.blocks.end(), [&](const auto& b) {
       return b.first == hash && b.second == call.request.body.size();
     });
-    if (!listed) return refuse(400, "this block is not part of the upload");
+    if (!listed)
+      return refuse(400, "this block is not part of the upload");
     state->blocks[call.params[0]][hash] = call.request.body;
     state->sent.push_back(hash);
     return Response::empty(204);
@@ -171,7 +180,8 @@ std::shared_ptr<Transfers> add_transfers(Service& service, Auth auth) {
     std::string whole;
     for (const auto& [hash, size] : upload->second.blocks) {
       auto block = held.find(hash);
-      if (block == held.end()) return refuse(409, "a block is missing");
+      if (block == held.end())
+        return refuse(409, "a block is missing");
       whole += block->second;
     }
     state->documents[upload->second.document] = std::move(whole);
@@ -183,11 +193,14 @@ std::shared_ptr<Transfers> add_transfers(Service& service, Auth auth) {
   // The open and done steps and the single request, for a thread and for a space.
   for (std::string kind : {"threads", "spaces"}) {
     std::string leaf = kind == "threads" ? "attach" : "files";
-    auto destination = [kind, leaf](const Call& call) { return "api/" + kind + "/" + call.params[0] + "/" + leaf; };
+    auto destination = [kind, leaf](const Call& call) {
+      return "api/" + kind + "/" + call.params[0] + "/" + leaf;
+    };
 
     service.route("POST", "/api/" + kind + "/{}/" + leaf + "/open", auth, [state, destination](Call& call) {
       auto body = json::parse(call.request.body);
-      if (!body || !body->is_object()) return refuse(400, "not JSON");
+      if (!body || !body->is_object())
+        return refuse(400, "not JSON");
       std::lock_guard lock(state->mutex);
       auto item = "item-" + std::to_string(state->next_item++);
       state->opened.push_back({destination(call), text_of(*body, "name"), text_of(*body, "caption"), item});
@@ -197,16 +210,18 @@ std::shared_ptr<Transfers> add_transfers(Service& service, Auth auth) {
       return Response::json(json::write(reply));
     });
 
-    service.route("POST", "/api/" + kind + "/{}/" + leaf + "/done", auth, [state, kind, destination](Call& call) {
-      auto body = json::parse(call.request.body);
-      if (!body || !body->is_object()) return refuse(400, "not JSON");
-      std::lock_guard lock(state->mutex);
-      state->done.push_back(
-          {destination(call), text_of(*body, "item"), text_of(*body, "caption"), text_of(*body, "mime")});
-      json::Value reply = json::Value::object();
-      reply["id"] = kind == "spaces" ? state->next_thread++ : state->seq;
-      return Response::json(json::write(reply));
-    });
+    service.route(
+        "POST", "/api/" + kind + "/{}/" + leaf + "/done", auth, [state, kind, destination](Call& call) {
+          auto body = json::parse(call.request.body);
+          if (!body || !body->is_object())
+            return refuse(400, "not JSON");
+          std::lock_guard lock(state->mutex);
+          state->done.push_back(
+              {destination(call), text_of(*body, "item"), text_of(*body, "caption"), text_of(*body, "mime")});
+          json::Value reply = json::Value::object();
+          reply["id"] = kind == "spaces" ? state->next_thread++ : state->seq;
+          return Response::json(json::write(reply));
+        });
 
     service.route("POST", "/api/" + kind + "/{}/" + leaf, auth, [state, kind, destination](Call& call) {
       auto header = [&](std::string_view name) {
@@ -214,8 +229,9 @@ std::shared_ptr<Transfers> add_transfers(Service& service, Auth auth) {
         return value ? percent_decode(*value) : std::string();
       };
       std::lock_guard lock(state->mutex);
-      state->wholes.push_back({destination(call), header("x-zel-who"), header("x-zel-name"), header("x-zel-body"),
-                               std::string(call.request.header("content-type").value_or("")), call.request.body});
+      state->wholes.push_back(
+          {destination(call), header("x-zel-who"), header("x-zel-name"), header("x-zel-body"),
+           std::string(call.request.header("content-type").value_or("")), call.request.body});
       json::Value reply = json::Value::object();
       reply["id"] = kind == "spaces" ? state->next_thread++ : 1;
       return Response::json(json::write(reply));
@@ -230,7 +246,8 @@ std::shared_ptr<Transfers> add_transfers(Service& service, Auth auth) {
     }
     std::lock_guard lock(state->mutex);
     auto file = state->files.find(id);
-    if (file == state->files.end()) return refuse(404, "no such file");
+    if (file == state->files.end())
+      return refuse(404, "no such file");
     Response reply{200, file->second, {{"content-type", "application/octet-stream"}}};
     reply.cut_after = state->cut_after;
     return reply;

@@ -23,7 +23,8 @@ struct FakeKey : platform::KeyHandle {
     return blob;
   }
   std::expected<std::string, long> sign_hash(std::string_view) override {
-    if (sign_fails) return std::unexpected(0x80090016L);
+    if (sign_fails)
+      return std::unexpected(0x80090016L);
     return std::string(64, '\x02');
   }
   void remove() override {}
@@ -35,13 +36,15 @@ struct FakeProvider : platform::KeyProvider {
   std::size_t blob_size = 72;
   int created = 0;
   std::unique_ptr<platform::KeyHandle> open_key(std::string_view) override {
-    if (!has_key) return nullptr;
+    if (!has_key)
+      return nullptr;
     auto key = std::make_unique<FakeKey>();
     key->blob_size = blob_size;
     return key;
   }
   std::unique_ptr<platform::KeyHandle> create_key(std::string_view name) override {
-    if (refuses_create) return nullptr;
+    if (refuses_create)
+      return nullptr;
     ++created;
     has_key = true;
     return open_key(name);
@@ -90,9 +93,11 @@ TEST(DeviceOpen, FindsOrMakesTheKeyInOrder) {
     auto soft = std::make_shared<FakeProvider>();
     soft->has_key = c.soft_key;
     soft->blob_size = c.soft_blob;
-    if (c.tpm_present) storage.providers.emplace(std::string(platform::kPlatformCryptoProvider), tpm);
+    if (c.tpm_present)
+      storage.providers.emplace(std::string(platform::kPlatformCryptoProvider), tpm);
     storage.providers.emplace(std::string(platform::kSoftwareKeyProvider), soft);
-    auto device = core_client::device::Device::open(nullptr, "https://s/core///", "https://s/", "zel", storage);
+    auto device =
+        core_client::device::Device::open(nullptr, "https://s/core///", "https://s/", "zel", storage);
     if (!c.assurance) {
       ASSERT_FALSE(device);
       EXPECT_EQ(device.error(), "no device key could be made");
@@ -130,36 +135,43 @@ TEST(DeviceKeySign, FailureLogsOneEventAndGivesAnEmptySignature) {
   spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink));
   auto handle = std::make_unique<FakeKey>();
   handle->sign_fails = true;
-  auto key = std::make_shared<core_client::device::CngKey>(core_client::device::Jwk{}, "software", std::move(handle));
+  auto key = std::make_shared<core_client::device::CngKey>(core_client::device::Jwk{}, "software",
+                                                           std::move(handle));
   EXPECT_EQ(key->sign("abc"), "");
   EXPECT_EQ(key->sign("abc"), "");
   spdlog::set_default_logger(previous);
   const std::string text = log.str();
-  EXPECT_NE(text.find("core_client::device::cng: the device key did not sign status=0x80090016"), std::string::npos)
+  EXPECT_NE(text.find("core_client::device::cng: the device key did not sign status=0x80090016"),
+            std::string::npos)
       << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
 
   // A proof made with it ends in a full stop: the server refuses the request that carries it.
-  auto device = core_client::device::Device::make(nullptr, "https://s/core", "https://s", "zel",
-                                                  key, nullptr, {});
+  auto device =
+      core_client::device::Device::make(nullptr, "https://s/core", "https://s", "zel", key, nullptr, {});
   EXPECT_TRUE(core_client::device::dpop_proof(*device, "GET", "https://s/api", std::nullopt).ends_with("."));
 }
 
 TEST(HeldRecord, WritesInOrderAndReadsBack) {
   core_client::Held held{"dev-\"1\"", "s\\1", "r\n\x01", "Žofie Nová", -5};
   const std::string text = core_client::write_held(held);
-  EXPECT_EQ(text, R"({"device":"dev-\"1\"","session":"s\\1","refresh":"r\n\u0001","name":"Žofie Nová","rotated":-5})");
+  EXPECT_EQ(
+      text,
+      R"({"device":"dev-\"1\"","session":"s\\1","refresh":"r\n\u0001","name":"Žofie Nová","rotated":-5})");
   EXPECT_EQ(core_client::read_held(text), held);
-  EXPECT_EQ(core_client::read_held(R"({"rotated":1,"name":"n","refresh":"r","session":"s","device":"d","x":[1]})"),
-            (core_client::Held{"d", "s", "r", "n", 1}));
+  EXPECT_EQ(
+      core_client::read_held(R"({"rotated":1,"name":"n","refresh":"r","session":"s","device":"d","x":[1]})"),
+      (core_client::Held{"d", "s", "r", "n", 1}));
   struct Case {
     const char* text;
     const char* error;
   };
   const Case bad[] = {
       {"{}", "missing field `device` at line 1 column 2"},
-      {R"({"device":"d","session":"s","refresh":"r","name":"n","rotated":1.5})", "invalid type: floating point `1.5`, expected i64"},
-      {R"({"device":"d","session":"s","refresh":"r","name":"n","rotated":"1"})", "invalid type: string \"1\", expected i64"},
+      {R"({"device":"d","session":"s","refresh":"r","name":"n","rotated":1.5})",
+       "invalid type: floating point `1.5`, expected i64"},
+      {R"({"device":"d","session":"s","refresh":"r","name":"n","rotated":"1"})",
+       "invalid type: string \"1\", expected i64"},
   };
   for (const auto& c : bad) {
     SCOPED_TRACE(c.text);
@@ -180,7 +192,8 @@ TEST(OptionsRecord, FieldsAreDefaulted) {
       R"({"providers":[{"name":"n","display_name":"d","authorization_endpoint":"e","client_id":"c","scopes":["x"]}]})");
   ASSERT_FALSE(scopes);
   EXPECT_TRUE(scopes.error().text().starts_with("invalid type: sequence, expected a string"));
-  auto client = core_client::read_options(R"({"providers":[{"name":"n","display_name":"d","authorization_endpoint":"e","scopes":"s"}]})");
+  auto client = core_client::read_options(
+      R"({"providers":[{"name":"n","display_name":"d","authorization_endpoint":"e","scopes":"s"}]})");
   ASSERT_FALSE(client);
   EXPECT_TRUE(client.error().text().starts_with("missing field `client_id`"));
 }
@@ -200,13 +213,15 @@ TEST(SessionStore, KeepsOneCredentialPerServer) {
   EXPECT_FALSE(store.save("https://c", core_client::Held{"d", "s", std::string(2600, 'r'), "n", 0}));
   ASSERT_TRUE(platform::credential_write("suite", "https://d", "not json", *backend));
   EXPECT_FALSE(store.load("https://d"));
-  ASSERT_TRUE(platform::credential_write("suite", "https://e", R"({"device":"d","session":"s","refresh":"r","name":"n"})", *backend));
+  ASSERT_TRUE(platform::credential_write(
+      "suite", "https://e", R"({"device":"d","session":"s","refresh":"r","name":"n"})", *backend));
   EXPECT_FALSE(store.load("https://e"));
   store.remove("https://a");
   EXPECT_FALSE(store.load("https://a"));
 
-  auto device = core_client::device::Device::make(nullptr, "https://b/core", "https://b", "zel", nullptr,
-                                                  std::make_shared<core_client::device::CredentialStore>(*backend), {});
+  auto device =
+      core_client::device::Device::make(nullptr, "https://b/core", "https://b", "zel", nullptr,
+                                        std::make_shared<core_client::device::CredentialStore>(*backend), {});
   EXPECT_EQ(device->stored_session_name(), "B");
   EXPECT_EQ(core_client::device::new_device_id(*device), "d2");
   device->server = "https://none";
@@ -232,11 +247,15 @@ TEST(FailureSlot, KeepsTheLatestButNeverRefused) {
 
 TEST(CertificateErrors, AreToldByTheirDescription) {
   using Kind = core_client::SignInFailure::Kind;
-  EXPECT_EQ(core_client::is_certificate_error({"curl error 60: SSL peer certificate or SSH remote key was not OK"}).kind,
-            Kind::Untrusted);
+  EXPECT_EQ(
+      core_client::is_certificate_error({"curl error 60: SSL peer certificate or SSH remote key was not OK"})
+          .kind,
+      Kind::Untrusted);
   EXPECT_EQ(core_client::is_certificate_error({"invalid peer: UnknownIssuer"}).kind, Kind::Untrusted);
-  EXPECT_EQ(core_client::is_certificate_error({"curl error 7: Couldn't connect to server"}).kind, Kind::Unreachable);
-  EXPECT_EQ(core_client::is_certificate_error({"curl error 28: Timeout was reached"}).kind, Kind::Unreachable);
+  EXPECT_EQ(core_client::is_certificate_error({"curl error 7: Couldn't connect to server"}).kind,
+            Kind::Unreachable);
+  EXPECT_EQ(core_client::is_certificate_error({"curl error 28: Timeout was reached"}).kind,
+            Kind::Unreachable);
 }
 
 TEST(Rfc3339, WholeSecondsWithOffsets) {
@@ -269,8 +288,10 @@ TEST(RenewFrame, OnlyForANewThreePartToken) {
   EXPECT_FALSE(core_client::access::renew_frame_for(remembered, std::string("a.b")));
   EXPECT_FALSE(core_client::access::renew_frame_for(remembered, std::string("a.b.c.d")));
   EXPECT_FALSE(remembered);
-  EXPECT_EQ(core_client::access::renew_frame_for(remembered, std::string("..")), R"({"t":"renew","token":".."})");
-  EXPECT_EQ(core_client::access::renew_frame_for(remembered, std::string("a.b.c")), R"({"t":"renew","token":"a.b.c"})");
+  EXPECT_EQ(core_client::access::renew_frame_for(remembered, std::string("..")),
+            R"({"t":"renew","token":".."})");
+  EXPECT_EQ(core_client::access::renew_frame_for(remembered, std::string("a.b.c")),
+            R"({"t":"renew","token":"a.b.c"})");
   EXPECT_FALSE(core_client::access::renew_frame_for(remembered, std::string("a.b.c")));
   EXPECT_EQ(remembered, "a.b.c");
 }

@@ -27,7 +27,8 @@ struct Recorder : files::FilesTransport {
   std::optional<PolicyReply> policy_reply;
 
   files::Result<std::string> next() {
-    if (calls.size() <= replies.size()) return replies[calls.size() - 1];
+    if (calls.size() <= replies.size())
+      return replies[calls.size() - 1];
     return std::string("{}");
   }
   files::Result<std::string> get(std::string_view url) override {
@@ -42,7 +43,8 @@ struct Recorder : files::FilesTransport {
     calls.push_back({"POST policy", std::string(url), core_client::to_text(body), {}, 0});
     return policy_reply.value_or(PolicyReply{PolicyReply::Body{"{}"}});
   }
-  files::Result<std::string> post_bytes(std::string_view url, const std::vector<core_client::http::Header>& headers,
+  files::Result<std::string> post_bytes(std::string_view url,
+                                        const std::vector<core_client::http::Header>& headers,
                                         std::string_view body) override {
     calls.push_back({"POST bytes", std::string(url), std::string(body), headers, 0});
     return next();
@@ -66,48 +68,79 @@ TEST(FilesRequests, EachOperationAsksForItsAddressAndBody) {
   };
   const std::string lib = "lib 1";
   const Case cases[] = {
-      {"list_folder", [&](Recorder& t) { (void)files::list_folder(t, B, lib, "me", ""); }, "GET", L + "?who=me&folder="},
-      {"places", [&](Recorder& t) { (void)files::places(t, B, lib, "a b", "f/1"); }, "GET", L + "/places?who=a%20b&folder=f%2F1"},
-      {"versions", [&](Recorder& t) { (void)files::versions(t, B, lib, "i", "w"); }, "GET", L + "/items/i/versions?who=w"},
-      {"history", [&](Recorder& t) { (void)files::history(t, B, lib, "i", "w"); }, "GET", L + "/items/i/history?who=w"},
+      {"list_folder", [&](Recorder& t) { (void)files::list_folder(t, B, lib, "me", ""); }, "GET",
+       L + "?who=me&folder="},
+      {"places", [&](Recorder& t) { (void)files::places(t, B, lib, "a b", "f/1"); }, "GET",
+       L + "/places?who=a%20b&folder=f%2F1"},
+      {"versions", [&](Recorder& t) { (void)files::versions(t, B, lib, "i", "w"); }, "GET",
+       L + "/items/i/versions?who=w"},
+      {"history", [&](Recorder& t) { (void)files::history(t, B, lib, "i", "w"); }, "GET",
+       L + "/items/i/history?who=w"},
       {"me", [&](Recorder& t) { (void)files::me(t, B); }, "GET", B + "/files/me"},
       {"home", [&](Recorder& t) { (void)files::home(t, B); }, "GET", B + "/files/home"},
       {"search", [&](Recorder& t) { (void)files::search(t, B, "a&b"); }, "GET", B + "/files/search?q=a%26b"},
-      {"item_url", [&](Recorder& t) { (void)files::item_url(t, B, lib, "i", "w", std::nullopt); }, "GET bytes", L + "/items/i?who=w"},
-      {"item_url 3", [&](Recorder& t) { (void)files::item_url(t, B, lib, "i", "w", 3); }, "GET bytes", L + "/items/i?who=w&version=3"},
-      {"item_url -1", [&](Recorder& t) { (void)files::item_url(t, B, lib, "i", "w", -1); }, "GET bytes", L + "/items/i?who=w&version=-1"},
-      {"edit_url", [&](Recorder& t) { (void)files::edit_url(t, B, lib, "i"); }, "POST", L + "/items/i/edit", "{}"},
-      {"create_folder", [&](Recorder& t) { (void)files::create_folder(t, B, lib, "p", "N"); }, "POST", L + "/folder", R"({"parent":"p","name":"N"})"},
-      {"rename", [&](Recorder& t) { (void)files::rename(t, B, lib, "a b", "x"); }, "POST", L + "/items/a%20b/rename", R"({"name":"x"})"},
-      {"copy", [&](Recorder& t) { (void)files::move_or_copy(t, B, lib, "i", "d", true); }, "POST", L + "/items/i/copy", R"({"parent":"d"})"},
-      {"move", [&](Recorder& t) { (void)files::move_or_copy(t, B, lib, "i", "d", false); }, "POST", L + "/items/i/move", R"({"parent":"d"})"},
+      {"item_url", [&](Recorder& t) { (void)files::item_url(t, B, lib, "i", "w", std::nullopt); },
+       "GET bytes", L + "/items/i?who=w"},
+      {"item_url 3", [&](Recorder& t) { (void)files::item_url(t, B, lib, "i", "w", 3); }, "GET bytes",
+       L + "/items/i?who=w&version=3"},
+      {"item_url -1", [&](Recorder& t) { (void)files::item_url(t, B, lib, "i", "w", -1); }, "GET bytes",
+       L + "/items/i?who=w&version=-1"},
+      {"edit_url", [&](Recorder& t) { (void)files::edit_url(t, B, lib, "i"); }, "POST", L + "/items/i/edit",
+       "{}"},
+      {"create_folder", [&](Recorder& t) { (void)files::create_folder(t, B, lib, "p", "N"); }, "POST",
+       L + "/folder", R"({"parent":"p","name":"N"})"},
+      {"rename", [&](Recorder& t) { (void)files::rename(t, B, lib, "a b", "x"); }, "POST",
+       L + "/items/a%20b/rename", R"({"name":"x"})"},
+      {"copy", [&](Recorder& t) { (void)files::move_or_copy(t, B, lib, "i", "d", true); }, "POST",
+       L + "/items/i/copy", R"({"parent":"d"})"},
+      {"move", [&](Recorder& t) { (void)files::move_or_copy(t, B, lib, "i", "d", false); }, "POST",
+       L + "/items/i/move", R"({"parent":"d"})"},
       {"sharing", [&](Recorder& t) { (void)files::sharing(t, B, lib, "i"); }, "GET", L + "/items/i/sharing"},
-      {"list_links", [&](Recorder& t) { (void)files::list_links(t, B, lib, "i", "w"); }, "GET", L + "/items/i/links?who=w"},
-      {"policy", [&](Recorder& t) { (void)files::policy(t, B, "a b"); }, "GET", B + "/files/policy?who=a%20b"},
-      {"grant group", [&](Recorder& t) { (void)files::grant(t, B, lib, "i", "group", "g1", true); }, "POST", L + "/items/i/share", R"({"group":"g1","access":"edit"})"},
-      {"grant Group", [&](Recorder& t) { (void)files::grant(t, B, lib, "i", "Group", "g1", false); }, "POST", L + "/items/i/share", R"({"account":"g1","access":"read"})"},
-      {"revoke_share", [&](Recorder& t) { (void)files::revoke_share(t, B, lib, "i j", "a/b"); }, "POST", L + "/items/i%20j/share/a%2Fb/revoke", "{}"},
-      {"revoke_link", [&](Recorder& t) { (void)files::revoke_link(t, B, lib, "l"); }, "POST", L + "/links/l/revoke", "{}"},
-      {"set_label", [&](Recorder& t) { (void)files::set_label(t, B, lib, "i", ""); }, "POST", L + "/items/i/label", R"({"label":""})"},
-      {"set_confidential", [&](Recorder& t) { (void)files::set_confidential(t, B, lib, "i", false); }, "POST", L + "/items/i/confidential", R"({"on":false})"},
-      {"create_link", [&](Recorder& t) {
+      {"list_links", [&](Recorder& t) { (void)files::list_links(t, B, lib, "i", "w"); }, "GET",
+       L + "/items/i/links?who=w"},
+      {"policy", [&](Recorder& t) { (void)files::policy(t, B, "a b"); }, "GET",
+       B + "/files/policy?who=a%20b"},
+      {"grant group", [&](Recorder& t) { (void)files::grant(t, B, lib, "i", "group", "g1", true); }, "POST",
+       L + "/items/i/share", R"({"group":"g1","access":"edit"})"},
+      {"grant Group", [&](Recorder& t) { (void)files::grant(t, B, lib, "i", "Group", "g1", false); }, "POST",
+       L + "/items/i/share", R"({"account":"g1","access":"read"})"},
+      {"revoke_share", [&](Recorder& t) { (void)files::revoke_share(t, B, lib, "i j", "a/b"); }, "POST",
+       L + "/items/i%20j/share/a%2Fb/revoke", "{}"},
+      {"revoke_link", [&](Recorder& t) { (void)files::revoke_link(t, B, lib, "l"); }, "POST",
+       L + "/links/l/revoke", "{}"},
+      {"set_label", [&](Recorder& t) { (void)files::set_label(t, B, lib, "i", ""); }, "POST",
+       L + "/items/i/label", R"({"label":""})"},
+      {"set_confidential", [&](Recorder& t) { (void)files::set_confidential(t, B, lib, "i", false); }, "POST",
+       L + "/items/i/confidential", R"({"on":false})"},
+      {"create_link",
+       [&](Recorder& t) {
          json::Value body = json::Value::object();
          body["gives"] = "read";
          body["days"] = nullptr;
          (void)files::create_link(t, B, lib, "i", body);
-       }, "POST policy", L + "/items/i/links", R"({"gives":"read","days":null})"},
+       },
+       "POST policy", L + "/items/i/links", R"({"gives":"read","days":null})"},
       {"keeping", [&](Recorder& t) { (void)files::keeping(t, B, lib, "w"); }, "GET", L + "/keeping?who=w"},
-      {"list_trash", [&](Recorder& t) { (void)files::list_trash(t, B, lib, "a&b"); }, "GET", L + "/trash?who=a%26b"},
-      {"set_retention none", [&](Recorder& t) { (void)files::set_retention(t, B, lib, std::nullopt); }, "POST", L + "/retention", R"({"days":null})"},
-      {"set_retention 30", [&](Recorder& t) { (void)files::set_retention(t, B, lib, 30); }, "POST", L + "/retention", R"({"days":30})"},
-      {"place_hold library", [&](Recorder& t) { (void)files::place_hold(t, B, lib, std::nullopt, "x"); }, "POST", L + "/hold", R"({"item":null,"reason":"x"})"},
-      {"place_hold empty", [&](Recorder& t) { (void)files::place_hold(t, B, lib, std::string(), "x"); }, "POST", L + "/hold", R"({"item":"","reason":"x"})"},
-      {"lift_hold", [&](Recorder& t) { (void)files::lift_hold(t, B, lib, "h 1"); }, "POST", L + "/holds/h%201/lift", "{}"},
+      {"list_trash", [&](Recorder& t) { (void)files::list_trash(t, B, lib, "a&b"); }, "GET",
+       L + "/trash?who=a%26b"},
+      {"set_retention none", [&](Recorder& t) { (void)files::set_retention(t, B, lib, std::nullopt); },
+       "POST", L + "/retention", R"({"days":null})"},
+      {"set_retention 30", [&](Recorder& t) { (void)files::set_retention(t, B, lib, 30); }, "POST",
+       L + "/retention", R"({"days":30})"},
+      {"place_hold library", [&](Recorder& t) { (void)files::place_hold(t, B, lib, std::nullopt, "x"); },
+       "POST", L + "/hold", R"({"item":null,"reason":"x"})"},
+      {"place_hold empty", [&](Recorder& t) { (void)files::place_hold(t, B, lib, std::string(), "x"); },
+       "POST", L + "/hold", R"({"item":"","reason":"x"})"},
+      {"lift_hold", [&](Recorder& t) { (void)files::lift_hold(t, B, lib, "h 1"); }, "POST",
+       L + "/holds/h%201/lift", "{}"},
       {"trash", [&](Recorder& t) { (void)files::trash(t, B, lib, "i"); }, "POST", L + "/items/i/trash", "{}"},
-      {"restore_item", [&](Recorder& t) { (void)files::restore_item(t, B, lib, "i"); }, "POST", L + "/items/i/restore", "{}"},
+      {"restore_item", [&](Recorder& t) { (void)files::restore_item(t, B, lib, "i"); }, "POST",
+       L + "/items/i/restore", "{}"},
       {"purge", [&](Recorder& t) { (void)files::purge(t, B, lib, "i"); }, "POST", L + "/items/i/purge", "{}"},
-      {"resolve_alarm", [&](Recorder& t) { (void)files::resolve_alarm(t, B, lib, "a", false); }, "POST", L + "/alarms/a/resolve", R"({"restore":false})"},
-      {"restore_library", [&](Recorder& t) { (void)files::restore_library(t, B, lib, -7); }, "POST", L + "/restore", R"({"at":-7})"},
+      {"resolve_alarm", [&](Recorder& t) { (void)files::resolve_alarm(t, B, lib, "a", false); }, "POST",
+       L + "/alarms/a/resolve", R"({"restore":false})"},
+      {"restore_library", [&](Recorder& t) { (void)files::restore_library(t, B, lib, -7); }, "POST",
+       L + "/restore", R"({"at":-7})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,7 +158,8 @@ TEST(FilesRequests, EachOperationAsksForItsAddressAndBody) {
 
 TEST(FilesReplies, RecordsFailuresAndUnreadableBodies) {
   Recorder ok;
-  ok.replies = {std::string(R"({"folder":"f","top":"t","path":[{"id":"1","name":"A"}],"items":[["i",false,"n"]]})")};
+  ok.replies = {
+      std::string(R"({"folder":"f","top":"t","path":[{"id":"1","name":"A"}],"items":[["i",false,"n"]]})")};
   auto drive = files::list_folder(ok, B, "l", "w", "f");
   ASSERT_TRUE(drive) << drive.error();
   EXPECT_EQ(drive->items.at(0), (files::DriveItem{"i", false, "n"}));
@@ -153,29 +187,35 @@ TEST(FilesReplies, RecordsFailuresAndUnreadableBodies) {
 
   Recorder restore;
   restore.replies = {std::string("")};
-  EXPECT_EQ(files::restore_library(restore, B, "l", 1).error(), "nečitelná odpověď: EOF while parsing a value at line 1 column 0");
+  EXPECT_EQ(files::restore_library(restore, B, "l", 1).error(),
+            "nečitelná odpověď: EOF while parsing a value at line 1 column 0");
 }
 
 TEST(FilesReplies, HomeAndSearchNeverFail) {
   Recorder t;
-  t.replies = {std::string(R"({"recent":[{"id":"a","name":"A","by":"x","folder":"f","place":"p"},7,["b","B",null,"y","", null,"f","p"]]})")};
+  t.replies = {std::string(
+      R"({"recent":[{"id":"a","name":"A","by":"x","folder":"f","place":"p"},7,["b","B",null,"y","", null,"f","p"]]})")};
   auto list = files::home(t, B);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].id, "a");
   EXPECT_EQ(list[1].id, "b");
-  for (auto reply : {files::Result<std::string>(std::string(R"({"recent":{}})")),
-                     files::Result<std::string>(std::unexpected(std::string("x"))),
-                     files::Result<std::string>(std::string("nope")),
-                     files::Result<std::string>(std::string(R"({"recent":[{"id":"a","name":"A","by":"x","library":null,"folder":"f","place":"p"}]})"))}) {
+  for (auto reply :
+       {files::Result<std::string>(std::string(R"({"recent":{}})")),
+        files::Result<std::string>(std::unexpected(std::string("x"))),
+        files::Result<std::string>(std::string("nope")),
+        files::Result<std::string>(std::string(
+            R"({"recent":[{"id":"a","name":"A","by":"x","library":null,"folder":"f","place":"p"}]})"))}) {
     Recorder r;
     r.replies = {reply};
     EXPECT_TRUE(files::home(r, B).empty());
   }
-  auto ten = files::Recent::from_value(*core_client::parse_value(R"(["a","b",null,"c","d",null,"f","p",null,1])"));
+  auto ten =
+      files::Recent::from_value(*core_client::parse_value(R"(["a","b",null,"c","d",null,"f","p",null,1])"));
   ASSERT_FALSE(ten);
   EXPECT_EQ(ten.error(), "invalid length 10, expected fewer elements in array");
   auto two = files::read_record<files::Recent>(R"(["a","b"])");
-  EXPECT_TRUE(two.error().starts_with("invalid length 3, expected struct Recent with 9 elements")) << two.error();
+  EXPECT_TRUE(two.error().starts_with("invalid length 3, expected struct Recent with 9 elements"))
+      << two.error();
 }
 
 TEST(PolicyReplies, AreReadByTheirShape) {
@@ -223,8 +263,10 @@ TEST(Upload, ChecksTheSizeAndNamesTheFile) {
   ASSERT_EQ(t.calls.size(), 1u);
   EXPECT_EQ(t.calls[0].url, "https://s/files/libraries/l/upload");
   EXPECT_EQ(t.calls[0].body, "zzz");
-  EXPECT_EQ(t.calls[0].headers, (std::vector<core_client::http::Header>{
-                                    {"x-zel-who", "a%20b"}, {"x-zel-name", "zpr%C3%A1va%20%C4%8D.%201.txt"}, {"x-zel-parent", "p%2F1"}}));
+  EXPECT_EQ(t.calls[0].headers,
+            (std::vector<core_client::http::Header>{{"x-zel-who", "a%20b"},
+                                                    {"x-zel-name", "zpr%C3%A1va%20%C4%8D.%201.txt"},
+                                                    {"x-zel-parent", "p%2F1"}}));
   ASSERT_TRUE(files::upload(t, B, "l", "w", "p", make("empty", 0)));
   EXPECT_EQ(t.calls[1].body, "");
   ASSERT_TRUE(files::upload(t, B, "l", "w", "p", make("limit", 33554432)));
@@ -259,29 +301,87 @@ TEST(FilesRecords, ReadingRules) {
   };
   auto error_of = [](auto result) { return result ? std::string() : result.error(); };
   const Case cases[] = {
-      {"Drive {}", [&] { return error_of(files::read_record<files::Drive>("{}")); }, "missing field `folder` at line 1 column 2"},
-      {"Drive null alarm", [&] { return error_of(files::read_record<files::Drive>(R"({"folder":"f","top":"t","path":[],"items":[],"alarm":null})")); }, ""},
-      {"Drive alarm twice", [&] { return error_of(files::read_record<files::Drive>(R"({"folder":"f","top":"t","path":[],"items":[],"alarm":null,"alarm":null})")); }, "duplicate field `alarm`"},
-      {"Drive positional", [&] { return error_of(files::read_record<files::Drive>(R"(["f","t",[],[]])")); }, ""},
-      {"Drive short", [&] { return error_of(files::read_record<files::Drive>(R"(["f","t",[]])")); }, "invalid length 3, expected struct Drive with 5 elements"},
-      {"Drive long", [&] { return error_of(files::read_record<files::Drive>(R"(["f","t",[],[],null,1])")); }, "trailing characters"},
-      {"Drive trailing", [&] { return error_of(files::read_record<files::Drive>(R"(["f","t",[],[]] {})")); }, "trailing characters"},
-      {"item null confidential", [&] { return error_of(files::read_record<files::DriveItem>(R"({"id":"i","folder":true,"name":"n","confidential":null})")); }, "invalid type: null, expected a boolean"},
-      {"item bytes 12.0", [&] { return error_of(files::read_record<files::DriveItem>(R"({"id":"i","folder":true,"name":"n","bytes":12.0})")); }, "invalid type: floating point `12.0`, expected i64"},
-      {"item bytes big", [&] { return error_of(files::read_record<files::DriveItem>(R"({"id":"i","folder":true,"name":"n","bytes":9223372036854775808})")); }, "invalid value: integer `9223372036854775808`, expected i64"},
-      {"item bytes 012", [&] { return error_of(files::read_record<files::DriveItem>(R"({"id":"i","folder":true,"name":"n","bytes":012})")); }, "invalid number"},
+      {"Drive {}", [&] { return error_of(files::read_record<files::Drive>("{}")); },
+       "missing field `folder` at line 1 column 2"},
+      {"Drive null alarm",
+       [&] {
+         return error_of(files::read_record<files::Drive>(
+             R"({"folder":"f","top":"t","path":[],"items":[],"alarm":null})"));
+       },
+       ""},
+      {"Drive alarm twice",
+       [&] {
+         return error_of(files::read_record<files::Drive>(
+             R"({"folder":"f","top":"t","path":[],"items":[],"alarm":null,"alarm":null})"));
+       },
+       "duplicate field `alarm`"},
+      {"Drive positional", [&] { return error_of(files::read_record<files::Drive>(R"(["f","t",[],[]])")); },
+       ""},
+      {"Drive short", [&] { return error_of(files::read_record<files::Drive>(R"(["f","t",[]])")); },
+       "invalid length 3, expected struct Drive with 5 elements"},
+      {"Drive long", [&] { return error_of(files::read_record<files::Drive>(R"(["f","t",[],[],null,1])")); },
+       "trailing characters"},
+      {"Drive trailing", [&] { return error_of(files::read_record<files::Drive>(R"(["f","t",[],[]] {})")); },
+       "trailing characters"},
+      {"item null confidential",
+       [&] {
+         return error_of(files::read_record<files::DriveItem>(
+             R"({"id":"i","folder":true,"name":"n","confidential":null})"));
+       },
+       "invalid type: null, expected a boolean"},
+      {"item bytes 12.0",
+       [&] {
+         return error_of(
+             files::read_record<files::DriveItem>(R"({"id":"i","folder":true,"name":"n","bytes":12.0})"));
+       },
+       "invalid type: floating point `12.0`, expected i64"},
+      {"item bytes big",
+       [&] {
+         return error_of(files::read_record<files::DriveItem>(
+             R"({"id":"i","folder":true,"name":"n","bytes":9223372036854775808})"));
+       },
+       "invalid value: integer `9223372036854775808`, expected i64"},
+      {"item bytes 012",
+       [&] {
+         return error_of(
+             files::read_record<files::DriveItem>(R"({"id":"i","folder":true,"name":"n","bytes":012})"));
+       },
+       "invalid number"},
       {"Sharing []", [&] { return error_of(files::read_record<files::Sharing>("[]")); }, ""},
-      {"Sharing null named", [&] { return error_of(files::read_record<files::Sharing>(R"({"named":null})")); }, "invalid type: null, expected a sequence"},
-      {"Version short", [&] { return error_of(files::read_record<std::vector<files::DriveVersion>>(R"([[1,2]])")); }, "invalid length 3, expected struct DriveVersion with 5 elements"},
-      {"Story empty", [&] { return error_of(files::read_record<std::vector<files::Story>>("[[]]")); }, "invalid length 1, expected struct Story with 3 elements"},
-      {"Link no password", [&] { return error_of(files::read_record<std::vector<files::DriveLink>>(R"([{"id":"l","gives":"read"}])")); }, "missing field `password`"},
-      {"Policy []", [&] { return error_of(files::read_record<files::Policy>("[]")); }, "invalid length 0, expected struct Policy with 1 element"},
-      {"Hold id only", [&] { return error_of(files::read_record<files::Keeping>(R"({"holds":[["h"]]})")); }, "invalid length 3, expected struct HoldRow with 6 elements"},
-      {"Keeping whole null", [&] { return error_of(files::read_record<files::Keeping>(R"({"holds":[{"id":"h","reason":"r","by":"b","whole":null}]})")); }, "invalid type: null, expected a boolean"},
-      {"Keeping retention 1.5", [&] { return error_of(files::read_record<files::Keeping>(R"({"retention":1.5})")); }, "invalid type: floating point `1.5`, expected i64"},
-      {"Binned no folder", [&] { return error_of(files::read_record<std::vector<files::Binned>>(R"([{"id":"i","name":"n"}])")); }, "missing field `folder`"},
-      {"Placed twice", [&] { return error_of(files::read_record<files::Placed>(R"({"library":"a","library":"b"})")); }, "duplicate field `library`"},
-      {"Placed []", [&] { return error_of(files::read_record<files::Placed>("[]")); }, "invalid length 0, expected struct Placed with 1 element"},
+      {"Sharing null named",
+       [&] { return error_of(files::read_record<files::Sharing>(R"({"named":null})")); },
+       "invalid type: null, expected a sequence"},
+      {"Version short",
+       [&] { return error_of(files::read_record<std::vector<files::DriveVersion>>(R"([[1,2]])")); },
+       "invalid length 3, expected struct DriveVersion with 5 elements"},
+      {"Story empty", [&] { return error_of(files::read_record<std::vector<files::Story>>("[[]]")); },
+       "invalid length 1, expected struct Story with 3 elements"},
+      {"Link no password",
+       [&] {
+         return error_of(files::read_record<std::vector<files::DriveLink>>(R"([{"id":"l","gives":"read"}])"));
+       },
+       "missing field `password`"},
+      {"Policy []", [&] { return error_of(files::read_record<files::Policy>("[]")); },
+       "invalid length 0, expected struct Policy with 1 element"},
+      {"Hold id only", [&] { return error_of(files::read_record<files::Keeping>(R"({"holds":[["h"]]})")); },
+       "invalid length 3, expected struct HoldRow with 6 elements"},
+      {"Keeping whole null",
+       [&] {
+         return error_of(files::read_record<files::Keeping>(
+             R"({"holds":[{"id":"h","reason":"r","by":"b","whole":null}]})"));
+       },
+       "invalid type: null, expected a boolean"},
+      {"Keeping retention 1.5",
+       [&] { return error_of(files::read_record<files::Keeping>(R"({"retention":1.5})")); },
+       "invalid type: floating point `1.5`, expected i64"},
+      {"Binned no folder",
+       [&] { return error_of(files::read_record<std::vector<files::Binned>>(R"([{"id":"i","name":"n"}])")); },
+       "missing field `folder`"},
+      {"Placed twice",
+       [&] { return error_of(files::read_record<files::Placed>(R"({"library":"a","library":"b"})")); },
+       "duplicate field `library`"},
+      {"Placed []", [&] { return error_of(files::read_record<files::Placed>("[]")); },
+       "invalid length 0, expected struct Placed with 1 element"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

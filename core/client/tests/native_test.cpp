@@ -17,8 +17,16 @@ TEST(DecodeQueryValue, FormRules) {
     const char* decoded;
   };
   const Case cases[] = {
-      {"a+b%2Bc", "a b+c"}, {"%41%4a", "AJ"}, {"%4", "%4"}, {"%zz", "%zz"},       {"%C3%A9", "é"},
-      {"%FF", "\xEF\xBF\xBD"}, {"%", "%"},   {"x%", "x%"}, {"%e2%82", "\xEF\xBF\xBD"}, {"", ""},
+      {"a+b%2Bc", "a b+c"},
+      {"%41%4a", "AJ"},
+      {"%4", "%4"},
+      {"%zz", "%zz"},
+      {"%C3%A9", "é"},
+      {"%FF", "\xEF\xBF\xBD"},
+      {"%", "%"},
+      {"x%", "x%"},
+      {"%e2%82", "\xEF\xBF\xBD"},
+      {"", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.raw);
@@ -51,15 +59,16 @@ TEST(LandingPage, IsWrittenPieceByPiece) {
   EXPECT_NE(ok.find(";color:#ffffff;font-weight:600}"), std::string::npos);
   EXPECT_TRUE(ok.ends_with("<main><h1>Hotovo</h1></main></body></html>"));
   EXPECT_EQ(ok.find("<p>"), std::string::npos);
-  const std::string failed =
-      core_client::native::landing_page(page, core_client::SignInFailure::of(core_client::SignInFailure::Kind::Cancelled));
+  const std::string failed = core_client::native::landing_page(
+      page, core_client::SignInFailure::of(core_client::SignInFailure::Kind::Cancelled));
   EXPECT_TRUE(failed.ends_with("<h1>Nepovedlo se</h1><p>&lt;chyba&gt;</p></main></body></html>"));
 }
 
 TEST(RandomCode, Is43UrlSafeCharacters) {
   const auto a = core_client::native::random_code();
   EXPECT_EQ(a.size(), 43u);
-  EXPECT_EQ(a.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"), std::string::npos);
+  EXPECT_EQ(a.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+            std::string::npos);
   EXPECT_NE(a, core_client::native::random_code());
 }
 
@@ -70,7 +79,8 @@ TEST(DeviceBody, DeviceAssuranceApp) {
     std::string_view assurance() const override { return "tpm"; }
     void delete_key() override {}
   };
-  auto device = core_client::device::Device::make(nullptr, "b", "s", "zel", std::make_shared<Key>(), nullptr, {});
+  auto device =
+      core_client::device::Device::make(nullptr, "b", "s", "zel", std::make_shared<Key>(), nullptr, {});
   auto body = core_client::device::device_body(*device, "dev-1");
   body["name"] = "ema";
   EXPECT_EQ(core_client::to_text(body), R"({"device":"dev-1","assurance":"tpm","app":"zel","name":"ema"})");
@@ -88,7 +98,8 @@ TEST(OpenBrowser, StartsTheChosenProgramWhole) {
   std::filesystem::permissions(program, std::filesystem::perms::owner_all);
   ::setenv("CORE_BROWSER", program.c_str(), 1);
   ASSERT_TRUE(core_client::open_browser("https://idp.example/auth?x=1&y=2"));
-  for (int i = 0; i < 200 && !std::filesystem::exists(seen); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && !std::filesystem::exists(seen); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(seen);
   std::string url;
   std::getline(in, url);
@@ -97,8 +108,8 @@ TEST(OpenBrowser, StartsTheChosenProgramWhole) {
   EXPECT_EQ(core_client::open_browser("https://x").error().kind, core_client::SignInFailure::Kind::NoBrowser);
   ::unsetenv("CORE_BROWSER");
   // Only https addresses are handed on, whatever the server sends.
-  for (std::string_view refused : {"http://idp.example/", "file:///etc/passwd", "javascript:alert(1)", " https://x",
-                                   "-https://x"}) {
+  for (std::string_view refused :
+       {"http://idp.example/", "file:///etc/passwd", "javascript:alert(1)", " https://x", "-https://x"}) {
     SCOPED_TRACE(refused);
     auto opened = core_client::open_browser(refused);
     ASSERT_FALSE(opened);

@@ -21,8 +21,10 @@ TEST(NormalizeLanguage, KeepsTheLanguagePartLowered) {
     std::string_view code, normal;
   };
   const Case cases[] = {
-      {"cs-CZ", "cs"}, {"en_US.UTF-8", "en"}, {"  DE  ", "de"}, {"\u00a0De\u3000", "de"},
-      {"-en", ""},     {"_", ""},             {"", ""},         {"ČE", "Če"},
+      {"cs-CZ", "cs"},  {"en_US.UTF-8", "en"},
+      {"  DE  ", "de"}, {"\u00a0De\u3000", "de"},
+      {"-en", ""},      {"_", ""},
+      {"", ""},         {"ČE", "Če"},
       {"pt.BR", "pt"},
   };
   for (const auto& c : cases) {
@@ -167,7 +169,8 @@ TEST(LoadCatalogs, ABrokenCatalogueIsLoggedOnceAndChangesNothing) {
   EXPECT_EQ(core_i18n::translate("a"), "first");
   EXPECT_FALSE(core_i18n::translate("b"));
   auto text = log.str();
-  EXPECT_NE(text.find("[core_i18n] [warning] the xc catalog was left out: PO parse error: "), std::string::npos)
+  EXPECT_NE(text.find("[core_i18n] [warning] the xc catalog was left out: PO parse error: "),
+            std::string::npos)
       << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
 }

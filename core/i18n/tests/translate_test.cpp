@@ -41,8 +41,9 @@ TEST(FillPlaceholders, FillsWhatItCanAndLeavesTheRest) {
 }
 
 TEST(Translate, LooksUpTheExactIdInTheLanguageInForce) {
-  ASSERT_TRUE(core_i18n::load_catalog("xt", "msgid \"Zpět\"\nmsgstr \"Back\"\nmsgid \"Verze {version}\"\n"
-                                              "msgstr \"Version {version}\"\n"));
+  ASSERT_TRUE(core_i18n::load_catalog("xt",
+                                      "msgid \"Zpět\"\nmsgstr \"Back\"\nmsgid \"Verze {version}\"\n"
+                                      "msgstr \"Version {version}\"\n"));
   core_i18n::set_fallback_language("xt");
   core_i18n::set_language("de");
   EXPECT_EQ(core_i18n::translate("Zpět"), "Back");

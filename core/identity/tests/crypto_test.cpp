@@ -10,7 +10,8 @@ TEST(Base64url, EncodesWithoutPaddingAndDecodesBack) {
     std::string text;
   };
   const Case cases[] = {
-      {"", ""}, {"f", "Zg"}, {"fo", "Zm8"}, {"foo", "Zm9v"}, {"\xfb\xff", "-_8"}, {std::string("\0\0\0", 3), "AAAA"},
+      {"", ""},        {"f", "Zg"},         {"fo", "Zm8"},
+      {"foo", "Zm9v"}, {"\xfb\xff", "-_8"}, {std::string("\0\0\0", 3), "AAAA"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -25,7 +26,8 @@ TEST(Base64url, EncodesWithoutPaddingAndDecodesBack) {
 }
 
 TEST(Sha256, KnownDigest) {
-  EXPECT_EQ(core_identity::base64url(core_identity::sha256("abc")), "ungWv48Bz-pBQUDeXa4iI7ADYaOWF3qctBD_YfIAFa0");
+  EXPECT_EQ(core_identity::base64url(core_identity::sha256("abc")),
+            "ungWv48Bz-pBQUDeXa4iI7ADYaOWF3qctBD_YfIAFa0");
 }
 
 TEST(RandomBytes, AreFreshEachTime) {

@@ -12,11 +12,11 @@ TEST(MatchScore, RanksKindsOfMatchFromStrongestToWeakest) {
     int score;
   };
   const Case cases[] = {
-      {"", 0},        {" ,.!", 0},    {"zpr", 0},      {"nova zpr", 0},  {"ZPR NOV", 0},   {"nz", 1},
-      {"n", 0},       {"vazp", 2},    {"zrpava", 3},   {"zprvaa", 3},    {"zx", 255},      {"no zrpava", 255},
-      {"Nová", 0},    {"NOVÁ", 0},    {"nova, zpr!", 0}, {"a zpr", 2},   {"zprav", 0},     {"zprava!", 0},
-      {"zpravax", 3}, {"zpava", 3},   {"xprava", 3},   {"xxrava", 255},  {"ova", 2},       {"nz zp", 255},
-      {"va zp", 2},
+      {"", 0},       {" ,.!", 0},        {"zpr", 0},     {"nova zpr", 0}, {"ZPR NOV", 0},
+      {"nz", 1},     {"n", 0},           {"vazp", 2},    {"zrpava", 3},   {"zprvaa", 3},
+      {"zx", 255},   {"no zrpava", 255}, {"Nová", 0},    {"NOVÁ", 0},     {"nova, zpr!", 0},
+      {"a zpr", 2},  {"zprav", 0},       {"zprava!", 0}, {"zpravax", 3},  {"zpava", 3},
+      {"xprava", 3}, {"xxrava", 255},    {"ova", 2},     {"nz zp", 255},  {"va zp", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.query);
@@ -56,9 +56,17 @@ TEST(Fold, SpellsOutLettersThatDoNotDecompose) {
     std::string_view text, folded;
   };
   const Case cases[] = {
-      {"Łódź", "lodz"}, {"lodz", "lodz"},     {"Straße", "strasse"}, {"Æ", "ae"},      {"ØĐŁÆŒ", "odlaeoe"},
-      {"Ħı", "hi"},     {"ð", "d"},           {"Ǆ", "dz"}, {"", ""},
-      {"Příliš žluťoučký", "prilis zlutoucky"}, {"ﬃ", "ffi"},
+      {"Łódź", "lodz"},
+      {"lodz", "lodz"},
+      {"Straße", "strasse"},
+      {"Æ", "ae"},
+      {"ØĐŁÆŒ", "odlaeoe"},
+      {"Ħı", "hi"},
+      {"ð", "d"},
+      {"Ǆ", "dz"},
+      {"", ""},
+      {"Příliš žluťoučký", "prilis zlutoucky"},
+      {"ﬃ", "ffi"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -80,13 +88,14 @@ TEST(WithinOneEdit, CountsOneEditAtMost) {
     bool within;
   };
   const Case cases[] = {
-      {U"zprava", U"zrpava", 6, true},  {U"zprava", U"zprav", 5, true},   {U"zprava", U"zprav", 6, true},
-      {U"zprava", U"zpxava", 6, true},  {U"zprava", U"zxxava", 6, false}, {U"zprava", U"zprava", 7, false},
-      {U"ab", U"ba", 2, true},          {U"abc", U"cab", 3, false},       {U"", U"a", 0, true},
+      {U"zprava", U"zrpava", 6, true}, {U"zprava", U"zprav", 5, true},   {U"zprava", U"zprav", 6, true},
+      {U"zprava", U"zpxava", 6, true}, {U"zprava", U"zxxava", 6, false}, {U"zprava", U"zprava", 7, false},
+      {U"ab", U"ba", 2, true},         {U"abc", U"cab", 3, false},       {U"", U"a", 0, true},
       {U"", U"ab", 0, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.word.begin(), c.word.end()) + " " + std::string(c.query.begin(), c.query.end()));
+    SCOPED_TRACE(std::string(c.word.begin(), c.word.end()) + " " +
+                 std::string(c.query.begin(), c.query.end()));
     EXPECT_EQ(core_search::within_one_edit(c.word, c.query, c.length), c.within);
   }
 }

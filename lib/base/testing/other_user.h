@@ -17,11 +17,14 @@ inline constexpr uid_t kOtherUser = 65534;
 
 // The child's exit code (its body's result), or nothing when the caller is not root.
 inline std::optional<int> as_other_user(const std::function<int()>& body) {
-  if (::geteuid() != 0) return std::nullopt;
+  if (::geteuid() != 0)
+    return std::nullopt;
   const pid_t child = ::fork();
-  if (child < 0) return std::nullopt;
+  if (child < 0)
+    return std::nullopt;
   if (child == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(120);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+      ::_exit(120);
     ::_exit(body());
   }
   int status = 0;

@@ -10,7 +10,8 @@ TEST(Channel, DeliversInOrderFromManySendersAndEndsWhenAllAreGone) {
   std::vector<std::thread> senders;
   for (int s = 0; s < 4; ++s) {
     senders.emplace_back([tx = tx, s] {
-      for (int i = 0; i < 1000; ++i) tx.send(s * 1000 + i);
+      for (int i = 0; i < 1000; ++i)
+        tx.send(s * 1000 + i);
     });
   }
   { auto drop = std::move(tx); }
@@ -22,7 +23,8 @@ TEST(Channel, DeliversInOrderFromManySendersAndEndsWhenAllAreGone) {
     last[s] = *v;
     ++count;
   }
-  for (auto& t : senders) t.join();
+  for (auto& t : senders)
+    t.join();
   EXPECT_EQ(count, 4000);
 }
 

@@ -63,7 +63,8 @@ TEST(ReadKinds, CompactTextReadsAsSpacedText) {
       {R"({"i":123456789012345678})", ""},
       {R"({"i":-123456789012345678})", ""},
       {R"({"i":1234567890123456789})", ""},
-      {R"({"i":12345678901234567890})", "invalid value: integer `12345678901234567890`, expected i64 at line 1 column 25"},
+      {R"({"i":12345678901234567890})",
+       "invalid value: integer `12345678901234567890`, expected i64 at line 1 column 25"},
       {R"({"i":0,"count":0})", ""},
       {R"({"i":00})", "invalid number at line 1 column 7"},
       {R"({"i":-01})", "invalid number at line 1 column 8"},
@@ -88,8 +89,10 @@ TEST(ReadKinds, CompactTextReadsAsSpacedText) {
       {R"({"maybe":null)", "EOF while parsing an object at line 1 column 13"},
       {R"({"maybe": null})", ""},
       {R"({"maybe":n})", "expected ident at line 1 column 11"},
-      {R"({"list":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,68,69,70]})", ""},
-      {R"({"list":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,68,69,"x"]})", "invalid type: string \"x\", expected i64 at line 1 column 210"},
+      {R"({"list":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,68,69,70]})",
+       ""},
+      {R"({"list":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,68,69,"x"]})",
+       "invalid type: string \"x\", expected i64 at line 1 column 210"},
       {R"({"list":[1,2,3,"x"]})", "invalid type: string \"x\", expected i64 at line 1 column 18"},
       {R"({"list":[1,2,]})", "trailing comma at line 1 column 14"},
       {R"({"list":[1,2 ]})", ""},
@@ -103,7 +106,8 @@ TEST(ReadKinds, CompactTextReadsAsSpacedText) {
       {R"({"list":[)", "EOF while parsing a list at line 1 column 9"},
       {R"({"text":"Příliš žluťoučký kůň úpěl ďábelské ódy 👍"})", ""},
       {R"({"text":"abcdefghijklmno\"})", "EOF while parsing a string at line 1 column 27"},
-      {"{\"text\":\"abcdefghijklmnop\x01q\"}", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 26"},
+      {"{\"text\":\"abcdefghijklmnop\x01q\"}",
+       "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 26"},
       {"{\"text\":\"abcdefghijklmnopq\xC3(r\"}", "invalid unicode code point at line 1 column 30"},
       {"{\"text\":\"ab\xED\xA0\x80z\",\"i\":1}", "invalid unicode code point at line 1 column 16"},
       {"{\"text\":\"ab\xF0\x9F\x91\"}", "invalid unicode code point at line 1 column 15"},
@@ -129,20 +133,25 @@ TEST(ReadKinds, CompactTextReadsAsSpacedText) {
   });
   expect_text_cases<std::vector<Who>>({
       {R"([{"id":1,"name":"a"},{"id":2,"name":"b"}])", ""},
-      {R"([[1,"a"],[2,"b"],[3,"c"],[4,"d"],[5,"e"],[6,"f"],[7,"g"],[8,"h"],[9,"i"],[10,"j"],[11,"k"],[12,"l"],[13,"m"],[14,"n"]])", ""},
-      {R"([[1,"a"],[2,"b"],[3,"c"],[4,"d"],[5,"e"],[6,"f"],[7,"g"],[8,"h"],[9,"i"],[10,"j"],[11,"k"],[12,"l"],[13,"m"],[14]])", "invalid length 1, expected struct Who with 2 elements at line 1 column 113"},
-      {R"([[1,"a"],[2,"b"],[3,"c"],[4,"d"],[5,"e"],[6,"f"],[7,"g"],[8,"h"],[9,"i"],[10,"j"],[11,"k"],[12]])", "invalid length 1, expected struct Who with 2 elements at line 1 column 95"},
-      {R"([[1,"a"],[2,"b"],[3,"c"],[4,"d"],[5,"e"],[6,"f"],[7,"g"],[8,"h"],[9,"i"],[10,"j"],[11,"k"],[12,"l"],[13]])", "invalid length 1, expected struct Who with 2 elements at line 1 column 104"},
+      {R"([[1,"a"],[2,"b"],[3,"c"],[4,"d"],[5,"e"],[6,"f"],[7,"g"],[8,"h"],[9,"i"],[10,"j"],[11,"k"],[12,"l"],[13,"m"],[14,"n"]])",
+       ""},
+      {R"([[1,"a"],[2,"b"],[3,"c"],[4,"d"],[5,"e"],[6,"f"],[7,"g"],[8,"h"],[9,"i"],[10,"j"],[11,"k"],[12,"l"],[13,"m"],[14]])",
+       "invalid length 1, expected struct Who with 2 elements at line 1 column 113"},
+      {R"([[1,"a"],[2,"b"],[3,"c"],[4,"d"],[5,"e"],[6,"f"],[7,"g"],[8,"h"],[9,"i"],[10,"j"],[11,"k"],[12]])",
+       "invalid length 1, expected struct Who with 2 elements at line 1 column 95"},
+      {R"([[1,"a"],[2,"b"],[3,"c"],[4,"d"],[5,"e"],[6,"f"],[7,"g"],[8,"h"],[9,"i"],[10,"j"],[11,"k"],[12,"l"],[13]])",
+       "invalid length 1, expected struct Who with 2 elements at line 1 column 104"},
       {R"([[1,"a"],{"id":2}])", "missing field `name` at line 1 column 17"},
       {R"([[1,"a"],{"id":2,"name":"b"},])", "trailing comma at line 1 column 30"},
       {R"([])", ""},
       {R"([ ])", ""},
       {R"([)", "EOF while parsing a list at line 1 column 1"},
   });
-  auto k = json::read<Kinds>(R"({"i":-123456789012345678,"count":1234567890123456789,"maybe":null,"flag":true,)"
-                             R"("text":"Příliš žluťoučký kůň 👍","list":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,)"
-                             R"(21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,)"
-                             R"(51,52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,68,69,70]})");
+  auto k = json::read<Kinds>(
+      R"({"i":-123456789012345678,"count":1234567890123456789,"maybe":null,"flag":true,)"
+      R"("text":"Příliš žluťoučký kůň 👍","list":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,)"
+      R"(21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,)"
+      R"(51,52,53,54,55,56,57,58,59,60,61,62,63,64,65,66,67,68,69,70]})");
   ASSERT_TRUE(k) << k.error().text();
   EXPECT_EQ(k->i, -123456789012345678);
   EXPECT_EQ(k->count, 1234567890123456789u);

@@ -48,8 +48,12 @@ TEST_F(Credentials, BlobLimitIsCheckedBeforeTheStore) {
 }
 
 struct FailingBackend : platform::CredentialBackend {
-  std::expected<std::optional<std::string>, long> read(std::string_view) override { return std::unexpected(5L); }
-  std::expected<void, long> write(std::string_view, std::string_view) override { return std::unexpected(1783L); }
+  std::expected<std::optional<std::string>, long> read(std::string_view) override {
+    return std::unexpected(5L);
+  }
+  std::expected<void, long> write(std::string_view, std::string_view) override {
+    return std::unexpected(1783L);
+  }
   std::expected<bool, long> remove(std::string_view) override { return std::unexpected(1168L); }
 };
 

@@ -35,8 +35,9 @@ TEST(FileKeyStorage, TpmProviderIsAbsentAndSoftwareKeysPersist) {
   EXPECT_EQ(blob->size(), 72u);
 
   // A second storage over the same folder (another process, a later run) finds the same key.
-  auto again = platform::file_key_storage(root)->open_provider(platform::kSoftwareKeyProvider)->open_key(
-      "core-suite-device-key");
+  auto again = platform::file_key_storage(root)
+                   ->open_provider(platform::kSoftwareKeyProvider)
+                   ->open_key("core-suite-device-key");
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->export_public_blob(), blob);
 
@@ -79,7 +80,8 @@ TEST(FileKeyStorage, SignaturesAreRawAndVerifyAgainstThePublicPoint) {
   int der_length = i2d_ECDSA_SIG(sig, &der);
   EVP_PKEY_CTX* verify = EVP_PKEY_CTX_new(pub, nullptr);
   ASSERT_GT(EVP_PKEY_verify_init(verify), 0);
-  EXPECT_EQ(EVP_PKEY_verify(verify, der, der_length, reinterpret_cast<const unsigned char*>(digest.data()), 32), 1);
+  EXPECT_EQ(
+      EVP_PKEY_verify(verify, der, der_length, reinterpret_cast<const unsigned char*>(digest.data()), 32), 1);
   OPENSSL_free(der);
   ECDSA_SIG_free(sig);
   EVP_PKEY_CTX_free(verify);
@@ -96,11 +98,15 @@ TEST(FileKeyStorage, RacingCreatorsEndWithOneKey) {
   for (auto& blob : blobs)
     threads.emplace_back([&] {
       auto key = storage->open_provider(platform::kSoftwareKeyProvider)->create_key("shared");
-      if (key) blob = key->export_public_blob().value_or("");
+      if (key)
+        blob = key->export_public_blob().value_or("");
     });
-  for (auto& thread : threads) thread.join();
-  auto winner = storage->open_provider(platform::kSoftwareKeyProvider)->open_key("shared")->export_public_blob();
-  for (const auto& blob : blobs) EXPECT_EQ(blob, winner);
+  for (auto& thread : threads)
+    thread.join();
+  auto winner =
+      storage->open_provider(platform::kSoftwareKeyProvider)->open_key("shared")->export_public_blob();
+  for (const auto& blob : blobs)
+    EXPECT_EQ(blob, winner);
   std::filesystem::remove_all(root);
 }
 

@@ -177,7 +177,7 @@ TEST_F(Accessibility, RectsAreOnTheScreenAndHitTestingFindsTheDeepestElement) {
 
   EXPECT_EQ(win->childAt(150, 95), nav->child(1));
   EXPECT_EQ(win->childAt(250, 85), group->child(1));
-  EXPECT_EQ(win->childAt(250, 55), group);  // in the padding
+  EXPECT_EQ(win->childAt(250, 55), group);   // in the padding
   EXPECT_EQ(win->childAt(50, 55), nullptr);  // off the window
   EXPECT_EQ(group->childAt(250, 145), group->child(3));
 }
@@ -234,8 +234,8 @@ TEST_F(Accessibility, ChangedSelectionIsAnnounced) {
   w.draw();
   EXPECT_FALSE(first->state().selected);
   EXPECT_TRUE(second->state().selected);
-  std::vector<std::pair<QAccessible::Event, QString>> expected = {{QAccessible::StateChanged, "General (new)"},
-                                                                  {QAccessible::StateChanged, "Looks (new)"}};
+  std::vector<std::pair<QAccessible::Event, QString>> expected = {
+      {QAccessible::StateChanged, "General (new)"}, {QAccessible::StateChanged, "Looks (new)"}};
   auto got = events();
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, expected);
@@ -247,9 +247,13 @@ TEST_F(Accessibility, FocusMovesAreAnnouncedOnceAfterTheFrame) {
   bool second = false;
   auto& w = open([&](ui::Window&, ui::App&) {
     auto s = screen(clicks, false, 0, focus);
-    if (!second) return s;
-    return ui::AnyElement(ui::div().size_full().child(std::move(s)).child(
-        ui::div().id("late").role(ui::Role::Button).track_focus(other).child("Later")));
+    if (!second)
+      return s;
+    return ui::AnyElement(
+        ui::div()
+            .size_full()
+            .child(std::move(s))
+            .child(ui::div().id("late").role(ui::Role::Button).track_focus(other).child("Later")));
   });
   EXPECT_TRUE(events().empty());
   EXPECT_EQ(root()->focusChild(), nullptr);
@@ -304,9 +308,14 @@ TEST_F(Accessibility, ChangedNamesAreAnnounced) {
 // A menu drawn on top, deferred from deep inside, is a child of the window.
 TEST_F(Accessibility, DeferredPopupsHangFromTheWindow) {
   open([&](ui::Window&, ui::App&) {
-    return ui::div().size_full().child(ui::div().role(ui::Role::Group).child(ui::div().role(ui::Role::Button).child("Open").child(
-        ui::deferred(ui::anchored().position({50, 60}).child(
-            ui::div().w(80).child(ui::div().role(ui::Role::MenuItem).w(80).h(20).child("Rename")))))));
+    return ui::div().size_full().child(
+        ui::div()
+            .role(ui::Role::Group)
+            .child(ui::div()
+                       .role(ui::Role::Button)
+                       .child("Open")
+                       .child(ui::deferred(ui::anchored().position({50, 60}).child(ui::div().w(80).child(
+                           ui::div().role(ui::Role::MenuItem).w(80).h(20).child("Rename")))))));
   });
   QAccessibleInterface* win = root();
   ASSERT_EQ(win->childCount(), 2);
@@ -369,7 +378,8 @@ TEST(AccessibleTree, KeysFollowIdsOrPlaces) {
   build(a, false);
   build(b, false);
   ASSERT_EQ(a.size(), 3u);
-  for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(a[i].key, b[i].key);
+  for (std::uint32_t i = 0; i < 3; ++i)
+    EXPECT_EQ(a[i].key, b[i].key);
   EXPECT_EQ(a[1].key, 42u);
   EXPECT_NE(a[0].key, a[2].key);
   build(b, true);

@@ -91,7 +91,8 @@ TEST_F(Entities, ObserverReturningFalseStops) {
   auto counter = app.new_entity<Counter>([] { return Counter{}; });
   int calls = 0;
   auto obs = app.observe(counter, [&](ui::Entity<Counter>, ui::App&) { return ++calls < 2; });
-  for (int i = 0; i < 4; ++i) counter.update(app, [](Counter&, ui::Context<Counter>& cx) { cx.notify(); });
+  for (int i = 0; i < 4; ++i)
+    counter.update(app, [](Counter&, ui::Context<Counter>& cx) { cx.notify(); });
   EXPECT_EQ(calls, 2);
 }
 
@@ -130,12 +131,13 @@ struct Listener {
 
 TEST_F(Entities, ConstructionCanSubscribeAndEntityListenersEndWithTheirOwner) {
   auto source = app.new_entity<Counter>([] { return Counter{}; });
-  auto listener = std::make_unique<ui::Entity<Listener>>(app.new_entity<Listener>([&](ui::Context<Listener>& cx) {
-    Listener l;
-    l.sub = cx.subscribe<Changed>(source, [](Listener& self, ui::Entity<Counter>, const Changed& ev,
-                                             ui::Context<Listener>&) { self.seen += ev.to; });
-    return l;
-  }));
+  auto listener =
+      std::make_unique<ui::Entity<Listener>>(app.new_entity<Listener>([&](ui::Context<Listener>& cx) {
+        Listener l;
+        l.sub = cx.subscribe<Changed>(source, [](Listener& self, ui::Entity<Counter>, const Changed& ev,
+                                                 ui::Context<Listener>&) { self.seen += ev.to; });
+        return l;
+      }));
   source.update(app, [](Counter&, ui::Context<Counter>& cx) { cx.emit(Changed{2}); });
   EXPECT_EQ(listener->read(app).seen, 2);
   auto weak = listener->downgrade();
@@ -152,9 +154,10 @@ TEST_F(Entities, WindowBoundStepsAreSkippedOnceTheWindowIsGone) {
   std::vector<std::string> log;
   auto listener = app.new_entity<Listener>([&](ui::Context<Listener>& cx) {
     Listener l;
-    l.sub = cx.subscribe_in<Changed>(source, handle, [&](Listener&, auto, const Changed& ev, ui::Window& w, auto&) {
-      log.push_back("event " + std::to_string(ev.to) + " in window " + std::to_string(w.handle().id));
-    });
+    l.sub = cx.subscribe_in<Changed>(
+        source, handle, [&](Listener&, auto, const Changed& ev, ui::Window& w, auto&) {
+          log.push_back("event " + std::to_string(ev.to) + " in window " + std::to_string(w.handle().id));
+        });
     return l;
   });
   app.defer_in(handle, [&](ui::Window&, ui::App&) { log.push_back("deferred"); });

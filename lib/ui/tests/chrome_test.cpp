@@ -46,7 +46,8 @@ TEST(Chrome, BadgeText) {
       {TaskbarBadge::of_count(18446744073709551615ull), "18446744073709551615"},
       {TaskbarBadge::dot(), "\u2022"},
   };
-  for (const auto& [badge, text] : cases) EXPECT_EQ(badge.text(), text);
+  for (const auto& [badge, text] : cases)
+    EXPECT_EQ(badge.text(), text);
   EXPECT_FALSE(TaskbarBadge::of_count(0).visible());
   EXPECT_TRUE(TaskbarBadge::dot().visible());
 }
@@ -62,7 +63,8 @@ struct ChromeWindow : ::testing::Test {
     ui::WindowOptions o;
     o.headless = true;
     o.background = background;
-    auto* w = app.window(ui::open_window(app, o, [](ui::Window&, ui::App&) { return ui::div().size_full(); }));
+    auto* w =
+        app.window(ui::open_window(app, o, [](ui::Window&, ui::App&) { return ui::div().size_full(); }));
     w->draw(true);
     return *w;
   }

@@ -30,11 +30,14 @@ struct Frames : ::testing::Test {
   static ui::MouseDownEvent down(float x, float y, int clicks = 1) {
     return ui::MouseDownEvent{ui::MouseButton::Left, {x, y}, {}, clicks};
   }
-  static ui::MouseUpEvent up(float x, float y) { return ui::MouseUpEvent{ui::MouseButton::Left, {x, y}, {}, 1}; }
+  static ui::MouseUpEvent up(float x, float y) {
+    return ui::MouseUpEvent{ui::MouseButton::Left, {x, y}, {}, 1};
+  }
   static std::vector<ui::QuadCmd> quads(const ui::Window& w) {
     std::vector<ui::QuadCmd> out;
     for (const auto& c : w.display_list().cmds)
-      if (auto* q = std::get_if<ui::QuadCmd>(&c)) out.push_back(*q);
+      if (auto* q = std::get_if<ui::QuadCmd>(&c))
+        out.push_back(*q);
     return out;
   }
 };
@@ -44,14 +47,17 @@ TEST_F(Frames, MouseListenersCaptureInPaintOrderAndBubbleInReverse) {
   std::vector<std::string> log;
   std::string stop_at;
   auto node = [&](std::string name, ui::Div d) {
-    return d.capture_any_mouse_down([&, name](auto&, ui::Window&, ui::App&) { log.push_back("capture " + name); })
+    return d
+        .capture_any_mouse_down([&, name](auto&, ui::Window&, ui::App&) { log.push_back("capture " + name); })
         .on_mouse_down(ui::MouseButton::Left, [&, name](auto&, ui::Window& w, ui::App&) {
           log.push_back("bubble " + name);
-          if (name == stop_at) w.stop_propagation();
+          if (name == stop_at)
+            w.stop_propagation();
         });
   };
   auto& w = open([&](ui::Window&, ui::App&) {
-    return node("root", ui::div().size_full().child(node("outer", ui::div().size(200).child(node("inner", ui::div().size(100))))));
+    return node("root", ui::div().size_full().child(
+                            node("outer", ui::div().size(200).child(node("inner", ui::div().size(100))))));
   });
   struct Case {
     std::string stop;
@@ -73,7 +79,8 @@ TEST_F(Frames, MouseListenersCaptureInPaintOrderAndBubbleInReverse) {
   log.clear();
   stop_at.clear();
   w.dispatch_mouse_down(down(150, 150));  // outside the inner box: it hears only the capture phase
-  EXPECT_EQ(log, (std::vector<std::string>{"capture root", "capture outer", "capture inner", "bubble outer", "bubble root"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"capture root", "capture outer", "capture inner", "bubble outer",
+                                           "bubble root"}));
 }
 
 TEST_F(Frames, BlockingHitboxHidesWhatIsBeneath) {
@@ -81,11 +88,11 @@ TEST_F(Frames, BlockingHitboxHidesWhatIsBeneath) {
   auto& w = open([&](ui::Window&, ui::App&) {
     return ui::div()
         .size_full()
-        .child(ui::div().size(200).on_mouse_down(ui::MouseButton::Left, [&](auto&, auto&, auto&) { log.push_back("under"); }))
+        .child(ui::div().size(200).on_mouse_down(ui::MouseButton::Left,
+                                                 [&](auto&, auto&, auto&) { log.push_back("under"); }))
         .child(ui::div().absolute().left(50).top(50).size(100).block_mouse())
-        .child(ui::div().absolute().left(100).top(100).size(100).on_mouse_down(ui::MouseButton::Left, [&](auto&, auto&, auto&) {
-          log.push_back("see-through");
-        }));
+        .child(ui::div().absolute().left(100).top(100).size(100).on_mouse_down(
+            ui::MouseButton::Left, [&](auto&, auto&, auto&) { log.push_back("see-through"); }));
   });
   w.dispatch_mouse_down(down(120, 120));  // under all three: the last one does not block
   w.dispatch_mouse_down(down(60, 60));    // on the blocker only
@@ -96,10 +103,13 @@ TEST_F(Frames, BlockingHitboxHidesWhatIsBeneath) {
 TEST_F(Frames, DeferredLayersPaintAfterContentByPriorityAndTakeThePointerFirst) {
   std::vector<std::string> log;
   auto box = [&](std::string name, std::uint32_t color) {
-    return ui::div().size(50).bg(ui::rgb(color)).on_mouse_down(ui::MouseButton::Left, [&, name](auto&, ui::Window& w, auto&) {
-      log.push_back(name);
-      w.stop_propagation();
-    });
+    return ui::div()
+        .size(50)
+        .bg(ui::rgb(color))
+        .on_mouse_down(ui::MouseButton::Left, [&, name](auto&, ui::Window& w, auto&) {
+          log.push_back(name);
+          w.stop_propagation();
+        });
   };
   auto& w = open([&](ui::Window&, ui::App&) {
     return ui::div()
@@ -124,9 +134,9 @@ TEST_F(Frames, AnchoredSnapsInsideTheWindow) {
     ui::Point expected;
   };
   const Case cases[] = {
-      {{390, 290}, ui::Corner::TopLeft, {292, 242}},    // pushed back 8 px inside
-      {{100, 100}, ui::Corner::BottomRight, {8, 50}},   // 100-100 < 8
-      {{150, 120}, ui::Corner::TopLeft, {150, 120}},    // fits as asked
+      {{390, 290}, ui::Corner::TopLeft, {292, 242}},   // pushed back 8 px inside
+      {{100, 100}, ui::Corner::BottomRight, {8, 50}},  // 100-100 < 8
+      {{150, 120}, ui::Corner::TopLeft, {150, 120}},   // fits as asked
       {{150, 120}, ui::Corner::TopRight, {50, 120}},
   };
   for (const auto& c : cases) {
@@ -185,15 +195,14 @@ TEST_F(Frames, IdsOfDifferentKindsDoNotCollide) {
 TEST_F(Frames, ClicksCountAndHoverAndActiveStylesFollowThePointer) {
   std::vector<int> clicks;
   auto& w = open([&](ui::Window&, ui::App&) {
-    return ui::div().size_full().child(ui::div()
-                                           .id("button")
-                                           .size(100)
-                                           .bg(ui::rgb(0x111111))
-                                           .hover([](auto& s) { s.bg(ui::rgb(0x222222)); })
-                                           .active([](auto& s) { s.bg(ui::rgb(0x333333)); })
-                                           .on_click([&](const ui::ClickEvent& e, auto&, auto&) {
-                                             clicks.push_back(e.down.click_count);
-                                           }));
+    return ui::div().size_full().child(
+        ui::div()
+            .id("button")
+            .size(100)
+            .bg(ui::rgb(0x111111))
+            .hover([](auto& s) { s.bg(ui::rgb(0x222222)); })
+            .active([](auto& s) { s.bg(ui::rgb(0x333333)); })
+            .on_click([&](const ui::ClickEvent& e, auto&, auto&) { clicks.push_back(e.down.click_count); }));
   });
   auto bg = [&] { return quads(w).at(0).background; };
   EXPECT_EQ(bg(), ui::rgb(0x111111));
@@ -220,10 +229,8 @@ TEST_F(Frames, ClicksCountAndHoverAndActiveStylesFollowThePointer) {
 
 TEST_F(Frames, GroupHoverStylesDescendants) {
   auto& w = open([&](ui::Window&, ui::App&) {
-    return ui::div().size_full().child(
-        ui::div().group("row").size(100).child(ui::div().size(10).invisible().bg(ui::white()).group_hover("row", [](auto& s) {
-          s.visible();
-        })));
+    return ui::div().size_full().child(ui::div().group("row").size(100).child(
+        ui::div().size(10).invisible().bg(ui::white()).group_hover("row", [](auto& s) { s.visible(); })));
   });
   EXPECT_TRUE(quads(w).empty());
   w.dispatch_mouse_move(ui::MouseMoveEvent{{50, 50}});
@@ -234,7 +241,8 @@ TEST_F(Frames, GroupHoverStylesDescendants) {
 TEST_F(Frames, ScrollContainerMovesItsContentWithinLimits) {
   auto& w = open([&](ui::Window&, ui::App&) {
     auto list = ui::div().id("list").flex_col().h(100).w(100).overflow_y_scroll();
-    for (int i = 0; i < 10; ++i) list.child(ui::div().h(30).flex_shrink_0().bg(ui::rgb(0x100 * i + 1)));
+    for (int i = 0; i < 10; ++i)
+      list.child(ui::div().h(30).flex_shrink_0().bg(ui::rgb(0x100 * i + 1)));
     return ui::div().size_full().child(std::move(list));
   });
   // Rows wholly outside the view are not painted at all.
@@ -281,16 +289,20 @@ TEST_F(Frames, MovedFromElementsAndMissingIdsStopWithAMessage) {
   auto kept = ui::div().h(10);
   ui::AnyElement taken = std::move(kept);
   kept = ui::div().w(30).h(20);
-  auto& w = open([&](ui::Window&, ui::App&) { return ui::div().child(ui::div().w(30).h(20).bg(ui::rgb(0x00ff00))); });
+  auto& w = open(
+      [&](ui::Window&, ui::App&) { return ui::div().child(ui::div().w(30).h(20).bg(ui::rgb(0x00ff00))); });
   EXPECT_EQ(quads(w).size(), 1u);
 
   struct Case {
     std::function<ui::Div()> build;
     const char* message;
   } cases[] = {
-      {[] { return ui::div().size_full().on_click([](auto&, auto&, auto&) {}); }, "on_click needs an element id"},
-      {[] { return ui::div().size_full().active([](auto& s) { s.bg(ui::rgb(0)); }); }, "active needs an element id"},
-      {[] { return ui::div().size_full().on_hover([](bool, auto&, auto&) {}); }, "on_hover needs an element id"},
+      {[] { return ui::div().size_full().on_click([](auto&, auto&, auto&) {}); },
+       "on_click needs an element id"},
+      {[] { return ui::div().size_full().active([](auto& s) { s.bg(ui::rgb(0)); }); },
+       "active needs an element id"},
+      {[] { return ui::div().size_full().on_hover([](bool, auto&, auto&) {}); },
+       "on_hover needs an element id"},
   };
   for (const auto& c : cases) {
     EXPECT_DEATH(
@@ -341,10 +353,13 @@ TEST_F(Frames, DraggedPayloadReachesTheDropTargetOfItsType) {
   auto& w = open([&](ui::Window&, ui::App&) {
     return ui::div()
         .size_full()
-        .child(ui::div().id("source").size(50).on_drag<int>(42, [](const int&, auto&, auto&) {
-          return ui::AnyElement(ui::div().size(20).bg(ui::white()));
-        }))
-        .child(ui::div().absolute().left(200).size(100).bg(ui::rgb(0x010101))
+        .child(ui::div().id("source").size(50).on_drag<int>(
+            42, [](const int&, auto&, auto&) { return ui::AnyElement(ui::div().size(20).bg(ui::white())); }))
+        .child(ui::div()
+                   .absolute()
+                   .left(200)
+                   .size(100)
+                   .bg(ui::rgb(0x010101))
                    .drag_over<int>([](auto& s) { s.bg(ui::rgb(0x020202)); })
                    .on_drop<int>([&](const int& v, auto&, auto&) { dropped.push_back(v); })
                    .on_drop<std::string>([&](const std::string& s, auto&, auto&) { wrong.push_back(s); }));
@@ -382,7 +397,8 @@ TEST_F(Frames, LongPressCarriesItsTakenMark) {
 TEST_F(Frames, FilesDroppedOnAnElementReachIt) {
   std::vector<std::string> paths;
   auto& w = open([&](ui::Window&, ui::App&) {
-    return ui::div().size_full().on_file_drop([&](const ui::FileDropEvent& e, auto&, auto&) { paths = e.paths; });
+    return ui::div().size_full().on_file_drop(
+        [&](const ui::FileDropEvent& e, auto&, auto&) { paths = e.paths; });
   });
   w.dispatch_file_drop(ui::FileDropEvent{{5, 5}, {"/tmp/a.png", "/tmp/b.txt"}});
   EXPECT_EQ(paths, (std::vector<std::string>{"/tmp/a.png", "/tmp/b.txt"}));
@@ -392,12 +408,12 @@ TEST_F(Frames, AnimationsFollowTheClockAndKeepFramesComing) {
   std::vector<float> opacities;
   ui::ElementId id = "fade";
   auto& w = open([&](ui::Window&, ui::App&) {
-    return ui::div().size_full().child(ui::with_animation<ui::Div>(
-        id, ui::div().size(10).bg(ui::white()), ui::Animation(100ms, ui::easing::linear),
-        [&](ui::Div d, float t) {
-          opacities.push_back(t);
-          return std::move(d.opacity(t));
-        }));
+    return ui::div().size_full().child(ui::with_animation<ui::Div>(id, ui::div().size(10).bg(ui::white()),
+                                                                   ui::Animation(100ms, ui::easing::linear),
+                                                                   [&](ui::Div d, float t) {
+                                                                     opacities.push_back(t);
+                                                                     return std::move(d.opacity(t));
+                                                                   }));
   });
   EXPECT_TRUE(w.animation_requested());
   dispatcher->advance_clock(25ms);
@@ -462,11 +478,13 @@ TEST_F(Frames, TextMeasuresWhatItPaintsAndTruncatesWithAnEllipsis) {
         .items_start()
         .font_family("DejaVu Sans")
         .child(ui::div().id("wrap").w(120).child(ui::text("the quick brown fox jumps over the lazy dog")))
-        .child(ui::div().id("cut").w(120).child(ui::text("the quick brown fox jumps over the lazy dog").truncate()));
+        .child(ui::div().id("cut").w(120).child(
+            ui::text("the quick brown fox jumps over the lazy dog").truncate()));
   });
   std::vector<const ui::TextCmd*> texts;
   for (const auto& c : w.display_list().cmds)
-    if (auto* t = std::get_if<ui::TextCmd>(&c)) texts.push_back(t);
+    if (auto* t = std::get_if<ui::TextCmd>(&c))
+      texts.push_back(t);
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_GT(texts[0]->text->line_count(), 1u);
   EXPECT_LE(texts[0]->text->size().width, 120);
@@ -482,8 +500,9 @@ TEST_F(Frames, TextMeasuresWhatItPaintsAndTruncatesWithAnEllipsis) {
 // must be what laying it out at that width gives.
 TEST_F(Frames, OneLineTextWrappedWhereItFitsKeepsItsSize) {
   ui::TextSystem texts;
-  const std::vector<std::string> samples = {"deploy the review", "trailing space ", "two  spaces and\ttab",
-                                            "\u05e9\u05dc\u05d5\u05dd world", "\u4f60\u597d\u4e16\u754c", "x"};
+  const std::vector<std::string> samples = {"deploy the review",        "trailing space ",
+                                            "two  spaces and\ttab",     "\u05e9\u05dc\u05d5\u05dd world",
+                                            "\u4f60\u597d\u4e16\u754c", "x"};
   const std::vector<ui::Font> fonts = {{"DejaVu Sans", 13, 400, false}, {"DejaVu Sans", 11.5f, 700, true}};
   for (const auto& text : samples) {
     for (const auto& font : fonts) {
@@ -520,7 +539,8 @@ TEST_F(Frames, ChangedTextOrStyleRelaysTheFrame) {
   });
   auto after_top = [&] {
     for (const auto& q : quads(w))
-      if (q.bounds.size == (ui::Size{10, 10})) return q.bounds.top();
+      if (q.bounds.size == (ui::Size{10, 10}))
+        return q.bounds.top();
     ADD_FAILURE() << "the box after the text was not painted";
     return -1.f;
   };
@@ -546,7 +566,11 @@ TEST_F(Frames, FocusMovesInTabOrder) {
   b.tab_stop().tab_index(-1);
   c.tab_stop();
   auto& w = open([&](ui::Window&, ui::App&) {
-    return ui::div().size_full().child(ui::div().track_focus(a)).child(ui::div().track_focus(b)).child(ui::div().track_focus(c));
+    return ui::div()
+        .size_full()
+        .child(ui::div().track_focus(a))
+        .child(ui::div().track_focus(b))
+        .child(ui::div().track_focus(c));
   });
   std::vector<bool> order;
   w.focus_next();
@@ -568,7 +592,9 @@ namespace {
 struct Field : ui::InputHandler {
   std::u16string text;
   std::optional<ui::Utf16Range> marked;
-  std::optional<ui::Utf16Range> selected_text_range() override { return ui::Utf16Range{text.size(), text.size()}; }
+  std::optional<ui::Utf16Range> selected_text_range() override {
+    return ui::Utf16Range{text.size(), text.size()};
+  }
   std::optional<ui::Utf16Range> marked_text_range() override { return marked; }
   std::string text_for_range(ui::Utf16Range) override { return {}; }
   void replace_text_in_range(std::optional<ui::Utf16Range> range, std::string_view s) override {
@@ -576,7 +602,8 @@ struct Field : ui::InputHandler {
     text.replace(r.start, r.end - r.start, std::u16string(s.begin(), s.end()));
     marked.reset();
   }
-  void replace_and_mark_text_in_range(std::optional<ui::Utf16Range> range, std::string_view s,
+  void replace_and_mark_text_in_range(std::optional<ui::Utf16Range> range,
+                                      std::string_view s,
                                       std::optional<ui::Utf16Range>) override {
     replace_text_in_range(range, s);
     const auto end = range.value_or(ui::Utf16Range{text.size() - s.size(), 0}).start + s.size();
@@ -592,7 +619,9 @@ TEST_F(Frames, TypedTextReachesTheFocusedInputHandler) {
   ui::FocusHandle focus;
   auto& w = open([&](ui::Window&, ui::App&) {
     return ui::div().size_full().track_focus(focus).child(
-        ui::canvas(nullptr, [&](const ui::Bounds&, ui::Window& win, ui::App&) { win.handle_input(focus, field); }).size(10));
+        ui::canvas(nullptr, [&](const ui::Bounds&, ui::Window& win, ui::App&) {
+          win.handle_input(focus, field);
+        }).size(10));
   });
   ui::Keystroke a{{}, "a", "a", {}};
   EXPECT_FALSE(w.dispatch_key_down(ui::KeyDownEvent{a}));  // nothing focused
@@ -642,7 +671,8 @@ TEST_F(Frames, ChangesWhileDrawingAskForAnotherFrame) {
   auto& w = open([&](ui::Window&, ui::App& a) {
     // A view that changes state while it renders (the first time only).
     flag.update(a, [](Flag& f, ui::Context<Flag>& cx) {
-      if (f.renders++ == 0) cx.notify();
+      if (f.renders++ == 0)
+        cx.notify();
     });
     return ui::div().size_full();
   });
@@ -653,14 +683,17 @@ TEST_F(Frames, ChangesWhileDrawingAskForAnotherFrame) {
 }
 
 TEST_F(Frames, ProfilerCountsFramesAndTheirDrawTimes) {
-  auto& w = open([&](ui::Window&, ui::App&) { return ui::div().size_full().child(ui::div().size(10).bg(ui::white())); });
+  auto& w = open(
+      [&](ui::Window&, ui::App&) { return ui::div().size_full().child(ui::div().size(10).bg(ui::white())); });
   w.set_profiling(true);
-  for (int i = 0; i < 5; ++i) w.draw(true);
+  for (int i = 0; i < 5; ++i)
+    w.draw(true);
   const auto stats = w.frame_stats();
   EXPECT_EQ(stats.frames, 5u);
   EXPECT_EQ(w.frame_samples().size(), 5u);
   std::size_t bucketed = 0;
-  for (auto n : stats.histogram) bucketed += n;
+  for (auto n : stats.histogram)
+    bucketed += n;
   EXPECT_EQ(bucketed, 5u);
   EXPECT_LE(stats.p50_ms, stats.max_ms);
 }

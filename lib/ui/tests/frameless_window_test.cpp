@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -7,13 +10,10 @@
 #include <QTest>
 #include <QWindow>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #ifdef ZEL_UI_TEST_XCB
 #include <xcb/xcb.h>
@@ -34,7 +34,8 @@ using namespace std::chrono_literals;
 std::optional<std::string> find_xvfb() {
   for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
     const auto path = std::filesystem::path(dir) / "Xvfb";
-    if (std::filesystem::exists(path)) return path.string();
+    if (std::filesystem::exists(path))
+      return path.string();
   }
   return std::nullopt;
 }
@@ -45,11 +46,13 @@ class Xvfb {
   // test binaries running side by side never race for one.
   bool start(const std::string& binary) {
     int fds[2];
-    if (pipe(fds) != 0) return false;
-    std::vector<std::string> args = {binary, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x800x24",
-                                     "-nolisten", "tcp"};
+    if (pipe(fds) != 0)
+      return false;
+    std::vector<std::string> args = {
+        binary, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+      argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -65,7 +68,8 @@ class Xvfb {
     // The number arrives once the server accepts connections; end of file: it failed.
     std::string number;
     char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+      number += c;
     close(fds[0]);
     if (number.empty()) {
       stop();
@@ -75,7 +79,8 @@ class Xvfb {
     return true;
   }
   void stop() {
-    if (pid_ <= 0) return;
+    if (pid_ <= 0)
+      return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
     pid_ = 0;
@@ -92,7 +97,8 @@ template <class F>
 bool wait_for(F done) {
   for (int i = 0; i < 1000; ++i) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (done()) return true;
+    if (done())
+      return true;
     std::this_thread::sleep_for(5ms);
   }
   return done();
@@ -103,8 +109,10 @@ class RealWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto binary = find_xvfb();
-    if (!binary) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test needs it";
-    if (!server_.start(*binary)) GTEST_SKIP() << "Xvfb did not start; the real-window test needs an X server";
+    if (!binary)
+      GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the real-window test needs it";
+    if (!server_.start(*binary))
+      GTEST_SKIP() << "Xvfb did not start; the real-window test needs an X server";
     setenv("DISPLAY", server_.display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     qapp_ = std::make_unique<QGuiApplication>(argc_, argv_);
@@ -135,34 +143,38 @@ TEST_F(FramelessWindow, DragsResizesMaximisesAndCloses) {
     options.position = ui::Point{100, 100};
     int closes = 0;
     const auto handle = ui::open_window(app, options, [&](ui::Window&, ui::App&) {
-      return ui::div().size_full().flex_col().bg(ui::white()).child(
-          ui::div()
-              .id("title-bar")
-              .h(40)
-              .w_full()
-              .flex_row()
-              .bg(ui::rgb(0xdddddd))
-              .on_mouse_down(ui::MouseButton::Left,
-                             [](const ui::MouseDownEvent& e, ui::Window& w, ui::App&) {
-                               if (e.click_count == 2) {
-                                 w.zoom();
-                               } else {
-                                 w.start_window_move();
-                               }
-                             })
-              .child(ui::div()
-                         .id("close")
-                         .role(ui::Role::Button)
-                         .accessible_name("Close")
-                         .ml_auto()
-                         .w(46)
-                         .h_full()
-                         .bg(ui::rgb(0xc42b1c))
-                         .on_mouse_down(ui::MouseButton::Left, [](auto&, ui::Window& w, auto&) { w.stop_propagation(); })
-                         .on_click([&](auto&, ui::Window& w, ui::App& a) {
-                           ++closes;
-                           a.remove_window(w.handle());
-                         })));
+      return ui::div()
+          .size_full()
+          .flex_col()
+          .bg(ui::white())
+          .child(ui::div()
+                     .id("title-bar")
+                     .h(40)
+                     .w_full()
+                     .flex_row()
+                     .bg(ui::rgb(0xdddddd))
+                     .on_mouse_down(ui::MouseButton::Left,
+                                    [](const ui::MouseDownEvent& e, ui::Window& w, ui::App&) {
+                                      if (e.click_count == 2) {
+                                        w.zoom();
+                                      } else {
+                                        w.start_window_move();
+                                      }
+                                    })
+                     .child(ui::div()
+                                .id("close")
+                                .role(ui::Role::Button)
+                                .accessible_name("Close")
+                                .ml_auto()
+                                .w(46)
+                                .h_full()
+                                .bg(ui::rgb(0xc42b1c))
+                                .on_mouse_down(ui::MouseButton::Left,
+                                               [](auto&, ui::Window& w, auto&) { w.stop_propagation(); })
+                                .on_click([&](auto&, ui::Window& w, ui::App& a) {
+                                  ++closes;
+                                  a.remove_window(w.handle());
+                                })));
     });
     ui::Window* window = app.window(handle);
     auto* qw = dynamic_cast<QWindow*>(window->platform());
@@ -175,7 +187,7 @@ TEST_F(FramelessWindow, DragsResizesMaximisesAndCloses) {
     const auto settle = [&](QSize size) {
       const bool sized = wait_for([&] {
         return qw->size() == size && window->viewport_size() == ui::Size{static_cast<float>(size.width()),
-                                                                          static_cast<float>(size.height())};
+                                                                         static_cast<float>(size.height())};
       });
       window->draw(true);
       return sized;
@@ -260,12 +272,15 @@ TEST_F(FramelessWindow, DragsResizesMaximisesAndCloses) {
           committed += s;
           preedit.clear();
         }
-        void replace_and_mark_text_in_range(std::optional<ui::Utf16Range>, std::string_view s,
+        void replace_and_mark_text_in_range(std::optional<ui::Utf16Range>,
+                                            std::string_view s,
                                             std::optional<ui::Utf16Range>) override {
           preedit = s;
         }
         void unmark_text() override { preedit.clear(); }
-        std::optional<ui::Bounds> bounds_for_range(ui::Utf16Range) override { return ui::Bounds{{12, 50}, {1, 16}}; }
+        std::optional<ui::Bounds> bounds_for_range(ui::Utf16Range) override {
+          return ui::Bounds{{12, 50}, {1, 16}};
+        }
         std::optional<std::size_t> character_index_for_point(ui::Point) override { return 0; }
       };
       auto field = std::make_shared<Field>();
@@ -331,8 +346,8 @@ class FakeDesktop {
 
  private:
   xcb_atom_t intern(const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+        c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
     const xcb_atom_t atom = r ? r->atom : 0;
     std::free(r);
     return atom;
@@ -353,7 +368,8 @@ TEST_F(WindowChrome, BackgroundFollowsWhatTheDesktopOffers) {
     options.size = {300, 200};
     options.position = ui::Point{50, 50};
     options.background = ui::WindowBackground::Blurred;
-    const auto handle = ui::open_window(app, options, [](ui::Window&, ui::App&) { return ui::div().size_full(); });
+    const auto handle =
+        ui::open_window(app, options, [](ui::Window&, ui::App&) { return ui::div().size_full(); });
     ui::Window* window = app.window(handle);
     auto* qw = dynamic_cast<QWindow*>(window->platform());
     ASSERT_NE(qw, nullptr);
@@ -421,7 +437,8 @@ TEST_F(WindowKinds, DesktopCloseIsAskedAndPopupsFloatWithoutFocus) {
   for (const auto& c : cases) {
     ui::WindowOptions o;
     o.kind = c.kind;
-    if (c.with_parent) o.parent = main;
+    if (c.with_parent)
+      o.parent = main;
     QWindow* q = native(open(o));
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->type(), Qt::Tool);
@@ -435,7 +452,8 @@ TEST_F(WindowKinds, DesktopCloseIsAskedAndPopupsFloatWithoutFocus) {
   app.window(main)->on_should_close([&](ui::Window&, ui::App&) { return allow; });
   app.window(main)->on_closed([&](ui::Window&, ui::App&) { closed = true; });
   EXPECT_FALSE(native(main)->close());
-  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  for (int i = 0; i < 20; ++i)
+    QCoreApplication::processEvents();
   ASSERT_NE(app.window(main), nullptr);
   EXPECT_TRUE(native(main)->isVisible());
   EXPECT_FALSE(closed);

@@ -17,7 +17,9 @@ namespace {
 
 using namespace test_actions;
 
-ui::Keystroke typed(std::string key, ui::Modifiers m, std::optional<std::string> ch = {},
+ui::Keystroke typed(std::string key,
+                    ui::Modifiers m,
+                    std::optional<std::string> ch = {},
                     std::optional<std::string> position = {}) {
   return ui::Keystroke{m, std::move(key), std::move(ch), std::move(position)};
 }
@@ -119,8 +121,10 @@ TEST(Keystrokes, PlatformKeysMatchTheirBindings) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const auto typed = ui::detail::keystroke_from_qt(c.key, c.text, c.mods, c.scan);
-    for (const char* b : c.fires) EXPECT_TRUE(ui::Keymap::keystroke_matches(*ui::Keystroke::parse(b), typed)) << b;
-    for (const char* b : c.not_fires) EXPECT_FALSE(ui::Keymap::keystroke_matches(*ui::Keystroke::parse(b), typed)) << b;
+    for (const char* b : c.fires)
+      EXPECT_TRUE(ui::Keymap::keystroke_matches(*ui::Keystroke::parse(b), typed)) << b;
+    for (const char* b : c.not_fires)
+      EXPECT_FALSE(ui::Keymap::keystroke_matches(*ui::Keystroke::parse(b), typed)) << b;
   }
 }
 
@@ -128,15 +132,22 @@ TEST(ContextPredicates, IdentifiersNotAndOrAndDescendants) {
   auto ctx = [](std::string s) { return *ui::KeyContext::parse(s); };
   const std::vector<ui::KeyContext> path = {ctx("Zel"), ctx("Composer"), ctx("RichText RichTextParagraph")};
   std::vector<const ui::KeyContext*> stack;
-  for (auto& c : path) stack.push_back(&c);
+  for (auto& c : path)
+    stack.push_back(&c);
   struct Case {
     const char* predicate;
     bool holds;
   };
   const Case cases[] = {
-      {"RichText", true},        {"Composer", false},          {"!Composer", true},
-      {"RichText && RichTextParagraph", true}, {"RichText && Channel", false}, {"Channel || RichText", true},
-      {"Composer > RichText", true},           {"Channel > RichText", false},  {"Zel > (RichText && !Link)", true},
+      {"RichText", true},
+      {"Composer", false},
+      {"!Composer", true},
+      {"RichText && RichTextParagraph", true},
+      {"RichText && Channel", false},
+      {"Channel || RichText", true},
+      {"Composer > RichText", true},
+      {"Channel > RichText", false},
+      {"Zel > (RichText && !Link)", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.predicate);
@@ -152,7 +163,8 @@ TEST(ContextPredicates, IdentifiersNotAndOrAndDescendants) {
 
 TEST(Keymap, BatchesFailWholeOnABadBinding) {
   ui::Keymap keymap;
-  auto bad = keymap.add_bindings({{"ctrl-s", std::make_shared<Save>(), ""}, {"hyper-x", std::make_shared<Save>(), ""}});
+  auto bad = keymap.add_bindings(
+      {{"ctrl-s", std::make_shared<Save>(), ""}, {"hyper-x", std::make_shared<Save>(), ""}});
   ASSERT_FALSE(bad);
   EXPECT_TRUE(bad.error().starts_with("invalid key binding `hyper-x`")) << bad.error();
   EXPECT_TRUE(keymap.bindings().empty());
@@ -186,22 +198,26 @@ struct Dispatch : ::testing::Test {
           .key_context("Zel")
           .size_full()
           .on_action<Save>([this](const Save&, auto&, auto&) { log.push_back("root save"); })
-          .child(ui::div()
-                     .key_context("Composer")
-                     .on_action<Enter>([this](const Enter&, auto&, auto&) { log.push_back("composer enter"); })
-                     .child(ui::div()
-                                .key_context("RichText")
-                                .track_focus(editor)
-                                .on_action<Newline>([this](const Newline&, ui::Window& w, auto&) {
-                                  log.push_back("editor newline");
-                                  if (editor_propagates_enter) w.propagate();
-                                })))
+          .child(
+              ui::div()
+                  .key_context("Composer")
+                  .on_action<Enter>([this](const Enter&, auto&, auto&) { log.push_back("composer enter"); })
+                  .child(ui::div()
+                             .key_context("RichText")
+                             .track_focus(editor)
+                             .on_action<Newline>([this](const Newline&, ui::Window& w, auto&) {
+                               log.push_back("editor newline");
+                               if (editor_propagates_enter)
+                                 w.propagate();
+                             })))
           .child(ui::div().track_focus(other));
     }));
     w->draw(true);
     return *w;
   }
-  void bind(std::vector<ui::BindingSpec> batch) { ASSERT_TRUE(app.default_global<ui::Keymap>().add_bindings(batch)); }
+  void bind(std::vector<ui::BindingSpec> batch) {
+    ASSERT_TRUE(app.default_global<ui::Keymap>().add_bindings(batch));
+  }
   static ui::KeyDownEvent key(const char* text) { return ui::KeyDownEvent{*ui::Keystroke::parse(text)}; }
 };
 
@@ -214,9 +230,10 @@ TEST_F(Dispatch, DeepestContextWinsThenLaterBindingAndHandlersMayPropagate) {
   w.draw();
   EXPECT_TRUE(w.dispatch_key_down(key("enter")));
   editor_propagates_enter = true;
-  EXPECT_TRUE(w.dispatch_key_down(key("enter")));  // the editor hands Enter on to the composer
+  EXPECT_TRUE(w.dispatch_key_down(key("enter")));   // the editor hands Enter on to the composer
   EXPECT_TRUE(w.dispatch_key_down(key("ctrl-s")));  // equal depth: the later binding first
-  EXPECT_EQ(log, (std::vector<std::string>{"editor newline", "editor newline", "composer enter", "composer enter"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"editor newline", "editor newline", "composer enter",
+                                           "composer enter"}));
   EXPECT_TRUE(w.is_action_available(Save{}));
   // Lookup for display: the binding that would win here comes first.
   auto shown = w.bindings_for_action(Enter{});
@@ -232,14 +249,17 @@ TEST_F(Dispatch, DeepestContextWinsThenLaterBindingAndHandlersMayPropagate) {
 }
 
 TEST_F(Dispatch, BindingsForAnActionAreLookedUpWhereAGivenHandleIs) {
-  bind({{"enter", std::make_shared<Enter>(), "Composer"}, {"ctrl-n", std::make_shared<Newline>(), "RichText"}});
-  bind({{"ctrl-s", std::make_shared<Save>(), "Zel"}, {"alt-s", std::make_shared<Save>(), "Composer > RichText"}});
+  bind({{"enter", std::make_shared<Enter>(), "Composer"},
+        {"ctrl-n", std::make_shared<Newline>(), "RichText"}});
+  bind({{"ctrl-s", std::make_shared<Save>(), "Zel"},
+        {"alt-s", std::make_shared<Save>(), "Composer > RichText"}});
   auto& w = open();
   other.focus(w);
   w.draw();
   auto labels = [](const std::vector<const ui::KeyBinding*>& found) {
     std::vector<std::string> out;
-    for (const auto* b : found) out.push_back(ui::keystroke_label(b->keystrokes[0]));
+    for (const auto* b : found)
+      out.push_back(ui::keystroke_label(b->keystrokes[0]));
     return out;
   };
   // Where the editor is, whatever holds the focus now; deepest context first.
@@ -280,11 +300,14 @@ TEST_F(Dispatch, KeyListenersRunWhenNoBindingTakesTheKey) {
   auto* win = app.window(ui::open_window(app, o, [&](ui::Window&, ui::App&) {
     return ui::div()
         .size_full()
-        .capture_key_down([&](const ui::KeyDownEvent& e, auto&, auto&) { keys.push_back("capture " + e.keystroke.key); })
-        .on_key_down([&](const ui::KeyDownEvent& e, auto&, auto&) { keys.push_back("root " + e.keystroke.key); })
+        .capture_key_down(
+            [&](const ui::KeyDownEvent& e, auto&, auto&) { keys.push_back("capture " + e.keystroke.key); })
+        .on_key_down(
+            [&](const ui::KeyDownEvent& e, auto&, auto&) { keys.push_back("root " + e.keystroke.key); })
         .child(ui::div().track_focus(field).on_key_down([&](const ui::KeyDownEvent& e, ui::Window& w, auto&) {
           keys.push_back("field " + e.keystroke.key);
-          if (e.keystroke.key == "left") w.stop_propagation();
+          if (e.keystroke.key == "left")
+            w.stop_propagation();
         }));
   }));
   (void)w;
@@ -293,7 +316,8 @@ TEST_F(Dispatch, KeyListenersRunWhenNoBindingTakesTheKey) {
   win->draw();
   win->dispatch_key_down(key("left"));
   win->dispatch_key_down(key("home"));
-  EXPECT_EQ(keys, (std::vector<std::string>{"capture left", "field left", "capture home", "field home", "root home"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"capture left", "field left", "capture home", "field home",
+                                            "root home"}));
 }
 
 }  // namespace

@@ -20,26 +20,38 @@
 namespace {
 
 ui::Length css_length(const QString& v) {
-  if (v == "auto") return ui::auto_size();
-  if (v.endsWith("%")) return ui::relative(v.chopped(1).toFloat() / 100.f);
-  if (v.endsWith("px")) return ui::px(v.chopped(2).toFloat());
+  if (v == "auto")
+    return ui::auto_size();
+  if (v.endsWith("%"))
+    return ui::relative(v.chopped(1).toFloat() / 100.f);
+  if (v.endsWith("px"))
+    return ui::px(v.chopped(2).toFloat());
   return ui::px(v.toFloat());
 }
 
 ui::Align css_align(const QString& v) {
-  if (v == "flex-start" || v == "start") return ui::Align::Start;
-  if (v == "flex-end" || v == "end") return ui::Align::End;
-  if (v == "center") return ui::Align::Center;
+  if (v == "flex-start" || v == "start")
+    return ui::Align::Start;
+  if (v == "flex-end" || v == "end")
+    return ui::Align::End;
+  if (v == "center")
+    return ui::Align::Center;
   return ui::Align::Stretch;
 }
 
 ui::Justify css_justify(const QString& v) {
-  if (v == "flex-end" || v == "end") return ui::Justify::End;
-  if (v == "center") return ui::Justify::Center;
-  if (v == "space-between") return ui::Justify::SpaceBetween;
-  if (v == "space-around") return ui::Justify::SpaceAround;
-  if (v == "space-evenly") return ui::Justify::SpaceEvenly;
-  if (v == "stretch" || v == "normal") return ui::Justify::Stretch;
+  if (v == "flex-end" || v == "end")
+    return ui::Justify::End;
+  if (v == "center")
+    return ui::Justify::Center;
+  if (v == "space-between")
+    return ui::Justify::SpaceBetween;
+  if (v == "space-around")
+    return ui::Justify::SpaceAround;
+  if (v == "space-evenly")
+    return ui::Justify::SpaceEvenly;
+  if (v == "stretch" || v == "normal")
+    return ui::Justify::Stretch;
   return ui::Justify::Start;
 }
 
@@ -47,21 +59,36 @@ ui::LayoutStyle css_style(const QJsonObject& css) {
   ui::LayoutStyle s;
   for (auto it = css.begin(); it != css.end(); ++it) {
     const QString k = it.key(), v = it.value().toString();
-    if (k == "width") s.width = css_length(v);
-    else if (k == "height") s.height = css_length(v);
-    else if (k == "min-width") s.min_width = css_length(v);
-    else if (k == "min-height") s.min_height = css_length(v);
-    else if (k == "max-width") s.max_width = css_length(v);
-    else if (k == "max-height") s.max_height = css_length(v);
-    else if (k == "flex-direction") s.direction = v == "column" ? ui::FlexDirection::Column : ui::FlexDirection::Row;
-    else if (k == "flex-wrap") s.wrap = v == "wrap";
-    else if (k == "flex-grow") s.flex_grow = v.toFloat();
-    else if (k == "flex-shrink") s.flex_shrink = v.toFloat();
-    else if (k == "flex-basis") s.flex_basis = css_length(v);
-    else if (k == "gap") s.row_gap = s.column_gap = css_length(v);
-    else if (k == "row-gap") s.row_gap = css_length(v);
-    else if (k == "column-gap") s.column_gap = css_length(v);
-    else if (k == "padding") s.padding = ui::Edges<ui::Length>::all(css_length(v));
+    if (k == "width")
+      s.width = css_length(v);
+    else if (k == "height")
+      s.height = css_length(v);
+    else if (k == "min-width")
+      s.min_width = css_length(v);
+    else if (k == "min-height")
+      s.min_height = css_length(v);
+    else if (k == "max-width")
+      s.max_width = css_length(v);
+    else if (k == "max-height")
+      s.max_height = css_length(v);
+    else if (k == "flex-direction")
+      s.direction = v == "column" ? ui::FlexDirection::Column : ui::FlexDirection::Row;
+    else if (k == "flex-wrap")
+      s.wrap = v == "wrap";
+    else if (k == "flex-grow")
+      s.flex_grow = v.toFloat();
+    else if (k == "flex-shrink")
+      s.flex_shrink = v.toFloat();
+    else if (k == "flex-basis")
+      s.flex_basis = css_length(v);
+    else if (k == "gap")
+      s.row_gap = s.column_gap = css_length(v);
+    else if (k == "row-gap")
+      s.row_gap = css_length(v);
+    else if (k == "column-gap")
+      s.column_gap = css_length(v);
+    else if (k == "padding")
+      s.padding = ui::Edges<ui::Length>::all(css_length(v));
     else if (k == "padding-left")
       s.padding.left = css_length(v);
     else if (k == "padding-right")
@@ -77,23 +104,40 @@ ui::LayoutStyle css_style(const QJsonObject& css) {
       s.flex_basis = css_length(parts.value(2));
     } else if (k == "margin")
       s.margin = ui::Edges<ui::Length>::all(css_length(v));
-    else if (k == "margin-left") s.margin.left = css_length(v);
-    else if (k == "margin-right") s.margin.right = css_length(v);
-    else if (k == "margin-top") s.margin.top = css_length(v);
-    else if (k == "margin-bottom") s.margin.bottom = css_length(v);
-    else if (k == "border-width") s.border = ui::Edges<float>::all(css_length(v).value);
-    else if (k == "position") s.position = v == "absolute" ? ui::Position::Absolute : ui::Position::Relative;
-    else if (k == "left") s.inset.left = css_length(v);
-    else if (k == "right") s.inset.right = css_length(v);
-    else if (k == "top") s.inset.top = css_length(v);
-    else if (k == "bottom") s.inset.bottom = css_length(v);
-    else if (k == "justify-content") s.justify_content = css_justify(v);
-    else if (k == "align-items") s.align_items = css_align(v);
-    else if (k == "align-self") s.align_self = css_align(v);
-    else if (k == "align-content") s.align_content = css_justify(v);
-    else if (k == "overflow") s.overflow_x = s.overflow_y = ui::Overflow::Hidden;
-    else if (k == "display") s.display = v == "none" ? ui::Display::None : ui::Display::Flex;
-    else ADD_FAILURE() << "unknown property " << k.toStdString();
+    else if (k == "margin-left")
+      s.margin.left = css_length(v);
+    else if (k == "margin-right")
+      s.margin.right = css_length(v);
+    else if (k == "margin-top")
+      s.margin.top = css_length(v);
+    else if (k == "margin-bottom")
+      s.margin.bottom = css_length(v);
+    else if (k == "border-width")
+      s.border = ui::Edges<float>::all(css_length(v).value);
+    else if (k == "position")
+      s.position = v == "absolute" ? ui::Position::Absolute : ui::Position::Relative;
+    else if (k == "left")
+      s.inset.left = css_length(v);
+    else if (k == "right")
+      s.inset.right = css_length(v);
+    else if (k == "top")
+      s.inset.top = css_length(v);
+    else if (k == "bottom")
+      s.inset.bottom = css_length(v);
+    else if (k == "justify-content")
+      s.justify_content = css_justify(v);
+    else if (k == "align-items")
+      s.align_items = css_align(v);
+    else if (k == "align-self")
+      s.align_self = css_align(v);
+    else if (k == "align-content")
+      s.align_content = css_justify(v);
+    else if (k == "overflow")
+      s.overflow_x = s.overflow_y = ui::Overflow::Hidden;
+    else if (k == "display")
+      s.display = v == "none" ? ui::Display::None : ui::Display::Flex;
+    else
+      ADD_FAILURE() << "unknown property " << k.toStdString();
   }
   return s;
 }
@@ -120,26 +164,32 @@ ui::LayoutId build(ui::LayoutEngine& engine, const QJsonObject& node, std::vecto
   const auto style = css_style(node["style"].toObject());
   if (node.contains("text")) {
     const auto t = node["text"].toObject();
-    auto id = engine.request_measured_layout(style, glyph_run(t["words"].toInt(), t["w"].toDouble(), t["h"].toDouble()));
+    auto id = engine.request_measured_layout(
+        style, glyph_run(t["words"].toInt(), t["w"].toDouble(), t["h"].toDouble()));
     order.push_back(id);
     return id;
   }
   const std::size_t slot = order.size();
   order.push_back(0);
   std::vector<ui::LayoutId> kids;
-  for (const auto& c : node["children"].toArray()) kids.push_back(build(engine, c.toObject(), order));
+  for (const auto& c : node["children"].toArray())
+    kids.push_back(build(engine, c.toObject(), order));
   auto id = engine.request_layout(style, kids);
   order[slot] = id;
   return id;
 }
 
-void collect(const ui::LayoutEngine& engine, const QJsonObject& node, ui::Point origin,
-             std::vector<ui::LayoutId>::const_iterator& next, std::vector<ui::Bounds>& out) {
+void collect(const ui::LayoutEngine& engine,
+             const QJsonObject& node,
+             ui::Point origin,
+             std::vector<ui::LayoutId>::const_iterator& next,
+             std::vector<ui::Bounds>& out) {
   const auto id = *next++;
   auto b = engine.layout_bounds(id);
   b.origin = b.origin + origin;
   out.push_back(b);
-  for (const auto& c : node["children"].toArray()) collect(engine, c.toObject(), b.origin, next, out);
+  for (const auto& c : node["children"].toArray())
+    collect(engine, c.toObject(), b.origin, next, out);
 }
 
 // Random layouts where the engine still differs from the browser, most of them
@@ -177,7 +227,8 @@ TEST(FlexLayout, MatchesChromium) {
     ASSERT_EQ(got.size(), static_cast<std::size_t>(expected.size()));
     // One report per case: its first box off by more than a tenth of a pixel.
     for (qsizetype i = 0; i < expected.size(); ++i) {
-      if (expected[i].isNull()) continue;  // display: none
+      if (expected[i].isNull())
+        continue;  // display: none
       const auto e = expected[i].toArray();
       const ui::Bounds want{{static_cast<float>(e[0].toDouble()), static_cast<float>(e[1].toDouble())},
                             {static_cast<float>(e[2].toDouble()), static_cast<float>(e[3].toDouble())}};
@@ -206,13 +257,16 @@ TEST(FlexLayout, MatchesChromium) {
 // Text leaves of equal words share one key object, as texts of equal content do.
 using Keys = std::map<std::tuple<int, double, double>, std::shared_ptr<int>>;
 
-ui::LayoutId build_keyed(ui::LayoutEngine& engine, const QJsonObject& node, std::vector<ui::LayoutId>& order,
+ui::LayoutId build_keyed(ui::LayoutEngine& engine,
+                         const QJsonObject& node,
+                         std::vector<ui::LayoutId>& order,
                          Keys& keys) {
   const auto style = css_style(node["style"].toObject());
   if (node.contains("text")) {
     const auto t = node["text"].toObject();
     auto& key = keys[{t["words"].toInt(), t["w"].toDouble(), t["h"].toDouble()}];
-    if (!key) key = std::make_shared<int>(0);
+    if (!key)
+      key = std::make_shared<int>(0);
     auto id = engine.request_measured_layout(
         style, glyph_run(t["words"].toInt(), t["w"].toDouble(), t["h"].toDouble()), key);
     order.push_back(id);
@@ -221,7 +275,8 @@ ui::LayoutId build_keyed(ui::LayoutEngine& engine, const QJsonObject& node, std:
   const std::size_t slot = order.size();
   order.push_back(0);
   std::vector<ui::LayoutId> kids;
-  for (const auto& c : node["children"].toArray()) kids.push_back(build_keyed(engine, c.toObject(), order, keys));
+  for (const auto& c : node["children"].toArray())
+    kids.push_back(build_keyed(engine, c.toObject(), order, keys));
   auto id = engine.request_layout(style, kids);
   order[slot] = id;
   return id;
@@ -247,14 +302,16 @@ TEST(FlexLayout, LaterFramesAgreeWithAFreshLayout) {
   const auto cases = QJsonDocument::fromJson(file.readAll())["cases"].toArray();
   ui::LayoutEngine shared;
   Keys keys;
-  for (const ui::Size room : {ui::Size{2000, 2000}, ui::Size{700, 500}, ui::Size{2000, 2000}, ui::Size{333, 2000}}) {
+  for (const ui::Size room :
+       {ui::Size{2000, 2000}, ui::Size{700, 500}, ui::Size{2000, 2000}, ui::Size{333, 2000}}) {
     for (const auto& cv : cases) {
       const auto tree = cv.toObject()["tree"].toObject();
       SCOPED_TRACE(cv.toObject()["name"].toString().toStdString() + " in " + std::to_string(room.width));
       ui::LayoutEngine fresh;
       Keys fresh_keys;
       const auto expected = frame(fresh, tree, room, fresh_keys);
-      for (int repeat = 0; repeat < 2; ++repeat) EXPECT_EQ(frame(shared, tree, room, keys), expected);
+      for (int repeat = 0; repeat < 2; ++repeat)
+        EXPECT_EQ(frame(shared, tree, room, keys), expected);
     }
   }
 }
@@ -284,7 +341,8 @@ TEST(FlexLayout, KeyedMeasuresRunAgainOnlyWhenTheirKeyOrRoomChanges) {
     auto root = engine.request_layout(row, kids);
     engine.compute_layout(root, {room, 100});
     std::vector<ui::Bounds> out;
-    for (auto id : kids) out.push_back(engine.layout_bounds(id));
+    for (auto id : kids)
+      out.push_back(engine.layout_bounds(id));
     return out;
   };
   auto fresh = [&](std::vector<Leaf> leaves, float room) {
@@ -293,7 +351,8 @@ TEST(FlexLayout, KeyedMeasuresRunAgainOnlyWhenTheirKeyOrRoomChanges) {
   };
   auto calls = [](std::vector<Leaf>& leaves) {
     std::vector<int> out;
-    for (auto& l : leaves) out.push_back(std::exchange(l.calls, 0));
+    for (auto& l : leaves)
+      out.push_back(std::exchange(l.calls, 0));
     return out;
   };
 

@@ -16,7 +16,8 @@ using namespace std::chrono_literals;
 
 std::shared_ptr<ui::Image> solid(int w, int h, std::array<std::uint8_t, 4> rgba) {
   std::vector<std::uint8_t> px;
-  for (int i = 0; i < w * h; ++i) px.insert(px.end(), rgba.begin(), rgba.end());
+  for (int i = 0; i < w * h; ++i)
+    px.insert(px.end(), rgba.begin(), rgba.end());
   return ui::Image::from_rgba(w, h, px);
 }
 
@@ -77,7 +78,9 @@ TEST_F(Media, PremultiplyingRoundTripsAndTilesStayUnderTheLimit) {
 
 TEST_F(Media, AssetSourcesLayerAndListingsMerge) {
   auto app_icons = std::make_shared<ui::StaticAssets>();
-  app_icons->add("icons/close.svg", std::string_view("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path d='M4 4L20 20' stroke='currentColor' stroke-width='2'/></svg>"));
+  app_icons->add("icons/close.svg",
+                 std::string_view("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path d='M4 "
+                                  "4L20 20' stroke='currentColor' stroke-width='2'/></svg>"));
   auto library = std::make_shared<ui::StaticAssets>();
   library->add("icons/close.svg", std::string_view("library"));
   library->add("icons/check.svg", std::string_view("<svg/>"));
@@ -86,7 +89,7 @@ TEST_F(Media, AssetSourcesLayerAndListingsMerge) {
   assets.push_source(library);
   auto close = assets.load("icons/close.svg");
   ASSERT_TRUE(close && *close);
-  EXPECT_NE((*close)->size(), 7u);  // the app's copy wins
+  EXPECT_NE((*close)->size(), 7u);                // the app's copy wins
   EXPECT_FALSE(*assets.load("icons/CLOSE.svg"));  // exact, case-sensitive
   EXPECT_EQ(*assets.list("icons/"), (std::vector<std::string>{"icons/check.svg", "icons/close.svg"}));
   auto mask = assets.svg_mask("icons/close.svg", 24, 24);
@@ -117,7 +120,8 @@ TEST_F(Media, FileChooserAnswersPathsCancelOrFailure) {
     ui::PromptAnswer expected;
   };
   const Case cases[] = {
-      {"printf '/tmp/a b.png\\n/tmp/c.txt\\n'", std::optional(std::vector<std::string>{"/tmp/a b.png", "/tmp/c.txt"})},
+      {"printf '/tmp/a b.png\\n/tmp/c.txt\\n'",
+       std::optional(std::vector<std::string>{"/tmp/a b.png", "/tmp/c.txt"})},
       {"exit 1", std::optional<std::vector<std::string>>()},
       {"exit 3", std::unexpected(std::string("the file chooser failed with status 3"))},
   };
@@ -129,7 +133,8 @@ TEST_F(Media, FileChooserAnswersPathsCancelOrFailure) {
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (task.is_ready()) loop.quit();
+      if (task.is_ready())
+        loop.quit();
     });
     poll.start(5);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -158,14 +163,17 @@ TEST_F(Lists, UniformListBuildsOnlyRowsInView) {
   ui::ScrollHandle scroll;
   auto& w = open([&](ui::Window&, ui::App&) {
     return ui::div().size_full().flex_col().child(
-        ui::uniform_list("rows", 1000, [&](std::size_t begin, std::size_t end, ui::Window&, ui::App&) {
-          std::vector<ui::AnyElement> rows;
-          for (std::size_t i = begin; i < end; ++i) {
-            built.push_back(i);
-            rows.push_back(ui::div().h(20).bg(ui::white()));
-          }
-          return rows;
-        }).track_scroll(scroll).flex_1());
+        ui::uniform_list("rows", 1000,
+                         [&](std::size_t begin, std::size_t end, ui::Window&, ui::App&) {
+                           std::vector<ui::AnyElement> rows;
+                           for (std::size_t i = begin; i < end; ++i) {
+                             built.push_back(i);
+                             rows.push_back(ui::div().h(20).bg(ui::white()));
+                           }
+                           return rows;
+                         })
+            .track_scroll(scroll)
+            .flex_1());
   });
   EXPECT_LE(built.size(), 7u);  // one probe row plus five in 100 px
   EXPECT_EQ(scroll.max_offset().y, 1000 * 20 - 100);
@@ -183,9 +191,9 @@ TEST_F(Lists, VariableListFollowsTheEndKeepsItsAnchorAndReportsWhatIsVisible) {
   auto row_height = [](std::size_t i) { return 10.f + static_cast<float>(i % 3) * 10; };  // 10, 20, 30
   auto& w = open([&](ui::Window&, ui::App&) {
     return ui::div().size_full().flex_col().child(ui::list(state, [&](std::size_t i, ui::Window&, ui::App&) {
-      built.push_back(i);
-      return ui::AnyElement(ui::div().h(row_height(i)));
-    }).flex_1());
+                                                    built.push_back(i);
+                                                    return ui::AnyElement(ui::div().h(row_height(i)));
+                                                  }).flex_1());
   });
   EXPECT_TRUE(state.following_end());
   EXPECT_EQ(seen.end, 100u);

@@ -14,7 +14,8 @@
 // image (UI_UPDATE_SCREENSHOTS=1 rewrites the reference).
 namespace {
 
-constexpr std::string_view kBellSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none"
+constexpr std::string_view kBellSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none"
  stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">
  <path d="M6 8a6 6 0 0 1 12 0c0 7 3 9 3 9H3s3-2 3-9"/><path d="M10.3 21a1.94 1.94 0 0 0 3.4 0"/>
  <circle cx="18" cy="5" r="3"/></svg>)";
@@ -62,8 +63,14 @@ ui::AnyElement sample(std::shared_ptr<ui::Image> picture) {
                  .border_color(ui::rgb(0x3b82f6))
                  .shadow({ui::rgba(0x0f172a55), {0, 8}, 14, 3})
                  .shadow({ui::rgba(0x3b82f6ff), {0, 0}, 0, -1})
-                 .child(ui::div().flex_row().items_center().gap(6).child(ui::svg().path("icons/bell.svg").size(20).text_color(ui::rgb(0xdc2626))).child(ui::text("Alerts").font_weight(700)))
-                 .child(ui::div().w_full().min_w(0).child(ui::text("A message that is far too long to fit").truncate())))
+                 .child(ui::div()
+                            .flex_row()
+                            .items_center()
+                            .gap(6)
+                            .child(ui::svg().path("icons/bell.svg").size(20).text_color(ui::rgb(0xdc2626)))
+                            .child(ui::text("Alerts").font_weight(700)))
+                 .child(ui::div().w_full().min_w(0).child(
+                     ui::text("A message that is far too long to fit").truncate())))
       .child(ui::div()
                  .flex_col()
                  .gap(16)
@@ -86,7 +93,8 @@ void expect_reference(ui::Window& w, const std::string& name) {
 
   const std::filesystem::path reference = "tests/screenshots/" + name + ".png";
   if (std::getenv("UI_UPDATE_SCREENSHOTS")) {
-    std::ofstream(reference, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(reference, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     GTEST_SKIP() << "reference rewritten: review " << reference;
   }
   QImage expected(QString::fromStdString(reference.string()));
@@ -98,9 +106,10 @@ void expect_reference(ui::Window& w, const std::string& name) {
   for (int y = 0; y < actual.height(); ++y) {
     for (int x = 0; x < actual.width(); ++x) {
       const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
-      const int d = std::max({std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)), std::abs(qBlue(a) - qBlue(e)),
-                              std::abs(qAlpha(a) - qAlpha(e))});
-      if (d > 40) ++differing;
+      const int d = std::max({std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)),
+                              std::abs(qBlue(a) - qBlue(e)), std::abs(qAlpha(a) - qAlpha(e))});
+      if (d > 40)
+        ++differing;
     }
   }
   const int allowed = actual.width() * actual.height() / 200;

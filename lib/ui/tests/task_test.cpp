@@ -77,9 +77,10 @@ TEST_F(Tasks, DroppingATaskCancelsItAndRunsItsCleanup) {
 TEST_F(Tasks, DetachedTasksRunToTheEnd) {
   bool finished = false;
   app.spawn([&](ui::AsyncApp) -> ui::Task<void> {
-    co_await ui::sleep(1s);
-    finished = true;
-  }).detach();
+       co_await ui::sleep(1s);
+       finished = true;
+     })
+      .detach();
   dispatcher->advance_clock(1s);
   EXPECT_TRUE(finished);
 }
@@ -87,9 +88,8 @@ TEST_F(Tasks, DetachedTasksRunToTheEnd) {
 TEST_F(Tasks, AwaitingCancelledWorkGivesCancelled) {
   auto [completer, pending] = ui::completer<int>();
   std::optional<ui::Result<int>> seen;
-  auto waiter = app.spawn([&, pending = std::move(pending)](ui::AsyncApp) mutable -> ui::Task<void> {
-    seen = co_await pending;
-  });
+  auto waiter = app.spawn(
+      [&, pending = std::move(pending)](ui::AsyncApp) mutable -> ui::Task<void> { seen = co_await pending; });
   dispatcher->run_until_parked();
   { auto dropped = std::move(completer); }
   dispatcher->run_until_parked();
@@ -124,7 +124,8 @@ TEST_F(Tasks, EntityOwnedTaskEndsWithTheEntity) {
     p.loop = cx.spawn([](ui::WeakEntity<Poller> self, ui::AsyncApp cx) -> ui::Task<void> {
       for (;;) {
         co_await cx.timer(100ms);
-        if (!self.update(cx, [](Poller& p, ui::Context<Poller>&) { ++p.polls; })) co_return;
+        if (!self.update(cx, [](Poller& p, ui::Context<Poller>&) { ++p.polls; }))
+          co_return;
       }
     });
     return p;
@@ -139,7 +140,8 @@ TEST_F(Tasks, BackgroundWorkIsAwaitedOnTheUiThread) {
   auto ui_thread = std::this_thread::get_id();
   std::optional<std::pair<int, bool>> seen;
   auto task = app.spawn([&](ui::AsyncApp cx) -> ui::Task<void> {
-    auto job = cx.app()->background().spawn([ui_thread] { return std::this_thread::get_id() != ui_thread ? 7 : 0; });
+    auto job =
+        cx.app()->background().spawn([ui_thread] { return std::this_thread::get_id() != ui_thread ? 7 : 0; });
     auto value = co_await job;
     seen = std::pair(*value, std::this_thread::get_id() == ui_thread);
   });
@@ -152,11 +154,13 @@ TEST_F(Tasks, QueuedBackgroundJobsAreCancelledAtShutdown) {
   ui::BackgroundExecutor pool(1);
   std::atomic<bool> release{false};
   auto blocker = pool.spawn([&] {
-    while (!release) std::this_thread::yield();
+    while (!release)
+      std::this_thread::yield();
   });
   auto queued = pool.spawn([] { return 1; });
   std::thread stopper([&] { pool.shutdown(); });
-  while (!queued.is_ready()) std::this_thread::yield();
+  while (!queued.is_ready())
+    std::this_thread::yield();
   release = true;
   stopper.join();
   EXPECT_TRUE(queued.is_cancelled());
@@ -170,12 +174,15 @@ TEST_F(Tasks, BackgroundJobSeesItsTaskDropped) {
   {
     auto job = app.background().spawn([&](const ui::CancelToken& token) {
       started = true;
-      while (!token.cancelled()) std::this_thread::yield();
+      while (!token.cancelled())
+        std::this_thread::yield();
       saw_cancel = true;
     });
-    while (!started) std::this_thread::yield();
+    while (!started)
+      std::this_thread::yield();
   }
-  while (!saw_cancel) std::this_thread::yield();
+  while (!saw_cancel)
+    std::this_thread::yield();
   SUCCEED();
 }
 
@@ -184,24 +191,26 @@ TEST_F(Tasks, ChannelReceivesFromOtherThreadsInOrderAndEndsWithTheSenders) {
   std::vector<int> got;
   bool ended = false;
   auto pump = app.spawn([&, rx = std::move(rx)](ui::AsyncApp) mutable -> ui::Task<void> {
-    while (auto v = co_await rx.recv()) got.push_back(*v);
+    while (auto v = co_await rx.recv())
+      got.push_back(*v);
     ended = true;
   });
   std::thread producer([tx = std::move(tx)] {
-    for (int i = 0; i < 100; ++i) tx.send(i);
+    for (int i = 0; i < 100; ++i)
+      tx.send(i);
   });
   ASSERT_TRUE(dispatcher->run_until([&] { return ended; }, 10s));
   producer.join();
   ASSERT_EQ(got.size(), 100u);
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(got[i], i);
+  for (int i = 0; i < 100; ++i)
+    EXPECT_EQ(got[i], i);
 }
 
 TEST_F(Tasks, WorkOfAnotherRuntimeIsAwaited) {
   auto [completer, result] = ui::completer<std::string>();
   std::optional<std::string> got;
-  auto waiter = app.spawn([&, result = std::move(result)](ui::AsyncApp) mutable -> ui::Task<void> {
-    got = *co_await result;
-  });
+  auto waiter = app.spawn(
+      [&, result = std::move(result)](ui::AsyncApp) mutable -> ui::Task<void> { got = *co_await result; });
   // Another runtime's thread finishes the work.
   std::thread net([c = std::move(completer)]() mutable { c.complete("fetched"); });
   ASSERT_TRUE(dispatcher->run_until([&] { return got.has_value(); }, 10s));
@@ -232,7 +241,8 @@ TEST(QtLoop, OtherThreadsWakeTheEventLoop) {
   auto [tx, rx] = ui::channel<std::string>();
   std::vector<std::string> got;
   auto pump = app.spawn([&, rx = std::move(rx)](ui::AsyncApp cx) mutable -> ui::Task<void> {
-    while (auto v = co_await rx.recv()) got.push_back(*v);
+    while (auto v = co_await rx.recv())
+      got.push_back(*v);
     co_await cx.timer(5ms);
     cx.app()->dispatcher().quit();
   });

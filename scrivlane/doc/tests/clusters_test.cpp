@@ -14,9 +14,9 @@ TEST(GraphemeBoundary, ClustersOfSeveralCharacters) {
     bool boundary;
   };
   const C cases[] = {
-      {khmer, 0, true},  {khmer, 6, false}, {khmer, 9, false},  {khmer, 12, true}, {khmer, 1, false},
-      {"e\u0301x", 1, false}, {"e\u0301x", 3, true}, {"ab", 1, true}, {"ab", 7, true}, {"", 0, true},
-      {"\u1000\u103A", 3, false}, {"\r\n", 1, false},
+      {khmer, 0, true},  {khmer, 6, false},      {khmer, 9, false},          {khmer, 12, true},
+      {khmer, 1, false}, {"e\u0301x", 1, false}, {"e\u0301x", 3, true},      {"ab", 1, true},
+      {"ab", 7, true},   {"", 0, true},          {"\u1000\u103A", 3, false}, {"\r\n", 1, false},
   };
   for (const C& c : cases) {
     SCOPED_TRACE(testing::Message() << c.offset);
@@ -38,7 +38,8 @@ TEST(MyanmarSyllables, BreaksBeforeConsonantsThatStartASyllable) {
       {"\u1000\u1001\u103B\u103A", {}},
       {"a\u1000", {}},
   };
-  for (const C& c : cases) EXPECT_EQ(myanmar_syllable_breaks(c.text), c.breaks);
+  for (const C& c : cases)
+    EXPECT_EQ(myanmar_syllable_breaks(c.text), c.breaks);
 }
 
 }  // namespace

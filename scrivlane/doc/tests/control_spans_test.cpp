@@ -50,11 +50,16 @@ TEST(NewControl, PlaceholderTextByKind) {
     std::string_view text;
   };
   const Case cases[] = {
-      {ControlRichText{}, "Type here."},        {ControlText{}, "Type here."},
-      {ControlCheckBox{}, ""},                  {ControlComboBox{}, "Pick an option."},
-      {ControlDropDown{}, "Pick an option."},   {ControlDate{}, "Pick a date."},
-      {ControlPicture{}, ""},                   {ControlGallery{}, "Type here."},
-      {ControlRepeatingSection{}, ""},          {ControlRepeatingSectionItem{}, ""},
+      {ControlRichText{}, "Type here."},
+      {ControlText{}, "Type here."},
+      {ControlCheckBox{}, ""},
+      {ControlComboBox{}, "Pick an option."},
+      {ControlDropDown{}, "Pick an option."},
+      {ControlDate{}, "Pick a date."},
+      {ControlPicture{}, ""},
+      {ControlGallery{}, "Type here."},
+      {ControlRepeatingSection{}, ""},
+      {ControlRepeatingSectionItem{}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind.index());
@@ -73,7 +78,8 @@ TEST(NewControl, PlaceholderTextByKind) {
 
 std::vector<std::string> visited_tags(const BlockList& blocks) {
   std::vector<std::string> tags;
-  for_each_control(blocks, [&](const ContentControl& c) { tags.push_back(c.tag); }, 0);
+  for_each_control(
+      blocks, [&](const ContentControl& c) { tags.push_back(c.tag); }, 0);
   return tags;
 }
 
@@ -176,7 +182,8 @@ TEST(ControlSpans, ContainingPosition) {
     SCOPED_TRACE(c.name);
     const auto first = first_control_containing(spans, c.pos);
     ASSERT_EQ(first.has_value(), c.first.has_value());
-    if (!first) continue;
+    if (!first)
+      continue;
     EXPECT_EQ(first->control.tag, *c.first);
     EXPECT_EQ(innermost_control_containing(spans, *first, c.pos).control.tag, *c.innermost);
   }

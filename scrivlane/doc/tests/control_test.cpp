@@ -19,7 +19,6 @@ ContentControl control(std::string tag, bool block = false, Lock lock = Lock::Un
   return c;
 }
 
-
 TEST(Controls, NestedInlineControls) {
   // [A x [B y ]B z ]A
   Document d = Document::from_text("xyz");
@@ -83,7 +82,9 @@ TEST(Controls, RemovingTwoTableStarts) {
   Table t = Table::with_size(1, 1, 100);
   t.controls.open = {control("a"), control("b"), control("c")};
   d.body = BlockList{make_block(std::move(t)), make_block(Paragraph())};
-  EXPECT_EQ(remove_control_marks(d, kBody, {}, {TableMarkRef{BlockPath{0}, 0, true}, TableMarkRef{BlockPath{0}, 2, true}}), 2u);
+  EXPECT_EQ(remove_control_marks(d, kBody, {},
+                                 {TableMarkRef{BlockPath{0}, 0, true}, TableMarkRef{BlockPath{0}, 2, true}}),
+            2u);
   ASSERT_EQ(d.body[0]->table()->controls.open.size(), 1u);
   EXPECT_EQ(d.body[0]->table()->controls.open[0].tag, "b");
 }

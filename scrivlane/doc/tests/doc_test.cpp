@@ -9,7 +9,6 @@ namespace {
 using fixtures::at;
 using fixtures::table_of;
 
-
 TEST(DocumentNew, OneEmptyParagraphAndDefaults) {
   Document d;
   ASSERT_EQ(d.body.size(), 1u);
@@ -38,7 +37,8 @@ TEST(DocumentNew, FromText) {
     SCOPED_TRACE(c.text);
     Document d = Document::from_text(c.text);
     ASSERT_EQ(d.body.size(), c.paras.size());
-    for (std::size_t i = 0; i < c.paras.size(); ++i) EXPECT_EQ(d.body[i]->para()->text, c.paras[i]);
+    for (std::size_t i = 0; i < c.paras.size(); ++i)
+      EXPECT_EQ(d.body[i]->para()->text, c.paras[i]);
   }
 }
 
@@ -47,7 +47,8 @@ TEST(DocumentParts, NewIds) {
   EXPECT_EQ(d.insert_story(StoryKind::Header, {}), 1u);
   auto with_ids = [](std::vector<std::uint32_t> ids) {
     Document doc;
-    for (auto id : ids) doc.parts.mut()[id] = Part{};
+    for (auto id : ids)
+      doc.parts.mut()[id] = Part{};
     return doc;
   };
   EXPECT_EQ(with_ids({1, 2, 7}).insert_story(StoryKind::Footer, {}), 8u);
@@ -66,7 +67,8 @@ TEST(DocumentMedia, DeduplicatesAndNames) {
   EXPECT_EQ(d.media->size(), 1u);
   EXPECT_EQ(d.add_media({4}, "png"), "image2.png");
   Document gap;
-  gap.media.mut()["image2.png"] = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{9});
+  gap.media.mut()["image2.png"] =
+      std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{9});
   EXPECT_EQ(gap.add_media({5}, "png"), "image3.png");
 }
 

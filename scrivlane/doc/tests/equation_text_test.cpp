@@ -5,7 +5,10 @@
 namespace scrivlane_doc {
 namespace {
 
-MNode run(std::string text, std::optional<MSty> sty = std::nullopt, MScr scr = MScr::Roman, bool nor = false) {
+MNode run(std::string text,
+          std::optional<MSty> sty = std::nullopt,
+          MScr scr = MScr::Roman,
+          bool nor = false) {
   return MRun{std::move(text), {}, {}, {}, {}, nor, false, sty, scr};
 }
 
@@ -24,7 +27,9 @@ TEST(Latex, Runs) {
       {{run("v", MSty::Bold)}, "\\mathbf{v}"},
       {{run("R", std::nullopt, MScr::DoubleStruck)}, "\\mathbb{R}"},
       {{run("\xCE\xB1")}, "\\alpha"},
-      {{run("\xCE\xB1" "x")}, "\\alpha x"},
+      {{run("\xCE\xB1"
+            "x")},
+       "\\alpha x"},
       {{run("\xE2\x88\x9A")}, "\xE2\x88\x9A"},
       {{run("a\\b~", std::nullopt, MScr::Roman, true)}, "\\text{a\\backslash{}b\\~}"},
   };

@@ -5,11 +5,14 @@
 namespace scrivlane_doc {
 namespace {
 
-MNode run(std::string text) { return MRun{std::move(text), {}, {}, {}, {}, false, false, {}, MScr::Roman}; }
+MNode run(std::string text) {
+  return MRun{std::move(text), {}, {}, {}, {}, false, false, {}, MScr::Roman};
+}
 
 std::vector<std::string> texts(const MList& list) {
   std::vector<std::string> out;
-  for (const MNode& n : list) out.push_back(n.get_if<MRun>() ? n.get_if<MRun>()->text : "<node>");
+  for (const MNode& n : list)
+    out.push_back(n.get_if<MRun>() ? n.get_if<MRun>()->text : "<node>");
   return out;
 }
 

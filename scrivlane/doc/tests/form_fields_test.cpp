@@ -7,7 +7,9 @@
 namespace scrivlane_doc {
 namespace {
 
-std::string ff(std::string_view inner) { return "<w:ffData><w:name w:val=\"F1\"/>" + std::string(inner) + "</w:ffData>"; }
+std::string ff(std::string_view inner) {
+  return "<w:ffData><w:name w:val=\"F1\"/>" + std::string(inner) + "</w:ffData>";
+}
 
 TEST(FormFieldData, CheckBoxes) {
   struct Case {
@@ -22,7 +24,8 @@ TEST(FormFieldData, CheckBoxes) {
       {R"(<w:checkBox><w:default w:val="Off"/></w:checkBox>)", true, std::nullopt},
       {R"(<w:checkBox><w:default w:val="0"/><w:checked w:val="on"/></w:checkBox>)", true, std::nullopt},
       {R"(<w:checkBox><w:checked
-            w:val='0'/></w:checkBox>)", false, std::nullopt},
+            w:val='0'/></w:checkBox>)",
+       false, std::nullopt},
       {R"(<w:checkBox/>)", false, std::nullopt},
       {R"(<w:checkBox><w:size w:val="20"/></w:checkBox>)", false, 10.0f},
       {R"(<w:checkBox><w:size w:val=" 21.5 "/></w:checkBox>)", false, 10.75f},
@@ -43,9 +46,11 @@ TEST(FormFieldData, CheckBoxes) {
 TEST(FormFieldData, DropDowns) {
   const std::string abc = R"(<w:listEntry w:val="A"/><w:listEntry w:val="B"/><w:listEntry w:val="C"/>)";
   std::string seventy;
-  for (int i = 0; i < 70; ++i) seventy += "<w:listEntry w:val=\"" + std::to_string(i) + "\"/>";
+  for (int i = 0; i < 70; ++i)
+    seventy += "<w:listEntry w:val=\"" + std::to_string(i) + "\"/>";
   std::vector<std::string> first64;
-  for (int i = 0; i < 64; ++i) first64.push_back(std::to_string(i));
+  for (int i = 0; i < 64; ++i)
+    first64.push_back(std::to_string(i));
   struct Case {
     std::string list;
     std::vector<std::string> entries;
@@ -77,13 +82,16 @@ TEST(FormFieldData, TextInputsAndOthers) {
   const Case cases[] = {
       {ff(R"(<w:textInput><w:maxLength w:val="0"/></w:textInput>)"), FormTextInput{"F1", std::nullopt}},
       {ff(R"(<w:textInput><w:maxLength w:val="+12"/></w:textInput>)"), FormTextInput{"F1", 12}},
-      {ff(R"(<w:textInput><w:maxLength w:val="4294967295"/></w:textInput>)"), FormTextInput{"F1", 4294967295u}},
-      {ff(R"(<w:textInput><w:maxLength w:val="4294967296"/></w:textInput>)"), FormTextInput{"F1", std::nullopt}},
+      {ff(R"(<w:textInput><w:maxLength w:val="4294967295"/></w:textInput>)"),
+       FormTextInput{"F1", 4294967295u}},
+      {ff(R"(<w:textInput><w:maxLength w:val="4294967296"/></w:textInput>)"),
+       FormTextInput{"F1", std::nullopt}},
       {ff(R"(<w:textInput/>)"), FormTextInput{"F1", std::nullopt}},
       {ff(R"(<w:textInput><w:maxLength w:val="5"/>)"), FormTextInput{"F1", std::nullopt}},  // no end tag
       {R"(<w:ffData><w:name w:val="a&amp;lt;b&quot;c&apos;&gt;"/><w:textInput/></w:ffData>)",
        FormTextInput{"a&lt;b\"c'>", std::nullopt}},
-      {R"(<w:ffData><w:nameX w:val="no"/><w:name w:val='yes'/><w:textInput/></w:ffData>)", FormTextInput{"yes", std::nullopt}},
+      {R"(<w:ffData><w:nameX w:val="no"/><w:name w:val='yes'/><w:textInput/></w:ffData>)",
+       FormTextInput{"yes", std::nullopt}},
       {R"(<w:ffData><w:textInput/></w:ffData>)", FormTextInput{"", std::nullopt}},
       {R"(<w:ffData><w:name w:val="F"/><w:checkBox></w:ffData>)", std::nullopt},  // box never closed
       {ff(""), std::nullopt},
@@ -115,9 +123,13 @@ TEST(XmlScanner, StartTagsElementsAndValues) {
     std::optional<std::string> value;
   };
   const Val vals[] = {
-      {R"(<w:x w:val="a"/>)", "a"}, {R"(<w:x w:val='a"b'/>)", "a\"b"}, {R"(<w:x w:val=a/>)", std::nullopt},
-      {R"(<w:x w:val="open/>)", std::nullopt}, {R"(<w:x w:value="a"/>)", std::nullopt},
-      {R"(<w:x w:val="&amp;amp;"/>)", "&amp;"}, {R"(<w:x w:val=""/>)", ""},
+      {R"(<w:x w:val="a"/>)", "a"},
+      {R"(<w:x w:val='a"b'/>)", "a\"b"},
+      {R"(<w:x w:val=a/>)", std::nullopt},
+      {R"(<w:x w:val="open/>)", std::nullopt},
+      {R"(<w:x w:value="a"/>)", std::nullopt},
+      {R"(<w:x w:val="&amp;amp;"/>)", "&amp;"},
+      {R"(<w:x w:val=""/>)", ""},
   };
   for (const Val& v : vals) {
     SCOPED_TRACE(v.tag);
@@ -131,9 +143,18 @@ TEST(XmlScanner, UnsignedNumbers) {
     std::optional<std::uint64_t> value;
   };
   const Case cases[] = {
-      {"0", 0},    {" 42 ", 42}, {"+7", 7},   {"18446744073709551615", 18446744073709551615ull},
-      {"18446744073709551616", std::nullopt}, {"+", std::nullopt}, {"-", std::nullopt}, {"-1", std::nullopt},
-      {"", std::nullopt}, {"1 2", std::nullopt}, {"++1", std::nullopt}, {"12a", std::nullopt},
+      {"0", 0},
+      {" 42 ", 42},
+      {"+7", 7},
+      {"18446744073709551615", 18446744073709551615ull},
+      {"18446744073709551616", std::nullopt},
+      {"+", std::nullopt},
+      {"-", std::nullopt},
+      {"-1", std::nullopt},
+      {"", std::nullopt},
+      {"1 2", std::nullopt},
+      {"++1", std::nullopt},
+      {"12a", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -11,11 +11,10 @@ using fixtures::table_of;
 
 const StoryRef kBody = StoryRef::body();
 
-
-
 std::vector<std::string> texts(const Fragment& f) {
   std::vector<std::string> out;
-  for (const Block& b : f.blocks) out.push_back(b.para() ? b.para()->text : "<table>");
+  for (const Block& b : f.blocks)
+    out.push_back(b.para() ? b.para()->text : "<table>");
   return out;
 }
 
@@ -37,7 +36,8 @@ TEST(CopyRange, IntoTableFlattensAndOtherStoriesGiveNothing) {
   d.body.block_mut(0).para()->section = SectionProps{};
   Fragment f = d.copy_range(at({0}, 3), at({1, 0, 1, 0}, 2));
   EXPECT_EQ(texts(f), (std::vector<std::string>{"ore", "c00", "c0"}));
-  for (const Block& b : f.blocks) EXPECT_FALSE(b.para()->section);
+  for (const Block& b : f.blocks)
+    EXPECT_FALSE(b.para()->section);
   EXPECT_TRUE(d.copy_range(at({0}, 0), Pos{StoryRef::part(1), BlockPath{0}, 0}).blocks.empty());
   Document e = d;
   EXPECT_EQ(d.insert_fragment(at({0}, 1), Fragment{}), at({0}, 1));
@@ -101,7 +101,8 @@ TEST(InsertFragment, DeepTablesAreFlattenedToFit) {
   Document d;
   d.body = BlockList{make_block(fixtures::nested_tables(21)), make_block(Paragraph())};
   std::vector<std::uint32_t> path{0};
-  for (int i = 0; i < 21; ++i) path.insert(path.end(), {0, 0, 0});
+  for (int i = 0; i < 21; ++i)
+    path.insert(path.end(), {0, 0, 0});
   Fragment f;
   f.blocks.push_back(fixtures::nested_tables(5));
   f.blocks.emplace_back(Paragraph::with_text("tail", {}));

@@ -42,7 +42,8 @@ TEST(FragmentText, LinesBecomeParagraphs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::vector<std::string> from_fragment, from_list;
-    for (const Block& b : Fragment::from_text(c.text).blocks) from_fragment.push_back(b.para()->text);
+    for (const Block& b : Fragment::from_text(c.text).blocks)
+      from_fragment.push_back(b.para()->text);
     for (const BlockRef& b : text_to_paragraphs(c.text)) {
       from_list.push_back(b->para()->text);
       EXPECT_EQ(b->para()->runs.size(), b->para()->text.empty() ? 0u : 1u);
@@ -100,7 +101,8 @@ TEST(FragmentText, SectionPropertiesOfBlocks) {
   SectionProps landscape;
   landscape.landscape = true;
   closing.section = landscape;
-  const BlockList blocks{make_block(closing), make_block(table_of(1, 1)), make_block(Paragraph::with_text("p", {}))};
+  const BlockList blocks{make_block(closing), make_block(table_of(1, 1)),
+                         make_block(Paragraph::with_text("p", {}))};
   const auto found = collect_section_props(blocks, 0, blocks.size());
   ASSERT_EQ(found.size(), 1u);
   EXPECT_TRUE(found[0].landscape);

@@ -53,7 +53,8 @@ TEST(Fills, GradientsAndStops) {
   ASSERT_TRUE(solid);
   EXPECT_EQ(std::get<FillSolid>(*solid).color, (Rgb{1, 2, 3}));
   std::vector<GradStop> twelve;
-  for (int i = 0; i < 12; ++i) twelve.push_back(GradStop{static_cast<float>(100 - i), Rgb{}, 0});
+  for (int i = 0; i < 12; ++i)
+    twelve.push_back(GradStop{static_cast<float>(100 - i), Rgb{}, 0});
   auto kept = normalize_grad_stops(twelve);
   ASSERT_EQ(kept.size(), 10u);
   EXPECT_EQ(kept.front().pos, 91.0f);
@@ -65,7 +66,8 @@ TEST(Freeforms, DropsBadPointsAndLimits) {
   EXPECT_TRUE(std::move(f).normalize().paths.empty());
   Freeform big;
   FreePath p;
-  for (int i = 0; i < 6000; ++i) p.pts.push_back({static_cast<float>(i), 0});
+  for (int i = 0; i < 6000; ++i)
+    p.pts.push_back({static_cast<float>(i), 0});
   big.paths = {p};
   EXPECT_EQ(std::move(big).normalize().paths[0].pts.size(), 5000u);
 }
@@ -79,7 +81,8 @@ TEST(Warp, AdjustValues) {
   set_adjust_value(w, "a-b", 1);
   set_adjust_value(w, "abcdefghijklmnopq", 1);
   EXPECT_EQ(w.adj.size(), 1u);
-  for (int i = 0; i < 10; ++i) set_adjust_value(w, "n" + std::to_string(i), i);
+  for (int i = 0; i < 10; ++i)
+    set_adjust_value(w, "n" + std::to_string(i), i);
   EXPECT_EQ(w.adj.size(), 8u);
 }
 

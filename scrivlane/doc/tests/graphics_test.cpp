@@ -9,7 +9,8 @@ namespace {
 
 ChartSeries series_of(std::size_t n) {
   ChartSeries s{"s", {}};
-  for (std::size_t i = 0; i < n; ++i) s.values.emplace_back(static_cast<double>(i));
+  for (std::size_t i = 0; i < n; ++i)
+    s.values.emplace_back(static_cast<double>(i));
   return s;
 }
 
@@ -29,15 +30,18 @@ TEST(Charts, NormalizeLimits) {
   EXPECT_EQ(c.categories.size(), 5u);
   EXPECT_EQ(c.categories[4], "");
   ChartSpec many;
-  for (int i = 0; i < 300; ++i) many.series.push_back(series_of(1000));
+  for (int i = 0; i < 300; ++i)
+    many.series.push_back(series_of(1000));
   EXPECT_EQ(std::move(many).normalized().series.size(), 100u);
   ChartSpec wide;
-  for (int i = 0; i < 30; ++i) wide.series.push_back(series_of(4001));
+  for (int i = 0; i < 30; ++i)
+    wide.series.push_back(series_of(4001));
   wide.normalize();
   EXPECT_EQ(wide.series.size(), 25u);
   EXPECT_EQ(wide.series[0].values.size(), 4000u);
   ChartSpec empty;
-  for (int i = 0; i < 300; ++i) empty.series.push_back(ChartSeries{});
+  for (int i = 0; i < 300; ++i)
+    empty.series.push_back(ChartSeries{});
   empty.normalize();
   EXPECT_EQ(empty.series.size(), 255u);
   ChartSpec gaps;
@@ -57,7 +61,8 @@ TEST(SmartArt, LevelsSubtreesParents) {
   s.items = {{"a", 2}, {"b", 3}, {"c", 3}, {"d", 1}};
   s.normalize_items();
   std::vector<int> levels;
-  for (auto& i : s.items) levels.push_back(i.level);
+  for (auto& i : s.items)
+    levels.push_back(i.level);
   EXPECT_EQ(levels, (std::vector<int>{0, 1, 2, 1}));
   SmartArtSpec lots;
   lots.items.resize(120);

@@ -58,7 +58,8 @@ TEST(Ink, PlacesPathsInTheBox) {
 TEST(Ink, PlacingStopsAtTheLimits) {
   FreePath empty;
   FreePath many;
-  for (int i = 0; i < 6000; ++i) many.pts.push_back({static_cast<float>(i), 0});
+  for (int i = 0; i < 6000; ++i)
+    many.pts.push_back({static_cast<float>(i), 0});
   std::vector<FreePath> paths(300, FreePath{{{0, 0}}, false});
   paths[0] = empty;
   paths[1] = many;
@@ -98,7 +99,8 @@ TEST(Ink, DistanceToTheInk) {
       EXPECT_NEAR(*d, *c.distance, 1e-4);
     }
   }
-  EXPECT_FALSE(drawing({FreePath{{{0, 0}}, false}}).distance_to(0, 0, 1, 1, std::numeric_limits<float>::quiet_NaN(), 0));
+  EXPECT_FALSE(drawing({FreePath{{{0, 0}}, false}})
+                   .distance_to(0, 0, 1, 1, std::numeric_limits<float>::quiet_NaN(), 0));
 }
 
 }  // namespace

@@ -78,8 +78,8 @@ TEST(ListLevels, OverridesComeBeforeTheDefinition) {
     std::optional<std::string> text;
   };
   const Case cases[] = {
-      {1, 2, "o2"}, {1, 3, "a3"}, {1, 0, "a0"}, {1, 4, std::nullopt}, {2, 0, std::nullopt},
-      {5, 0, "orphan o0"}, {5, 1, std::nullopt},
+      {1, 2, "o2"},         {1, 3, "a3"},        {1, 0, "a0"},         {1, 4, std::nullopt},
+      {2, 0, std::nullopt}, {5, 0, "orphan o0"}, {5, 1, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.list) + "/" + std::to_string(c.index));
@@ -98,7 +98,8 @@ TEST(ListLevels, WhetherALevelShowsANumber) {
     std::uint8_t index;
     bool number;
   };
-  const Case cases[] = {{1, 0, true}, {1, 3, true}, {1, 8, false}, {1, 12, false}, {1, 255, false}, {7, 0, false}};
+  const Case cases[] = {{1, 0, true},   {1, 3, true},    {1, 8, false},
+                        {1, 12, false}, {1, 255, false}, {7, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.list) + "/" + std::to_string(c.index));
     EXPECT_EQ(n.level_has_number(c.list, c.index), c.number);

@@ -14,31 +14,62 @@ TEST(NumberFormats, Table) {
     std::string_view text;
   };
   const Case cases[] = {
-      {F::lowerRoman, 0, ""},          {F::lowerLetter, 0, ""},     {F::chicago, 0, ""},
-      {F::russianLower, 0, ""},        {F::arabicAlpha, 0, ""},     {F::decimal, 0, "0"},
-      {F::decimalZero, 0, "00"},       {F::aiueo, 0, "0"},          {F::ideographTraditional, 0, "0"},
-      {F::decimalEnclosedCircle, 0, "0"}, {F::japaneseCounting, 0, "〇"}, {F::chineseCountingThousand, 0, "零"},
-      {F::lowerRoman, 4, "iv"},        {F::upperRoman, 1994, "MCMXCIV"}, {F::lowerLetter, 27, "aa"},
-      {F::lowerLetter, 52, "zz"},      {F::lowerLetter, 53, "aaa"}, {F::chicago, 5, "**"},
-      {F::chicago, 37, "**********"},  {F::ordinal, 11, "11th"},    {F::ordinal, 111, "111th"},
-      {F::ordinal, 22, "22nd"},        {F::ordinal, 101, "101st"},  {F::ordinal, 0, "0th"},
+      {F::lowerRoman, 0, ""},
+      {F::lowerLetter, 0, ""},
+      {F::chicago, 0, ""},
+      {F::russianLower, 0, ""},
+      {F::arabicAlpha, 0, ""},
+      {F::decimal, 0, "0"},
+      {F::decimalZero, 0, "00"},
+      {F::aiueo, 0, "0"},
+      {F::ideographTraditional, 0, "0"},
+      {F::decimalEnclosedCircle, 0, "0"},
+      {F::japaneseCounting, 0, "〇"},
+      {F::chineseCountingThousand, 0, "零"},
+      {F::lowerRoman, 4, "iv"},
+      {F::upperRoman, 1994, "MCMXCIV"},
+      {F::lowerLetter, 27, "aa"},
+      {F::lowerLetter, 52, "zz"},
+      {F::lowerLetter, 53, "aaa"},
+      {F::chicago, 5, "**"},
+      {F::chicago, 37, "**********"},
+      {F::ordinal, 11, "11th"},
+      {F::ordinal, 111, "111th"},
+      {F::ordinal, 22, "22nd"},
+      {F::ordinal, 101, "101st"},
+      {F::ordinal, 0, "0th"},
       {F::cardinalText, 1000000, "Nine Hundred Ninety-Nine Thousand Nine Hundred Ninety-Nine"},
       {F::cardinalText, 123, "One Hundred Twenty-Three"},
-      {F::ordinalText, 40, "Fortieth"}, {F::ordinalText, 101, "One Hundred First"},
-      {F::ordinalText, 10005, "Ten Thousand Fifth"}, {F::ordinalText, 0, "Zeroth"},
-      {F::ordinalText, 21, "Twenty-First"}, {F::ordinalText, 1000, "One Thousandth"},
-      {F::decimalEnclosedCircle, 21, "21"}, {F::decimalEnclosedCircle, 20, "⑳"},
-      {F::aiueo, 46, "ﾝ"},             {F::aiueo, 47, "47"},        {F::koreanLegal, 99, "아흔아홉"},
-      {F::koreanLegal, 100, "100"},    {F::hex, 255, "255"},        {F::japaneseCounting, 10, "十"},
-      {F::japaneseCounting, 21, "二十一"}, {F::japaneseCounting, 101, "百一"},
-      {F::japaneseCounting, 2024, "二千二十四"}, {F::japaneseCounting, 100000000, "一億"},
-      {F::chineseCountingThousand, 10, "十"}, {F::chineseCountingThousand, 110, "一百一十"},
-      {F::chineseCountingThousand, 101, "一百零一"}, {F::chineseCountingThousand, 10001, "一万零一"},
-      {F::japaneseLegal, 10, "壱拾"},  {F::japaneseDigitalTenThousand, 0, "〇"},
+      {F::ordinalText, 40, "Fortieth"},
+      {F::ordinalText, 101, "One Hundred First"},
+      {F::ordinalText, 10005, "Ten Thousand Fifth"},
+      {F::ordinalText, 0, "Zeroth"},
+      {F::ordinalText, 21, "Twenty-First"},
+      {F::ordinalText, 1000, "One Thousandth"},
+      {F::decimalEnclosedCircle, 21, "21"},
+      {F::decimalEnclosedCircle, 20, "⑳"},
+      {F::aiueo, 46, "ﾝ"},
+      {F::aiueo, 47, "47"},
+      {F::koreanLegal, 99, "아흔아홉"},
+      {F::koreanLegal, 100, "100"},
+      {F::hex, 255, "255"},
+      {F::japaneseCounting, 10, "十"},
+      {F::japaneseCounting, 21, "二十一"},
+      {F::japaneseCounting, 101, "百一"},
+      {F::japaneseCounting, 2024, "二千二十四"},
+      {F::japaneseCounting, 100000000, "一億"},
+      {F::chineseCountingThousand, 10, "十"},
+      {F::chineseCountingThousand, 110, "一百一十"},
+      {F::chineseCountingThousand, 101, "一百零一"},
+      {F::chineseCountingThousand, 10001, "一万零一"},
+      {F::japaneseLegal, 10, "壱拾"},
+      {F::japaneseDigitalTenThousand, 0, "〇"},
       {F::japaneseDigitalTenThousand, 12345, "一万二三四五"},
       {F::japaneseDigitalTenThousand, 10005, "一万〇〇〇五"},
       {F::japaneseDigitalTenThousand, 100000000, "一億〇〇〇〇万〇〇〇〇"},
-      {F::russianUpper, 2, "Б"},       {F::numberInDash, 3, "- 3 -"}, {F::decimalFullWidth, 12, "１２"},
+      {F::russianUpper, 2, "Б"},
+      {F::numberInDash, 3, "- 3 -"},
+      {F::decimalFullWidth, 12, "１２"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(num_fmt_name(c.fmt)) + " " + std::to_string(c.n));
@@ -56,8 +87,9 @@ TEST(NumberFormats, NamesRoundTrip) {
   }
 }
 
-std::vector<std::string> labels(const Numbering& n, ListCounters& c,
-                                 std::vector<std::pair<std::uint32_t, std::uint8_t>> paras) {
+std::vector<std::string> labels(const Numbering& n,
+                                ListCounters& c,
+                                std::vector<std::pair<std::uint32_t, std::uint8_t>> paras) {
   std::vector<std::string> out;
   for (auto [list, level] : paras) {
     auto l = n.label_text(c, list, level);
@@ -120,7 +152,8 @@ TEST(ListLabels, OddTextsAndLimits) {
   none.format = NumFmt::none;
   ASSERT_TRUE(odd.add_list(std::nullopt, {pct, x, bullet, none}));
   ListCounters c2;
-  EXPECT_EQ(labels(odd, c2, {{1, 0}, {1, 1}, {1, 2}, {1, 3}}), (std::vector<std::string>{"100%", "%x", "%1", "<none>"}));
+  EXPECT_EQ(labels(odd, c2, {{1, 0}, {1, 1}, {1, 2}, {1, 3}}),
+            (std::vector<std::string>{"100%", "%x", "%1", "<none>"}));
   Numbering long_text;
   Level l = Level::standard();
   l.text = std::string(62, 'a') + "%1" + std::string(16, 'b');

@@ -31,18 +31,47 @@ TEST(IndentsAfterNumbering, CountFromTheNumberingStyleOn) {
     return p;
   };
   const Case cases[] = {
-      {"char indent of zero", {}, numbered, props([](ParaProps& p) { p.indentLeftChars = 0; }), {false, false}},
+      {"char indent of zero",
+       {},
+       numbered,
+       props([](ParaProps& p) { p.indentLeftChars = 0; }),
+       {false, false}},
       {"left in points", {}, numbered, props([](ParaProps& p) { p.indentLeft = 0; }), {true, false}},
       {"left in characters", {}, numbered, props([](ParaProps& p) { p.indentLeftChars = 2; }), {true, false}},
-      {"first line", {}, numbered, props([](ParaProps& p) { p.indentFirst = -18; p.indentFirstChars = 0; }), {false, true}},
-      {"first in characters", {}, numbered, props([](ParaProps& p) { p.indentFirstChars = 1; }), {false, true}},
-      {"before the numbering style", props([](ParaProps& p) { p.indentLeft = 10; p.indentFirst = 5; }), numbered, {},
+      {"first line",
+       {},
+       numbered,
+       props([](ParaProps& p) {
+         p.indentFirst = -18;
+         p.indentFirstChars = 0;
+       }),
+       {false, true}},
+      {"first in characters",
+       {},
+       numbered,
+       props([](ParaProps& p) { p.indentFirstChars = 1; }),
+       {false, true}},
+      {"before the numbering style",
+       props([](ParaProps& p) {
+         p.indentLeft = 10;
+         p.indentFirst = 5;
+       }),
+       numbered,
+       {},
        {false, false}},
       {"on the numbering style itself",
-       {}, props([](ParaProps& p) { p.numbering = NumRef{1, 0}; p.indentLeft = 36; }), {}, {true, false}},
+       {},
+       props([](ParaProps& p) {
+         p.numbering = NumRef{1, 0};
+         p.indentLeft = 36;
+       }),
+       {},
+       {true, false}},
       {"no numbering style", {}, {}, props([](ParaProps& p) { p.indentLeft = 36; }), {false, false}},
       {"numbering on the most derived style wins",
-       {}, props([](ParaProps& p) { p.indentLeft = 36; }), props([](ParaProps& p) { p.numbering = NumRef{}; }),
+       {},
+       props([](ParaProps& p) { p.indentLeft = 36; }),
+       props([](ParaProps& p) { p.numbering = NumRef{}; }),
        {false, false}},
   };
   for (const Case& c : cases) {
@@ -57,7 +86,8 @@ TEST(IndentsAfterNumbering, CountFromTheNumberingStyleOn) {
 }
 
 TEST(FieldFormData, OnlyFieldsWithFormText) {
-  const std::string box = R"(<w:ffData><w:name w:val="Box"/><w:checkBox><w:checked/></w:checkBox></w:ffData>)";
+  const std::string box =
+      R"(<w:ffData><w:name w:val="Box"/><w:checkBox><w:checked/></w:checkBox></w:ffData>)";
   Field with_form;
   with_form.instr = " FORMCHECKBOX ";
   with_form.form = box;
@@ -107,7 +137,8 @@ TEST(UnreferencedTextBoxes, TakenInIdOrder) {
       EXPECT_EQ(p.kind, StoryKind::TextBox);
       taken.push_back(id);
     }
-    for (const auto& [id, p] : parts) left.push_back(id);
+    for (const auto& [id, p] : parts)
+      left.push_back(id);
     EXPECT_EQ(taken, c.taken);
     EXPECT_EQ(left, c.left);
   }

@@ -13,7 +13,7 @@ using test::run;
 
 struct Case {
   const char* name;
-  MList before;     // the equation, caret at its end
+  MList before;  // the equation, caret at its end
   bool latex;
   const char* tree;  // after the call
   std::optional<std::size_t> caret;
@@ -45,7 +45,11 @@ TEST(MathBuildUp, BuildsWhatIsCompleteBeforeTheCaret) {
       {"fraction re-read with new text", {half, run("^3")}, false, "frac('1';sup('2';'3'))", 1},
       {"already built", {half}, false, "frac('1';'2')", std::nullopt},
       {"number mark", {run("x/y#1")}, false, "frac('x';'y') '#1'", 3},
-      {"array limits the span", {MNode::EqArr{{{run("q")}}}, run("a/b")}, false, "eqarr('q') frac('a';'b')", 2},
+      {"array limits the span",
+       {MNode::EqArr{{{run("q")}}}, run("a/b")},
+       false,
+       "eqarr('q') frac('a';'b')",
+       2},
       {"function name", {run("sinx")}, false, "'sinx'", std::nullopt},
       {"function applied", {run("sin x")}, false, "func('sin'p;'x')", 1},
       {"empty", {}, false, "", std::nullopt},
@@ -65,8 +69,10 @@ TEST(MathBuildUp, TypingCharacterByCharacter) {
   MathPos caret;
   for (const char* ch : {"a", "/", "b", " ", "+", "x", "^", "2", " ", "=", "c"}) {
     caret = math_insert_text(nodes, caret, ch, false);
-    if (std::string_view(ch) != " ") continue;
-    if (auto built = math_build_up(nodes, caret, false)) caret = *built;
+    if (std::string_view(ch) != " ")
+      continue;
+    if (auto built = math_build_up(nodes, caret, false))
+      caret = *built;
   }
   EXPECT_EQ(dump(nodes), "frac('a';'b') '+' sup('x';'2') '=c'");
   EXPECT_EQ(math_to_linear(nodes), "a/b+x^2=c");

@@ -12,7 +12,6 @@ using test::frac;
 using test::run;
 using Kind = MNode::Script::Kind;
 
-
 struct Edit {
   const char* name;
   MList nodes;
@@ -22,12 +21,24 @@ struct Edit {
   MathPos caret;
 };
 
-MathPos type(MList& n, const MathPos& p) { return math_insert_text(n, p, "b", false); }
-MathPos type_normal(MList& n, const MathPos& p) { return math_insert_text(n, p, "b", true); }
-MathPos back(MList& n, const MathPos& p) { return math_delete_backward(n, p); }
-MathPos del(MList& n, const MathPos& p) { return math_delete_forward(n, p); }
-MathPos add_frac(MList& n, const MathPos& p) { return math_insert_nodes(n, p, {frac({}, {})}); }
-MathPos add_run(MList& n, const MathPos& p) { return math_insert_nodes(n, p, {run("y")}); }
+MathPos type(MList& n, const MathPos& p) {
+  return math_insert_text(n, p, "b", false);
+}
+MathPos type_normal(MList& n, const MathPos& p) {
+  return math_insert_text(n, p, "b", true);
+}
+MathPos back(MList& n, const MathPos& p) {
+  return math_delete_backward(n, p);
+}
+MathPos del(MList& n, const MathPos& p) {
+  return math_delete_forward(n, p);
+}
+MathPos add_frac(MList& n, const MathPos& p) {
+  return math_insert_nodes(n, p, {frac({}, {})});
+}
+MathPos add_run(MList& n, const MathPos& p) {
+  return math_insert_nodes(n, p, {run("y")});
+}
 
 TEST(MathEdit, EditsAtTheCaret) {
   const MNode pre = MNode::Script{Kind::Pre, {run("B")}, {run("s")}, {run("S")}};
@@ -40,12 +51,22 @@ TEST(MathEdit, EditsAtTheCaret) {
       {"insert a fraction", {run("x")}, {{}, 1}, add_frac, "'x' frac(;)", {{{1, 0}}, 0}},
       {"insert a run", {run("x")}, {{}, 1}, add_run, "'xy'", {{}, 2}},
       {"backspace empty fraction", {run("x"), frac({}, {})}, {{}, 2}, back, "'x'", {{}, 1}},
-      {"backspace filled fraction", {frac({run("a")}, {run("cd")})}, {{}, 1}, back, "frac('a';'cd')", {{{0, 1}}, 2}},
+      {"backspace filled fraction",
+       {frac({run("a")}, {run("cd")})},
+       {{}, 1},
+       back,
+       "frac('a';'cd')",
+       {{{0, 1}}, 2}},
       {"backspace unwraps", {run("x"), frac({run("a")}, {run("b")})}, {{{1, 0}}, 0}, back, "'xab'", {{}, 1}},
       {"backspace a character", {run("x\u00B2y")}, {{}, 2}, back, "'xy'", {{}, 1}},
       {"backspace in pre base", {pre}, {{{0, 0}}, 0}, back, "pre('s';'S';'B')", {{{0, 2}}, 1}},
       {"backspace at the start", {run("x")}, {{}, 0}, back, "'x'", {{}, 0}},
-      {"delete to denominator", {frac({run("a")}, {run("b")})}, {{{0, 0}}, 1}, del, "frac('a';'b')", {{{0, 1}}, 0}},
+      {"delete to denominator",
+       {frac({run("a")}, {run("b")})},
+       {{{0, 0}}, 1},
+       del,
+       "frac('a';'b')",
+       {{{0, 1}}, 0}},
       {"delete past fraction", {frac({run("a")}, {run("b")})}, {{{0, 1}}, 1}, del, "frac('a';'b')", {{}, 1}},
       {"delete empty fraction", {run("x"), frac({}, {})}, {{{1, 0}}, 0}, del, "'x'", {{}, 1}},
       {"delete enters", {frac({run("a")}, {})}, {{}, 0}, del, "frac('a';)", {{{0, 0}}, 0}},
@@ -97,8 +118,10 @@ TEST(MathEdit, CommandNamesAndNumberedEquations) {
     std::optional<std::size_t> caret;
     const char* after;
   };
-  const C cases[] = {{"x\\alpha", 2, "'x\u03B1'"}, {"\\alpha1x", std::nullopt, "'\\alpha1x'"},
-                     {"\\a-b", std::nullopt, "'\\a-b'"}, {"\\", std::nullopt, "'\\'"}};
+  const C cases[] = {{"x\\alpha", 2, "'x\u03B1'"},
+                     {"\\alpha1x", std::nullopt, "'\\alpha1x'"},
+                     {"\\a-b", std::nullopt, "'\\a-b'"},
+                     {"\\", std::nullopt, "'\\'"}};
   for (const C& c : cases) {
     SCOPED_TRACE(c.text);
     MList nodes{run(c.text)};
@@ -123,10 +146,12 @@ TEST(MathEdit, CommandNamesAndNumberedEquations) {
 }
 
 TEST(MathContext, ListsTheActionsAroundTheCaret) {
-  MList nodes{MNode::Delim{'(', ')', kNoMathChar, true, false, {{MNode::Frac{MNode::Frac::Kind::Skewed, {run("a")}, {}}}}}};
+  MList nodes{MNode::Delim{
+      '(', ')', kNoMathChar, true, false, {{MNode::Frac{MNode::Frac::Kind::Skewed, {run("a")}, {}}}}}};
   const MathPos caret{{{0, 0}, {0, 0}}, 0};
   std::vector<std::string> ids;
-  for (const MathContextOp& op : math_context_ops(nodes, caret)) ids.push_back(op.id + "@" + std::to_string(op.level));
+  for (const MathContextOp& op : math_context_ops(nodes, caret))
+    ids.push_back(op.id + "@" + std::to_string(op.level));
   EXPECT_EQ(ids, (std::vector<std::string>{"frac.bar@1", "frac.linear@1", "frac.noBar@1", "remove@1",
                                            "delim.addSeparator@0", "delim.toggleGrow@0", "remove@0"}));
   EXPECT_TRUE(math_context_ops(nodes, {{}, 0}).empty());
@@ -154,32 +179,88 @@ TEST(MathContext, CarriesOutActions) {
   thousand.rows.assign(1000, MList{});
   const Act cases[] = {
       {"remove fraction", {frac({run("a")}, {run("b")})}, {{{0, 1}}, 1}, 0, "remove", "'ab'", {{}, 0}},
-      {"remove hidden degree", {MNode::Rad{{run("3")}, true, {run("x")}}}, {{{0, 1}}, 0}, 0, "remove", "'x'", {{}, 0}},
-      {"hide degree", {MNode::Rad{{run("3")}, false, {run("x")}}}, {{{0, 0}}, 1}, 0, "rad.toggleDegree", "sqrt('x')",
+      {"remove hidden degree",
+       {MNode::Rad{{run("3")}, true, {run("x")}}},
+       {{{0, 1}}, 0},
+       0,
+       "remove",
+       "'x'",
+       {{}, 0}},
+      {"hide degree",
+       {MNode::Rad{{run("3")}, false, {run("x")}}},
+       {{{0, 0}}, 1},
+       0,
+       "rad.toggleDegree",
+       "sqrt('x')",
        {{{0, 1}}, 0}},
-      {"show degree", {MNode::Rad{{}, true, {run("x")}}}, {{{0, 1}}, 1}, 0, "rad.toggleDegree", "root(;'x')",
+      {"show degree",
+       {MNode::Rad{{}, true, {run("x")}}},
+       {{{0, 1}}, 1},
+       0,
+       "rad.toggleDegree",
+       "root(;'x')",
        {{{0, 0}}, 0}},
       {"skew", {frac({run("a")}, {})}, {{{0, 0}}, 1}, 0, "frac.skewed", "skewed('a';)", {{{0, 0}}, 1}},
-      {"separator", {MNode::Delim{'(', ')', kNoMathChar, true, false, {{run("a")}}}}, {{{0, 0}}, 0}, 0,
-       "delim.addSeparator", "delim[()|]('a';)", {{{0, 1}}, 0}},
-      {"delete lone argument", {MNode::Delim{'(', ')', kNoMathChar, true, false, {{run("a")}}}}, {{{0, 0}}, 0}, 0,
-       "delim.deleteArgument", nullptr, {}},
+      {"separator",
+       {MNode::Delim{'(', ')', kNoMathChar, true, false, {{run("a")}}}},
+       {{{0, 0}}, 0},
+       0,
+       "delim.addSeparator",
+       "delim[()|]('a';)",
+       {{{0, 1}}, 0}},
+      {"delete lone argument",
+       {MNode::Delim{'(', ')', kNoMathChar, true, false, {{run("a")}}}},
+       {{{0, 0}}, 0},
+       0,
+       "delim.deleteArgument",
+       nullptr,
+       {}},
       {"full matrix", {MNode::Matrix{wide, {}}}, {{{0, 3}}, 0}, 0, "matrix.colAfter", "", {{{0, 3}}, 0}},
-      {"one column", {MNode::Matrix{{{{run("a")}}, {{run("b")}}}, {}}}, {{{0, 1}}, 1}, 0, "matrix.deleteCol",
-       "matrix('a';'b')", {{{0, 1}}, 0}},
-      {"row below", {MNode::Matrix{{{{run("a")}, {run("b")}}}, {}}}, {{{0, 1}}, 0}, 0, "matrix.rowBelow",
-       "matrix('a'&'b';&)", {{{0, 3}}, 0}},
-      {"column before", {MNode::Matrix{{{{run("a")}, {run("b")}}, {{run("c")}}}, {}}}, {{{0, 1}}, 0}, 0,
-       "matrix.colBefore", "matrix('a'&&'b';'c'&)", {{{0, 1}}, 0}},
+      {"one column",
+       {MNode::Matrix{{{{run("a")}}, {{run("b")}}}, {}}},
+       {{{0, 1}}, 1},
+       0,
+       "matrix.deleteCol",
+       "matrix('a';'b')",
+       {{{0, 1}}, 0}},
+      {"row below",
+       {MNode::Matrix{{{{run("a")}, {run("b")}}}, {}}},
+       {{{0, 1}}, 0},
+       0,
+       "matrix.rowBelow",
+       "matrix('a'&'b';&)",
+       {{{0, 3}}, 0}},
+      {"column before",
+       {MNode::Matrix{{{{run("a")}, {run("b")}}, {{run("c")}}}, {}}},
+       {{{0, 1}}, 0},
+       0,
+       "matrix.colBefore",
+       "matrix('a'&&'b';'c'&)",
+       {{{0, 1}}, 0}},
       {"thousand rows", {thousand}, {{{0, 5}}, 0}, 0, "eqarr.rowAbove", "", {{{0, 5}}, 0}},
-      {"group flip", {MNode::GroupChr{0x23DE, true, {run("x")}}}, {{{0, 0}}, 0}, 0, "group.flip",
-       "group\u23DFbot('x')", {{{0, 0}}, 0}},
+      {"group flip",
+       {MNode::GroupChr{0x23DE, true, {run("x")}}},
+       {{{0, 0}}, 0},
+       0,
+       "group.flip",
+       "group\u23DFbot('x')",
+       {{{0, 0}}, 0}},
       {"wrong kind", {frac({}, {})}, {{{0, 0}}, 0}, 0, "bar.flip", nullptr, {}},
       {"level too deep", {frac({}, {})}, {{{0, 0}}, 0}, 1, "remove", nullptr, {}},
-      {"add sup", {MNode::Script{Kind::Sub, {run("x")}, {run("i")}, {}}}, {{{0, 0}}, 1}, 0, "script.addSup",
-       "subsup('x';'i';)", {{{0, 2}}, 0}},
-      {"hide lower", {MNode::Nary{0x2211, {}, false, false, false, {run("i")}, {run("n")}, {run("a")}}}, {{{0, 0}}, 1},
-       0, "nary.toggleLower", "nary\u2211-sub(;'n';'a')", {{{0, 2}}, 0}},
+      {"add sup",
+       {MNode::Script{Kind::Sub, {run("x")}, {run("i")}, {}}},
+       {{{0, 0}}, 1},
+       0,
+       "script.addSup",
+       "subsup('x';'i';)",
+       {{{0, 2}}, 0}},
+      {"hide lower",
+       {MNode::Nary{0x2211, {}, false, false, false, {run("i")}, {run("n")}, {run("a")}}},
+       {{{0, 0}}, 1},
+       0,
+       "nary.toggleLower",
+       "nary\u2211-sub(;'n';'a')",
+       {{{0, 2}}, 0}},
   };
   for (const Act& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,8 +272,10 @@ TEST(MathContext, CarriesOutActions) {
       continue;
     }
     ASSERT_TRUE(caret);
-    if (*c.tree) EXPECT_EQ(dump(nodes), c.tree);
-    else EXPECT_EQ(nodes, c.nodes);
+    if (*c.tree)
+      EXPECT_EQ(dump(nodes), c.tree);
+    else
+      EXPECT_EQ(nodes, c.nodes);
     EXPECT_EQ(*caret, c.caret);
   }
 }

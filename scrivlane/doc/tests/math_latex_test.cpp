@@ -13,16 +13,33 @@ using K = LatexToken::Kind;
 std::string tokens(std::string_view text) {
   std::string out;
   for (const LatexToken& t : tokenize_latex(text)) {
-    if (!out.empty()) out += ' ';
+    if (!out.empty())
+      out += ' ';
     switch (t.kind) {
-      case K::GroupOpen: out += '{'; break;
-      case K::GroupClose: out += '}'; break;
-      case K::Sup: out += '^'; break;
-      case K::Sub: out += '_'; break;
-      case K::Ampersand: out += '&'; break;
-      case K::RowBreak: out += "\\\\"; break;
-      case K::Char: out += test::chr(t.ch); break;
-      case K::Command: out += "\\" + t.name; break;
+      case K::GroupOpen:
+        out += '{';
+        break;
+      case K::GroupClose:
+        out += '}';
+        break;
+      case K::Sup:
+        out += '^';
+        break;
+      case K::Sub:
+        out += '_';
+        break;
+      case K::Ampersand:
+        out += '&';
+        break;
+      case K::RowBreak:
+        out += "\\\\";
+        break;
+      case K::Char:
+        out += test::chr(t.ch);
+        break;
+      case K::Command:
+        out += "\\" + t.name;
+        break;
     }
   }
   return out;
@@ -139,7 +156,8 @@ std::size_t depth_of(const MList& list) {
           if constexpr (!std::is_same_v<T, MRun>) {
             for (std::size_t s = 0;; ++s) {
               const MList* l = n.arg(s);
-              if (!l) break;
+              if (!l)
+                break;
               deepest = std::max(deepest, 1 + depth_of(*l));
             }
           }
@@ -152,25 +170,31 @@ std::size_t depth_of(const MList& list) {
 TEST(LatexInput, LimitsNeverCrash) {
   // The content of the 32nd nested group is dropped with everything after it.
   std::string groups;
-  for (int i = 0; i < 31; ++i) groups += "{a";
+  for (int i = 0; i < 31; ++i)
+    groups += "{a";
   groups += "{b}";
-  for (int i = 0; i < 31; ++i) groups += "}";
+  for (int i = 0; i < 31; ++i)
+    groups += "}";
   groups += "c";
   const MList kept = parse_latex_math(groups);
   EXPECT_EQ(math_to_linear(kept).find('b'), std::string::npos);
   EXPECT_EQ(math_to_linear(kept), std::string(31, 'a'));
 
   std::string fracs;
-  for (int i = 0; i < 5000; ++i) fracs += "\\frac{";
+  for (int i = 0; i < 5000; ++i)
+    fracs += "\\frac{";
   EXPECT_LE(depth_of(parse_latex_math(fracs)), 70u);
   std::string scripts = "x";
-  for (int i = 0; i < 5000; ++i) scripts += "^x";
+  for (int i = 0; i < 5000; ++i)
+    scripts += "^x";
   EXPECT_LE(depth_of(parse_latex_math(scripts)), 40u);
   std::string sqrt_opts;
-  for (int i = 0; i < 3000; ++i) sqrt_opts += "\\sqrt[";
+  for (int i = 0; i < 3000; ++i)
+    sqrt_opts += "\\sqrt[";
   parse_latex_math(sqrt_opts);
   std::string lefts;
-  for (int i = 0; i < 3000; ++i) lefts += "\\left(\\begin{matrix}";
+  for (int i = 0; i < 3000; ++i)
+    lefts += "\\left(\\begin{matrix}";
   parse_latex_math(lefts);
   std::string huge(30000, 'x');
   const MList long_tree = parse_latex_math(huge);

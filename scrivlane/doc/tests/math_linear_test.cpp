@@ -31,7 +31,8 @@ const Case kCases[] = {
     {"sin(x)", "func('sin'p;'x')", "sin\u2061x"},
     {"sin\u2592x", "func('sin'p;'x')", "sin\u2061x"},
     {"sinx", "'sinx'", "sinx"},
-    {"lim_(n\u2192\u221E) a_n", "func(limlow('lim'p;'n\u2192\u221E');sub('a';'n'))", "lim\u252C(n\u2192\u221E)\u2061(a_n)"},
+    {"lim_(n\u2192\u221E) a_n", "func(limlow('lim'p;'n\u2192\u221E');sub('a';'n'))",
+     "lim\u252C(n\u2192\u221E)\u2061(a_n)"},
     {"\u2211_(i=1)^n\u2592a_i", "nary\u2211('i=1';'n';sub('a';'i'))", "\u2211_(i=1)^n\u2592(a_i)"},
     {"\u2211 x", "nary\u2211-sub-sup(;;) 'x'", "\u2211\u2592()x"},
     {"\u221A(3&x)", "root('3';'x')", "\u221A(3&x)"},
@@ -118,7 +119,8 @@ std::size_t depth_of(const MList& list) {
   std::size_t deepest = 0;
   for (const MNode& n : list) {
     const std::size_t slots = slot_count(n);
-    for (std::size_t s = 0; s < slots; ++s) deepest = std::max(deepest, 1 + depth_of(*n.arg(s)));
+    for (std::size_t s = 0; s < slots; ++s)
+      deepest = std::max(deepest, 1 + depth_of(*n.arg(s)));
   }
   return deepest;
 }
@@ -137,25 +139,28 @@ TEST(LinearFormat, HostileInputStaysBounded) {
   EXPECT_FALSE(math_to_linear(deep_tree).empty());
 
   // Chains that would nest structures deeper than 32 levels keep their operators as text.
-  for (const std::string& chain :
-       {std::string(), std::string("x")}) {
+  for (const std::string& chain : {std::string(), std::string("x")}) {
     std::string text = chain;
-    for (int i = 0; i < 3000; ++i) text += "^a";
+    for (int i = 0; i < 3000; ++i)
+      text += "^a";
     const MList tree = parse_linear_math(text);
     EXPECT_LE(depth_of(tree), 40u);
   }
   std::string fracs = "a";
-  for (int i = 0; i < 6000; ++i) fracs += "/b";
+  for (int i = 0; i < 6000; ++i)
+    fracs += "/b";
   EXPECT_LE(depth_of(parse_linear_math(fracs)), 40u);
 
   // Many structures in one text: parse steps stay bounded and the whole text is kept.
   std::string wide;
-  for (int i = 0; i < 2500; ++i) wide += "\u221A(\u2211_a^b\u2592\u251C|x|\u2524)";
+  for (int i = 0; i < 2500; ++i)
+    wide += "\u221A(\u2211_a^b\u2592\u251C|x|\u2524)";
   const MList wide_tree = parse_linear_math(wide);
   EXPECT_FALSE(wide_tree.empty());
 
-  for (const char* odd : {"\u251C\u251C\u251C", "\u2524\u2524", "((((", "))))", "^^^^__", "\u2588(", "\u25A0(((", "|||||",
-                          "\u221A&&&", "\xFF\xFE\x80", "sin sin sin sin", "lim_lim_lim_"}) {
+  for (const char* odd :
+       {"\u251C\u251C\u251C", "\u2524\u2524", "((((", "))))", "^^^^__", "\u2588(", "\u25A0(((", "|||||",
+        "\u221A&&&", "\xFF\xFE\x80", "sin sin sin sin", "lim_lim_lim_"}) {
     SCOPED_TRACE(odd);
     const MList tree = parse_linear_math(odd);
     const std::string written = math_to_linear(tree);

@@ -12,7 +12,6 @@ using test::frac;
 using test::run;
 using Kind = MNode::Script::Kind;
 
-
 TEST(MathSlots, VisibleSlotsInCaretOrder) {
   MNode::Rad hidden{{run("3")}, true, {run("x")}};
   MNode::Nary bare;
@@ -66,7 +65,8 @@ TEST(MathPosClamp, StaleStepsAndOffsets) {
       {&one_frac, {{{0, 1}}, 7}, {{{0, 1}}, 2}},
       {&one_frac, {{{0, 1}, {0, 0}}, 1}, {{{0, 1}}, 0}},
   };
-  for (const C& c : cases) EXPECT_EQ(MathPos::clamp(*c.nodes, c.in), c.out);
+  for (const C& c : cases)
+    EXPECT_EQ(MathPos::clamp(*c.nodes, c.in), c.out);
   // A path longer than the walk limit never fails.
   MathPos long_path;
   long_path.path.assign(500, {0, 0});
@@ -103,7 +103,8 @@ TEST(MathNormalize, MergesEqualRunsAndKeepsBreaks) {
 
 TEST(MathWalk, TakeContentsAndCollectSlots) {
   EXPECT_EQ(dump(take_node_contents(frac({run("a")}, {run("b")}))), "'a' 'b'");
-  EXPECT_EQ(dump(take_node_contents(MNode::Script{Kind::Pre, {run("B")}, {run("s")}, {run("S")}})), "'s' 'S' 'B'");
+  EXPECT_EQ(dump(take_node_contents(MNode::Script{Kind::Pre, {run("B")}, {run("s")}, {run("S")}})),
+            "'s' 'S' 'B'");
   std::vector<MathPath> slots;
   collect_slots({frac({}, {})}, {}, slots, 0);
   EXPECT_EQ(slots, (std::vector<MathPath>{{}, {{0, 0}}, {{0, 1}}}));
@@ -116,13 +117,12 @@ TEST(MathCaret, MoveLeftAndLineEdges) {
     std::optional<MathPos> to;
   };
   const C left[] = {
-      {{{}, 1}, MathPos{{{0, 1}}, 2}},
-      {{{{0, 1}}, 0}, MathPos{{{0, 0}}, 2}},
-      {{{{0, 0}}, 0}, MathPos{{}, 0}},
-      {{{{0, 0}}, 2}, MathPos{{{0, 0}}, 1}},
+      {{{}, 1}, MathPos{{{0, 1}}, 2}}, {{{{0, 1}}, 0}, MathPos{{{0, 0}}, 2}},
+      {{{{0, 0}}, 0}, MathPos{{}, 0}}, {{{{0, 0}}, 2}, MathPos{{{0, 0}}, 1}},
       {{{}, 0}, std::nullopt},
   };
-  for (const C& c : left) EXPECT_EQ(math_move_left(f, c.from), c.to);
+  for (const C& c : left)
+    EXPECT_EQ(math_move_left(f, c.from), c.to);
   const MList pre{MNode::Script{Kind::Pre, {run("B")}, {run("s")}, {run("S")}}};
   EXPECT_EQ(math_move_left(pre, {{}, 1}), (MathPos{{{0, 0}}, 1}));
 
@@ -136,13 +136,16 @@ TEST(MathCaret, MoveLeftAndLineEdges) {
 
 TEST(MathRuns, VisitorStopsBelowTheDepthLimit) {
   MList deep{run("\\")};
-  for (int i = 0; i < 70; ++i) deep = {MNode::Boxed{std::move(deep)}};
+  for (int i = 0; i < 70; ++i)
+    deep = {MNode::Boxed{std::move(deep)}};
   std::size_t seen = 0;
-  for_each_math_run(deep, [&](const MRun&) { ++seen; }, 0);
+  for_each_math_run(
+      deep, [&](const MRun&) { ++seen; }, 0);
   EXPECT_EQ(seen, 0u);
   EXPECT_FALSE(math_has_backslash(0, deep[0]));
   MList shallow{MNode::Boxed{{run("a\\b")}}};
-  for_each_math_run(shallow, [&](const MRun&) { ++seen; }, 0);
+  for_each_math_run(
+      shallow, [&](const MRun&) { ++seen; }, 0);
   EXPECT_EQ(seen, 1u);
   EXPECT_TRUE(math_has_backslash(0, shallow[0]));
 }
@@ -152,10 +155,14 @@ TEST(MathSymbols, NamesAndStyledLetters) {
     const char* name;
     std::optional<char32_t> ch;
   };
-  const C names[] = {{"alpha", 0x03B1}, {"Alpha", 0x0391}, {"ALPHA", std::nullopt}, {"le", 0x2264}, {"leq", 0x2264},
-                     {"doubleR", 0x211D}, {"double7", 0x1D7DF}, {"doubleRx", std::nullopt}, {"double", std::nullopt},
-                     {"doubleRR", std::nullopt}, {"scriptB", 0x212C}, {"script7", std::nullopt}, {"frakturZ", 0x2128},
-                     {"fraktur7", std::nullopt}, {"fraktur", std::nullopt}, {"", std::nullopt}};
+  const C names[] = {{"alpha", 0x03B1},         {"Alpha", 0x0391},
+                     {"ALPHA", std::nullopt},   {"le", 0x2264},
+                     {"leq", 0x2264},           {"doubleR", 0x211D},
+                     {"double7", 0x1D7DF},      {"doubleRx", std::nullopt},
+                     {"double", std::nullopt},  {"doubleRR", std::nullopt},
+                     {"scriptB", 0x212C},       {"script7", std::nullopt},
+                     {"frakturZ", 0x2128},      {"fraktur7", std::nullopt},
+                     {"fraktur", std::nullopt}, {"", std::nullopt}};
   for (const C& c : names) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(math_symbol_by_name(c.name), c.ch);
@@ -167,13 +174,20 @@ TEST(MathSymbols, NamesAndStyledLetters) {
     char32_t out;
   };
   const S styled[] = {
-      {'A', false, false, MScr::Roman, 'A'},          {'h', false, true, MScr::Roman, 0x210E},
-      {'h', true, true, MScr::Roman, 0x1D489},        {'B', false, false, MScr::Script, 0x212C},
-      {'B', true, false, MScr::Script, 0x1D4D1},      {'7', true, false, MScr::Roman, 0x1D7D5},
-      {'7', false, false, MScr::Script, '7'},         {0x03B1, true, false, MScr::Roman, 0x1D6C2},
-      {0x03B1, true, false, MScr::Fraktur, 0x03B1},   {0x2202, false, true, MScr::Roman, 0x1D715},
-      {'R', false, false, MScr::DoubleStruck, 0x211D}, {'a', true, true, MScr::SansSerif, 0x1D656},
-      {'z', false, false, MScr::Monospace, 0x1D6A3},  {0x0391, false, true, MScr::Roman, 0x1D6E2},
+      {'A', false, false, MScr::Roman, 'A'},
+      {'h', false, true, MScr::Roman, 0x210E},
+      {'h', true, true, MScr::Roman, 0x1D489},
+      {'B', false, false, MScr::Script, 0x212C},
+      {'B', true, false, MScr::Script, 0x1D4D1},
+      {'7', true, false, MScr::Roman, 0x1D7D5},
+      {'7', false, false, MScr::Script, '7'},
+      {0x03B1, true, false, MScr::Roman, 0x1D6C2},
+      {0x03B1, true, false, MScr::Fraktur, 0x03B1},
+      {0x2202, false, true, MScr::Roman, 0x1D715},
+      {'R', false, false, MScr::DoubleStruck, 0x211D},
+      {'a', true, true, MScr::SansSerif, 0x1D656},
+      {'z', false, false, MScr::Monospace, 0x1D6A3},
+      {0x0391, false, true, MScr::Roman, 0x1D6E2},
       {'+', true, true, MScr::Roman, '+'},
   };
   for (const S& s : styled) {

@@ -16,10 +16,10 @@ TEST(NumberNotation, DecimalSeparatorByLanguage) {
     char separator;
   };
   const Case cases[] = {
-      {std::nullopt, '.'}, {"", '.'},          {"  ", '.'},         {"en-US", '.'},      {"de", ','},
-      {"de-DE", ','},      {" DE_at ", ','},   {"de-CH", '.'},      {"de-ch-1996", '.'}, {"de-chx", ','},
-      {"es_419", '.'},     {"es-ES", ','},     {"pt-BR", ','},      {"vi", ','},         {"ja", '.'},
-      {"es-MX", '.'},      {"it-CH", '.'},     {"af-ZA", ','},      {"zh-Hans", '.'},
+      {std::nullopt, '.'}, {"", '.'},        {"  ", '.'},    {"en-US", '.'},      {"de", ','},
+      {"de-DE", ','},      {" DE_at ", ','}, {"de-CH", '.'}, {"de-ch-1996", '.'}, {"de-chx", ','},
+      {"es_419", '.'},     {"es-ES", ','},   {"pt-BR", ','}, {"vi", ','},         {"ja", '.'},
+      {"es-MX", '.'},      {"it-CH", '.'},   {"af-ZA", ','}, {"zh-Hans", '.'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tag.value_or("(none)")));
@@ -86,9 +86,15 @@ TEST(NumberNotation, StripsAffixes) {
     std::string_view text, stripped;
   };
   const Case cases[] = {
-      {" $12 ", "12"},        {"EUR 12", "12"},           {"eur 12", "eur 12"}, {"12 USD", "12"},
-      {"12 ABCD", "12 ABCD"}, {"1 234 K\u010D", "1 234"}, {"CHF 1 234 Fr.", "1 234"},
-      {"12 3a", "12 3a"},     {"\u00A012\u00A0\u20AC", "12"},
+      {" $12 ", "12"},
+      {"EUR 12", "12"},
+      {"eur 12", "eur 12"},
+      {"12 USD", "12"},
+      {"12 ABCD", "12 ABCD"},
+      {"1 234 K\u010D", "1 234"},
+      {"CHF 1 234 Fr.", "1 234"},
+      {"12 3a", "12 3a"},
+      {"\u00A012\u00A0\u20AC", "12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -13,13 +13,27 @@ TEST(OoxmlValues, Highlight) {
     Highlight value;
   };
   const Case cases[] = {
-      {"none", Highlight::None},          {"yellow", Highlight::Yellow},       {"green", Highlight::BrightGreen},
-      {"cyan", Highlight::Turquoise},     {"magenta", Highlight::Pink},        {"blue", Highlight::Blue},
-      {"red", Highlight::Red},            {"darkBlue", Highlight::DarkBlue},   {"darkCyan", Highlight::Teal},
-      {"darkGreen", Highlight::Green},    {"darkMagenta", Highlight::Violet},  {"darkRed", Highlight::DarkRed},
-      {"darkYellow", Highlight::DarkYellow}, {"darkGray", Highlight::Gray50},  {"lightGray", Highlight::Gray25},
-      {"black", Highlight::Black},        {"white", Highlight::White},         {"Yellow", Highlight::None},
-      {"", Highlight::None},              {"lightgray", Highlight::None},      {" red", Highlight::None},
+      {"none", Highlight::None},
+      {"yellow", Highlight::Yellow},
+      {"green", Highlight::BrightGreen},
+      {"cyan", Highlight::Turquoise},
+      {"magenta", Highlight::Pink},
+      {"blue", Highlight::Blue},
+      {"red", Highlight::Red},
+      {"darkBlue", Highlight::DarkBlue},
+      {"darkCyan", Highlight::Teal},
+      {"darkGreen", Highlight::Green},
+      {"darkMagenta", Highlight::Violet},
+      {"darkRed", Highlight::DarkRed},
+      {"darkYellow", Highlight::DarkYellow},
+      {"darkGray", Highlight::Gray50},
+      {"lightGray", Highlight::Gray25},
+      {"black", Highlight::Black},
+      {"white", Highlight::White},
+      {"Yellow", Highlight::None},
+      {"", Highlight::None},
+      {"lightgray", Highlight::None},
+      {" red", Highlight::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -12,8 +12,6 @@ using fixtures::table_of;
 
 const StoryRef kBody = StoryRef::body();
 
-
-
 TEST(Lookups, EmptyPathAndMalformedPaths) {
   Document d = Document::from_text("a\nb");
   EXPECT_EQ(d.paragraph_at(kBody, BlockPath{}), d.paragraph_at(kBody, BlockPath{0}));
@@ -42,7 +40,8 @@ TEST(Lookups, WrongKind) {
 
 TEST(Lookups, ListingStopsAtSixteenTables) {
   Document d;
-  d.body = BlockList{make_block(fixtures::nested_tables(16)), make_block(fixtures::nested_tables(17)), make_block(Paragraph())};
+  d.body = BlockList{make_block(fixtures::nested_tables(16)), make_block(fixtures::nested_tables(17)),
+                     make_block(Paragraph())};
   auto paths = d.paragraph_paths(kBody);
   ASSERT_EQ(paths.size(), 2u);
   EXPECT_EQ(paths[0].size(), 1u + 3 * 16);
@@ -85,7 +84,8 @@ TEST(Lookups, RangeListingEntersTables) {
   ASSERT_TRUE(d.insert_block(kBody, BlockPath{1}, table_of(2, 1)));
   auto paths = d.paragraphs_in_range(Pos{kBody, BlockPath{1, 1, 0, 0}, 0}, Pos{kBody, BlockPath{2}, 0});
   EXPECT_EQ(paths, (std::vector<BlockPath>{BlockPath{1, 1, 0, 0}, BlockPath{2}}));
-  EXPECT_TRUE(d.paragraphs_in_range(Pos{kBody, BlockPath{0}, 0}, Pos{StoryRef::part(1), BlockPath{0}, 0}).empty());
+  EXPECT_TRUE(
+      d.paragraphs_in_range(Pos{kBody, BlockPath{0}, 0}, Pos{StoryRef::part(1), BlockPath{0}, 0}).empty());
 }
 
 TEST(PathHelpers, TextAndEnclosingCell) {

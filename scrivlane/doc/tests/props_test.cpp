@@ -140,9 +140,14 @@ TEST(ColourParsing, HexAndAuto) {
     std::optional<Rgb> rgb;
   };
   const Case cases[] = {
-      {"  #aBcDeF  ", Rgb{0xAB, 0xCD, 0xEF}}, {"FF0000", Rgb{0xFF, 0, 0}}, {"12345", std::nullopt},
-      {"#1234567", std::nullopt},             {"", std::nullopt},           {"##123456", std::nullopt},
-      {"+12345", std::nullopt},               {"\u3000#000000", Rgb{0, 0, 0}},
+      {"  #aBcDeF  ", Rgb{0xAB, 0xCD, 0xEF}},
+      {"FF0000", Rgb{0xFF, 0, 0}},
+      {"12345", std::nullopt},
+      {"#1234567", std::nullopt},
+      {"", std::nullopt},
+      {"##123456", std::nullopt},
+      {"+12345", std::nullopt},
+      {"\u3000#000000", Rgb{0, 0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -171,7 +176,8 @@ TEST(NameParsing, UnderlineBorderRubyDirection) {
                                                  {"left", R::Left},
                                                  {"right", R::Right},
                                                  {"rightVertical", R::RightVertical}};
-  for (const auto& [name, value] : ruby) EXPECT_EQ(parse_ruby_align(name), value) << name;
+  for (const auto& [name, value] : ruby)
+    EXPECT_EQ(parse_ruby_align(name), value) << name;
   EXPECT_EQ(parse_ruby_align(" left"), std::nullopt);
   EXPECT_EQ(parse_ruby_align("Center"), std::nullopt);
   EXPECT_EQ(parse_text_direction(""), TextDirection::Horizontal);

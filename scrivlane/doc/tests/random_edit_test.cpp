@@ -17,28 +17,39 @@ const StoryRef kBody = StoryRef::body();
 struct Gen {
   std::mt19937_64 rng;
   explicit Gen(std::uint64_t seed) : rng(seed) {}
-  std::size_t below(std::size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); }
+  std::size_t below(std::size_t n) {
+    return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+  }
   bool chance(int percent) { return below(100) < static_cast<std::size_t>(percent); }
 
   std::string text(std::size_t max) {
-    static const char* pieces[] = {"a", "b", "c", " ", "xy", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", ".", "Q"};
+    static const char* pieces[] = {"a", "b", "c", " ", "xy", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                   ".", "Q"};
     std::string out;
-    for (std::size_t n = below(max + 1); n > 0; --n) out += pieces[below(std::size(pieces))];
+    for (std::size_t n = below(max + 1); n > 0; --n)
+      out += pieces[below(std::size(pieces))];
     return out;
   }
   CharProps props() {
     CharProps p;
-    if (chance(40)) p.bold = chance(50);
-    if (chance(20)) p.size = static_cast<float>(8 + below(4));
-    if (chance(10)) p.link = "#m";
+    if (chance(40))
+      p.bold = chance(50);
+    if (chance(20))
+      p.size = static_cast<float>(8 + below(4));
+    if (chance(10))
+      p.link = "#m";
     return p;
   }
   InlineObject object() {
     switch (below(4)) {
-      case 0: return BookmarkStart{"b" + std::to_string(below(5))};
-      case 1: return Field{"PAGE", std::to_string(below(99)), false, false, false, ""};
-      case 2: return FieldEnd{};
-      default: return Equation{"x^2", false, {}};
+      case 0:
+        return BookmarkStart{"b" + std::to_string(below(5))};
+      case 1:
+        return Field{"PAGE", std::to_string(below(99)), false, false, false, ""};
+      case 2:
+        return FieldEnd{};
+      default:
+        return Equation{"x^2", false, {}};
     }
   }
   Paragraph paragraph() {
@@ -69,7 +80,8 @@ struct Gen {
   Document document(std::size_t blocks) {
     Document d;
     std::vector<BlockRef> body;
-    for (std::size_t i = 0; i < blocks; ++i) body.push_back(chance(12) ? make_block(table(0)) : make_block(paragraph()));
+    for (std::size_t i = 0; i < blocks; ++i)
+      body.push_back(chance(12) ? make_block(table(0)) : make_block(paragraph()));
     d.body = BlockList(std::move(body));
     d.ensure_paragraphs();
     return d;
@@ -89,7 +101,8 @@ BlockList deep_clone(const BlockList& list) {
     Block copy = *b;
     if (Table* t = copy.table())
       for (Row& row : t->rows)
-        for (Cell& cell : row.cells) cell.blocks = deep_clone(cell.blocks);
+        for (Cell& cell : row.cells)
+          cell.blocks = deep_clone(cell.blocks);
     out.push_back(BlockRef::make(std::move(copy)));
   }
   return BlockList(std::move(out));
@@ -126,15 +139,18 @@ void check_blocks(const BlockList& list, std::size_t depth, const std::string& w
 void check_document(const Document& d) {
   ASSERT_FALSE(d.body.empty());
   check_blocks(d.body, 0, "body");
-  for (const auto& [id, part] : *d.parts) check_blocks(part.blocks, 0, "part " + std::to_string(id));
+  for (const auto& [id, part] : *d.parts)
+    check_blocks(part.blocks, 0, "part " + std::to_string(id));
 }
 
 // A table reachable from the body with its path, or none.
 std::optional<BlockPath> some_table(const Document& d, Gen& g) {
   std::vector<BlockPath> tables;
   for (const BlockPath& path : d.paragraph_paths(kBody))
-    if (auto cell = path.enclosing_cell()) tables.push_back(std::get<0>(*cell));
-  if (tables.empty()) return std::nullopt;
+    if (auto cell = path.enclosing_cell())
+      tables.push_back(std::get<0>(*cell));
+  if (tables.empty())
+    return std::nullopt;
   return tables[g.below(tables.size())];
 }
 
@@ -151,7 +167,8 @@ void run_edits(std::uint64_t seed, std::size_t edits) {
   for (std::size_t step = 0; step < edits; ++step) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
     const Document before = doc;
-    if (step % 25 == 0) kept.push_back(Kept{doc, deep_clone(doc.body)});
+    if (step % 25 == 0)
+      kept.push_back(Kept{doc, deep_clone(doc.body)});
     const std::size_t op = g.below(12);
     bool single_paragraph = false;
     Pos a = g.pos(doc);
@@ -163,8 +180,10 @@ void run_edits(std::uint64_t seed, std::size_t edits) {
         break;
       case 2:
       case 3: {
-        Pos b = g.chance(70) ? Pos{a.story, a.path, doc.paragraph_at(kBody, a.path)->text.size()} : g.pos(doc);
-        if (g.chance(60)) b = g.pos(doc);
+        Pos b =
+            g.chance(70) ? Pos{a.story, a.path, doc.paragraph_at(kBody, a.path)->text.size()} : g.pos(doc);
+        if (g.chance(60))
+          b = g.pos(doc);
         auto r = doc.delete_range(a, b);
         ASSERT_TRUE(r) << r.error().text();
         ASSERT_NE(doc.paragraph_at(kBody, r->path), nullptr);
@@ -196,19 +215,27 @@ void run_edits(std::uint64_t seed, std::size_t edits) {
       case 9: {
         auto path = some_table(doc, g);
         if (!path) {
-          ASSERT_TRUE(doc.insert_block(kBody, BlockPath{static_cast<std::uint32_t>(g.below(doc.body.size()))}, g.table(0)));
+          ASSERT_TRUE(doc.insert_block(kBody, BlockPath{static_cast<std::uint32_t>(g.below(doc.body.size()))},
+                                       g.table(0)));
           break;
         }
         auto t = doc.table_at_checked(kBody, *path);
         ASSERT_TRUE(t);
         Table& table = **t;
         switch (g.below(4)) {
-          case 0: table.insert_row(g.below(table.rows.size() + 1), g.below(table.rows.size())); break;
-          case 1:
-            if (table.rows.size() > 1) table.remove_row(g.below(table.rows.size()));
+          case 0:
+            table.insert_row(g.below(table.rows.size() + 1), g.below(table.rows.size()));
             break;
-          case 2: table.insert_column(g.below(table.grid.size() + 1)); break;
-          default: table.remove_column(g.below(table.grid.size())); break;
+          case 1:
+            if (table.rows.size() > 1)
+              table.remove_row(g.below(table.rows.size()));
+            break;
+          case 2:
+            table.insert_column(g.below(table.grid.size() + 1));
+            break;
+          default:
+            table.remove_column(g.below(table.grid.size()));
+            break;
         }
         break;
       }
@@ -224,7 +251,8 @@ void run_edits(std::uint64_t seed, std::size_t edits) {
     }
     doc.ensure_paragraphs();
     check_document(doc);
-    if (::testing::Test::HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure())
+      return;
     if (single_paragraph && a.path.size() == 1) {
       // Only the edited paragraph was copied; every other body block is still shared.
       for (std::size_t i = 0; i < doc.body.size(); ++i) {
@@ -233,7 +261,8 @@ void run_edits(std::uint64_t seed, std::size_t edits) {
         }
       }
     }
-    if (doc.body.size() > 400) doc = g.document(20);
+    if (doc.body.size() > 400)
+      doc = g.document(20);
   }
   // Undo: every kept snapshot still equals the frozen copy taken with it.
   for (const Kept& k : kept) {
@@ -244,7 +273,8 @@ void run_edits(std::uint64_t seed, std::size_t edits) {
 }
 
 TEST(RandomEdits, InvariantsHoldAndSnapshotsStayIntact) {
-  for (std::uint64_t seed : {1u, 2u, 3u, 42u, 1234u}) run_edits(seed, 1200);
+  for (std::uint64_t seed : {1u, 2u, 3u, 42u, 1234u})
+    run_edits(seed, 1200);
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ using fixtures::table_of;
 const StoryRef kBody = StoryRef::body();
 const std::string kObj(utf8::kObjectChar);
 
-
-
-std::string text(const Document& d) { return d.story_text(kBody, TextMode::Plain); }
+std::string text(const Document& d) {
+  return d.story_text(kBody, TextMode::Plain);
+}
 
 TEST(DeleteRange, EmptyReverseAndAcrossStories) {
   Document d = Document::from_text("hello");
@@ -117,7 +117,7 @@ TEST(DeleteRange, KeepsControlMarkWhosePartnerIsOutside) {
   ContentControl cc;
   cc.tag = "t";
   auto p = d.paragraph_at_checked(kBody, BlockPath{0});
-  ASSERT_TRUE((*p)->insert_object(2, ControlStart{cc}, {}));             // ab[S]cdef
+  ASSERT_TRUE((*p)->insert_object(2, ControlStart{cc}, {}));              // ab[S]cdef
   ASSERT_TRUE((*p)->insert_object((*p)->text.size(), ControlEnd{}, {}));  // ab[S]cdef[E]
   ASSERT_TRUE(d.delete_range(at({0}, 0), at({0}, 6)));                    // start mark inside
   EXPECT_EQ(d.body[0]->para()->text, kObj + "def" + kObj);
@@ -172,7 +172,8 @@ TEST(BlockEdits, NestingLimit) {
   Document d;
   d.body = BlockList{make_block(fixtures::nested_tables(22))};
   std::vector<std::uint32_t> inside22{0};
-  for (int i = 0; i < 21; ++i) inside22.insert(inside22.end(), {0, 0, 0});
+  for (int i = 0; i < 21; ++i)
+    inside22.insert(inside22.end(), {0, 0, 0});
   inside22.insert(inside22.end(), {0, 0, 0});
   auto deep = d.insert_block(kBody, BlockPath(inside22), fixtures::nested_tables(3));
   ASSERT_FALSE(deep);
@@ -201,7 +202,8 @@ TEST(FormatRange, MarkRules) {
 
 TEST(UpdateParagraphs, SelectionEndingAtStartSkipsLast) {
   Document d = Document::from_text("a\nb\nc");
-  ASSERT_TRUE(d.update_selected_paragraphs(at({0}, 0), at({2}, 0), [](ParaProps& p) { p.align = Align::Right; }));
+  ASSERT_TRUE(
+      d.update_selected_paragraphs(at({0}, 0), at({2}, 0), [](ParaProps& p) { p.align = Align::Right; }));
   EXPECT_EQ(d.body[0]->para()->props.align, Align::Right);
   EXPECT_EQ(d.body[1]->para()->props.align, Align::Right);
   EXPECT_FALSE(d.body[2]->para()->props.align);

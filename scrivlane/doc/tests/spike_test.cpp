@@ -14,7 +14,8 @@ constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
 
 std::vector<std::string> body_texts(const Document& d) {
   std::vector<std::string> out;
-  for (const BlockRef& b : d.body) out.push_back(b->para() ? b->para()->text : "<table>");
+  for (const BlockRef& b : d.body)
+    out.push_back(b->para() ? b->para()->text : "<table>");
   return out;
 }
 
@@ -83,7 +84,8 @@ TEST(Spike, ClosingParagraphByShapeOfSpikeAndPiece) {
     Document spike = Document::from_text(c.spike_text);
     Spike::append(spike, c.piece);
     EXPECT_EQ(body_texts(spike), c.body);
-    EXPECT_EQ(spike.body.back()->para()->props.align, c.closing_takes_props ? std::optional(Align::Right) : std::nullopt);
+    EXPECT_EQ(spike.body.back()->para()->props.align,
+              c.closing_takes_props ? std::optional(Align::Right) : std::nullopt);
   }
 }
 
@@ -97,7 +99,8 @@ TEST(Spike, EmptyPieceChangesNothing) {
 
 TEST(Spike, StoriesAreRenumberedAfterTheHighestId) {
   Document spike;
-  for (std::uint32_t id : {1u, 2u, 7u}) spike.parts.mut()[id] = text_box("spike " + std::to_string(id));
+  for (std::uint32_t id : {1u, 2u, 7u})
+    spike.parts.mut()[id] = text_box("spike " + std::to_string(id));
 
   Paragraph refs = shapes_paragraph({3, 5});
   Group group;
@@ -114,7 +117,8 @@ TEST(Spike, StoriesAreRenumberedAfterTheHighestId) {
   Spike::append(spike, std::move(piece));
 
   std::vector<std::uint32_t> ids;
-  for (const auto& [id, part] : *spike.parts) ids.push_back(id);
+  for (const auto& [id, part] : *spike.parts)
+    ids.push_back(id);
   EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 2, 7, 8, 9}));
   EXPECT_EQ(spike.parts->at(8).blocks[0]->para()->text, "piece 1");
   EXPECT_EQ(spike.parts->at(9).blocks[0]->para()->text, "piece 3");
@@ -148,7 +152,8 @@ TEST(Spike, StoriesWithoutFreeIdAreDropped) {
     Spike::append(spike, std::move(piece));
 
     std::vector<std::uint32_t> ids;
-    for (const auto& [id, part] : *spike.parts) ids.push_back(id);
+    for (const auto& [id, part] : *spike.parts)
+      ids.push_back(id);
     EXPECT_EQ(ids, c.ids_after);
     EXPECT_EQ(spike.parts->at(c.spike_highest).blocks[0]->para()->text, "spike");
     EXPECT_EQ(spike.body[1]->para()->text_box_story_ids(), c.refs_after);

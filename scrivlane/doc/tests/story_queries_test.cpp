@@ -6,7 +6,9 @@ namespace scrivlane_doc {
 namespace {
 
 const StoryRef kBody = StoryRef::body();
-Pos at(std::initializer_list<std::uint32_t> path, std::uint64_t off) { return Pos{kBody, BlockPath(path), off}; }
+Pos at(std::initializer_list<std::uint32_t> path, std::uint64_t off) {
+  return Pos{kBody, BlockPath(path), off};
+}
 
 Shape box(std::optional<std::uint32_t> story, std::uint32_t id = 0) {
   Shape s;
@@ -20,7 +22,8 @@ Shape box(std::optional<std::uint32_t> story, std::uint32_t id = 0) {
 
 TEST(Fields, NestedSpansSortedByStart) {
   Document d = Document::from_text("x");
-  for (std::uint64_t off : {0u, 3u}) ASSERT_TRUE(d.insert_object(at({0}, off), FieldStart{"F" + std::to_string(off), false, false}, {}));
+  for (std::uint64_t off : {0u, 3u})
+    ASSERT_TRUE(d.insert_object(at({0}, off), FieldStart{"F" + std::to_string(off), false, false}, {}));
   ASSERT_TRUE(d.insert_object(at({0}, 6), FieldEnd{}, {}));
   ASSERT_TRUE(d.insert_object(at({0}, 9), FieldEnd{}, {}));
   auto spans = d.fields(kBody);
@@ -34,7 +37,8 @@ TEST(Fields, NestedSpansSortedByStart) {
 TEST(Fields, MarksAcrossCellBoundaryAreUnmatched) {
   Document d = Document::from_text("after");
   Table t = Table::with_size(1, 1, 100);
-  ASSERT_TRUE(t.rows[0].cells[0].blocks.block_mut(0).para()->insert_object(0, FieldStart{"X", false, false}, {}));
+  ASSERT_TRUE(
+      t.rows[0].cells[0].blocks.block_mut(0).para()->insert_object(0, FieldStart{"X", false, false}, {}));
   ASSERT_TRUE(d.insert_block(kBody, BlockPath{0}, Block(std::move(t))));
   ASSERT_TRUE(d.insert_object(at({1}, 2), FieldEnd{}, {}));
   auto collected = d.collect_fields(kBody, d.body);
@@ -78,7 +82,8 @@ TEST(TextBoxes, ChainsRingsAndLimits) {
   Document long_chain;
   for (std::uint32_t i = 1; i <= 300; ++i) {
     Part p{StoryKind::TextBox, BlockList{make_block(Paragraph())}, {}};
-    if (i < 300) p.body.next = i + 1;
+    if (i < 300)
+      p.body.next = i + 1;
     long_chain.parts.mut()[i] = p;
   }
   EXPECT_EQ(long_chain.text_box_chains()[0].size(), 256u);
@@ -119,7 +124,8 @@ TEST(Counts, WordsAndParagraphs) {
 
 TEST(Notes, ConvertBothWays) {
   Document d = Document::from_text("text");
-  auto f1 = d.insert_story(StoryKind::Footnote, BlockList{make_block(Paragraph::with_style(Paragraph(), "FootnoteText"))});
+  auto f1 = d.insert_story(StoryKind::Footnote,
+                           BlockList{make_block(Paragraph::with_style(Paragraph(), "FootnoteText"))});
   auto f2 = d.insert_story(StoryKind::Footnote, {});
   auto e1 = d.insert_story(StoryKind::Endnote, {});
   CharProps ref;

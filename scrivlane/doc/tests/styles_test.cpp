@@ -15,7 +15,8 @@ Style style(std::string id, std::optional<std::string> based_on = std::nullopt, 
 
 std::vector<std::string> ids(const std::vector<const Style*>& chain) {
   std::vector<std::string> out;
-  for (const Style* s : chain) out.push_back(s->id);
+  for (const Style* s : chain)
+    out.push_back(s->id);
   return out;
 }
 
@@ -28,7 +29,8 @@ TEST(StyleChain, CyclesLimitsAndMissingParents) {
   EXPECT_EQ(ids(sheet.style_chain("Orphan")), (std::vector<std::string>{"Orphan"}));
   EXPECT_TRUE(sheet.style_chain("None").empty());
   StyleSheet line;
-  for (int i = 0; i < 40; ++i) line.styles.push_back(style("S" + std::to_string(i), "S" + std::to_string(i + 1)));
+  for (int i = 0; i < 40; ++i)
+    line.styles.push_back(style("S" + std::to_string(i), "S" + std::to_string(i + 1)));
   auto chain = line.style_chain("S0");
   ASSERT_EQ(chain.size(), 32u);
   EXPECT_EQ(chain.front()->id, "S31");
@@ -37,7 +39,8 @@ TEST(StyleChain, CyclesLimitsAndMissingParents) {
 
 TEST(StyleLookups, FindGetAndNewIds) {
   StyleSheet sheet;
-  sheet.styles = {style("Heading1", std::nullopt, "Heading 1"), style("Dup"), style("Dup", std::nullopt, "second")};
+  sheet.styles = {style("Heading1", std::nullopt, "Heading 1"), style("Dup"),
+                  style("Dup", std::nullopt, "second")};
   EXPECT_EQ(sheet.find_style("heading 1")->id, "Heading1");
   EXPECT_EQ(sheet.get("heading1"), nullptr);
   EXPECT_EQ(sheet.get("Heading 1"), nullptr);
@@ -79,7 +82,8 @@ TEST(BuiltinSheet, ShapeAndQuickStyles) {
   EXPECT_EQ(sheet.get("GridTable4AccentPurple")->name, "Grid Table 4 \u2013 Purple");
   EXPECT_EQ(sheet.get("Heading1Char"), nullptr);
   EXPECT_EQ(sheet.get("Heading1")->priority, 10u);
-  for (const Style& s : sheet.styles) EXPECT_FALSE(s.default_) << s.id;
+  for (const Style& s : sheet.styles)
+    EXPECT_FALSE(s.default_) << s.id;
   EXPECT_EQ(sheet.defaultChr.size, 12.0f);
 
   StyleSheet loaded;

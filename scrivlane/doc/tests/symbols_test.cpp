@@ -30,7 +30,9 @@ TEST(SymbolFonts, ParagraphTextMapsOnlySymbolRuns) {
   sym.symFont = "Symbol";
   Paragraph p = Paragraph::with_text("a", sym);
   ASSERT_TRUE(p.insert_text(1, "a", {}));
-  EXPECT_EQ(p.plain_text_mapped(), "\xCE\xB1" "a");
+  EXPECT_EQ(p.plain_text_mapped(),
+            "\xCE\xB1"
+            "a");
   EXPECT_EQ(p.plain_text(), "aa");
 }
 

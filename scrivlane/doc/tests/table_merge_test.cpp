@@ -5,7 +5,9 @@
 namespace scrivlane_doc {
 namespace {
 
-void set_text(Cell& cell, std::string_view text) { cell.blocks = BlockList{make_block(Paragraph::with_text(text, {}))}; }
+void set_text(Cell& cell, std::string_view text) {
+  cell.blocks = BlockList{make_block(Paragraph::with_text(text, {}))};
+}
 
 TEST(MergeCells, InRow) {
   Table t = Table::with_size(1, 3, 300);
@@ -62,7 +64,8 @@ TEST(SplitCell, RowsAndColumns) {
 
   Table merged = Table::with_size(4, 1, 100);
   merged.rows[0].cells[0].props.vmerge = VMerge::Restart;
-  for (int r = 1; r < 4; ++r) merged.rows[r].cells[0].props.vmerge = VMerge::Continue;
+  for (int r = 1; r < 4; ++r)
+    merged.rows[r].cells[0].props.vmerge = VMerge::Continue;
   Table three = merged;
   EXPECT_FALSE(three.split_cell(0, 0, 1, 3));
   ASSERT_TRUE(merged.split_cell(0, 0, 1, 2));

@@ -8,7 +8,9 @@
 namespace scrivlane_doc {
 namespace {
 
-Border line(float width) { return Border{BorderStyle::Single, width, std::nullopt, 0}; }
+Border line(float width) {
+  return Border{BorderStyle::Single, width, std::nullopt, 0};
+}
 
 Borders sides(std::optional<Border> top, std::optional<Border> left) {
   Borders b;
@@ -34,8 +36,9 @@ PartFormat full_format() {
 }
 
 TEST(TableRegionNames, ParseIsExactAndCaseSensitive) {
-  const char* names[] = {"wholeTable", "firstRow",  "lastRow", "firstCol", "lastCol", "band1Vert", "band2Vert",
-                         "band1Horz",  "band2Horz", "neCell",  "nwCell",   "seCell",  "swCell"};
+  const char* names[] = {"wholeTable", "firstRow",  "lastRow",   "firstCol",  "lastCol",
+                         "band1Vert",  "band2Vert", "band1Horz", "band2Horz", "neCell",
+                         "nwCell",     "seCell",    "swCell"};
   for (int i = 0; i < 13; ++i) {
     SCOPED_TRACE(names[i]);
     EXPECT_EQ(parse_table_region(names[i]), static_cast<TableRegion>(i));
@@ -116,23 +119,38 @@ TEST(TableStylePartsSetRegion, FixedFieldsTakeWhatTheyHoldAndRegionsTheRest) {
   };
   const Case cases[] = {
       {"bold header", {}, TableRegion::FirstRow, bold, [](TableStyleParts& p) { p.headerChr.bold = true; }},
-      {"header cell alignment", {}, TableRegion::FirstRow, valign_only,
+      {"header cell alignment",
+       {},
+       TableRegion::FirstRow,
+       valign_only,
        [&](TableStyleParts& p) { p.regions[TableRegion::FirstRow] = valign_only; }},
       {"unset clears the header", with_header, TableRegion::FirstRow, PartFormat{}, [](TableStyleParts&) {}},
-      {"total row top border", {}, TableRegion::LastRow, top_border,
+      {"total row top border",
+       {},
+       TableRegion::LastRow,
+       top_border,
        [](TableStyleParts& p) { p.totalBorderTop = line(3); }},
-      {"total row top and left", {}, TableRegion::LastRow, top_and_left,
+      {"total row top and left",
+       {},
+       TableRegion::LastRow,
+       top_and_left,
        [](TableStyleParts& p) {
          p.totalBorderTop = line(3);
          p.totalBorders = sides(std::nullopt, line(4));
        }},
-      {"whole table", {}, TableRegion::WholeTable, full_format(),
+      {"whole table",
+       {},
+       TableRegion::WholeTable,
+       full_format(),
        [](TableStyleParts& p) {
          p.fill = Rgb{10, 20, 30};
          p.borders = sides(line(1), line(2));
          p.regions[TableRegion::WholeTable].vAlign = VAlignCell::Bottom;
        }},
-      {"band column", {}, TableRegion::Band1Vert, full_format(),
+      {"band column",
+       {},
+       TableRegion::Band1Vert,
+       full_format(),
        [](TableStyleParts& p) {
          p.colBandChr.bold = true;
          p.colBandFill = Rgb{10, 20, 30};
@@ -140,7 +158,10 @@ TEST(TableStylePartsSetRegion, FixedFieldsTakeWhatTheyHoldAndRegionsTheRest) {
          p.regions[TableRegion::Band1Vert].align = Align::Center;
          p.regions[TableRegion::Band1Vert].vAlign = VAlignCell::Bottom;
        }},
-      {"second band whole", {}, TableRegion::Band2Horz, full_format(),
+      {"second band whole",
+       {},
+       TableRegion::Band2Horz,
+       full_format(),
        [](TableStyleParts& p) { p.regions[TableRegion::Band2Horz] = full_format(); }},
       {"corner cleared", with_corner, TableRegion::NeCell, PartFormat{}, [](TableStyleParts&) {}},
   };
@@ -163,7 +184,8 @@ TEST(StyleRegionFormat, EveryRegionReadsBackWhatWasWritten) {
     style.set_region_format(region, full_format());
     EXPECT_EQ(style.region_format(region), full_format());
     for (int j = 0; j < 13; ++j) {
-      if (j == i) continue;
+      if (j == i)
+        continue;
       EXPECT_EQ(style.region_format(static_cast<TableRegion>(j)), PartFormat{}) << j;
     }
     style.set_region_format(region, PartFormat{});

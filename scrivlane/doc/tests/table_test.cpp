@@ -43,7 +43,8 @@ TEST(TableRows, RemovingTopOfMerge) {
     SCOPED_TRACE(height);
     Table t = Table::with_size(height, 1, 100);
     t.rows[0].cells[0].props.vmerge = VMerge::Restart;
-    for (std::size_t r = 1; r < height; ++r) t.rows[r].cells[0].props.vmerge = VMerge::Continue;
+    for (std::size_t r = 1; r < height; ++r)
+      t.rows[r].cells[0].props.vmerge = VMerge::Continue;
     t.remove_row(0);
     EXPECT_EQ(t.rows[0].cells[0].props.vmerge, height == 3 ? VMerge::Restart : VMerge::None);
   }
@@ -92,8 +93,8 @@ TEST(TableLook, CellParts) {
   TableLook all{true, true, true, true, true, true};
   auto bit = [](TablePartBit b) { return static_cast<std::uint16_t>(1u << static_cast<unsigned>(b)); };
   const std::uint16_t single = cell_parts(all, 1, 1, 0, 1, 0, 1, 1);
-  EXPECT_EQ(single, bit(TablePartBit::WholeTable) | bit(TablePartBit::FirstRow) | bit(TablePartBit::FirstCol) |
-                        bit(TablePartBit::NwCell));
+  EXPECT_EQ(single, bit(TablePartBit::WholeTable) | bit(TablePartBit::FirstRow) |
+                        bit(TablePartBit::FirstCol) | bit(TablePartBit::NwCell));
   TableLook banded;
   banded.bandedRows = true;
   EXPECT_TRUE(cell_parts(banded, 1, 0, 1, 4, 0, 1, 2) & bit(TablePartBit::Band2Horz));

@@ -12,10 +12,21 @@ TEST(Links, SafeTargets) {
     bool safe;
   };
   const Case cases[] = {
-      {"https://example.com", true}, {"HTTP:x", true},          {"mailto:a@b.c", true}, {"#top", true},
-      {":x", true},                  {"1abc:x", true},          {"javascript:alert(1)", false},
-      {"java\tscript:x", false},     {"jav\na:x", false},       {"file:///etc", false}, {"  //evil", false},
-      {"\\\\server\\share", false},  {"C:\\Windows", false},    {"a b:c", false},       {"", false},
+      {"https://example.com", true},
+      {"HTTP:x", true},
+      {"mailto:a@b.c", true},
+      {"#top", true},
+      {":x", true},
+      {"1abc:x", true},
+      {"javascript:alert(1)", false},
+      {"java\tscript:x", false},
+      {"jav\na:x", false},
+      {"file:///etc", false},
+      {"  //evil", false},
+      {"\\\\server\\share", false},
+      {"C:\\Windows", false},
+      {"a b:c", false},
+      {"", false},
       {"   ", false},
   };
   for (const auto& c : cases) {
@@ -31,7 +42,9 @@ TEST(Links, SafeTargets) {
 TEST(Links, RightToLeftStart) {
   EXPECT_TRUE(starts_right_to_left("12 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"));
   EXPECT_FALSE(starts_right_to_left("a \xD7\xA9\xD7\x9C"));
-  EXPECT_TRUE(starts_right_to_left("\xE2\x80\x8F" "abc"));
+  EXPECT_TRUE(
+      starts_right_to_left("\xE2\x80\x8F"
+                           "abc"));
   EXPECT_FALSE(starts_right_to_left(""));
   EXPECT_FALSE(starts_right_to_left("?!"));
   EXPECT_FALSE(starts_right_to_left("\xC3\xA9t\xC3\xA9"));
@@ -69,10 +82,16 @@ TEST(Collation, IndexHeadings) {
     std::optional<std::string> heading;
   };
   const Case cases[] = {
-      {"\xC3\xA9" "clair", std::nullopt, "E"}, {"chata", "cs", "Ch"},
-      {"\xC3\xA6r\xC3\xB8", "da", "\xC3\x86"}, {"\xC3\xA4hnlich", "de", "A"},
-      {"dzsungel", "hu", "Dzs"},                {"123", std::nullopt, "1"},
-      {"", std::nullopt, std::nullopt},        {"\xCC\x81x", std::nullopt, "\xCC\x81"},
+      {"\xC3\xA9"
+       "clair",
+       std::nullopt, "E"},
+      {"chata", "cs", "Ch"},
+      {"\xC3\xA6r\xC3\xB8", "da", "\xC3\x86"},
+      {"\xC3\xA4hnlich", "de", "A"},
+      {"dzsungel", "hu", "Dzs"},
+      {"123", std::nullopt, "1"},
+      {"", std::nullopt, std::nullopt},
+      {"\xCC\x81x", std::nullopt, "\xCC\x81"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -83,7 +102,7 @@ TEST(Collation, IndexHeadings) {
 TEST(TextHelpers, NameKeyAndNormalize) {
   EXPECT_EQ(name_key("Basic Block-List_x\xE3\x80\x80y"), "BasicBlockListxy");
   EXPECT_EQ(sort_normalize("\xD0\x95\xCC\x88"), "\xD1\x91");  // Cyrillic Е + diaeresis → ё
-  EXPECT_EQ(sort_normalize("q\xCC\x81"), "q\xCC\x81");         // not one of the pairs
+  EXPECT_EQ(sort_normalize("q\xCC\x81"), "q\xCC\x81");        // not one of the pairs
 }
 
 }  // namespace

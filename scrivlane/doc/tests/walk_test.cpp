@@ -7,7 +7,8 @@
 namespace scrivlane_doc {
 namespace {
 
-Paragraph styled(std::string_view text, std::optional<std::string> para_style = std::nullopt,
+Paragraph styled(std::string_view text,
+                 std::optional<std::string> para_style = std::nullopt,
                  std::optional<std::string> char_style = std::nullopt) {
   CharProps props;
   props.style = std::move(char_style);
@@ -54,11 +55,13 @@ TEST(WalkTables, DepthAndDissolution) {
   Table grid = Table::with_size(2, 2, 100);
   int n = 0;
   for (Row& row : grid.rows)
-    for (Cell& cell : row.cells) cell.blocks = BlockList{make_block(styled(std::to_string(n++)))};
+    for (Cell& cell : row.cells)
+      cell.blocks = BlockList{make_block(styled(std::to_string(n++)))};
   std::vector<Block> out;
   fit_table_nesting(Block(grid), 0, out);
   ASSERT_EQ(out.size(), 4u);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(out[static_cast<std::size_t>(i)].para()->text, std::to_string(i));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(out[static_cast<std::size_t>(i)].para()->text, std::to_string(i));
 
   // Allowed one level: the tables inside the outer one give way to their paragraphs.
   out.clear();

@@ -18,8 +18,11 @@ TEST(TextWarps, FromPresetNames) {
     std::string_view name;
     bool known;
   };
-  const Case cases[] = {{"textArchUp", true}, {"textCascadeDown", true}, {"TextArchUp", false},
-                        {"textWave3", false}, {"", false}};
+  const Case cases[] = {{"textArchUp", true},
+                        {"textCascadeDown", true},
+                        {"TextArchUp", false},
+                        {"textWave3", false},
+                        {"", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto warp = TextWarp::from_preset(c.name);
@@ -31,8 +34,10 @@ TEST(TextWarps, FromPresetNames) {
 }
 
 TEST(TextWarps, NormalizesAdjustments) {
-  TextWarp warp{"textWave1", {{"adj", 50000}, {"adj", 60000}, {"big", 300000000}, {"a b", 1}, {"low", -300000000}}};
-  for (int i = 0; i < 6; ++i) warp.adj.emplace_back("n" + std::to_string(i), i);
+  TextWarp warp{"textWave1",
+                {{"adj", 50000}, {"adj", 60000}, {"big", 300000000}, {"a b", 1}, {"low", -300000000}}};
+  for (int i = 0; i < 6; ++i)
+    warp.adj.emplace_back("n" + std::to_string(i), i);
   const auto n = warp.normalized();
   ASSERT_TRUE(n);
   EXPECT_EQ(n->preset, "textWave1");
@@ -57,7 +62,9 @@ TEST(TextEffectStyles, BuildFromThePalette) {
   const Glow kGlow{kAccent1, 6, 55};
   const Reflection kReflection{50, 50, 0, 0.5f};
   auto solid = [](Rgb c) { return TextFill{TextFillSolid{c, 0}}; };
-  auto gradient = [](Rgb a, Rgb b) { return TextFill{TextFillGradient{{GradStop{0, a, 0}, GradStop{100, b, 0}}, 90}}; };
+  auto gradient = [](Rgb a, Rgb b) {
+    return TextFill{TextFillGradient{{GradStop{0, a, 0}, GradStop{100, b, 0}}, 90}};
+  };
   auto outline = [](Rgb c, float w) { return TextOutline{c, w, 0}; };
   struct Case {
     std::string_view style;
@@ -86,7 +93,8 @@ TEST(TextEffectStyles, GradientStopsAreNormalised) {
   constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
   std::vector<GradStop> stops = {GradStop{150, Rgb{1, 0, 0}, -5}, GradStop{50, Rgb{2, 0, 0}, kNan},
                                  GradStop{kNan, Rgb{3, 0, 0}, 200}, GradStop{50, Rgb{4, 0, 0}, 0}};
-  for (int i = 0; i < 8; ++i) stops.push_back(GradStop{10, Rgb{9, 9, 9}, 0});
+  for (int i = 0; i < 8; ++i)
+    stops.push_back(GradStop{10, Rgb{9, 9, 9}, 0});
   const auto out = normalize_grad_stops(stops);
   ASSERT_EQ(out.size(), 10u);
   EXPECT_EQ(out.front(), (GradStop{0, Rgb{3, 0, 0}, 100}));

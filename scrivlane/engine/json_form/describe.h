@@ -13,6 +13,7 @@ using InlineKinds = scrivlane_doc::InlineObject::variant;
 }  // namespace scrivlane_engine::json_form
 
 // X(type) for every described enumeration.
+// clang-format off
 #define SCRIVLANE_JSON_ENUMS(X)                                                                              \
   X(Underline)                                                                                               \
   X(Highlight)                                                                                               \
@@ -23,8 +24,10 @@ using InlineKinds = scrivlane_doc::InlineObject::variant;
                   X(VAlignCell) X(SectionStart) X(PageVAlign) X(LineNumberRestart) X(DocGridType) X(NotePos) \
                       X(NoteRestart) X(StoryKind) X(TextVert) X(TextAnchor) X(LevelSuffix) X(StyleKind)      \
                           X(TableRegion) X(RevisionKind) X(ZoomFit) X(NumFmt)
+// clang-format on
 
 // X(type) for every described record.
+// clang-format off
 #define SCRIVLANE_JSON_RECORDS(X)                                                                            \
   X(Ligatures)                                                                                               \
   X(EastAsianLayout)                                                                                         \
@@ -60,14 +63,19 @@ using InlineKinds = scrivlane_doc::InlineObject::variant;
                                                                                       X(PagePicture) X(Zoom) \
                                                                                           X(Settings) X(Pos) \
                                                                                               X(Document)
+// clang-format on
 
 namespace json {
+// clang-format off
 #define SCRIVLANE_JSON_DECLARE_ENUM(T) \
   template <>                          \
   const Enum<scrivlane_doc::T>& describe();
+// clang-format on
+// clang-format off
 #define SCRIVLANE_JSON_DECLARE_RECORD(T) \
   template <>                            \
   const Record<scrivlane_doc::T>& describe();
+// clang-format on
 SCRIVLANE_JSON_ENUMS(SCRIVLANE_JSON_DECLARE_ENUM)
 SCRIVLANE_JSON_RECORDS(SCRIVLANE_JSON_DECLARE_RECORD)
 #undef SCRIVLANE_JSON_DECLARE_ENUM

@@ -8,7 +8,9 @@ namespace {
 
 using scrivlane_doc::CharProps;
 
-json::Value parse(std::string_view text) { return json::parse(text).value(); }
+json::Value parse(std::string_view text) {
+  return json::parse(text).value();
+}
 
 TEST(ArgumentValues, RepeatCounts) {
   struct Case {
@@ -16,12 +18,11 @@ TEST(ArgumentValues, RepeatCounts) {
     std::variant<std::optional<std::uint32_t>, std::string_view> result;
   };
   const Case cases[] = {
-      {"", std::optional<std::uint32_t>{}},  {"  ", std::optional<std::uint32_t>{}},
-      {"0", std::optional<std::uint32_t>{0}}, {"1000", std::optional<std::uint32_t>{1000}},
-      {" +7 ", std::optional<std::uint32_t>{7}},
-      {"1001", "counts go up to 1000"},
-      {"-", "{-} is not a valid count"},      {"-3", "{-3} is not a valid count"},
-      {"2x", "{2x} is not a valid count"},    {"99999999999", "{99999999999} is not a valid count"},
+      {"", std::optional<std::uint32_t>{}},      {"  ", std::optional<std::uint32_t>{}},
+      {"0", std::optional<std::uint32_t>{0}},    {"1000", std::optional<std::uint32_t>{1000}},
+      {" +7 ", std::optional<std::uint32_t>{7}}, {"1001", "counts go up to 1000"},
+      {"-", "{-} is not a valid count"},         {"-3", "{-3} is not a valid count"},
+      {"2x", "{2x} is not a valid count"},       {"99999999999", "{99999999999} is not a valid count"},
       {"+", "{+} is not a valid count"},
   };
   for (const Case& c : cases) {
@@ -39,7 +40,8 @@ TEST(ArgumentValues, RepeatCounts) {
 
 TEST(ArgumentValues, TabStops) {
   std::string many = "[";
-  for (int i = 0; i < 65; ++i) many += std::string(i ? "," : "") + R"({"pos":)" + (i == 0 ? "5000" : std::to_string(i)) + "}";
+  for (int i = 0; i < 65; ++i)
+    many += std::string(i ? "," : "") + R"({"pos":)" + (i == 0 ? "5000" : std::to_string(i)) + "}";
   many += "]";
   struct Case {
     std::string args;
@@ -113,7 +115,8 @@ TEST(ArgumentReaders, ByAndCommandKey) {
   }
   EXPECT_EQ(arg_command_and_key(parse("{}")).error().text, "`command` (string) is required");
   EXPECT_EQ(arg_command_and_key(parse(R"({"command":"x"})")).error().text, "`key` (string) is required");
-  EXPECT_EQ(arg_command_and_key(parse(R"({"command":"x","key":" K "})")).value(), (std::pair<std::string, std::string>{"x", " K "}));
+  EXPECT_EQ(arg_command_and_key(parse(R"({"command":"x","key":" K "})")).value(),
+            (std::pair<std::string, std::string>{"x", " K "}));
 }
 
 TEST(CommandHelpers, PropertiesAtPositionsAndTextTests) {
@@ -133,7 +136,8 @@ TEST(CommandHelpers, PropertiesAtPositionsAndTextTests) {
   EXPECT_EQ(meaningful_text(" ,\xEF\xBF\xBC. ", 0, 7), std::nullopt);
   EXPECT_EQ(meaningful_text("  word  ", 0, 8), std::optional<std::string>("word"));
   EXPECT_EQ(meaningful_text("word", 3, 1), std::nullopt);
-  EXPECT_EQ(match_merge_column({"Name", "Zip_Code"}, {"ZipCode", "PostalCode"}), std::optional<std::string>("Zip_Code"));
+  EXPECT_EQ(match_merge_column({"Name", "Zip_Code"}, {"ZipCode", "PostalCode"}),
+            std::optional<std::string>("Zip_Code"));
   EXPECT_EQ(match_merge_column({"first name"}, {"FirstName"}), std::optional<std::string>("first name"));
 
   CharProps c;

@@ -19,11 +19,14 @@ using scrivlane_doc::StoryRef;
 
 std::vector<std::string> paragraphs(const Document& d) {
   std::vector<std::string> out;
-  for (const auto& path : d.paragraph_paths(StoryRef::body())) out.push_back(d.paragraph_at(StoryRef::body(), path)->text);
+  for (const auto& path : d.paragraph_paths(StoryRef::body()))
+    out.push_back(d.paragraph_at(StoryRef::body(), path)->text);
   return out;
 }
 
-const Paragraph& para(const EditSession& s, std::uint32_t i) { return *s.doc.paragraph_at(StoryRef::body(), {i}); }
+const Paragraph& para(const EditSession& s, std::uint32_t i) {
+  return *s.doc.paragraph_at(StoryRef::body(), {i});
+}
 
 TEST(CoreCommands, TypingByNameUndoesToAnEqualDocumentAndRedoes) {
   EditSession s(Document::from_text("Hello"), core_registry());
@@ -32,7 +35,8 @@ TEST(CoreCommands, TypingByNameUndoesToAnEqualDocumentAndRedoes) {
   auto typed = s.run_json("edit.typeText", R"({"text":" world\rNext"})");
   ASSERT_TRUE(typed) << typed.error().text;
   EXPECT_EQ(paragraphs(s.doc), (std::vector<std::string>{"Hello world", "Next"}));
-  EXPECT_EQ(json::write(*typed), R"({"anchor":{"story":"body","path":[1],"off":4},"focus":{"story":"body","path":[1],"off":4}})");
+  EXPECT_EQ(json::write(*typed),
+            R"({"anchor":{"story":"body","path":[1],"off":4},"focus":{"story":"body","path":[1],"off":4}})");
   const Document edited = s.doc;
   ASSERT_TRUE(s.run_json("edit.undo", ""));
   EXPECT_EQ(s.doc, original);
@@ -76,7 +80,9 @@ TEST(InsertText, DirectionFollowsTheFirstLettersOfAnUndecidedParagraph) {
   latin.collapse_to(Pos::in_body(0, 3));
   ASSERT_TRUE(cmd::insert_text(latin, "\xD9\x85\xD8\xB1", true));
   EXPECT_EQ(para(latin, 0).props.bidi, std::nullopt);
-  EXPECT_TRUE(text_starts_rtl("\xE2\x80\x8F" "abc"));
+  EXPECT_TRUE(
+      text_starts_rtl("\xE2\x80\x8F"
+                      "abc"));
   EXPECT_FALSE(text_starts_rtl("12 abc"));
 }
 
@@ -187,9 +193,10 @@ TEST(Revisions, OneRecordPerAuthorKindAndSecond) {
     std::uint64_t seconds;
     std::string_view text;
   };
-  for (const Stamp& t : {Stamp{0, "1970-01-01T00:00:00Z"}, Stamp{86399, "1970-01-01T23:59:59Z"},
-                         Stamp{951782400, "2000-02-29T00:00:00Z"}, Stamp{253402300799, "9999-12-31T23:59:59Z"},
-                         Stamp{253402300800, "10000-01-01T00:00:00Z"}}) {
+  for (const Stamp& t :
+       {Stamp{0, "1970-01-01T00:00:00Z"}, Stamp{86399, "1970-01-01T23:59:59Z"},
+        Stamp{951782400, "2000-02-29T00:00:00Z"}, Stamp{253402300799, "9999-12-31T23:59:59Z"},
+        Stamp{253402300800, "10000-01-01T00:00:00Z"}}) {
     SCOPED_TRACE(t.seconds);
     EXPECT_EQ(format_utc_timestamp(t.seconds), t.text);
   }

@@ -45,21 +45,28 @@ TEST(FileAccess, ConfinesPathsToTheirRoots) {
       {dir.at("Work/a.txt"), Mode::Read, ""},
       {dir.at("Work/new/deeper/file.docx"), Mode::Write, ""},
       {dir.at("Work/new/../x.docx"), Mode::Write,
-       "automation path rejected: parent traversal below a folder that doesn't exist: " + dir.at("Work/new/../x.docx")},
+       "automation path rejected: parent traversal below a folder that doesn't exist: " +
+           dir.at("Work/new/../x.docx")},
       {dir.at("Work/../outside/c.txt"), Mode::Read,
        "automation path rejected: outside the read root " + root + ": " + dir.at("Work/../outside/c.txt")},
-      {dir.at("Workshop/b.txt"), Mode::Read, "automation path rejected: outside the read root " + root + ": " + dir.at("Workshop/b.txt")},
+      {dir.at("Workshop/b.txt"), Mode::Read,
+       "automation path rejected: outside the read root " + root + ": " + dir.at("Workshop/b.txt")},
       {dir.at("Work/escape/c.txt"), Mode::Write,
        "automation path rejected: outside the write root " + root + ": " + dir.at("Work/escape/c.txt")},
-      {dir.at("Work/dangling"), Mode::Write, "automation path rejected: a link that leads nowhere: " + dir.at("Work/dangling")},
-      {dir.at("Work/NUL"), Mode::Write, "automation path rejected: reserved device names are not allowed: " + dir.at("Work/NUL")},
-      {dir.at("Work/nul.txt"), Mode::Read, "automation path rejected: reserved device names are not allowed: " + dir.at("Work/nul.txt")},
-      {dir.at("Work/aux .doc"), Mode::Read, "automation path rejected: reserved device names are not allowed: " + dir.at("Work/aux .doc")},
+      {dir.at("Work/dangling"), Mode::Write,
+       "automation path rejected: a link that leads nowhere: " + dir.at("Work/dangling")},
+      {dir.at("Work/NUL"), Mode::Write,
+       "automation path rejected: reserved device names are not allowed: " + dir.at("Work/NUL")},
+      {dir.at("Work/nul.txt"), Mode::Read,
+       "automation path rejected: reserved device names are not allowed: " + dir.at("Work/nul.txt")},
+      {dir.at("Work/aux .doc"), Mode::Read,
+       "automation path rejected: reserved device names are not allowed: " + dir.at("Work/aux .doc")},
       {dir.at("Work/null.txt"), Mode::Write, ""},
       {dir.at("Work/com0"), Mode::Write, ""},
       {dir.at("Work/lpt10"), Mode::Write, ""},
       {"", Mode::Read, "automation path rejected: path is empty"},
-      {dir.at("work/a.txt"), Mode::Read, "automation path rejected: outside the read root " + root + ": " + dir.at("work/a.txt")},
+      {dir.at("work/a.txt"), Mode::Read,
+       "automation path rejected: outside the read root " + root + ": " + dir.at("work/a.txt")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -78,9 +85,11 @@ TEST(FileAccess, MissingAuthorityComesFirstAndThreadsWithoutPolicyAreFree) {
   EXPECT_TRUE(file_access::check_write(""));  // no policy on this thread
   file_access::PolicyScope scope(policy);
   EXPECT_EQ(file_access::check_write(""),
-            std::unexpected(std::string("automation filesystem access is not granted: write authority is absent: ")));
+            std::unexpected(
+                std::string("automation filesystem access is not granted: write authority is absent: ")));
   EXPECT_EQ(cmd::write_output_file("/tmp/x.txt", "x"),
-            std::unexpected(std::string("automation filesystem access is not granted: write authority is absent: /tmp/x.txt")));
+            std::unexpected(std::string(
+                "automation filesystem access is not granted: write authority is absent: /tmp/x.txt")));
 }
 
 TEST(SafeSave, ReplacesTheTargetWholeAndLeavesNoTemporaryFile) {
@@ -92,16 +101,19 @@ TEST(SafeSave, ReplacesTheTargetWholeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(base::read_file(target).value(), "new content");
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640));
   std::size_t files = 0;
-  for (const auto& e : fs::directory_iterator(dir.path)) files += e.is_regular_file();
+  for (const auto& e : fs::directory_iterator(dir.path))
+    files += e.is_regular_file();
   EXPECT_EQ(files, 1u);
 
-  EXPECT_EQ(write_file_safely(dir.at("folder/"), "x"), std::unexpected(std::string("save destination needs a file name")));
+  EXPECT_EQ(write_file_safely(dir.at("folder/"), "x"),
+            std::unexpected(std::string("save destination needs a file name")));
   if (::geteuid() != 0) {  // permissions do not stop root
     fs::create_directory(dir.path / "locked");
     fs::permissions(dir.path / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(write_file_safely(dir.at("locked/doc.txt"), "x"),
-              std::unexpected(std::string("This folder doesn't let ScrivLane create the temporary file a safe save "
-                                          "needs, so the existing file was left unchanged.")));
+    EXPECT_EQ(
+        write_file_safely(dir.at("locked/doc.txt"), "x"),
+        std::unexpected(std::string("This folder doesn't let ScrivLane create the temporary file a safe save "
+                                    "needs, so the existing file was left unchanged.")));
   }
   EXPECT_FALSE(write_file_safely(dir.at("missing/doc.txt"), "x"));
 }

@@ -15,18 +15,22 @@ using scrivlane_doc::Table;
 
 CmdResult<std::string> parse(std::string_view text) {
   auto tokens = tokenize_formula(text);
-  if (!tokens) return std::unexpected(tokens.error());
+  if (!tokens)
+    return std::unexpected(tokens.error());
   FormulaParser p{*tokens};
   auto tree = parse_comparison(p);
-  if (!tree) return std::unexpected(tree.error());
+  if (!tree)
+    return std::unexpected(tree.error());
   std::string out = describe(**tree);
-  if (p.position != tokens->size()) out += " +leftover";
+  if (p.position != tokens->size())
+    out += " +leftover";
   return out;
 }
 
 std::string repeat(std::string_view s, int n) {
   std::string out;
-  for (int i = 0; i < n; ++i) out += s;
+  for (int i = 0; i < n; ++i)
+    out += s;
   return out;
 }
 
@@ -72,7 +76,8 @@ TEST(FormulaParser, ReportsSyntaxErrors) {
     std::string text, error;
   };
   std::string chain = "2";
-  for (int i = 0; i < 33; ++i) chain += "^2";
+  for (int i = 0; i < 33; ++i)
+    chain += "^2";
   const Case cases[] = {
       {"", "the formula ends too soon"},
       {"(1", "a `(` is missing its `)`"},
@@ -109,7 +114,8 @@ Paragraph text_para(std::string_view text, std::optional<std::string> lang = std
 
 void set_cell(Table& t, std::size_t row, std::size_t cell, std::vector<Paragraph> paras) {
   std::vector<scrivlane_doc::BlockRef> blocks;
-  for (Paragraph& p : paras) blocks.push_back(scrivlane_doc::make_block(std::move(p)));
+  for (Paragraph& p : paras)
+    blocks.push_back(scrivlane_doc::make_block(std::move(p)));
   t.rows[row].cells[cell].blocks = BlockList(std::move(blocks));
 }
 
@@ -141,10 +147,16 @@ TEST(FormulaCells, ValuesByRowAndGridColumn) {
     std::optional<double> value;
   };
   const Case cases[] = {
-      {0, 0, 1}, {0, 2, -3}, {1, 0, 4}, {1, 1, std::nullopt}, {1, 2, 1234.5},
+      {0, 0, 1},
+      {0, 2, -3},
+      {1, 0, 4},
+      {1, 1, std::nullopt},
+      {1, 2, 1234.5},
       {2, 0, std::nullopt},  // skipped by gridBefore
-      {2, 1, 7}, {2, 2, 7},  // one cell spanning two columns
-      {3, 0, std::nullopt}, {0, 3, std::nullopt},
+      {2, 1, 7},
+      {2, 2, 7},  // one cell spanning two columns
+      {3, 0, std::nullopt},
+      {0, 3, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.row << "," << c.col);
@@ -175,7 +187,8 @@ TEST(FormulaCells, LookupLimitMakesTheFormulaTooComplex) {
   const Document doc;
   const Table t = sample_table();
   FormulaContext ctx{t, doc, std::nullopt};
-  for (int i = 0; i < 100'000; ++i) ASSERT_TRUE(formula_cell_value(ctx, 0, 0));
+  for (int i = 0; i < 100'000; ++i)
+    ASSERT_TRUE(formula_cell_value(ctx, 0, 0));
   auto one_more = formula_cell_value(ctx, 0, 0);
   ASSERT_FALSE(one_more);
   EXPECT_EQ(one_more.error(), CmdError::message("Formula too complex"));
@@ -200,7 +213,8 @@ TEST(TableFormula, EvaluatesAgainstTheTable) {
       {"=C2/100", 2, 2, 12.345},
       {"=1/0", 2, 2, std::string("division by zero")},
       {"=B2+1", 2, 2, std::string("B2 doesn't hold a number")},
-      {"=A1:B2", 2, 2, std::string("syntax error: a range or ABOVE/LEFT/RIGHT/BELOW needs a function, such as SUM")},
+      {"=A1:B2", 2, 2,
+       std::string("syntax error: a range or ABOVE/LEFT/RIGHT/BELOW needs a function, such as SUM")},
       {"=1 2", 2, 2, std::string("syntax error: unexpected text after the formula")},
       {"=10^400", 2, 2, std::string("the result is not a number")},
       {"=NOPE(1)", 2, 2, std::string("`NOPE` isn't a function")},
@@ -225,13 +239,27 @@ TEST(NumericText, ReadsLanguageNotation) {
     std::optional<double> value;
   };
   const Case cases[] = {
-      {"12", std::nullopt, 12},        {" 1,234.5 ", "en-US", 1234.5}, {"1.234,5", "de", 1234.5},
-      {"(42)", std::nullopt, -42},     {"-7", std::nullopt, -7},       {"abc", std::nullopt, std::nullopt},
-      {"", std::nullopt, std::nullopt}, {"1.2.3", std::nullopt, std::nullopt}, {"1,5", "fr_FR", 1.5},
-      {"(1,234.50)", "en", -1234.5},   {"(-5)", std::nullopt, -5},     {"$ 99", std::nullopt, 99},
-      {"12%", std::nullopt, 12},       {"1.5E3", std::nullopt, 1500},  {"N/A", std::nullopt, std::nullopt},
-      {"1.5", "de-AT", 1.5},           {"1.500", "de", 1500},          {"1'234.5", "de-CH", 1234.5},
-      {"1 234 K\u010D", "cs", 1234},   {"1e400", std::nullopt, std::nullopt}, {"1e", std::nullopt, std::nullopt},
+      {"12", std::nullopt, 12},
+      {" 1,234.5 ", "en-US", 1234.5},
+      {"1.234,5", "de", 1234.5},
+      {"(42)", std::nullopt, -42},
+      {"-7", std::nullopt, -7},
+      {"abc", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"1.2.3", std::nullopt, std::nullopt},
+      {"1,5", "fr_FR", 1.5},
+      {"(1,234.50)", "en", -1234.5},
+      {"(-5)", std::nullopt, -5},
+      {"$ 99", std::nullopt, 99},
+      {"12%", std::nullopt, 12},
+      {"1.5E3", std::nullopt, 1500},
+      {"N/A", std::nullopt, std::nullopt},
+      {"1.5", "de-AT", 1.5},
+      {"1.500", "de", 1500},
+      {"1'234.5", "de-CH", 1234.5},
+      {"1 234 K\u010D", "cs", 1234},
+      {"1e400", std::nullopt, std::nullopt},
+      {"1e", std::nullopt, std::nullopt},
       {"()", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {

@@ -41,8 +41,8 @@ TEST(ParseChord, GivesCanonicalTextOrNone) {
       {"Ctrl+\t", std::nullopt},
       {"Ctrl+ shift+K", std::nullopt},
       {"Ctrl+Enterr", std::nullopt},
-      {"Ctrl+Shift+Alt+Mod+Ctrl+Shift+Alt+Mod+Ctrl+Shift+K", std::nullopt},  // 50 bytes
-      {"Ctrl+Shift+Alt+Mod+Ctrl+Shift+Alt+Mod+Ctrl+Alt+K", "Mod+Ctrl+Alt+Shift+K"},     // 48 bytes
+      {"Ctrl+Shift+Alt+Mod+Ctrl+Shift+Alt+Mod+Ctrl+Shift+K", std::nullopt},          // 50 bytes
+      {"Ctrl+Shift+Alt+Mod+Ctrl+Shift+Alt+Mod+Ctrl+Alt+K", "Mod+Ctrl+Alt+Shift+K"},  // 48 bytes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -58,7 +58,8 @@ TEST(KeyMap, BuiltInChordsAndTheirOwners) {
   const CommandRegistry registry = chord_registry();
   KeyMap map;
   EXPECT_EQ(keys_for_command(map, registry, "edit.copy"), (std::vector<std::string>{"Mod+C", "Mod+Insert"}));
-  EXPECT_EQ(keys_for_command(map, registry, "format.bold"), (std::vector<std::string>{"Mod+B", "Ctrl+Shift+B"}));
+  EXPECT_EQ(keys_for_command(map, registry, "format.bold"),
+            (std::vector<std::string>{"Mod+B", "Ctrl+Shift+B"}));
   EXPECT_EQ(command_for_chord(map, registry, "shift+insert")->name, "edit.paste");
   EXPECT_EQ(command_for_chord(map, registry, "Ctrl+Q"), nullptr);
   EXPECT_EQ(command_for_chord(map, registry, "Ctrl+Win+Q"), nullptr);
@@ -72,7 +73,8 @@ TEST(KeyMap, BindingAndUnbinding) {
   EXPECT_EQ(map, KeyMap{});
 
   // Another command's chord: its owner is reported and loses it.
-  EXPECT_EQ(bind_key(map, registry, "tools.words", "Mod+V").value(), std::optional<std::string>("edit.paste"));
+  EXPECT_EQ(bind_key(map, registry, "tools.words", "Mod+V").value(),
+            std::optional<std::string>("edit.paste"));
   EXPECT_EQ(map.assigned.at("Mod+V"), "tools.words");
   EXPECT_TRUE(map.removed.contains("Mod+V"));
   EXPECT_EQ(keys_for_command(map, registry, "edit.paste"), (std::vector<std::string>{"Shift+Insert"}));

@@ -12,7 +12,8 @@ using scrivlane_doc::TabStop;
 
 std::vector<float> positions(const ParaProps& p) {
   std::vector<float> out;
-  for (const TabStop& t : p.tabs.value_or(std::vector<TabStop>{})) out.push_back(t.pos);
+  for (const TabStop& t : p.tabs.value_or(std::vector<TabStop>{}))
+    out.push_back(t.pos);
   return out;
 }
 
@@ -66,7 +67,8 @@ TEST(ParaEdits, TabStopsAgainstInheritedOnes) {
     EXPECT_EQ(positions(q), c.result);
   }
   std::vector<TabStop> many;
-  for (int i = 70; i > 0; --i) many.push_back({static_cast<float>(i)});
+  for (int i = 70; i > 0; --i)
+    many.push_back({static_cast<float>(i)});
   ParaProps q = p;
   edit_tab_stops(q, sheet, std::nullopt, false, {}, many);
   ASSERT_EQ(q.tabs->size(), 64u);
@@ -94,9 +96,12 @@ TEST(ParaEdits, BordersAlignmentAndSpacing) {
     std::uint8_t on_page;
     scrivlane_doc::Align stored;
   };
-  for (const Align& a : {Align{true, false, 0, scrivlane_doc::Align::Right}, Align{true, false, 2, scrivlane_doc::Align::Left},
-                         Align{true, false, 1, scrivlane_doc::Align::Center}, Align{false, true, 0, scrivlane_doc::Align::Left},
-                         Align{std::nullopt, true, 0, scrivlane_doc::Align::Right}, Align{std::nullopt, false, 255, scrivlane_doc::Align::Left}}) {
+  for (const Align& a :
+       {Align{true, false, 0, scrivlane_doc::Align::Right}, Align{true, false, 2, scrivlane_doc::Align::Left},
+        Align{true, false, 1, scrivlane_doc::Align::Center},
+        Align{false, true, 0, scrivlane_doc::Align::Left},
+        Align{std::nullopt, true, 0, scrivlane_doc::Align::Right},
+        Align{std::nullopt, false, 255, scrivlane_doc::Align::Left}}) {
     ParaProps q;
     q.bidi = a.bidi;
     set_alignment(q, a.on_page, a.default_rtl);

@@ -37,7 +37,8 @@ TEST(Positions, MovedParagraphsCarryPositions) {
   };
   for (const Case& c : {Case{2, 3, 7}, Case{3, 4, 7}, Case{4, 5, 0}, Case{0, 0, 7}, Case{5, 5, 7}}) {
     SCOPED_TRACE(c.block);
-    EXPECT_EQ(shift_pos_for_move(Pos::in_body(c.block, 7), 2, 3, MoveDirection::Down, 6), Pos::in_body(c.after, c.off_after));
+    EXPECT_EQ(shift_pos_for_move(Pos::in_body(c.block, 7), 2, 3, MoveDirection::Down, 6),
+              Pos::in_body(c.after, c.off_after));
   }
   // The block after the range is the last one: the position stays at its end.
   EXPECT_EQ(shift_pos_for_move(Pos::in_body(4, 7), 2, 3, MoveDirection::Down, 5), Pos::in_body(4, 7));
@@ -53,16 +54,19 @@ TEST(Positions, PreviewsNumbersAndSets) {
   EXPECT_EQ(text_preview("   a\tb"), "a b");
   EXPECT_EQ(text_preview(std::string(130, 'x')), std::string(120, 'x') + "\xE2\x80\xA6");
   EXPECT_EQ(text_preview(std::string(120, 'x') + " y"), std::string(120, 'x') + " \xE2\x80\xA6");
-  EXPECT_EQ(text_preview("a\xEF\xBF\xBC" "b"), "a b");
+  EXPECT_EQ(text_preview("a\xEF\xBF\xBC"
+                         "b"),
+            "a b");
   EXPECT_EQ(text_preview(""), "");
 
   struct Html {
     std::string_view text;
     std::optional<std::uint64_t> n;
   };
-  for (const Html& c : {Html{"Version:0.9\r\nStartFragment:000000105\r\n", 105}, Html{"StartFragment: +7", 7},
-                        Html{"Version:1.0", std::nullopt}, Html{"StartFragment:12ab\n", std::nullopt},
-                        Html{"StartFragment:-\n", std::nullopt}, Html{"StartFragment:99999999999999999999", std::nullopt}}) {
+  for (const Html& c :
+       {Html{"Version:0.9\r\nStartFragment:000000105\r\n", 105}, Html{"StartFragment: +7", 7},
+        Html{"Version:1.0", std::nullopt}, Html{"StartFragment:12ab\n", std::nullopt},
+        Html{"StartFragment:-\n", std::nullopt}, Html{"StartFragment:99999999999999999999", std::nullopt}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(html_clipboard_number(c.text, "StartFragment:"), c.n);
   }
@@ -90,7 +94,9 @@ TEST(Positions, ParagraphNeighboursAndBodyText) {
   std::vector<bool> hidden = {false, true};
   auto laid_out = [](const Pos&) { return true; };
   EXPECT_EQ(nearest_shown_paragraph_pos(hidden, doc.body, laid_out, 1), Pos::in_body(0, 3));
-  EXPECT_EQ(nearest_shown_paragraph_pos(hidden, doc.body, [](const Pos&) { return false; }, 1), Pos::in_body(0, 0));
+  EXPECT_EQ(nearest_shown_paragraph_pos(
+                hidden, doc.body, [](const Pos&) { return false; }, 1),
+            Pos::in_body(0, 0));
   EXPECT_EQ(nearest_shown_paragraph_pos({true}, doc.body, laid_out, 0), std::nullopt);
 
   scrivlane_doc::ParaProps props;

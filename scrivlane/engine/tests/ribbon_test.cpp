@@ -10,21 +10,24 @@ namespace {
 CommandRegistry ribbon_registry() {
   auto none = [](EditSession&, const json::Value&) -> CmdOutput { return json::Value(); };
   CommandRegistry r;
-  for (std::string id : {"file.save", "edit.undo", "edit.redo", "format.bold", "format.italic", "review.track"})
+  for (std::string id :
+       {"file.save", "edit.undo", "edit.redo", "format.bold", "format.italic", "review.track"})
     (void)r.add({.name = id, .run = none});
   return r;
 }
 
 std::vector<std::string> names(const std::vector<RibbonTab>& tabs) {
   std::vector<std::string> out;
-  for (const RibbonTab& t : tabs) out.push_back(t.name);
+  for (const RibbonTab& t : tabs)
+    out.push_back(t.name);
   return out;
 }
 
 TEST(Ribbon, FreshLayoutAndHideShowRoundTrip) {
   RibbonLayout layout;
-  EXPECT_EQ(names(default_tabs()), (std::vector<std::string>{"Home", "Insert", "Draw", "Design", "Layout", "References",
-                                                             "Mailings", "Review", "View", "Developer", "Zotero", "Help"}));
+  EXPECT_EQ(names(default_tabs()),
+            (std::vector<std::string>{"Home", "Insert", "Draw", "Design", "Layout", "References", "Mailings",
+                                      "Review", "View", "Developer", "Zotero", "Help"}));
   EXPECT_EQ(effective_qat(layout), (std::vector<std::string>{"file.save", "edit.undo", "edit.redo"}));
   ASSERT_TRUE(set_tab_hidden(layout, "Home", true));
   EXPECT_TRUE(layout.tabs[0].hidden);
@@ -41,20 +44,26 @@ TEST(Ribbon, TabOperationsRefuseWithTheirTexts) {
     std::string_view error;
   };
   auto as_void = [](auto r) -> CmdResult<> {
-    if (!r) return std::unexpected(r.error());
+    if (!r)
+      return std::unexpected(r.error());
     return {};
   };
   const Case cases[] = {
       {"hide File", set_tab_hidden(layout, "File", true), "no tab `File`"},
-      {"remove Review", remove_item(layout, "Review", std::nullopt, std::nullopt), "`Review` is a built-in tab: hide it instead"},
-      {"rename Review", as_void(rename_item(layout, "Review", std::nullopt, "Mine")), "`Review` is a built-in tab and keeps its name"},
+      {"remove Review", remove_item(layout, "Review", std::nullopt, std::nullopt),
+       "`Review` is a built-in tab: hide it instead"},
+      {"rename Review", as_void(rename_item(layout, "Review", std::nullopt, "Mine")),
+       "`Review` is a built-in tab and keeps its name"},
       {"blank tab name", as_void(add_tab(layout, "   ", std::nullopt)), "a tab needs a name"},
       {"after missing", as_void(add_tab(layout, "X", "Nope")), "no tab `Nope`"},
       {"blank group", as_void(add_group(layout, "Home", "\t")), "a group needs a name"},
-      {"unknown command first", as_void(add_command(layout, registry, "Nope", "G", "no.such", std::nullopt)), "unknown command `no.such`"},
-      {"no group", as_void(add_command(layout, registry, "Home", "G", "format.bold", std::nullopt)), "tab `Home` has no custom group `G`"},
+      {"unknown command first", as_void(add_command(layout, registry, "Nope", "G", "no.such", std::nullopt)),
+       "unknown command `no.such`"},
+      {"no group", as_void(add_command(layout, registry, "Home", "G", "format.bold", std::nullopt)),
+       "tab `Home` has no custom group `G`"},
       {"empty new name", as_void(rename_item(layout, "Home", std::nullopt, " ")), "the new name is empty"},
-      {"qat move missing", qat_move(layout, "format.bold", 1), "`format.bold` isn't on the Quick Access Toolbar"},
+      {"qat move missing", qat_move(layout, "format.bold", 1),
+       "`format.bold` isn't on the Quick Access Toolbar"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,7 +110,8 @@ TEST(Ribbon, CommandsAndMoves) {
 
   ASSERT_TRUE(move_item(layout, "Home", std::nullopt, std::nullopt, -5));
   EXPECT_EQ(layout.tabs[0].name, "Home");
-  ASSERT_TRUE(move_item(layout, "Home", std::nullopt, std::nullopt, std::numeric_limits<std::int64_t>::max()));
+  ASSERT_TRUE(
+      move_item(layout, "Home", std::nullopt, std::nullopt, std::numeric_limits<std::int64_t>::max()));
   EXPECT_EQ(layout.tabs.back().name, "Home");
 
   std::vector<std::string> ids = {"a", "b", "c"};
@@ -137,7 +147,8 @@ TEST(Ribbon, ReadsItsJsonFormLeniently) {
       {R"({"qat":["a","a","",5,"b"]})", {}, std::vector<std::string>{"a", "b"}},
       {R"({"tabs":[{"name":"View"},{"name":"Home"},{"name":"Mine","custom":true}]})",
        // Missing built-in tabs go after the nearest earlier built-in tab that is present.
-       {"View", "Developer", "Zotero", "Help", "Home", "Insert", "Draw", "Design", "Layout", "References", "Mailings", "Review", "Mine"},
+       {"View", "Developer", "Zotero", "Help", "Home", "Insert", "Draw", "Design", "Layout", "References",
+        "Mailings", "Review", "Mine"},
        std::nullopt},
       {R"({"tabs":[{"name":"Mine","custom":"yes"}], "qat": "x"})", {}, std::nullopt},
   };

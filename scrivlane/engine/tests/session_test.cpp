@@ -24,9 +24,11 @@ std::shared_ptr<CommandRegistry> test_registry() {
        .run = [](EditSession& s, const json::Value& args) -> CmdOutput {
          Pos at = s.selection.focus;
          if (const json::Value* v = args.find("at"))
-           if (auto p = pos_from_value(*v)) at = *p;
+           if (auto p = pos_from_value(*v))
+             at = *p;
          auto end = s.doc.insert_text(at, *args.find("text")->as_string(), CharProps{});
-         if (!end) return std::unexpected(CmdError::from_edit_error(end.error()));
+         if (!end)
+           return std::unexpected(CmdError::from_edit_error(end.error()));
          s.collapse_to(*end);
          return cmd::selection_json(s);
        }},
@@ -37,16 +39,26 @@ std::shared_ptr<CommandRegistry> test_registry() {
          s.collapse_to(Pos::in_body(0, 3));
          return std::unexpected(CmdError::message("the change could not be finished"));
        }},
-      {.name = "test.where", .label = "Where", .undo = UndoMode::None,
+      {.name = "test.where",
+       .label = "Where",
+       .undo = UndoMode::None,
        .run = [](EditSession& s, const json::Value&) -> CmdOutput { return cmd::selection_json(s); }},
-      {.name = "edit.undo", .label = "Undo", .shortcut = "Mod+Z", .undo = UndoMode::None,
+      {.name = "edit.undo",
+       .label = "Undo",
+       .shortcut = "Mod+Z",
+       .undo = UndoMode::None,
        .run = [](EditSession& s, const json::Value&) -> CmdOutput {
-         if (auto r = s.undo(); !r) return std::unexpected(r.error());
+         if (auto r = s.undo(); !r)
+           return std::unexpected(r.error());
          return cmd::selection_json(s);
        }},
-      {.name = "edit.redo", .label = "Redo", .shortcut = "Mod+Y / Mod+Shift+Z", .undo = UndoMode::None,
+      {.name = "edit.redo",
+       .label = "Redo",
+       .shortcut = "Mod+Y / Mod+Shift+Z",
+       .undo = UndoMode::None,
        .run = [](EditSession& s, const json::Value&) -> CmdOutput {
-         if (auto r = s.redo(); !r) return std::unexpected(r.error());
+         if (auto r = s.redo(); !r)
+           return std::unexpected(r.error());
          return cmd::selection_json(s);
        }},
   });
@@ -61,7 +73,8 @@ struct SessionFixture : ::testing::Test {
   }
   std::vector<SessionEvent> drain() {
     std::vector<SessionEvent> out;
-    while (auto e = events.try_recv()) out.push_back(std::move(*e));
+    while (auto e = events.try_recv())
+      out.push_back(std::move(*e));
     return out;
   }
   EditSession session;
@@ -72,8 +85,11 @@ TEST_F(SessionFixture, CommandByNameChangesTheDocumentAndUndoRestoresIt) {
   const Document original = session.doc;
   auto out = session.run_json("test.insert", R"({"text":"Big ","at":{"story":"body","path":[0],"off":6}})");
   ASSERT_TRUE(out) << out.error().text;
-  EXPECT_EQ(session.doc.story_text(scrivlane_doc::StoryRef::body(), scrivlane_doc::TextMode::Plain), "Hello Big world");
-  EXPECT_EQ(json::write(*out), R"({"anchor":{"story":"body","path":[0],"off":10},"focus":{"story":"body","path":[0],"off":10}})");
+  EXPECT_EQ(session.doc.story_text(scrivlane_doc::StoryRef::body(), scrivlane_doc::TextMode::Plain),
+            "Hello Big world");
+  EXPECT_EQ(
+      json::write(*out),
+      R"({"anchor":{"story":"body","path":[0],"off":10},"focus":{"story":"body","path":[0],"off":10}})");
   const Document edited = session.doc;
 
   ASSERT_TRUE(session.run("edit.undo", json::Value::object()));
@@ -98,7 +114,8 @@ TEST_F(SessionFixture, FailingCommandLeavesDocumentAndSelectionAsTheyWere) {
   EXPECT_FALSE(session.can_undo());
   auto events = drain();
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0], (SessionEvent{SessionEvent::Kind::CommandFailed, "test.halfway", "the change could not be finished"}));
+  EXPECT_EQ(events[0], (SessionEvent{SessionEvent::Kind::CommandFailed, "test.halfway",
+                                     "the change could not be finished"}));
 }
 
 TEST_F(SessionFixture, DispatcherRejectsUnknownCommandsAndBadArguments) {
@@ -139,7 +156,8 @@ TEST_F(SessionFixture, UndoHistoryFollowsEditsQueriesAndNewBranches) {
   // A new change after undo drops what could have been redone.
   ASSERT_TRUE(session.run_json("test.insert", R"({"text":"C"})"));
   EXPECT_FALSE(session.can_redo());
-  EXPECT_EQ(session.doc.story_text(scrivlane_doc::StoryRef::body(), scrivlane_doc::TextMode::Plain), "ACHello world");
+  EXPECT_EQ(session.doc.story_text(scrivlane_doc::StoryRef::body(), scrivlane_doc::TextMode::Plain),
+            "ACHello world");
 
   ASSERT_TRUE(session.undo());
   ASSERT_TRUE(session.undo());
@@ -167,8 +185,9 @@ TEST(PosJson, ReadsWhatItWrites) {
     SCOPED_TRACE(json::write(pos_to_value(p)));
     EXPECT_EQ(pos_from_value(pos_to_value(p)), p);
   }
-  for (std::string_view bad : {R"({"path":[0]})", R"({"path":[-1],"off":0})", R"({"story":"head","path":[0],"off":0})",
-                               R"({"story":{"part":1,"x":2},"path":[0],"off":0})"}) {
+  for (std::string_view bad :
+       {R"({"path":[0]})", R"({"path":[-1],"off":0})", R"({"story":"head","path":[0],"off":0})",
+        R"({"story":{"part":1,"x":2},"path":[0],"off":0})"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(pos_from_value(*json::parse(bad)));
   }

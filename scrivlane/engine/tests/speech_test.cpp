@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 #include <mutex>
 
 #include "lib/json/json.h"
@@ -19,7 +19,9 @@ using scrivlane_doc::Pos;
 // Records what it is asked to say; while `hold` is set it keeps speaking until the sentence is stale.
 class FakeSpeaker : public Speaker {
  public:
-  Spoken speak(std::string_view text, float rate, std::optional<std::string_view> lang,
+  Spoken speak(std::string_view text,
+               float rate,
+               std::optional<std::string_view> lang,
                const std::function<bool()>& stale) override {
     {
       std::lock_guard g(mutex);
@@ -28,11 +30,14 @@ class FakeSpeaker : public Speaker {
       langs.emplace_back(lang ? std::string(*lang) : "");
     }
     while (hold) {
-      if (stale()) return {Spoken::Kind::Interrupted, {}};
+      if (stale())
+        return {Spoken::Kind::Interrupted, {}};
       std::this_thread::sleep_for(1ms);
     }
-    if (fail_with_lang && lang) return {Spoken::Kind::Failed, "no voice"};
-    if (fail) return {Spoken::Kind::Failed, "Read Aloud couldn't start the speech program: broken"};
+    if (fail_with_lang && lang)
+      return {Spoken::Kind::Failed, "no voice"};
+    if (fail)
+      return {Spoken::Kind::Failed, "Read Aloud couldn't start the speech program: broken"};
     return {};
   }
   std::vector<std::string> spoken() {
@@ -56,15 +61,17 @@ std::vector<SpeechItem> sentences(int n) {
 struct SpeechFixture : ::testing::Test {
   SpeechFixture() : speaker(std::make_shared<FakeSpeaker>()), ra(new_read_aloud(speaker)) { ra->mode = 0; }
   bool stopped() {
-    return wait_until(*ra, [](const SpeechState& s) { return s.state == PlayState::Stopped && !s.running; }, 10s);
+    return wait_until(
+        *ra, [](const SpeechState& s) { return s.state == PlayState::Stopped && !s.running; }, 10s);
   }
   std::shared_ptr<FakeSpeaker> speaker;
   std::unique_ptr<ReadAloud> ra;
 };
 
 TEST_F(SpeechFixture, FreshStatus) {
-  EXPECT_EQ(json::write(status_json(*ra)),
-            R"({"state":"stopped","open":false,"index":0,"count":0,"rate":1.0,"skipCitations":true,"current":null,"error":null})");
+  EXPECT_EQ(
+      json::write(status_json(*ra)),
+      R"({"state":"stopped","open":false,"index":0,"count":0,"rate":1.0,"skipCitations":true,"current":null,"error":null})");
 }
 
 TEST_F(SpeechFixture, ReadsEverySentenceAndStopsAtTheEnd) {
@@ -80,11 +87,13 @@ TEST_F(SpeechFixture, ReadsEverySentenceAndStopsAtTheEnd) {
 TEST_F(SpeechFixture, PauseInterruptsAndResumeRepeatsTheSentence) {
   speaker->hold = true;
   start(*ra, sentences(3));
-  for (int i = 0; i < 10000 && speaker->spoken().empty(); ++i) std::this_thread::sleep_for(1ms);
+  for (int i = 0; i < 10000 && speaker->spoken().empty(); ++i)
+    std::this_thread::sleep_for(1ms);
   ASSERT_EQ(speaker->spoken().size(), 1u);
   const json::Value playing = status_json(*ra);
-  EXPECT_EQ(json::write(*playing.find("current")),
-            R"({"text":"Sentence 0.","start":{"story":"body","path":[0],"off":0},"end":{"story":"body","path":[0],"off":11}})");
+  EXPECT_EQ(
+      json::write(*playing.find("current")),
+      R"({"text":"Sentence 0.","start":{"story":"body","path":[0],"off":0},"end":{"story":"body","path":[0],"off":11}})");
   play_pause(*ra);
   EXPECT_EQ(*status_json(*ra).find("state"), json::Value("paused"));
   speaker->hold = false;
@@ -142,7 +151,8 @@ TEST_F(SpeechFixture, FailuresStopAndANewStartClearsThem) {
   speaker->fail = true;
   start(*ra, sentences(2));
   ASSERT_TRUE(stopped());
-  EXPECT_EQ(*status_json(*ra).find("error"), json::Value("Read Aloud couldn't start the speech program: broken"));
+  EXPECT_EQ(*status_json(*ra).find("error"),
+            json::Value("Read Aloud couldn't start the speech program: broken"));
   speaker->fail = false;
   start(*ra, {});
   EXPECT_EQ(*status_json(*ra).find("error"), json::Value());
@@ -207,7 +217,8 @@ TEST(Speech, ScriptsAndQueues) {
   auto items = build_speech_queue(doc, Pos::in_body(0, 0), true);
   ASSERT_TRUE(items);
   std::vector<std::string> texts;
-  for (const SpeechItem& i : *items) texts.push_back(i.text);
+  for (const SpeechItem& i : *items)
+    texts.push_back(i.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"First one.", "See Fig. 2 here!", "Last", "Next para"}));
   EXPECT_EQ((*items)[1].start, Pos::in_body(0, 11));
   EXPECT_EQ((*items)[1].end, Pos::in_body(0, 27));
@@ -271,11 +282,13 @@ TEST(Speech, SentencesSplitAtTheirEndsOnly) {
     auto items = build_speech_queue(scrivlane_doc::Document::from_text(c.text), Pos::in_body(0, 0), true);
     ASSERT_TRUE(items);
     std::vector<std::string> texts;
-    for (const SpeechItem& i : *items) texts.push_back(i.text);
+    for (const SpeechItem& i : *items)
+      texts.push_back(i.text);
     EXPECT_EQ(texts, c.sentences);
   }
   std::string words;
-  for (int i = 0; i < 250; ++i) words += "ab ";
+  for (int i = 0; i < 250; ++i)
+    words += "ab ";
   auto long_one = build_speech_queue(scrivlane_doc::Document::from_text(words), Pos::in_body(0, 0), true);
   ASSERT_TRUE(long_one);
   ASSERT_EQ(long_one->size(), 2u);
@@ -287,9 +300,10 @@ TEST(Speech, CitationsAreLeftOutWhenAsked) {
     std::string_view instr;
     bool citation;
   };
-  for (const Case& c : {Case{" citation Smith20 \\l 1033", true}, Case{"BIBLIOGRAPHY", true},
-                        Case{"ADDIN ZOTERO_ITEM CSL_CITATION {}", true}, Case{"addin  en.cite <EndNote>", true},
-                        Case{"ADDIN ZOTERO_PREF", false}, Case{"PAGE", false}, Case{"CITATIONS", false}, Case{"", false}}) {
+  for (const Case& c :
+       {Case{" citation Smith20 \\l 1033", true}, Case{"BIBLIOGRAPHY", true},
+        Case{"ADDIN ZOTERO_ITEM CSL_CITATION {}", true}, Case{"addin  en.cite <EndNote>", true},
+        Case{"ADDIN ZOTERO_PREF", false}, Case{"PAGE", false}, Case{"CITATIONS", false}, Case{"", false}}) {
     SCOPED_TRACE(c.instr);
     EXPECT_EQ(is_citation_field_code(c.instr), c.citation);
   }
@@ -316,13 +330,15 @@ TEST(Speech, QueueGivesEachSentenceItsVoiceLanguage) {
   auto items = build_speech_queue(doc, at, true);
   ASSERT_TRUE(items);
   std::vector<std::optional<std::string>> langs;
-  for (const SpeechItem& i : *items) langs.push_back(i.lang);
+  for (const SpeechItem& i : *items)
+    langs.push_back(i.lang);
   EXPECT_EQ(langs, (std::vector<std::optional<std::string>>{"en-US", "ru", "en-US"}));
 }
 
 TEST(Speech, QueueStopsAtItsLimit) {
   std::string text;
-  for (int i = 0; i < 20001; ++i) text += "Go. ";
+  for (int i = 0; i < 20001; ++i)
+    text += "Go. ";
   auto items = build_speech_queue(scrivlane_doc::Document::from_text(text), Pos::in_body(0, 0), true);
   ASSERT_TRUE(items);
   EXPECT_EQ(items->size(), 20000u);

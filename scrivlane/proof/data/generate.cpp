@@ -57,12 +57,15 @@ const unsigned kLatin2[96] = {
     0x00F4, 0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
 
 std::string to_utf8(const std::string& bytes, const std::string& charset) {
-  if (charset.find("UTF-8") != std::string::npos) return bytes;
+  if (charset.find("UTF-8") != std::string::npos)
+    return bytes;
   bool latin2 = charset.find("8859-2") != std::string::npos;
   std::string out;
   for (unsigned char b : bytes) {
-    if (b < 0x80) out.push_back(static_cast<char>(b));
-    else append_utf8(out, latin2 && b >= 0xA0 ? kLatin2[b - 0xA0] : b);
+    if (b < 0x80)
+      out.push_back(static_cast<char>(b));
+    else
+      append_utf8(out, latin2 && b >= 0xA0 ? kLatin2[b - 0xA0] : b);
   }
   return out;
 }
@@ -72,7 +75,8 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::stringstream s(text);
   std::string line;
   while (std::getline(s, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
     lines.push_back(line);
   }
   return lines;
@@ -80,14 +84,16 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 std::string trim(const std::string& s) {
   std::size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return {};
+  if (a == std::string::npos)
+    return {};
   std::size_t b = s.find_last_not_of(" \t");
   return s.substr(a, b - a + 1);
 }
 
 bool is_keyword_line(const std::string& line) {
   for (const char* k : {"LEFTHYPHENMIN", "RIGHTHYPHENMIN", "COMPOUND", "NOHYPHEN", "NEXTLEVEL"})
-    if (line.rfind(k, 0) == 0) return true;
+    if (line.rfind(k, 0) == 0)
+      return true;
   return false;
 }
 
@@ -104,12 +110,15 @@ PatternFile read_hyphen_file(const std::string& path, bool ascii_only) {
   std::vector<std::string> lines = lines_of(to_utf8(raw.substr(eol + 1), charset));
   std::size_t first = 0;
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (trim(lines[i]) == "NEXTLEVEL") first = i + 1;
+    if (trim(lines[i]) == "NEXTLEVEL")
+      first = i + 1;
   PatternFile file;
   for (std::size_t i = first; i < lines.size(); ++i) {
     std::string line = trim(lines[i]);
-    if (line.empty() || line[0] == '#' || line[0] == '%' || is_keyword_line(line)) continue;
-    if (line.find_first_of("/= \t") != std::string::npos) continue;
+    if (line.empty() || line[0] == '#' || line[0] == '%' || is_keyword_line(line))
+      continue;
+    if (line.find_first_of("/= \t") != std::string::npos)
+      continue;
     if (ascii_only && line.find_first_not_of("abcdefghijklmnopqrstuvwxyz.'0123456789") != std::string::npos)
       continue;
     file.patterns.push_back(line);
@@ -118,8 +127,10 @@ PatternFile read_hyphen_file(const std::string& path, bool ascii_only) {
 }
 
 std::string tex_text(const PatternFile& file, const std::string& title, const std::string& source) {
-  std::string out = "% " + title + "\n% Converted from " + source + " (Debian hyphen packages).\n\\patterns{\n";
-  for (const auto& p : file.patterns) out += p + "\n";
+  std::string out =
+      "% " + title + "\n% Converted from " + source + " (Debian hyphen packages).\n\\patterns{\n";
+  for (const auto& p : file.patterns)
+    out += p + "\n";
   out += "}\n";
   return out;
 }
@@ -132,8 +143,10 @@ class Liang {
       std::string letters;
       std::vector<int> digits{0};
       for (char c : p) {
-        if (c >= '0' && c <= '9') digits.back() = c - '0';
-        else letters.push_back(c), digits.push_back(0);
+        if (c >= '0' && c <= '9')
+          digits.back() = c - '0';
+        else
+          letters.push_back(c), digits.push_back(0);
       }
       max_ = std::max(max_, letters.size());
       table_[letters] = digits;
@@ -145,8 +158,10 @@ class Liang {
     for (std::size_t s = 0; s < w.size(); ++s)
       for (std::size_t n = 1; n <= max_ && s + n <= w.size(); ++n) {
         auto it = table_.find(w.substr(s, n));
-        if (it == table_.end()) continue;
-        for (std::size_t j = 0; j < it->second.size(); ++j) v[s + j] = std::max(v[s + j], it->second[j]);
+        if (it == table_.end())
+          continue;
+        for (std::size_t j = 0; j < it->second.size(); ++j)
+          v[s + j] = std::max(v[s + j], it->second[j]);
       }
     return v;
   }
@@ -158,13 +173,15 @@ class Liang {
 
 std::string lower_ascii(std::string s) {
   for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c + 32);
   return s;
 }
 
 std::size_t char_count(const std::string& s) {
   std::size_t n = 0;
-  for (unsigned char b : s) n += (b & 0xC0) != 0x80;
+  for (unsigned char b : s)
+    n += (b & 0xC0) != 0x80;
   return n;
 }
 
@@ -174,7 +191,8 @@ std::string lower_word(const std::string& word) {
   for (std::size_t i = 0; i + 1 < out.size(); ++i) {
     auto b0 = static_cast<unsigned char>(out[i]);
     auto b1 = static_cast<unsigned char>(out[i + 1]);
-    if (b0 == 0xC3 && b1 >= 0x80 && b1 <= 0x9E && b1 != 0x97) out[i + 1] = static_cast<char>(b1 + 0x20);
+    if (b0 == 0xC3 && b1 >= 0x80 && b1 <= 0x9E && b1 != 0x97)
+      out[i + 1] = static_cast<char>(b1 + 0x20);
   }
   return out;
 }
@@ -183,7 +201,8 @@ std::string hyphenation_dictionary(const std::string& words_path, const Liang& l
   std::set<std::string> words;
   for (const auto& line : lines_of(read_all(words_path))) {
     std::string w = lower_word(trim(line));
-    if (w.empty() || char_count(w) > 45) continue;
+    if (w.empty() || char_count(w) > 45)
+      continue;
     words.insert(w);
   }
   std::string body = "VLHYPH1\n";
@@ -196,7 +215,8 @@ std::string hyphenation_dictionary(const std::string& words_path, const Liang& l
       std::vector<int> v = liang.values(w);
       // Two letters before a break and three after, as the source patterns expect.
       for (std::size_t i = 0; i < w.size(); ++i) {
-        if (i >= 2 && w.size() - i >= 3 && v[i + 1] % 2 == 1) marked.push_back('-');
+        if (i >= 2 && w.size() - i >= 3 && v[i + 1] % 2 == 1)
+          marked.push_back('-');
         marked.push_back(w[i]);
       }
     } else {
@@ -234,7 +254,8 @@ std::set<std::string> word_set(const std::string& path) {
   std::set<std::string> out;
   for (const auto& line : lines_of(read_all(path))) {
     std::string w = trim(line);
-    if (!w.empty() && w.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos) out.insert(w);
+    if (!w.empty() && w.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos)
+      out.insert(w);
   }
   return out;
 }
@@ -253,25 +274,26 @@ std::string variant_list(const std::string& american_path, const std::string& br
     std::size_t limit;
   };
   const Family families[] = {
-      {"-or / -our", "ubb", "or", "our", 80},
-      {"-er / -re", "ubb", "er", "re", 40},
-      {"-ize / -ise", "uu*", "ize", "ise", 120},
-      {"-yze / -yse", "u*b", "yze", "yse", 10},
-      {"-ense / -ence", "u**", "ense", "ence", 6},
-      {"-og / -ogue", "*bb", "og", "ogue", 10},
+      {"-or / -our", "ubb", "or", "our", 80},      {"-er / -re", "ubb", "er", "re", 40},
+      {"-ize / -ise", "uu*", "ize", "ise", 120},   {"-yze / -yse", "u*b", "yze", "yse", 10},
+      {"-ense / -ence", "u**", "ense", "ence", 6}, {"-og / -ogue", "*bb", "og", "ogue", 10},
   };
-  std::string out = "# English spelling variants: POLICY AMERICAN BRITISH.\n"
-                    "# POLICY has one letter per dialect (United States, Canada, British spelling):\n"
-                    "# u only the American form is right, b only the British form, * both.\n";
+  std::string out =
+      "# English spelling variants: POLICY AMERICAN BRITISH.\n"
+      "# POLICY has one letter per dialect (United States, Canada, British spelling):\n"
+      "# u only the American form is right, b only the British form, * both.\n";
   std::size_t total = 0;
   for (const auto& family : families) {
     out += "\n# " + std::string(family.heading) + "\n";
     std::size_t n = 0;
     for (const auto& a : us) {
-      if (n >= family.limit) break;
-      if (a.size() <= family.us_end.size() + 1 || !a.ends_with(family.us_end)) continue;
+      if (n >= family.limit)
+        break;
+      if (a.size() <= family.us_end.size() + 1 || !a.ends_with(family.us_end))
+        continue;
       std::string b = a.substr(0, a.size() - family.us_end.size()) + family.gb_end;
-      if (!only_us(a) || !only_gb(b)) continue;
+      if (!only_us(a) || !only_gb(b))
+        continue;
       out += std::string(family.policy) + " " + a + " " + b + "\n";
       ++n;
     }
@@ -281,10 +303,12 @@ std::string variant_list(const std::string& american_path, const std::string& br
   out += "\n# doubled l\n";
   std::size_t doubled = 0;
   for (const auto& a : us) {
-    if (doubled >= 40) break;
+    if (doubled >= 40)
+      break;
     for (const char* ending : {"ed", "ing", "er"}) {
       std::string e = ending;
-      if (!a.ends_with("l" + e) || a.ends_with("ll" + e)) continue;
+      if (!a.ends_with("l" + e) || a.ends_with("ll" + e))
+        continue;
       std::string b = a.substr(0, a.size() - e.size()) + "l" + e;
       if (only_us(a) && only_gb(b)) {
         out += "*bb " + a + " " + b + "\n";
@@ -300,7 +324,8 @@ std::string variant_list(const std::string& american_path, const std::string& br
 void emit(std::ofstream& out, const std::string& name, const std::string& bytes) {
   out << "extern const unsigned char " << name << "[] = {";
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i % 24 == 0) out << "\n";
+    if (i % 24 == 0)
+      out << "\n";
     out << static_cast<unsigned>(static_cast<unsigned char>(bytes[i])) << ",";
   }
   out << "0};\nextern const std::size_t " << name << "_size = " << bytes.size() << ";\n";
@@ -326,7 +351,8 @@ int main(int argc, char** argv) {
   out << "// Generated by scrivlane/proof/data/generate.cpp; do not edit.\n#include <cstddef>\n"
          "namespace scrivlane_proof::data {\n";
   emit(out, "kEnUsPatterns", tex_text(en, "US English hyphenation patterns", "hyph_en_US.dic"));
-  emit(out, "kDePatterns", tex_text(de, "German hyphenation patterns (reformed orthography)", "hyph_de_DE.dic"));
+  emit(out, "kDePatterns",
+       tex_text(de, "German hyphenation patterns (reformed orthography)", "hyph_de_DE.dic"));
   emit(out, "kItPatterns", tex_text(it, "Hyphenation patterns for Italian", "hyph_it_IT.dic"));
   emit(out, "kPlPatterns", tex_text(pl, "Hyphenation patterns for Polish", "hyph_pl_PL.dic"));
   emit(out, "kPtPatterns", tex_text(pt, "Hyphenation patterns for Portuguese", "hyph_pt_PT.dic"));

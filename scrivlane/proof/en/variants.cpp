@@ -6,16 +6,20 @@
 namespace scrivlane_proof {
 
 bool is_ascii_lowercase_word(std::string_view text) {
-  if (text.empty()) return false;
+  if (text.empty())
+    return false;
   for (char c : text)
-    if (c < 'a' || c > 'z') return false;
+    if (c < 'a' || c > 'z')
+      return false;
   return true;
 }
 
 namespace en {
 namespace {
 
-bool vowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
+bool vowel(char c) {
+  return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+}
 
 std::vector<std::string_view> suffixes_for(std::string_view a, std::string_view b) {
   auto strip_eq = [](std::string_view x, std::size_t nx, std::string_view y, std::size_t ny) {
@@ -24,13 +28,16 @@ std::vector<std::string_view> suffixes_for(std::string_view a, std::string_view 
   if (a.size() >= 2) {
     if (a.ends_with("or") && b.ends_with("our") && strip_eq(a, 2, b, 3))
       return {"s", "ed", "ing", "er", "ers", "ful", "fully", "less", "able", "ably"};
-    if (a.ends_with("er") && b.ends_with("re") && strip_eq(a, 2, b, 2)) return {"s", "ed", "ing"};
+    if (a.ends_with("er") && b.ends_with("re") && strip_eq(a, 2, b, 2))
+      return {"s", "ed", "ing"};
   }
   if (a.size() == b.size()) {
     std::size_t diffs = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) diffs += a[i] != b[i];
+    for (std::size_t i = 0; i < a.size(); ++i)
+      diffs += a[i] != b[i];
     if (diffs == 1) {
-      if (a.ends_with('y') && b.ends_with('y')) return {"s", "er", "est", "ly", "ness"};
+      if (a.ends_with('y') && b.ends_with('y'))
+        return {"s", "er", "est", "ly", "ness"};
       if (a.ends_with('e') && b.ends_with('e')) {
         if (a.size() >= 3 && (a.ends_with("ize") || a.ends_with("yze")))
           return {"s", "ed", "ing", "er", "ers", "ation", "ations", "ational", "able"};
@@ -42,27 +49,33 @@ std::vector<std::string_view> suffixes_for(std::string_view a, std::string_view 
 }
 
 std::optional<std::uint8_t> policy_value(char c) {
-  if (c == 'u') return 0;
-  if (c == 'b') return 1;
-  if (c == '*') return 2;
+  if (c == 'u')
+    return 0;
+  if (c == 'b')
+    return 1;
+  if (c == '*')
+    return 2;
   return std::nullopt;
 }
-
 
 }  // namespace
 
 std::optional<VariantEntry> parse_variant_line(std::string_view line) {
   line = uni::trim_white(line);
-  if (line.empty() || line[0] == '#') return std::nullopt;
+  if (line.empty() || line[0] == '#')
+    return std::nullopt;
   auto f = uni::split_white(line);
-  if (f.size() != 3 || f[1] == f[2] || f[0].size() != 3) return std::nullopt;
+  if (f.size() != 3 || f[1] == f[2] || f[0].size() != 3)
+    return std::nullopt;
   VariantEntry entry;
   for (int i = 0; i < 3; ++i) {
     auto v = policy_value(f[0][static_cast<std::size_t>(i)]);
-    if (!v) return std::nullopt;
+    if (!v)
+      return std::nullopt;
     entry.policy[static_cast<std::size_t>(i)] = *v;
   }
-  if (!is_ascii_lowercase_word(f[1]) || !is_ascii_lowercase_word(f[2])) return std::nullopt;
+  if (!is_ascii_lowercase_word(f[1]) || !is_ascii_lowercase_word(f[2]))
+    return std::nullopt;
   entry.american = std::string(f[1]);
   entry.british = std::string(f[2]);
   return entry;
@@ -72,8 +85,10 @@ std::vector<VariantEntry> parse_variants(std::string_view text) {
   std::vector<VariantEntry> out;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
-    if (auto entry = parse_variant_line(text.substr(0, end))) out.push_back(std::move(*entry));
-    if (end == std::string_view::npos) break;
+    if (auto entry = parse_variant_line(text.substr(0, end)))
+      out.push_back(std::move(*entry));
+    if (end == std::string_view::npos)
+      break;
     text.remove_prefix(end + 1);
   }
   return out;
@@ -91,16 +106,21 @@ std::string inflect(std::string_view stem, std::string_view suffix) {
   bool after_vowel = stem.size() >= 2 && vowel(stem[stem.size() - 2]);
   std::string_view minus = stem.empty() ? stem : stem.substr(0, stem.size() - 1);
   if (suffix == "s") {
-    if (last == 's' || last == 'x' || last == 'z') return s + "es";
-    if (last == 'y' && !after_vowel) return std::string(minus) + "ies";
-    if (stem.size() >= 2 && (stem.ends_with("ch") || stem.ends_with("sh"))) return s + "es";
+    if (last == 's' || last == 'x' || last == 'z')
+      return s + "es";
+    if (last == 'y' && !after_vowel)
+      return std::string(minus) + "ies";
+    if (stem.size() >= 2 && (stem.ends_with("ch") || stem.ends_with("sh")))
+      return s + "es";
     return s + "s";
   }
   if (last == 'y') {
-    if (after_vowel || suffix.starts_with('i')) return s + std::string(suffix);
+    if (after_vowel || suffix.starts_with('i'))
+      return s + std::string(suffix);
     return std::string(minus) + "i" + std::string(suffix);
   }
-  if (last == 'e' && !suffix.empty() && vowel(suffix[0])) return std::string(minus) + std::string(suffix);
+  if (last == 'e' && !suffix.empty() && vowel(suffix[0]))
+    return std::string(minus) + std::string(suffix);
   return s + std::string(suffix);
 }
 
@@ -111,7 +131,8 @@ EnglishVariantTables build_variant_tables(int column, const std::vector<VariantE
     for (auto suffix : suffixes_for(entry.american, entry.british))
       pairs.emplace_back(inflect(entry.american, suffix), inflect(entry.british, suffix));
     for (const auto& [a, b] : pairs) {
-      if (a == b) continue;
+      if (a == b)
+        continue;
       switch (entry.policy[static_cast<std::size_t>(column)]) {
         case 0:
           t.flagged[b] = a;
@@ -134,32 +155,39 @@ EnglishVariantTables build_variant_tables(int column, const std::vector<VariantE
 }
 
 const EnglishVariantTables& variant_tables(int column) {
-  static const std::array<EnglishVariantTables, 3> tables = {
-      build_variant_tables(0, variant_list()), build_variant_tables(1, variant_list()),
-      build_variant_tables(2, variant_list())};
+  static const std::array<EnglishVariantTables, 3> tables = {build_variant_tables(0, variant_list()),
+                                                             build_variant_tables(1, variant_list()),
+                                                             build_variant_tables(2, variant_list())};
   return tables[static_cast<std::size_t>(column)];
 }
 
 int variant_column(ProofLanguage language) {
   switch (language) {
-    case ProofLanguage::EnglishUs: return 0;
-    case ProofLanguage::EnglishCa: return 1;
-    case ProofLanguage::EnglishGb: return 2;
-    default: return -1;
+    case ProofLanguage::EnglishUs:
+      return 0;
+    case ProofLanguage::EnglishCa:
+      return 1;
+    case ProofLanguage::EnglishGb:
+      return 2;
+    default:
+      return -1;
   }
 }
 
 std::optional<std::string> variant_spelling(std::string_view word, ProofLanguage language) {
   int column = variant_column(language);
-  if (column < 0) return std::nullopt;
+  if (column < 0)
+    return std::nullopt;
   const auto& flagged = variant_tables(column).flagged;
   if (word.size() > 2 && word.ends_with("'s")) {
     auto found = flagged.find(word.substr(0, word.size() - 2));
-    if (found == flagged.end()) return std::nullopt;
+    if (found == flagged.end())
+      return std::nullopt;
     return found->second + "'s";
   }
   auto found = flagged.find(word);
-  if (found == flagged.end()) return std::nullopt;
+  if (found == flagged.end())
+    return std::nullopt;
   return found->second;
 }
 
@@ -169,18 +197,21 @@ std::optional<std::string> variant_spelling_of_parts(std::string_view word, Proo
   std::size_t at = 0;
   while (true) {
     std::size_t end = word.find('-', at);
-    std::string_view part = word.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    std::string_view part =
+        word.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
     if (auto v = variant_spelling(part, language)) {
       out += *v;
       changed = true;
     } else {
       out += part;
     }
-    if (end == std::string_view::npos) break;
+    if (end == std::string_view::npos)
+      break;
     out.push_back('-');
     at = end + 1;
   }
-  if (!changed) return std::nullopt;
+  if (!changed)
+    return std::nullopt;
   return out;
 }
 

@@ -3,9 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
-#include <array>
 #include <limits>
 #include <unordered_set>
 
@@ -21,7 +21,8 @@ namespace {
 
 std::expected<std::string, std::string> inflate_raw(std::string_view deflated) {
   z_stream z{};
-  if (inflateInit2(&z, -15) != Z_OK) return std::unexpected(std::string("init"));
+  if (inflateInit2(&z, -15) != Z_OK)
+    return std::unexpected(std::string("init"));
   std::string out;
   std::array<char, 1 << 16> buffer{};
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflated.data()));
@@ -49,8 +50,10 @@ const std::unordered_set<std::string, StringHash, std::equal_to<>>& supplement()
     while (!rest.empty()) {
       std::size_t end = rest.find('\n');
       std::string_view line = uni::trim_white(rest.substr(0, end));
-      if (!line.empty() && line[0] != '#') words.emplace(line);
-      if (end == std::string_view::npos) break;
+      if (!line.empty() && line[0] != '#')
+        words.emplace(line);
+      if (end == std::string_view::npos)
+        break;
       rest.remove_prefix(end + 1);
     }
     return words;
@@ -112,7 +115,8 @@ std::pair<std::string, std::uint64_t> strip_hyphen_marks(std::string_view line) 
     std::size_t start = at;
     char32_t c = uni::next(line, at);
     if (c == '-') {
-      if (kept >= 1 && kept <= 63) mask |= std::uint64_t{1} << kept;
+      if (kept >= 1 && kept <= 63)
+        mask |= std::uint64_t{1} << kept;
       continue;
     }
     word.append(line.substr(start, at - start));
@@ -124,12 +128,14 @@ std::pair<std::string, std::uint64_t> strip_hyphen_marks(std::string_view line) 
 std::vector<std::uint64_t> mask_points(std::uint64_t mask, std::uint64_t first, std::uint64_t limit) {
   std::vector<std::uint64_t> out;
   for (std::uint64_t k = first; k < limit && k < 64; ++k)
-    if (mask & (std::uint64_t{1} << k)) out.push_back(k);
+    if (mask & (std::uint64_t{1} << k))
+      out.push_back(k);
   return out;
 }
 
 std::expected<EnglishWordList, std::string> EnglishWordList::decode(std::string_view data) {
-  if (!data.starts_with("VLHYPH1\n")) return std::unexpected(std::string("hyphenation dictionary: bad header"));
+  if (!data.starts_with("VLHYPH1\n"))
+    return std::unexpected(std::string("hyphenation dictionary: bad header"));
   EnglishWordList list;
   list.bounds.push_back(0);
   std::string previous;
@@ -138,7 +144,8 @@ std::expected<EnglishWordList, std::string> EnglishWordList::decode(std::string_
   while (at < data.size()) {
     auto prefix = static_cast<unsigned char>(data[at++]);
     std::size_t end = data.find('\n', at);
-    if (end == std::string_view::npos) return std::unexpected(std::string("hyphenation dictionary: truncated"));
+    if (end == std::string_view::npos)
+      return std::unexpected(std::string("hyphenation dictionary: truncated"));
     if ((first && prefix != 0) || prefix > previous.size())
       return std::unexpected(std::string("hyphenation dictionary: bad prefix"));
     std::string line = previous.substr(0, prefix);
@@ -158,7 +165,8 @@ std::expected<EnglishWordList, std::string> EnglishWordList::decode(std::string_
   // bucket is at most half full, and an entry (at most half a bucket) always finds room, and a
   // lookup always reaches a bucket that nothing passed over.
   std::size_t total = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) total += entry_size(list.bounds[i + 1] - list.bounds[i]);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    total += entry_size(list.bounds[i + 1] - list.bounds[i]);
   list.buckets.assign(total / ((sizeof(Bucket) - 1) / 2) + 1, Bucket{});
   std::vector<std::uint8_t> used(list.buckets.size(), 1);
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -175,7 +183,8 @@ std::expected<EnglishWordList, std::string> EnglishWordList::decode(std::string_
     auto index = static_cast<std::uint32_t>(i);
     std::memcpy(entry + 1, &index, 4);
     std::memcpy(entry + 5, &list.masks[i], 8);
-    if (inline_bytes) std::memcpy(entry + kEntryHead, word.data(), word.size());
+    if (inline_bytes)
+      std::memcpy(entry + kEntryHead, word.data(), word.size());
     used[b] = static_cast<std::uint8_t>(used[b] + size);
     ++list.buckets[b].bytes[0];
   }
@@ -184,7 +193,8 @@ std::expected<EnglishWordList, std::string> EnglishWordList::decode(std::string_
 
 std::expected<EnglishWordList, std::string> EnglishWordList::from_deflated(std::string_view deflated) {
   auto inflated = inflate_raw(deflated);
-  if (!inflated) return std::unexpected("hyphenation dictionary: inflate failed: " + inflated.error());
+  if (!inflated)
+    return std::unexpected("hyphenation dictionary: inflate failed: " + inflated.error());
   return decode(*inflated);
 }
 
@@ -198,16 +208,19 @@ const std::uint8_t* EnglishWordList::entry_of(std::string_view word) const {
     for (std::size_t k = bucket[0] & kCountBits; k > 0; --k) {
       if (entry[0] == length) {
         if (inline_bytes) {
-          if (std::memcmp(entry + kEntryHead, word.data(), word.size()) == 0) return entry;
+          if (std::memcmp(entry + kEntryHead, word.data(), word.size()) == 0)
+            return entry;
         } else {
           std::uint32_t index;
           std::memcpy(&index, entry + 1, 4);
-          if (word_at(*this, index) == word) return entry;
+          if (word_at(*this, index) == word)
+            return entry;
         }
       }
       entry += entry[0] == kLongWord ? kEntryHead : kEntryHead + entry[0];
     }
-    if (!(bucket[0] & kOverflow)) return nullptr;
+    if (!(bucket[0] & kOverflow))
+      return nullptr;
     b = b + 1 == buckets.size() ? 0 : b + 1;
   }
 }
@@ -215,11 +228,13 @@ const std::uint8_t* EnglishWordList::entry_of(std::string_view word) const {
 std::optional<std::uint64_t> EnglishWordList::mask_of(std::string_view word) const {
   if (buckets.empty()) {
     auto i = find(word);
-    if (!i) return std::nullopt;
+    if (!i)
+      return std::nullopt;
     return masks[*i];
   }
   const std::uint8_t* entry = entry_of(word);
-  if (!entry) return std::nullopt;
+  if (!entry)
+    return std::nullopt;
   std::uint64_t bits;
   std::memcpy(&bits, entry + 5, 8);
   return bits;
@@ -228,7 +243,8 @@ std::optional<std::uint64_t> EnglishWordList::mask_of(std::string_view word) con
 std::optional<std::size_t> EnglishWordList::find(std::string_view word) const {
   if (!buckets.empty()) {
     const std::uint8_t* entry = entry_of(word);
-    if (!entry) return std::nullopt;
+    if (!entry)
+      return std::nullopt;
     std::uint32_t index;
     std::memcpy(&index, entry + 1, 4);
     return index;
@@ -237,19 +253,22 @@ std::optional<std::size_t> EnglishWordList::find(std::string_view word) const {
   while (lo < hi) {
     std::size_t mid = lo + (hi - lo) / 2;
     std::string_view w = word_at(*this, mid);
-    if (w == word) return mid;
-    if (w < word) lo = mid + 1;
-    else hi = mid;
+    if (w == word)
+      return mid;
+    if (w < word)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return std::nullopt;
 }
-
 
 const EnglishWordList& english_word_list() {
   static const EnglishWordList list = [] {
     auto decoded = EnglishWordList::from_deflated(
         data::text(data::kEnHyphenationDictionary, data::kEnHyphenationDictionary_size));
-    if (decoded) return std::move(*decoded);
+    if (decoded)
+      return std::move(*decoded);
     log_line(LogLevel::Error, "scrivlane_proof::hyphen", decoded.error());
     return EnglishWordList{};
   }();
@@ -260,27 +279,27 @@ namespace en {
 namespace {
 
 constexpr std::array<std::string_view, 207> kFunctionWords = {
-    "a",       "an",     "the",     "and",   "or",      "but",     "if",     "of",     "to",      "in",
-    "on",      "at",     "by",      "for",   "with",    "from",    "as",     "is",     "am",      "are",
-    "was",     "were",   "be",      "been",  "being",   "it",      "its",    "we",     "us",      "our",
-    "you",     "your",   "he",      "him",   "his",     "she",     "her",    "they",   "them",    "their",
-    "i",       "me",     "my",      "mine",  "this",    "that",    "these",  "those",  "there",   "here",
-    "what",    "which",  "who",     "whom",  "whose",   "when",    "where",  "why",    "how",     "all",
-    "any",     "both",   "each",    "few",   "more",    "most",    "other",  "some",   "such",    "no",
-    "nor",     "not",    "only",    "own",   "same",    "so",      "than",   "too",    "very",    "can",
-    "will",    "just",   "should",  "now",   "do",      "does",    "did",    "done",   "has",     "have",
-    "had",     "having", "may",     "might", "must",    "shall",   "would",  "could",  "up",      "down",
-    "out",     "over",   "under",   "again", "further", "then",    "once",   "off",    "into",    "onto",
-    "upon",    "about",  "above",   "below", "between", "through", "during", "before", "after",   "until",
-    "while",   "because", "per",    "via",   "vs",      "etc",     "ok",     "yes",    "yeah",    "oh",
-    "ah",      "hi",     "hey",     "bye",   "one",     "two",     "three",  "four",   "five",    "six",
-    "seven",   "eight",  "nine",    "ten",   "first",   "last",    "next",   "new",    "old",     "get",
-    "got",     "go",     "goes",    "went",  "gone",    "see",     "saw",    "seen",   "say",     "said",
-    "make",    "made",   "take",    "took",  "come",    "came",    "give",   "gave",   "know",    "knew",
-    "think",   "thought", "look",   "want",  "need",    "use",     "used",   "find",   "found",   "tell",
-    "told",    "ask",    "asked",   "feel",  "felt",    "try",     "left",   "keep",   "let",     "put",
-    "mean",    "set",    "run",     "show",  "turn",    "move",    "live",   "play",   "pay",     "hear",
-    "hold",    "bring",  "begin",   "seem",  "help",    "talk",    "start"};
+    "a",     "an",      "the",    "and",   "or",      "but",     "if",     "of",     "to",    "in",
+    "on",    "at",      "by",     "for",   "with",    "from",    "as",     "is",     "am",    "are",
+    "was",   "were",    "be",     "been",  "being",   "it",      "its",    "we",     "us",    "our",
+    "you",   "your",    "he",     "him",   "his",     "she",     "her",    "they",   "them",  "their",
+    "i",     "me",      "my",     "mine",  "this",    "that",    "these",  "those",  "there", "here",
+    "what",  "which",   "who",    "whom",  "whose",   "when",    "where",  "why",    "how",   "all",
+    "any",   "both",    "each",   "few",   "more",    "most",    "other",  "some",   "such",  "no",
+    "nor",   "not",     "only",   "own",   "same",    "so",      "than",   "too",    "very",  "can",
+    "will",  "just",    "should", "now",   "do",      "does",    "did",    "done",   "has",   "have",
+    "had",   "having",  "may",    "might", "must",    "shall",   "would",  "could",  "up",    "down",
+    "out",   "over",    "under",  "again", "further", "then",    "once",   "off",    "into",  "onto",
+    "upon",  "about",   "above",  "below", "between", "through", "during", "before", "after", "until",
+    "while", "because", "per",    "via",   "vs",      "etc",     "ok",     "yes",    "yeah",  "oh",
+    "ah",    "hi",      "hey",    "bye",   "one",     "two",     "three",  "four",   "five",  "six",
+    "seven", "eight",   "nine",   "ten",   "first",   "last",    "next",   "new",    "old",   "get",
+    "got",   "go",      "goes",   "went",  "gone",    "see",     "saw",    "seen",   "say",   "said",
+    "make",  "made",    "take",   "took",  "come",    "came",    "give",   "gave",   "know",  "knew",
+    "think", "thought", "look",   "want",  "need",    "use",     "used",   "find",   "found", "tell",
+    "told",  "ask",     "asked",  "feel",  "felt",    "try",     "left",   "keep",   "let",   "put",
+    "mean",  "set",     "run",    "show",  "turn",    "move",    "live",   "play",   "pay",   "hear",
+    "hold",  "bring",   "begin",  "seem",  "help",    "talk",    "start"};
 
 struct SuffixRule {
   std::string_view suffix;
@@ -290,14 +309,15 @@ struct SuffixRule {
 };
 
 constexpr SuffixRule kSuffixRules[] = {
-    {"'s", {"", ""}, 1, false},   {"s", {"", ""}, 1, false},    {"es", {"", "e"}, 2, false},
-    {"ies", {"y", ""}, 1, false}, {"ed", {"", "e"}, 2, true},   {"ied", {"y", ""}, 1, false},
-    {"ing", {"", "e"}, 2, true},  {"ly", {"", "le"}, 2, false}, {"ily", {"y", ""}, 1, false},
-    {"ically", {"ic", ""}, 1, false}, {"er", {"", "e"}, 2, true}, {"est", {"", "e"}, 2, true},
+    {"'s", {"", ""}, 1, false},       {"s", {"", ""}, 1, false},    {"es", {"", "e"}, 2, false},
+    {"ies", {"y", ""}, 1, false},     {"ed", {"", "e"}, 2, true},   {"ied", {"y", ""}, 1, false},
+    {"ing", {"", "e"}, 2, true},      {"ly", {"", "le"}, 2, false}, {"ily", {"y", ""}, 1, false},
+    {"ically", {"ic", ""}, 1, false}, {"er", {"", "e"}, 2, true},   {"est", {"", "e"}, 2, true},
     {"ness", {"", ""}, 1, false},
 };
 
-constexpr std::array<std::string_view, 8> kPrefixes = {"un", "re", "non", "pre", "over", "under", "co", "mis"};
+constexpr std::array<std::string_view, 8> kPrefixes = {"un",   "re",    "non", "pre",
+                                                       "over", "under", "co",  "mis"};
 
 struct Candidate {
   unsigned distance;
@@ -307,24 +327,29 @@ struct Candidate {
 };
 
 // Optimal string alignment distance, giving up (returns 3) once a whole row exceeds 2.
-unsigned osa_distance(const std::vector<char32_t>& a, const std::vector<char32_t>& b, std::vector<unsigned>& rows) {
+unsigned osa_distance(const std::vector<char32_t>& a,
+                      const std::vector<char32_t>& b,
+                      std::vector<unsigned>& rows) {
   std::size_t m = b.size();
   rows.assign(3 * (m + 1), 0);
   unsigned* prev2 = rows.data();
   unsigned* prev = prev2 + (m + 1);
   unsigned* cur = prev + (m + 1);
-  for (std::size_t j = 0; j <= m; ++j) prev[j] = static_cast<unsigned>(j);
+  for (std::size_t j = 0; j <= m; ++j)
+    prev[j] = static_cast<unsigned>(j);
   for (std::size_t i = 1; i <= a.size(); ++i) {
     cur[0] = static_cast<unsigned>(i);
     unsigned row_min = cur[0];
     for (std::size_t j = 1; j <= m; ++j) {
       unsigned cost = a[i - 1] == b[j - 1] ? 0 : 1;
       unsigned v = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + cost});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) v = std::min(v, prev2[j - 2] + 1);
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        v = std::min(v, prev2[j - 2] + 1);
       cur[j] = v;
       row_min = std::min(row_min, v);
     }
-    if (row_min > 2) return 3;
+    if (row_min > 2)
+      return 3;
     std::swap(prev2, prev);
     std::swap(prev, cur);
   }
@@ -333,34 +358,47 @@ unsigned osa_distance(const std::vector<char32_t>& a, const std::vector<char32_t
 
 }  // namespace
 
-bool in_supplement(std::string_view word) { return supplement().contains(word); }
+bool in_supplement(std::string_view word) {
+  return supplement().contains(word);
+}
 
-bool is_known_word(std::string_view word) { return english_word_list().contains(word) || in_supplement(word); }
+bool is_known_word(std::string_view word) {
+  return english_word_list().contains(word) || in_supplement(word);
+}
 
 bool recognizes_word(std::string_view w) {
-  if (english_word_list().contains(w)) return true;
-  if (in_supplement(w)) return true;
+  if (english_word_list().contains(w))
+    return true;
+  if (in_supplement(w))
+    return true;
   for (auto f : kFunctionWords)
-    if (w == f) return true;
-  if (is_user_word(w)) return true;
+    if (w == f)
+      return true;
+  if (is_user_word(w))
+    return true;
   std::string candidate;
   for (const auto& rule : kSuffixRules) {
-    if (!w.ends_with(rule.suffix) || w.size() - rule.suffix.size() < 2) continue;
+    if (!w.ends_with(rule.suffix) || w.size() - rule.suffix.size() < 2)
+      continue;
     std::string_view stem = w.substr(0, w.size() - rule.suffix.size());
     for (std::size_t r = 0; r < rule.replacement_count; ++r) {
       candidate.assign(stem);
       candidate.append(rule.replacements[r]);
-      if (is_known_word(candidate)) return true;
+      if (is_known_word(candidate))
+        return true;
     }
     if (rule.doubled && stem.size() >= 3 && stem[stem.size() - 1] == stem[stem.size() - 2] &&
         is_known_word(stem.substr(0, stem.size() - 1)))
       return true;
   }
-  if (w.size() <= 1) return false;
+  if (w.size() <= 1)
+    return false;
   for (auto prefix : kPrefixes) {
-    if (!w.starts_with(prefix) || w.size() - prefix.size() < 3) continue;
+    if (!w.starts_with(prefix) || w.size() - prefix.size() < 3)
+      continue;
     std::string_view rest = w.substr(prefix.size());
-    if (english_word_list().contains(rest) || in_supplement(rest)) return true;
+    if (english_word_list().contains(rest) || in_supplement(rest))
+      return true;
   }
   return false;
 }
@@ -374,7 +412,8 @@ struct WordShape {
 
 std::uint32_t letter_set(const std::vector<char32_t>& chars) {
   std::uint32_t set = 0;
-  for (char32_t c : chars) set |= (c >= 'a' && c <= 'z') ? 1u << (c - 'a') : 1u << 31;
+  for (char32_t c : chars)
+    set |= (c >= 'a' && c <= 'z') ? 1u << (c - 'a') : 1u << 31;
   return set;
 }
 
@@ -395,41 +434,52 @@ std::vector<std::string> suggest_from_lists(std::string_view word, std::uint64_t
   std::string lower = uni::to_lower(word);
   std::vector<char32_t> w = uni::decode(lower);
   std::size_t n = w.size();
-  if (n == 0 || n > 40) return {};
+  if (n == 0 || n > 40)
+    return {};
   const EnglishWordList& list = english_word_list();
   std::vector<Candidate> found;
   std::vector<unsigned> rows;
   std::vector<char32_t> chars;
   auto consider = [&](std::string_view candidate) {
     std::size_t c = uni::count(candidate);
-    if (c + 2 < n || c > n + 2) return;
+    if (c + 2 < n || c > n + 2)
+      return;
     chars.clear();
     std::size_t at = 0;
-    while (at < candidate.size()) chars.push_back(uni::next(candidate, at));
+    while (at < candidate.size())
+      chars.push_back(uni::next(candidate, at));
     unsigned d = osa_distance(w, chars, rows);
-    if (d > 2) return;
+    if (d > 2)
+      return;
     found.push_back({d, chars.empty() || chars[0] != w[0], c > n ? c - n : n - c, candidate});
   };
   const std::vector<WordShape>& shapes = word_shapes();
   std::uint32_t own = letter_set(w);
   for (std::size_t i = 0; i < list.size(); ++i) {
     const WordShape& shape = shapes[i];
-    if (std::size_t{shape.chars} + 2 < n || std::size_t{shape.chars} > n + 2) continue;
-    if (std::popcount(shape.letters & ~own) > 2 || std::popcount(own & ~shape.letters) > 2) continue;
+    if (std::size_t{shape.chars} + 2 < n || std::size_t{shape.chars} > n + 2)
+      continue;
+    if (std::popcount(shape.letters & ~own) > 2 || std::popcount(own & ~shape.letters) > 2)
+      continue;
     consider(word_at(list, i));
   }
   std::vector<std::string_view> extra(supplement().begin(), supplement().end());
   std::sort(extra.begin(), extra.end());
-  for (auto s : extra) consider(s);
+  for (auto s : extra)
+    consider(s);
   std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.distance != b.distance) return a.distance < b.distance;
-    if (a.first_differs != b.first_differs) return !a.first_differs;
-    if (a.length_gap != b.length_gap) return a.length_gap < b.length_gap;
+    if (a.distance != b.distance)
+      return a.distance < b.distance;
+    if (a.first_differs != b.first_differs)
+      return !a.first_differs;
+    if (a.length_gap != b.length_gap)
+      return a.length_gap < b.length_gap;
     return a.word < b.word;
   });
   std::vector<std::string> out;
   for (const auto& candidate : found) {
-    if (out.size() >= max_count) break;
+    if (out.size() >= max_count)
+      break;
     out.push_back(match_case(word, candidate.word));
   }
   return out;

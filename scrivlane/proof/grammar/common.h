@@ -28,22 +28,27 @@ struct CommonValues {
   bool exempt_when_text_ends_with_comma;
   bool examine_before_first_word;
   std::u32string_view opening_marks;
-  bool skip_control_one;  // U+0001 is a closing mark in step 5
+  bool skip_control_one;                 // U+0001 is a closing mark in step 5
   std::string_view punctuation_message;  // empty: no repeated-punctuation rule
-  std::string_view comma_quote;  // for a run of commas before a word; empty: ","
-  bool control_one_before_mark = true;  // U+0001 is a closing mark before the sentence mark
+  std::string_view comma_quote;          // for a run of commas before a word; empty: ","
+  bool control_one_before_mark = true;   // U+0001 is a closing mark before the sentence mark
 };
 
 struct Paragraph {
   std::string_view text;
   std::vector<WordRange> words;
-  std::string_view word(std::size_t i) const { return text.substr(words[i].start, words[i].end - words[i].start); }
+  std::string_view word(std::size_t i) const {
+    return text.substr(words[i].start, words[i].end - words[i].start);
+  }
   std::string_view gap(std::size_t i) const {  // between word i - 1 and word i
     return text.substr(words[i - 1].end, words[i].start - words[i - 1].end);
   }
 };
 
-ProofIssue issue(ProofLanguage language, std::string message, std::vector<std::string> suggestions, std::size_t start,
+ProofIssue issue(ProofLanguage language,
+                 std::string message,
+                 std::vector<std::string> suggestions,
+                 std::size_t start,
                  std::size_t end);
 bool all_letters(std::string_view word);
 bool all_white(std::string_view text);
@@ -52,11 +57,18 @@ void sort_issues(std::vector<ProofIssue>& issues);
 
 void repeated_words(const Paragraph& p, const CommonValues& v, std::vector<ProofIssue>& out);
 void space_before_punctuation(const Paragraph& p, const CommonValues& v, std::vector<ProofIssue>& out);
-void double_spaces(const Paragraph& p, std::string_view message, ProofLanguage language, std::vector<ProofIssue>& out);
-void sentence_capitals(const Paragraph& p, const CommonValues& v, bool first_word_starts_sentence,
+void double_spaces(const Paragraph& p,
+                   std::string_view message,
+                   ProofLanguage language,
+                   std::vector<ProofIssue>& out);
+void sentence_capitals(const Paragraph& p,
+                       const CommonValues& v,
+                       bool first_word_starts_sentence,
                        std::vector<ProofIssue>& out);
 void repeated_punctuation(const Paragraph& p, const CommonValues& v, std::vector<ProofIssue>& out);
 // All five shared rules in their order, sorted (Croatian and Portuguese use nothing else).
-std::vector<ProofIssue> common_rules(std::string_view text, const CommonValues& v, bool first_word_starts_sentence);
+std::vector<ProofIssue> common_rules(std::string_view text,
+                                     const CommonValues& v,
+                                     bool first_word_starts_sentence);
 
 }  // namespace scrivlane_proof::grammar

@@ -9,7 +9,7 @@ namespace scrivlane_proof::en {
 namespace {
 
 constexpr std::array<std::string_view, 4> kRepetitionExceptions = {"so", "that", "had", "bye"};
-constexpr std::array<std::string_view, 10> kVowelLetterWords = {"uni", "use", "usu", "eu",   "one",
+constexpr std::array<std::string_view, 10> kVowelLetterWords = {"uni",  "use",  "usu", "eu",  "one",
                                                                 "once", "ubiq", "uti", "ure", "uro"};
 
 ProofIssue grammar_issue(std::string message, std::string suggestion, std::size_t start, std::size_t end) {
@@ -26,37 +26,48 @@ ProofIssue grammar_issue(std::string message, std::string suggestion, std::size_
 bool all_white(std::string_view s) {
   std::size_t at = 0;
   while (at < s.size())
-    if (!uni::is_white(uni::next(s, at))) return false;
+    if (!uni::is_white(uni::next(s, at)))
+      return false;
   return true;
 }
 
 bool all_letters(std::string_view s) {
   std::size_t at = 0;
   while (at < s.size())
-    if (!uni::is_alphabetic(uni::next(s, at))) return false;
+    if (!uni::is_alphabetic(uni::next(s, at)))
+      return false;
   return true;
 }
 
 bool all_capitals(std::string_view s) {
   std::size_t at = 0;
   while (at < s.size())
-    if (!uni::is_upper(uni::next(s, at))) return false;
+    if (!uni::is_upper(uni::next(s, at)))
+      return false;
   return true;
 }
 
 bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size())
+    return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
+    if (x >= 'A' && x <= 'Z')
+      x = static_cast<char>(x + 32);
+    if (y >= 'A' && y <= 'Z')
+      y = static_cast<char>(y + 32);
+    if (x != y)
+      return false;
   }
   return true;
 }
 
-bool is_closer(char32_t c) { return c == '"' || c == '\'' || c == ')' || c == 0x201D; }
-bool is_end_run(char32_t c) { return c == '!' || c == '"' || c == ')' || c == '.' || c == '?' || c == 0x201D; }
+bool is_closer(char32_t c) {
+  return c == '"' || c == '\'' || c == ')' || c == 0x201D;
+}
+bool is_end_run(char32_t c) {
+  return c == '!' || c == '"' || c == ')' || c == '.' || c == '?' || c == 0x201D;
+}
 
 bool starts_sentence_after(std::string_view text, std::size_t e) {
   std::size_t at = e;
@@ -67,11 +78,14 @@ bool starts_sentence_after(std::string_view text, std::size_t e) {
       break;
     }
   }
-  if (at >= text.size()) return false;
+  if (at >= text.size())
+    return false;
   std::size_t probe = at;
   char32_t c = uni::next(text, probe);
-  if (c != '.' && c != '!' && c != '?') return false;
-  if (text.compare(at, 2, "..") == 0) return false;
+  if (c != '.' && c != '!' && c != '?')
+    return false;
+  if (text.compare(at, 2, "..") == 0)
+    return false;
   while (at < text.size()) {
     std::size_t here = at;
     if (!is_end_run(uni::next(text, at))) {
@@ -79,7 +93,8 @@ bool starts_sentence_after(std::string_view text, std::size_t e) {
       break;
     }
   }
-  if (at >= text.size()) return false;
+  if (at >= text.size())
+    return false;
   return text[at] == ' ';
 }
 
@@ -96,28 +111,35 @@ std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_wo
       std::string lower = uni::to_lower(a);
       if (std::find(kRepetitionExceptions.begin(), kRepetitionExceptions.end(), lower) ==
           kRepetitionExceptions.end())
-        issues.push_back(grammar_issue("Repeated word: \"" + std::string(b) + "\"", std::string(a), words[i].start,
-                                       words[i + 1].end));
+        issues.push_back(grammar_issue("Repeated word: \"" + std::string(b) + "\"", std::string(a),
+                                       words[i].start, words[i + 1].end));
     }
-    if (gap != " " || b.empty()) continue;
+    if (gap != " " || b.empty())
+      continue;
     std::size_t at = 0;
     char32_t c = uni::next(b, at);
     bool ascii_letter = c < 0x80 && (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
     char lc = ascii_letter ? static_cast<char>(c | 0x20) : '\0';
     if (a == "an" || a == "An") {
-      if (ascii_letter && std::string_view("aeiouh").find(lc) != std::string_view::npos) continue;
-      if (!uni::is_alphabetic(c)) continue;
-      if (all_capitals(b)) continue;
-      issues.push_back(grammar_issue("Use \"a\" before a consonant sound", a == "An" ? "A" : "a", words[i].start,
-                                     words[i].end));
+      if (ascii_letter && std::string_view("aeiouh").find(lc) != std::string_view::npos)
+        continue;
+      if (!uni::is_alphabetic(c))
+        continue;
+      if (all_capitals(b))
+        continue;
+      issues.push_back(grammar_issue("Use \"a\" before a consonant sound", a == "An" ? "A" : "a",
+                                     words[i].start, words[i].end));
     } else if (a == "a" || a == "A") {
-      if (!ascii_letter || std::string_view("aeiou").find(lc) == std::string_view::npos) continue;
+      if (!ascii_letter || std::string_view("aeiou").find(lc) == std::string_view::npos)
+        continue;
       std::string lower = uni::to_lower(b);
       bool exception = false;
-      for (auto prefix : kVowelLetterWords) exception = exception || lower.starts_with(prefix);
-      if (exception) continue;
-      issues.push_back(grammar_issue("Use \"an\" before a vowel sound", a == "A" ? "An" : "an", words[i].start,
-                                     words[i].end));
+      for (auto prefix : kVowelLetterWords)
+        exception = exception || lower.starts_with(prefix);
+      if (exception)
+        continue;
+      issues.push_back(grammar_issue("Use \"an\" before a vowel sound", a == "A" ? "An" : "an",
+                                     words[i].start, words[i].end));
     }
   }
   for (std::string_view mark : {",", ".", ";"}) {
@@ -125,12 +147,15 @@ std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_wo
     std::size_t p = text.find(needle);
     while (p != std::string_view::npos) {
       bool ellipsis = p + 2 < text.size() && (text[p + 2] == ',' || text[p + 2] == '.');
-      if (!ellipsis) issues.push_back(grammar_issue("Remove the space before the punctuation", std::string(mark), p, p + 2));
+      if (!ellipsis)
+        issues.push_back(
+            grammar_issue("Remove the space before the punctuation", std::string(mark), p, p + 2));
       p = text.find(needle, p + 2);
     }
   }
   for (std::size_t p = text.find("  "); p != std::string_view::npos; p = text.find("  ", p + 2)) {
-    if (p > 0 && text[p - 1] == ' ') continue;
+    if (p > 0 && text[p - 1] == ' ')
+      continue;
     issues.push_back(grammar_issue("Extra space", " ", p, p + 2));
   }
   bool sentence_start = check_first_word;

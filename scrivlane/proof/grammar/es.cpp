@@ -5,8 +5,12 @@
 namespace scrivlane_proof::es {
 namespace {
 
-bool is_opening_sign(char32_t c) { return c == 0xA1 || c == 0xBF; }
-bool is_alphanumeric(char32_t c) { return uni::is_alphabetic(c) || (c >= '0' && c <= '9') || uni::is_numeric_gc(c); }
+bool is_opening_sign(char32_t c) {
+  return c == 0xA1 || c == 0xBF;
+}
+bool is_alphanumeric(char32_t c) {
+  return uni::is_alphabetic(c) || (c >= '0' && c <= '9') || uni::is_numeric_gc(c);
+}
 bool is_clause_boundary(char32_t c) {
   return c == 0x09 || c == 0x0A || c == 0x0D || c == '!' || c == '"' || c == '(' || c == '?' || c == '[' ||
          c == 0xAB || c == 0x2014 || c == 0x201C || c == 0x2026;
@@ -27,14 +31,16 @@ std::vector<ProofIssue> check_grammar(std::string_view text, ProofLanguage code)
   };
   for (std::size_t i = 1; i < p.words.size(); ++i) {
     std::string_view g = p.gap(i), a = p.word(i - 1), b = p.word(i);
-    if (g.empty() || !grammar::all_white(g)) continue;
+    if (g.empty() || !grammar::all_white(g))
+      continue;
     bool letters = true;
     std::size_t at = 0;
     while (at < a.size()) {
       char32_t c = uni::next(a, at);
       letters = letters && (uni::is_alphabetic(c) || uni::is_mark(c));
     }
-    if (!letters || uni::to_lower(uni::nfc(a)) != uni::to_lower(uni::nfc(b))) continue;
+    if (!letters || uni::to_lower(uni::nfc(a)) != uni::to_lower(uni::nfc(b)))
+      continue;
     add("Palabra repetida: «" + std::string(b) + "»", std::string(a), p.words[i - 1].start, p.words[i].end);
   }
 
@@ -49,16 +55,23 @@ std::vector<ProofIssue> check_grammar(std::string_view text, ProofLanguage code)
     if (c == ' ' && i + 1 < chars.size()) {
       char32_t mark = chars[i + 1].c;
       std::optional<char32_t> n;
-      if (i + 2 < chars.size()) n = chars[i + 2].c;
+      if (i + 2 < chars.size())
+        n = chars[i + 2].c;
       auto final_test = [&] {
         return !n || uni::is_white(*n) || *n == '!' || *n == '?' || *n == '"' || *n == 0xBB || *n == 0x2019 ||
                *n == 0x201D;
       };
       bool report = false;
       switch (mark) {
-        case ',': report = true; break;
-        case '.': report = !n || (*n != '.' && !(*n >= '0' && *n <= '9')); break;
-        case ';': report = !n || std::u32string_view(U"()-DP").find(*n) == std::u32string_view::npos; break;
+        case ',':
+          report = true;
+          break;
+        case '.':
+          report = !n || (*n != '.' && !(*n >= '0' && *n <= '9'));
+          break;
+        case ';':
+          report = !n || std::u32string_view(U"()-DP").find(*n) == std::u32string_view::npos;
+          break;
         case ':':
           if (i > 0 && chars[i - 1].c >= '0' && chars[i - 1].c <= '9' && n == U' ')
             report = !(i + 3 < chars.size() && chars[i + 3].c >= '0' && chars[i + 3].c <= '9');
@@ -66,8 +79,11 @@ std::vector<ProofIssue> check_grammar(std::string_view text, ProofLanguage code)
             report = final_test();
           break;
         case '!':
-        case '?': report = final_test(); break;
-        default: break;
+        case '?':
+          report = final_test();
+          break;
+        default:
+          break;
       }
       if (report) {
         std::string s;
@@ -76,7 +92,8 @@ std::vector<ProofIssue> check_grammar(std::string_view text, ProofLanguage code)
       }
     } else if (is_opening_sign(c) && chars[i].at + 2 < text.size() && text[chars[i].at + 2] == ' ') {
       std::size_t k = i + 1;
-      while (k < chars.size() && uni::is_white(chars[k].c)) ++k;
+      while (k < chars.size() && uni::is_white(chars[k].c))
+        ++k;
       if (k < chars.size() && is_alphanumeric(chars[k].c)) {
         std::string s;
         uni::append(s, c);
@@ -94,8 +111,10 @@ std::vector<ProofIssue> check_grammar(std::string_view text, ProofLanguage code)
       continue;
     }
     std::size_t k = i;
-    while (k < chars.size() && !uni::is_white(chars[k].c)) ++k;
-    std::string_view t = text.substr(chars[i].at, (k < chars.size() ? chars[k].at : text.size()) - chars[i].at);
+    while (k < chars.size() && !uni::is_white(chars[k].c))
+      ++k;
+    std::string_view t =
+        text.substr(chars[i].at, (k < chars.size() ? chars[k].at : text.size()) - chars[i].at);
     if (t.find("://") != std::string_view::npos || t.find('@') != std::string_view::npos ||
         (t.size() >= 4 && t.starts_with("www.")))
       tokens.emplace_back(chars[i].at, chars[i].at + t.size());
@@ -103,24 +122,33 @@ std::vector<ProofIssue> check_grammar(std::string_view text, ProofLanguage code)
   }
   auto token_of = [&](std::size_t at) -> const std::pair<std::size_t, std::size_t>* {
     for (const auto& t : tokens)
-      if (at >= t.first && at < t.second) return &t;
+      if (at >= t.first && at < t.second)
+        return &t;
     return nullptr;
   };
   int open = 0;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     char32_t c = chars[i].c;
     std::optional<char32_t> prev, next;
-    if (i > 0) prev = chars[i - 1].c;
-    if (i + 1 < chars.size()) next = chars[i + 1].c;
+    if (i > 0)
+      prev = chars[i - 1].c;
+    if (i + 1 < chars.size())
+      next = chars[i + 1].c;
     if (is_opening_sign(c)) {
-      if (!prev || !is_opening_sign(*prev)) ++open;
+      if (!prev || !is_opening_sign(*prev))
+        ++open;
       continue;
     }
-    if (c != '?' && c != '!') continue;
-    if (prev && (*prev == '!' || *prev == '?')) continue;
-    if (prev == U'(' && next == U')') continue;
-    if (next && is_alphanumeric(*next)) continue;
-    if (token_of(chars[i].at)) continue;
+    if (c != '?' && c != '!')
+      continue;
+    if (prev && (*prev == '!' || *prev == '?'))
+      continue;
+    if (prev == U'(' && next == U')')
+      continue;
+    if (next && is_alphanumeric(*next))
+      continue;
+    if (token_of(chars[i].at))
+      continue;
     if (open > 0) {
       --open;
       continue;
@@ -145,7 +173,8 @@ std::vector<ProofIssue> check_grammar(std::string_view text, ProofLanguage code)
         break;
       }
       if (b == '.' || b == ':' || b == ';') {
-        if (k + 1 < chars.size() && is_alphanumeric(chars[k + 1].c)) continue;
+        if (k + 1 < chars.size() && is_alphanumeric(chars[k + 1].c))
+          continue;
         s = after;
         break;
       }
@@ -154,16 +183,20 @@ std::vector<ProofIssue> check_grammar(std::string_view text, ProofLanguage code)
     std::size_t first = s;
     while (first < chars[i].at) {
       std::size_t probe = first;
-      if (!uni::is_white(uni::next(text, probe))) break;
+      if (!uni::is_white(uni::next(text, probe)))
+        break;
       first = probe;
     }
     std::string_view clause = text.substr(first, end_of(i) - first);
     bool letter = false;
     std::size_t at = 0;
-    while (at < clause.size()) letter = uni::is_alphabetic(uni::next(clause, at)) || letter;
-    if (!letter) continue;
+    while (at < clause.size())
+      letter = uni::is_alphabetic(uni::next(clause, at)) || letter;
+    if (!letter)
+      continue;
     bool question = c == '?';
-    add(question ? "Falta el signo de interrogación de apertura (¿)" : "Falta el signo de exclamación de apertura (¡)",
+    add(question ? "Falta el signo de interrogación de apertura (¿)"
+                 : "Falta el signo de exclamación de apertura (¡)",
         (question ? "¿" : "¡") + std::string(clause), first, end_of(i));
   }
   grammar::sort_issues(out);

@@ -22,8 +22,10 @@ struct FlagSet {
 
   static FlagSet bit(unsigned i) {
     FlagSet s;
-    if (i < 64) s.lo = std::uint64_t{1} << i;
-    else s.hi = std::uint64_t{1} << (i - 64);
+    if (i < 64)
+      s.lo = std::uint64_t{1} << i;
+    else
+      s.hi = std::uint64_t{1} << (i - 64);
     return s;
   }
   bool empty() const { return (lo | hi) == 0; }
@@ -42,11 +44,14 @@ struct ConditionElement {
 
   bool matches(char32_t c) const {
     switch (kind) {
-      case Kind::Any: return true;
-      case Kind::Char: return c == ch;
+      case Kind::Any:
+        return true;
+      case Kind::Char:
+        return c == ch;
       case Kind::Set: {
         bool in = false;
-        for (char32_t m : set) in = in || m == c;
+        for (char32_t m : set)
+          in = in || m == c;
         return in != negated;
       }
     }
@@ -106,10 +111,11 @@ class WordCursor {
 class HunspellDict {
  public:
   // Builds the dictionary from the affix text and the word text (both UTF-8).
-  static std::expected<HunspellDict, std::string> parse(std::string_view affix_text, std::string_view word_text);
+  static std::expected<HunspellDict, std::string> parse(std::string_view affix_text,
+                                                        std::string_view word_text);
   // Reads both files, decodes them by the affix file's SET and parses them.
   static std::expected<HunspellDict, std::string> from_files(const std::filesystem::path& aff,
-                                                              const std::filesystem::path& dic);
+                                                             const std::filesystem::path& dic);
 
   std::size_t word_count() const { return stem_set_index.size(); }
   std::string_view stem(std::size_t i) const {
@@ -158,7 +164,8 @@ class HunspellDict {
 using SharedDict = std::shared_ptr<const HunspellDict>;
 
 inline std::size_t suffix_filter_key(std::string_view suffix) {
-  if (suffix.empty()) return 0;
+  if (suffix.empty())
+    return 0;
   return ((suffix.size() & 63) << 10) | ((static_cast<unsigned char>(suffix.front()) & 31) << 5) |
          (static_cast<unsigned char>(suffix.back()) & 31);
 }
@@ -168,8 +175,9 @@ std::uint64_t stem_hash(std::string_view bytes);
 
 // Reading and decoding the two files.
 std::expected<std::string, std::string> read_dictionary_file(const std::filesystem::path& path);
-std::expected<std::pair<std::string, std::string>, std::string> decode_dictionary_texts(std::string_view affix,
-                                                                                        std::string_view words);
+std::expected<std::pair<std::string, std::string>, std::string> decode_dictionary_texts(
+    std::string_view affix,
+    std::string_view words);
 std::string decode_single_byte(std::string_view bytes, std::u32string_view table);
 std::string decode_latin2(std::string_view bytes);
 std::string decode_koi8r(std::string_view bytes);

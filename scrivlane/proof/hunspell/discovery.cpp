@@ -21,14 +21,15 @@ std::vector<std::filesystem::path> default_office_folders() {
   std::vector<std::filesystem::path> offices = {"/usr/lib/libreoffice"};
   std::error_code error;
   for (std::filesystem::directory_iterator it("/opt", error), end; !error && it != end; it.increment(error))
-    if (it->path().filename().string().starts_with("libreoffice")) offices.push_back(it->path());
+    if (it->path().filename().string().starts_with("libreoffice"))
+      offices.push_back(it->path());
   return offices;
 }
 
 std::vector<std::filesystem::path>& system_folders() {
-  static std::vector<std::filesystem::path> folders = {"/usr/share/hunspell", "/usr/share/myspell",
-                                                       "/usr/share/myspell/dicts", "/usr/local/share/hunspell",
-                                                       "/usr/local/share/myspell"};
+  static std::vector<std::filesystem::path> folders = {
+      "/usr/share/hunspell", "/usr/share/myspell", "/usr/share/myspell/dicts", "/usr/local/share/hunspell",
+      "/usr/local/share/myspell"};
   return folders;
 }
 
@@ -39,7 +40,8 @@ std::vector<std::filesystem::path>& office_folders() {
 
 std::optional<std::filesystem::path> env_folder(const char* name) {
   const char* value = std::getenv(name);
-  if (!value || !*value) return std::nullopt;
+  if (!value || !*value)
+    return std::nullopt;
   return std::filesystem::path(value);
 }
 
@@ -47,10 +49,14 @@ std::optional<std::filesystem::path> env_folder(const char* name) {
 std::vector<std::filesystem::path> user_data_folders() {
   std::vector<std::filesystem::path> out;
   auto home = env_folder("HOME");
-  if (auto data = env_folder("XDG_DATA_HOME")) out.push_back(*data);
-  else if (home) out.push_back(*home / ".local" / "share");
-  if (auto config = env_folder("XDG_CONFIG_HOME")) out.push_back(*config);
-  else if (home) out.push_back(*home / ".config");
+  if (auto data = env_folder("XDG_DATA_HOME"))
+    out.push_back(*data);
+  else if (home)
+    out.push_back(*home / ".local" / "share");
+  if (auto config = env_folder("XDG_CONFIG_HOME"))
+    out.push_back(*config);
+  else if (home)
+    out.push_back(*home / ".config");
   return out;
 }
 
@@ -68,21 +74,27 @@ bool is_folder(const std::filesystem::path& path) {
 
 std::vector<std::string> extension_folder_names(const std::vector<std::string_view>& tags) {
   std::vector<std::string> names;
-  if (tags.empty()) return names;
+  if (tags.empty())
+    return names;
   std::string_view first = tags.front();
   std::string language(first.substr(0, first.find_first_of("_-")));
   std::string hyphenated(first);
   for (char& c : hyphenated)
-    if (c == '_') c = '-';
+    if (c == '_')
+      c = '-';
   names.push_back("dict-" + language);
-  if (hyphenated != language) names.push_back("dict-" + hyphenated);
+  if (hyphenated != language)
+    names.push_back("dict-" + hyphenated);
   return names;
 }
 
-std::vector<std::filesystem::path> dictionary_search_folders(const std::vector<std::string>& extension_names) {
+std::vector<std::filesystem::path> dictionary_search_folders(
+    const std::vector<std::string>& extension_names) {
   std::vector<std::filesystem::path> folders;
-  if (auto chosen = dictionary_folder()) folders.emplace_back(*chosen);
-  if (auto env = env_folder("SCRIVLANE_DICTIONARIES")) folders.push_back(*env);
+  if (auto chosen = dictionary_folder())
+    folders.emplace_back(*chosen);
+  if (auto env = env_folder("SCRIVLANE_DICTIONARIES"))
+    folders.push_back(*env);
   for (const auto& base : user_data_folders()) {
     folders.push_back(base / "ScrivLane" / "dictionaries");
     folders.push_back(base / "hunspell");
@@ -97,8 +109,10 @@ std::vector<std::filesystem::path> dictionary_search_folders(const std::vector<s
   folders.insert(folders.end(), system.begin(), system.end());
   for (const auto& office : offices) {
     std::filesystem::path extensions = office / "share" / "extensions";
-    if (!is_folder(extensions)) continue;
-    for (const auto& name : extension_names) folders.push_back(extensions / name);
+    if (!is_folder(extensions))
+      continue;
+    for (const auto& name : extension_names)
+      folders.push_back(extensions / name);
   }
   return folders;
 }
@@ -107,15 +121,18 @@ std::optional<DictionaryFiles> find_dictionary_in_folder(const std::filesystem::
                                                          const std::vector<std::string_view>& tags) {
   for (auto tag : tags) {
     DictionaryFiles files{folder / (std::string(tag) + ".aff"), folder / (std::string(tag) + ".dic")};
-    if (is_plain_file(files.aff) && is_plain_file(files.dic)) return files;
+    if (is_plain_file(files.aff) && is_plain_file(files.dic))
+      return files;
   }
   return std::nullopt;
 }
 
 std::optional<DictionaryFiles> find_hunspell_dictionary(const std::vector<std::string_view>& tags) {
-  if (tags.empty()) return std::nullopt;
+  if (tags.empty())
+    return std::nullopt;
   for (const auto& folder : dictionary_search_folders(extension_folder_names(tags)))
-    if (auto found = find_dictionary_in_folder(folder, tags)) return found;
+    if (auto found = find_dictionary_in_folder(folder, tags))
+      return found;
   return std::nullopt;
 }
 

@@ -41,7 +41,9 @@ class HyphenPatterns {
   std::uint32_t add_child(std::uint32_t node, std::uint8_t code);
   // The inter-letter values of ".word." into `values` (one more than the codes); false when a
   // letter has no code.
-  bool fill_values(const Chars& word, std::vector<std::uint8_t>& codes, std::vector<std::uint8_t>& values) const;
+  bool fill_values(const Chars& word,
+                   std::vector<std::uint8_t>& codes,
+                   std::vector<std::uint8_t>& values) const;
 
   std::array<std::uint8_t, 128> ascii_codes_{};
   std::vector<std::pair<char32_t, std::uint8_t>> other_codes_;
@@ -53,7 +55,7 @@ class HyphenPatterns {
   std::vector<std::uint64_t> edges_;
   std::size_t edge_count_ = 0;
   std::array<std::uint32_t, 64> root_children_{};  // every walk starts here: looked up directly
-  std::vector<std::uint32_t> node_values_;  // offset into values_ plus one; 0 for none
+  std::vector<std::uint32_t> node_values_;         // offset into values_ plus one; 0 for none
   std::vector<std::uint8_t> values_;
   std::size_t pattern_count_ = 0;
   std::unordered_map<std::string, Positions> exceptions_;
@@ -70,20 +72,34 @@ struct HyphenationOptions {
   bool allow_capitalized = true;
 };
 
-Positions hyphenation_points(std::string_view text, const HyphenationOptions& options, ProofLanguage language);
+Positions hyphenation_points(std::string_view text,
+                             const HyphenationOptions& options,
+                             ProofLanguage language);
 // The same into `out` (cleared first), so that a caller going word by word reuses one buffer.
-void hyphenation_points(std::string_view text, const HyphenationOptions& options, ProofLanguage language,
+void hyphenation_points(std::string_view text,
+                        const HyphenationOptions& options,
+                        ProofLanguage language,
                         Positions& out);
 Positions hyphenate_words(std::string_view text, ProofLanguage language);
-void shift_word_points(Positions& text_points, const Positions& word_points, const Chars& word,
+void shift_word_points(Positions& text_points,
+                       const Positions& word_points,
+                       const Chars& word,
                        std::uint64_t word_start);
 
 bool is_hyphenation_vowel(char32_t c);
 Positions hyphenate_by_vowel_rules(const Chars& word);
-namespace en { Positions hyphenate_by_rules(const Chars& word); }
-namespace bg { Positions hyphenate(const Chars& word); }
-namespace ru { Positions hyphenate(const Chars& word); }
-namespace tr { Positions hyphenate(const Chars& word); }
+namespace en {
+Positions hyphenate_by_rules(const Chars& word);
+}
+namespace bg {
+Positions hyphenate(const Chars& word);
+}
+namespace ru {
+Positions hyphenate(const Chars& word);
+}
+namespace tr {
+Positions hyphenate(const Chars& word);
+}
 namespace pl {
 std::vector<bool> nucleus_flags(const Chars& word);
 Positions hyphenate_by_syllables(const Chars& word);

@@ -41,7 +41,8 @@ class SuggestionCollector {
   bool variant_a_;
   FlagSet excluded_;
   std::unordered_set<std::string, StringHash, std::equal_to<>> tried_;
-  std::unordered_map<std::string, std::pair<std::uint32_t, std::uint64_t>, StringHash, std::equal_to<>> found_;
+  std::unordered_map<std::string, std::pair<std::uint32_t, std::uint64_t>, StringHash, std::equal_to<>>
+      found_;
   std::uint64_t counter_ = 0;
 };
 
@@ -53,16 +54,34 @@ char32_t fold_letter(char32_t c, const std::vector<std::vector<char32_t>>& group
 // with its pass, position and new letter (for a swap, the one moved forward) and stops the walk by
 // returning false, as does this function then.
 enum class EditPass { Swap, Delete, Insert, Replace };
-using EditTaker = std::function<bool(const std::vector<char32_t>& edited, EditPass pass, std::size_t at, char32_t letter)>;
-bool each_single_edit(const std::vector<char32_t>& chars, std::size_t bound, std::span<const char32_t> alphabet,
-                      std::initializer_list<EditPass> passes, const EditTaker& take);
-void similar_words(const std::vector<char32_t>& chars, const HunspellDict& dict, SuggestionCollector& collector);
+using EditTaker =
+    std::function<bool(const std::vector<char32_t>& edited, EditPass pass, std::size_t at, char32_t letter)>;
+bool each_single_edit(const std::vector<char32_t>& chars,
+                      std::size_t bound,
+                      std::span<const char32_t> alphabet,
+                      std::initializer_list<EditPass> passes,
+                      const EditTaker& take);
+void similar_words(const std::vector<char32_t>& chars,
+                   const HunspellDict& dict,
+                   SuggestionCollector& collector);
 
-namespace cs { std::vector<std::string> suggest(std::string_view word, const HunspellDict& dict, std::uint64_t limit); }
-namespace hr { std::vector<std::string> suggest(std::string_view word, const HunspellDict& dict, std::uint64_t limit); }
-namespace it { std::vector<std::string> suggest(std::string_view word, const HunspellDict& dict, std::uint64_t limit); }
-namespace pl { std::vector<std::string> suggest(std::string_view word, const HunspellDict& dict, std::uint64_t limit); }
-namespace pt { std::vector<std::string> suggest(std::string_view word, const HunspellDict& dict, std::uint64_t limit); }
-namespace ru { std::vector<std::string> suggest(std::string_view word, const HunspellDict& dict, std::uint64_t limit); }
+namespace cs {
+std::vector<std::string> suggest(std::string_view word, const HunspellDict& dict, std::uint64_t limit);
+}
+namespace hr {
+std::vector<std::string> suggest(std::string_view word, const HunspellDict& dict, std::uint64_t limit);
+}
+namespace it {
+std::vector<std::string> suggest(std::string_view word, const HunspellDict& dict, std::uint64_t limit);
+}
+namespace pl {
+std::vector<std::string> suggest(std::string_view word, const HunspellDict& dict, std::uint64_t limit);
+}
+namespace pt {
+std::vector<std::string> suggest(std::string_view word, const HunspellDict& dict, std::uint64_t limit);
+}
+namespace ru {
+std::vector<std::string> suggest(std::string_view word, const HunspellDict& dict, std::uint64_t limit);
+}
 
 }  // namespace scrivlane_proof

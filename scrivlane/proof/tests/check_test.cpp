@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "scrivlane/proof/check.h"
-#include "scrivlane/proof/hunspell/dict.h"
 #include "scrivlane/proof/en/variants.h"
 #include "scrivlane/proof/en/word_list.h"
+#include "scrivlane/proof/hunspell/dict.h"
 #include "scrivlane/proof/modules.h"
 #include "scrivlane/proof/user_dictionary.h"
 
@@ -12,7 +12,8 @@ namespace {
 
 std::vector<std::string> words_of(std::string_view text) {
   std::vector<std::string> out;
-  for (auto r : split_words(text)) out.emplace_back(text.substr(r.start, r.end - r.start));
+  for (auto r : split_words(text))
+    out.emplace_back(text.substr(r.start, r.end - r.start));
   return out;
 }
 
@@ -27,7 +28,9 @@ TEST(SplitWords, CutsWordsAsProofingSeesThem) {
       {"e-mail rock'n'roll", {"e-mail", "rock'n'roll"}},
       {"in 2024.", {"in", "2024"}},
       {"cafe\xCC\x81 ok", {"cafe\xCC\x81", "ok"}},
-      {"one,two!three\xE2\x80\x98" "four", {"one", "two", "three", "four"}},
+      {"one,two!three\xE2\x80\x98"
+       "four",
+       {"one", "two", "three", "four"}},
       {"don\xE2\x80\x99t", {"don\xE2\x80\x99t"}},
       {"", {}},
   };
@@ -109,11 +112,11 @@ TEST(EnglishWordCheck, AcceptsAndFlags) {
 
 TEST(EnglishWordCheck, RecognisesInflectionsAndPrefixes) {
   const std::pair<std::string_view, bool> cases[] = {
-      {"the", true},       {"vs", true},        {"yeah", true},       {"dogs", true},    {"dog's", true},
-      {"cities", true},    {"carried", true},   {"happily", true},    {"basically", true}, {"humbly", true},
-      {"making", true},    {"stopped", true},   {"running", true},    {"bigger", true},  {"biggest", true},
-      {"added", true},     {"unhappy", true},   {"misread", true},    {"blogs", true},   {"emojis", true},
-      {"Dog", false},      {"", false},         {"qz", false},
+      {"the", true},    {"vs", true},      {"yeah", true},    {"dogs", true},      {"dog's", true},
+      {"cities", true}, {"carried", true}, {"happily", true}, {"basically", true}, {"humbly", true},
+      {"making", true}, {"stopped", true}, {"running", true}, {"bigger", true},    {"biggest", true},
+      {"added", true},  {"unhappy", true}, {"misread", true}, {"blogs", true},     {"emojis", true},
+      {"Dog", false},   {"", false},       {"qz", false},
   };
   for (const auto& [word, known] : cases) {
     SCOPED_TRACE(word);
@@ -136,12 +139,12 @@ TEST(EnglishVariants, FlagAndAcceptByColumn) {
   EXPECT_EQ(en::inflect("happy", "ness"), "happiness");
 
   std::vector<en::VariantEntry> entries = {
-      *en::parse_variant_line("ubb color colour"), *en::parse_variant_line("ubb center centre"),
+      *en::parse_variant_line("ubb color colour"),      *en::parse_variant_line("ubb center centre"),
       *en::parse_variant_line("uu* organize organise"), *en::parse_variant_line("u*b analyze analyse"),
-      *en::parse_variant_line("uuu cozy cosy"), *en::parse_variant_line("*bb traveled travelled")};
+      *en::parse_variant_line("uuu cozy cosy"),         *en::parse_variant_line("*bb traveled travelled")};
   auto us = en::build_variant_tables(0, entries);
-  for (auto form : {"colour", "colours", "coloured", "colouring", "colourful", "colourless", "centres", "centred",
-                    "cosier", "cosily", "cosiness", "cosies", "analysed"})
+  for (auto form : {"colour", "colours", "coloured", "colouring", "colourful", "colourless", "centres",
+                    "centred", "cosier", "cosily", "cosiness", "cosies", "analysed"})
     EXPECT_TRUE(us.flagged.contains(form)) << form;
   EXPECT_EQ(us.flagged.at("colourful"), "colorful");
   EXPECT_FALSE(us.flagged.contains("analyses"));
@@ -165,18 +168,28 @@ TEST(EnglishVariants, FlagAndAcceptByColumn) {
 
 TEST(DictionaryWordCheck, ScreensThenLooksUp) {
   SharedDict cs = cs::dictionary();
-  if (cs->word_count() == 0) GTEST_SKIP() << "no Czech dictionary";
+  if (cs->word_count() == 0)
+    GTEST_SKIP() << "no Czech dictionary";
   struct Case {
     std::string_view word;
     bool ignore_upper;
     bool accepted;
   };
   const Case cases[] = {
-      {"kočka", false, true},         {"kocka", false, false},        {"NATO", true, true},
-      {"\xC4\x8CSSD", true, true},    {"NEZNÁMÉXY", true, false},     {"NATOx", true, false},
-      {"---", false, true},           {"123", false, true},           {"e-mail", false, true},
-      {"a-b", false, true},           {"Rakousko-Uhersko", false, true}, {"Rakousko-Uhxrsko", false, false},
-      {"\xD0\xBC\xD0\xB8\xD1\x80", false, true}, {"'a'", false, true},
+      {"kočka", false, true},
+      {"kocka", false, false},
+      {"NATO", true, true},
+      {"\xC4\x8CSSD", true, true},
+      {"NEZNÁMÉXY", true, false},
+      {"NATOx", true, false},
+      {"---", false, true},
+      {"123", false, true},
+      {"e-mail", false, true},
+      {"a-b", false, true},
+      {"Rakousko-Uhersko", false, true},
+      {"Rakousko-Uhxrsko", false, false},
+      {"\xD0\xBC\xD0\xB8\xD1\x80", false, true},
+      {"'a'", false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
@@ -187,7 +200,10 @@ TEST(DictionaryWordCheck, ScreensThenLooksUp) {
 TEST(DictionaryWordCheck, PolishItalianSpanishAndRussianRules) {
   SharedDict pl = language_dictionary(ProofLanguage::Polish);
   if (pl->word_count() > 0) {
-    EXPECT_TRUE(pl::check_word(*pl, "Kennedy\xE2\x80\x99" "ego", false, false));
+    EXPECT_TRUE(pl::check_word(*pl,
+                               "Kennedy\xE2\x80\x99"
+                               "ego",
+                               false, false));
     EXPECT_TRUE(pl::check_word(*pl, "Dumas'em", false, false));
     EXPECT_FALSE(pl::check_word(*pl, "kennedy'ego", false, false));
     EXPECT_FALSE(pl::check_word(*pl, "Chopin'OWI", false, false));
@@ -198,7 +214,10 @@ TEST(DictionaryWordCheck, PolishItalianSpanishAndRussianRules) {
     EXPECT_TRUE(it::check_word(*it, "po'", false, false));
     EXPECT_TRUE(it::check_word(*it, "Qual'\xC3\xA8", false, false));
     EXPECT_TRUE(it::check_word(*it, "dell'anno", false, false));
-    EXPECT_TRUE(it::check_word(*it, "nell\xE2\x80\x99" "epoca", false, false));
+    EXPECT_TRUE(it::check_word(*it,
+                               "nell\xE2\x80\x99"
+                               "epoca",
+                               false, false));
     EXPECT_FALSE(it::check_word(*it, "dell'xyzq", false, false));
   }
   SharedDict es = es::dictionary(ProofLanguage::SpanishUy);
@@ -212,11 +231,11 @@ TEST(DictionaryWordCheck, PolishItalianSpanishAndRussianRules) {
   SharedDict ru = language_dictionary(ProofLanguage::Russian);
   if (ru->word_count() > 0) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"(мир)", true},         {"«мир»", true},         {"-мир-", true},          {"СССР", true},
-        {"ТрансНефть", true},    {"ВКонтакте", true},     {"МГУшный", true},        {"Wi-Fi-роутер", true},
-        {"3-й", true},           {"ёлка", true},          {"елка", true},           {"маркетплейсами", true},
-        {"Яндексе", true},       {"яндексе", false},      {"кто-нибудь", true},     {"по-русски", true},
-        {"неважный", true},      {"суперзвезда", true},   {"переписать", true},     {"а--б", false},
+        {"(мир)", true},      {"«мир»", true},       {"-мир-", true},      {"СССР", true},
+        {"ТрансНефть", true}, {"ВКонтакте", true},   {"МГУшный", true},    {"Wi-Fi-роутер", true},
+        {"3-й", true},        {"ёлка", true},        {"елка", true},       {"маркетплейсами", true},
+        {"Яндексе", true},    {"яндексе", false},    {"кто-нибудь", true}, {"по-русски", true},
+        {"неважный", true},   {"суперзвезда", true}, {"переписать", true}, {"а--б", false},
         {"малако", false},
     };
     for (const auto& [word, accepted] : cases) {
@@ -307,21 +326,24 @@ namespace scrivlane_proof {
 namespace {
 
 TEST(SpellingPass, LanguageMapAndIssueHelpers) {
-  LanguageMap map = LanguageMap::from_spans(
-      {{0, 10, ProofLanguage::Polish, false}, {10, 20, ProofLanguage::Czech, false}, {5, 5, ProofLanguage::Italian, false}},
-      ProofLanguage::EnglishUs);
+  LanguageMap map = LanguageMap::from_spans({{0, 10, ProofLanguage::Polish, false},
+                                             {10, 20, ProofLanguage::Czech, false},
+                                             {5, 5, ProofLanguage::Italian, false}},
+                                            ProofLanguage::EnglishUs);
   EXPECT_EQ(map.language_at(9), ProofLanguage::Polish);
   EXPECT_EQ(map.language_at(10), ProofLanguage::Czech);
   EXPECT_EQ(map.language_at(20), ProofLanguage::EnglishUs);
-  LanguageMap gap = LanguageMap::from_spans(
-      {{15, 20, ProofLanguage::Czech, false}, {0, 10, ProofLanguage::Polish, false}}, ProofLanguage::EnglishUs);
+  LanguageMap gap =
+      LanguageMap::from_spans({{15, 20, ProofLanguage::Czech, false}, {0, 10, ProofLanguage::Polish, false}},
+                              ProofLanguage::EnglishUs);
   EXPECT_EQ(gap.language_at(12), ProofLanguage::EnglishUs);
   EXPECT_EQ(gap.language_at(0), ProofLanguage::Polish);
   LanguageMap touching = LanguageMap::from_spans(
       {{0, 5, ProofLanguage::Czech, false}, {5, 9, ProofLanguage::Czech, false}}, ProofLanguage::EnglishUs);
   EXPECT_EQ(touching.spans.size(), 1u);
 
-  std::vector<LanguageSpan> spans = {{3, 3, ProofLanguage::Czech, false}, {0, 2, ProofLanguage::Polish, false}};
+  std::vector<LanguageSpan> spans = {{3, 3, ProofLanguage::Czech, false},
+                                     {0, 2, ProofLanguage::Polish, false}};
   auto kept = nonempty_spans(spans);
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0]->language, ProofLanguage::Polish);
@@ -358,9 +380,10 @@ TEST(IndonesianWordCheck, HyphenatedWordsAndParticles) {
   auto dict = HunspellDict::parse("", "rumah\ndatang\napa\nbuku\nIndonesia\nDia\nanti-xyzqw\n");
   ASSERT_TRUE(dict);
   const std::pair<std::string_view, bool> cases[] = {
-      {"rumah-ku", true},  {"datang-lah", true}, {"apa-kah", true},    {"buku-nya", true}, {"se-Indonesia", true},
-      {"Dia-pun", true},   {"rumah-KU", true},   {"buku-buku", true},  {"a-b", true},      {"buku--buku", true},
-      {"anti-xyzqw", true}, {"buku-xyzqw", false}, {"PBB-nya", false},
+      {"rumah-ku", true},     {"datang-lah", true}, {"apa-kah", true},    {"buku-nya", true},
+      {"se-Indonesia", true}, {"Dia-pun", true},    {"rumah-KU", true},   {"buku-buku", true},
+      {"a-b", true},          {"buku--buku", true}, {"anti-xyzqw", true}, {"buku-xyzqw", false},
+      {"PBB-nya", false},
   };
   for (const auto& [word, accepted] : cases) {
     SCOPED_TRACE(word);

@@ -30,7 +30,8 @@ class Discovery : public ::testing::Test {
   }
   void TearDown() override {
     set_system_dictionary_folders({"/usr/share/hunspell"}, {});
-    if (saved_env_) ::setenv("SCRIVLANE_DICTIONARIES", saved_env_->c_str(), 1);
+    if (saved_env_)
+      ::setenv("SCRIVLANE_DICTIONARIES", saved_env_->c_str(), 1);
     change_dictionary_folder(std::nullopt);
     std::filesystem::remove_all(root_);
   }
@@ -38,7 +39,8 @@ class Discovery : public ::testing::Test {
     const char* v = std::getenv(name);
     return v ? std::optional<std::string>(v) : std::nullopt;
   }
-  std::filesystem::path install(const std::filesystem::path& folder, std::string_view name,
+  std::filesystem::path install(const std::filesystem::path& folder,
+                                std::string_view name,
                                 std::string_view dic = "1\nslovo\n") {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / (std::string(name) + ".aff")) << "SET UTF-8\n";
@@ -51,7 +53,8 @@ class Discovery : public ::testing::Test {
 };
 
 TEST_F(Discovery, NamesExtensionFolders) {
-  EXPECT_EQ(extension_folder_names({"cs_CZ", "cs-CZ", "cs"}), (std::vector<std::string>{"dict-cs", "dict-cs-CZ"}));
+  EXPECT_EQ(extension_folder_names({"cs_CZ", "cs-CZ", "cs"}),
+            (std::vector<std::string>{"dict-cs", "dict-cs-CZ"}));
   EXPECT_EQ(extension_folder_names({"cs"}), (std::vector<std::string>{"dict-cs"}));
   EXPECT_TRUE(extension_folder_names({}).empty());
   EXPECT_FALSE(find_hunspell_dictionary({}));
@@ -84,7 +87,8 @@ TEST_F(Discovery, NeedsBothFilesAndNoFolders) {
 TEST_F(Discovery, AvailabilityListsTwelveLanguages) {
   auto none = dictionary_availability();
   ASSERT_EQ(none.size(), 12u);
-  for (const auto& entry : none) EXPECT_FALSE(entry.location);
+  for (const auto& entry : none)
+    EXPECT_FALSE(entry.location);
   EXPECT_EQ(none[0].language, ProofLanguage::Polish);
   EXPECT_EQ(none[11].language, ProofLanguage::SpanishUy);
 
@@ -102,15 +106,17 @@ TEST_F(Discovery, AvailabilityListsTwelveLanguages) {
 TEST_F(Discovery, MissingDictionaryIsLoggedOnceAndAcceptsEverything) {
   std::vector<std::string> lines;
   auto previous = set_log_observer([&](LogLevel level, std::string_view target, std::string_view text) {
-    if (level == LogLevel::Info) lines.push_back(std::string(target) + " " + std::string(text));
+    if (level == LogLevel::Info)
+      lines.push_back(std::string(target) + " " + std::string(text));
   });
   EXPECT_EQ(cs::dictionary()->word_count(), 0u);
   EXPECT_EQ(cs::dictionary()->word_count(), 0u);
   EXPECT_TRUE(check_word("qwrtzp", ProofLanguage::Czech, {}));
   EXPECT_EQ(es::dictionary(ProofLanguage::SpanishMx)->word_count(), 0u);
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "scrivlane_proof::cs Czech spelling: no Hunspell cs_CZ dictionary installed",
-                       "scrivlane_proof::es Spanish (Mexico) spelling: no Hunspell es_MX dictionary installed"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "scrivlane_proof::cs Czech spelling: no Hunspell cs_CZ dictionary installed",
+                "scrivlane_proof::es Spanish (Mexico) spelling: no Hunspell es_MX dictionary installed"}));
   // After the folder changes the slots are searched again.
   change_dictionary_folder(install(root_ / "chosen", "cs_CZ").string());
   EXPECT_EQ(cs::dictionary()->word_count(), 1u);
@@ -127,7 +133,8 @@ TEST_F(Discovery, BrokenDictionaryIsLoggedAsAWarning) {
   change_dictionary_folder(folder.string());
   std::vector<std::string> warnings;
   auto previous = set_log_observer([&](LogLevel level, std::string_view, std::string_view text) {
-    if (level == LogLevel::Warning) warnings.emplace_back(text);
+    if (level == LogLevel::Warning)
+      warnings.emplace_back(text);
   });
   EXPECT_EQ(language_dictionary(ProofLanguage::Italian)->word_count(), 0u);
   EXPECT_EQ(warnings, (std::vector<std::string>{"Italian spelling: line 1: KEEPCASE is not supported"}));

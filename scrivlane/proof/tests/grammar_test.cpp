@@ -106,7 +106,8 @@ TEST(PolishGrammar, CommonAndPolishRules) {
           {"w wtorek", false, {{0, 1, {"we"}}}},
           {"W wtorek", false, {{0, 1, {"We"}}}},
           {"w wodzie", false, {}},
-          {"z szkoły z stołu z żmiją z zbiorem", false,
+          {"z szkoły z stołu z żmiją z zbiorem",
+           false,
            {{0, 1, {"ze"}}, {10, 11, {"ze"}}, {19, 20, {"ze"}}, {29, 30, {"ze"}}}},
           {"z szafy z sobą z żoną z zimą", false, {}},
           {"z mną w mnie z Mną", false, {{0, 1, {"ze"}}, {7, 8, {"we"}}, {14, 15, {"ze"}}}},
@@ -199,7 +200,9 @@ TEST(TurkishGrammar, FiveRules) {
 }
 
 TEST(SpanishGrammar, FiveRules) {
-  auto spanish = [](std::string_view text, bool) { return es::check_grammar(text, ProofLanguage::SpanishMx); };
+  auto spanish = [](std::string_view text, bool) {
+    return es::check_grammar(text, ProofLanguage::SpanishMx);
+  };
   run(spanish,
       {
           {"", false, {}},
@@ -253,7 +256,10 @@ TEST(PortugueseGrammar, FiveRules) {
           {"primeiro item;", true, {}},
           {"Fim. depois", false, {{5, 11, {"Depois"}}}},
           {"Fim.depois", false, {}},
-          {"Fim. \xE2\x80\x9C" "depois\xE2\x80\x9D", false, {{8, 14, {"Depois"}}}},
+          {"Fim. \xE2\x80\x9C"
+           "depois\xE2\x80\x9D",
+           false,
+           {{8, 14, {"Depois"}}}},
           {"Fim... depois etc. depois Sr. depois pág. 3. depois A4. depois", false, {}},
           {"Fim?! depois", false, {{6, 12, {"Depois"}}}},
           {"Fim!) depois", false, {{6, 12, {"Depois"}}}},

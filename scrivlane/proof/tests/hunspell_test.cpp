@@ -15,7 +15,8 @@ HunspellDict parsed(std::string_view aff, std::string_view dic) {
 
 std::vector<std::string> stems(const HunspellDict& dict) {
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < dict.word_count(); ++i) out.emplace_back(dict.stem(i));
+  for (std::size_t i = 0; i < dict.word_count(); ++i)
+    out.emplace_back(dict.stem(i));
   return out;
 }
 
@@ -34,7 +35,9 @@ TEST(WordStore, ReadsEntriesAsTheWordFileWritesThem) {
       {"a\\b/X\nc\\\n", {"a\\b", "c\\"}},
       {"colour/S po:noun\ngrey\tpo:adj\n", {"colour", "grey"}},
       {"# comment\n", {"#"}},
-      {std::string_view("\xEF\xBB\xBF" "2\nab\n"), {"ab"}},
+      {std::string_view("\xEF\xBB\xBF"
+                        "2\nab\n"),
+       {"ab"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dic);
@@ -43,7 +46,9 @@ TEST(WordStore, ReadsEntriesAsTheWordFileWritesThem) {
 }
 
 TEST(WordStore, MergesHomonymsAndSharesFlagSets) {
-  auto dict = parsed("", "work/AB\nwork/C\nplay/CBA\nrun\nword/A\xEF\xB8\x8F" "B\n");
+  auto dict = parsed("",
+                     "work/AB\nwork/C\nplay/CBA\nrun\nword/A\xEF\xB8\x8F"
+                     "B\n");
   ASSERT_EQ(stems(dict), (std::vector<std::string>{"play", "run", "word", "work"}));
   EXPECT_EQ(dict.stem_flags(0), dict.stem_flags(3));  // play and work: A, B, C
   EXPECT_TRUE(dict.stem_flags(1).empty());
@@ -92,14 +97,16 @@ TEST(AffixReader, RejectsWhatTheEngineDoesNotRead) {
 }
 
 TEST(AffixReader, SkipsCommentsUnknownAndLowerCaseDirectives) {
-  auto dict = HunspellDict::parse("  # KEEPCASE\nSET UTF-8\nWORDCHARS 0123\nkeepcase\nFOO bar\nFLAG UTF-8\nFLAG\n", "a\n");
+  auto dict = HunspellDict::parse(
+      "  # KEEPCASE\nSET UTF-8\nWORDCHARS 0123\nkeepcase\nFOO bar\nFLAG UTF-8\nFLAG\n", "a\n");
   ASSERT_TRUE(dict) << dict.error();
   EXPECT_EQ(dict->word_count(), 1u);
 }
 
 TEST(AffixReader, LimitsFlagsTo128) {
   std::string aff, dic;
-  for (int i = 0; i < 129; ++i) dic += "w" + std::to_string(i) + "/" + std::string(1, static_cast<char>(0)) + "\n";
+  for (int i = 0; i < 129; ++i)
+    dic += "w" + std::to_string(i) + "/" + std::string(1, static_cast<char>(0)) + "\n";
   // 129 distinct flags: code points U+0100 up, written as words' flags.
   dic.clear();
   std::string flags128, flags129;
@@ -107,7 +114,8 @@ TEST(AffixReader, LimitsFlagsTo128) {
     std::string f;
     f.push_back(static_cast<char>(0xC0 | (c >> 6)));
     f.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    if (c < 0x100 + 128) flags128 += f;
+    if (c < 0x100 + 128)
+      flags128 += f;
     flags129 += f;
   }
   EXPECT_TRUE(HunspellDict::parse("", "w/" + flags128 + "\n"));
@@ -161,8 +169,10 @@ TEST(Conditions, ParseAndMatch) {
 }
 
 TEST(SuggestionTables, ReadTryKeyMapAndRep) {
-  auto dict = parsed("TRY aabc\nKEY qwe|asd\nMAP 3\nMAP a\xC3\xA1\xC3\xA2\nMAP 5\nMAP \xC3\x9F(ss)\nREP 2\nREP a_b c\nREP x\n",
-                     "a\n");
+  auto dict = parsed(
+      "TRY aabc\nKEY qwe|asd\nMAP 3\nMAP a\xC3\xA1\xC3\xA2\nMAP 5\nMAP \xC3\x9F(ss)\nREP 2\nREP a_b c\nREP "
+      "x\n",
+      "a\n");
   EXPECT_EQ(dict.try_chars, "abc");
   EXPECT_EQ(dict.key_text, "qwe|asd");
   ASSERT_EQ(dict.map_groups.size(), 2u);
@@ -185,9 +195,9 @@ TEST(WordLookup, StemsSuffixesPrefixesAndCrossProducts) {
     bool correct;
   };
   const Case cases[] = {
-      {"walk", true},  {"walks", true},  {"walkss", false}, {"s", false},      {"undo", true},
-      {"doing", true}, {"undoing", true}, {"xa", true},     {"xab", true},     {"xabc", false},
-      {"bad", false},  {"bads", false},  {"un", false},     {"", false},
+      {"walk", true},  {"walks", true},   {"walkss", false}, {"s", false},  {"undo", true},
+      {"doing", true}, {"undoing", true}, {"xa", true},      {"xab", true}, {"xabc", false},
+      {"bad", false},  {"bads", false},   {"un", false},     {"", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
@@ -223,7 +233,8 @@ TEST(WordLookup, ListsStemsByPrefixAndFormsOfAStem) {
     std::vector<std::string> out;
     WordCursor cursor = dict.words_with_prefix(prefix);
     std::string_view stem;
-    while (cursor.next(stem)) out.emplace_back(stem);
+    while (cursor.next(stem))
+      out.emplace_back(stem);
     return out;
   };
   EXPECT_EQ(collect("ab"), (std::vector<std::string>{"ab", "abc", "abd"}));
@@ -251,7 +262,8 @@ TEST(DictionaryTexts, ChoosesTheEncodingFromSet) {
       {"SET   \n", "", "unsupported encoding ", false},
       {"\xEF\xBB\xBFSET KOI8-R\n", "\xE1", "\xD0\x90", true},
       {"SET CP1251\n", "\x98\xA8", "\xEF\xBF\xBD\xD0\x81", true},
-      {"SET UTF-8\n", "abcdefghij\xFF", ".dic: not UTF-8: invalid utf-8 sequence of 1 bytes from index 10", false},
+      {"SET UTF-8\n", "abcdefghij\xFF", ".dic: not UTF-8: invalid utf-8 sequence of 1 bytes from index 10",
+       false},
       {"SET UTF-8\n", "ab\xC3", ".dic: not UTF-8: incomplete utf-8 byte sequence from index 2", false},
   };
   for (const auto& c : cases) {
@@ -303,7 +315,8 @@ TEST(DebianDictionaries, LoadOrRefuseAsTheReaderAllows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string base = "/usr/share/hunspell/" + std::string(c.name);
-    if (!std::filesystem::exists(base + ".aff")) GTEST_SKIP() << "dictionary not installed";
+    if (!std::filesystem::exists(base + ".aff"))
+      GTEST_SKIP() << "dictionary not installed";
     auto dict = HunspellDict::from_files(base + ".aff", base + ".dic");
     if (!c.error.empty()) {
       ASSERT_FALSE(dict);
@@ -311,8 +324,10 @@ TEST(DebianDictionaries, LoadOrRefuseAsTheReaderAllows) {
       continue;
     }
     ASSERT_TRUE(dict) << dict.error();
-    for (auto w : c.correct) EXPECT_TRUE(dict->check_word_forms(w, dict->forbidden_mask)) << w;
-    for (auto w : c.wrong) EXPECT_FALSE(dict->check_word_forms(w, dict->forbidden_mask)) << w;
+    for (auto w : c.correct)
+      EXPECT_TRUE(dict->check_word_forms(w, dict->forbidden_mask)) << w;
+    for (auto w : c.wrong)
+      EXPECT_FALSE(dict->check_word_forms(w, dict->forbidden_mask)) << w;
   }
 }
 

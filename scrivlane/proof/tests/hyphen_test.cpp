@@ -14,12 +14,15 @@
 namespace scrivlane_proof {
 namespace {
 
-Chars chars(std::string_view s) { return uni::decode(s); }
+Chars chars(std::string_view s) {
+  return uni::decode(s);
+}
 
 TEST(HyphenPatterns, ParsesTexNotation) {
   auto set = HyphenPatterns::parse(
       "% comment\n\\message{nine tokens that are skipped here}\n\\patterns{ % inline comment\n"
-      "a1b 1- 123 abcdefghijklmnopqrstu\n}\n\\hyphenation{hy-phen-ation -ab ab- a--b\nSoft-ware}\n\\endinput\n");
+      "a1b 1- 123 abcdefghijklmnopqrstu\n}\n\\hyphenation{hy-phen-ation -ab ab- "
+      "a--b\nSoft-ware}\n\\endinput\n");
   EXPECT_EQ(set.pattern_count(), 1u);
   auto values = set.letter_values(chars("ab"));
   ASSERT_TRUE(values);
@@ -91,10 +94,19 @@ TEST(EnglishWordList, DecodesTheStoredForm) {
   const Case cases[] = {
       {"VLHYPH1\n", ""},
       {"VLHYPH2\n", "hyphenation dictionary: bad header"},
-      {std::string("VLHYPH1\n\x01" "ab\n", 12), "hyphenation dictionary: bad prefix"},
+      {std::string("VLHYPH1\n\x01"
+                   "ab\n",
+                   12),
+       "hyphenation dictionary: bad prefix"},
       {std::string("VLHYPH1\n\x00", 9), "hyphenation dictionary: truncated"},
-      {std::string("VLHYPH1\n\x00" "ab", 11), "hyphenation dictionary: truncated"},
-      {std::string("VLHYPH1\n\x00" "a\xFF\n", 12), "hyphenation dictionary: bad utf-8"},
+      {std::string("VLHYPH1\n\x00"
+                   "ab",
+                   11),
+       "hyphenation dictionary: truncated"},
+      {std::string("VLHYPH1\n\x00"
+                   "a\xFF\n",
+                   12),
+       "hyphenation dictionary: bad utf-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
@@ -104,9 +116,13 @@ TEST(EnglishWordList, DecodesTheStoredForm) {
       EXPECT_EQ(list.error(), c.error);
     }
   }
-  EXPECT_TRUE(EnglishWordList::from_deflated("\xFF\xFF").error().starts_with(
-      "hyphenation dictionary: inflate failed: "));
-  auto list = EnglishWordList::from_deflated(deflate_raw(std::string("VLHYPH1\n\x00hy-phen-ation\n\x02" "po\n", 27)));
+  EXPECT_TRUE(EnglishWordList::from_deflated("\xFF\xFF")
+                  .error()
+                  .starts_with("hyphenation dictionary: inflate failed: "));
+  auto list =
+      EnglishWordList::from_deflated(deflate_raw(std::string("VLHYPH1\n\x00hy-phen-ation\n\x02"
+                                                             "po\n",
+                                                             27)));
   ASSERT_TRUE(list);
   ASSERT_EQ(list->size(), 2u);
   EXPECT_EQ(word_at(*list, 0), "hyphenation");
@@ -125,14 +141,16 @@ TEST(EnglishWordList, FindsEveryWordAndNothingElse) {
   std::vector<std::string> words{""};
   for (int i = 0; i < 4000; ++i) {
     std::string w = "w" + std::to_string(i);
-    if (i % 97 == 0) w += std::string(50 + i % 7, 'x');
+    if (i % 97 == 0)
+      w += std::string(50 + i % 7, 'x');
     words.push_back(w);
   }
   std::sort(words.begin(), words.end());
   std::string body = "VLHYPH1\n";
   for (std::size_t i = 0; i < words.size(); ++i) {
     std::string marked = words[i];
-    if (marked.size() > 2 && i % 3 == 0) marked.insert(2, "-");
+    if (marked.size() > 2 && i % 3 == 0)
+      marked.insert(2, "-");
     body += '\0' + marked + '\n';
   }
   auto list = EnglishWordList::from_deflated(deflate_raw(body));
@@ -142,7 +160,8 @@ TEST(EnglishWordList, FindsEveryWordAndNothingElse) {
     SCOPED_TRACE(words[i]);
     EXPECT_EQ(list->find(words[i]), i);
     EXPECT_EQ(list->mask_of(words[i]), words[i].size() > 2 && i % 3 == 0 ? std::uint64_t{1} << 2 : 0u);
-    if (words[i].empty()) continue;
+    if (words[i].empty())
+      continue;
     EXPECT_FALSE(list->contains(words[i] + "y"));
     EXPECT_FALSE(list->contains(words[i].substr(0, words[i].size() - 1) + "q"));
   }
@@ -219,7 +238,8 @@ TEST(HyphenationPoints, SelectsByTheOptions) {
     EXPECT_NE(p, 7u);
     EXPECT_NE(p, 8u);
   }
-  for (auto p : hyphenation_points("words", standard, ProofLanguage::EnglishUs)) ADD_FAILURE() << p;
+  for (auto p : hyphenation_points("words", standard, ProofLanguage::EnglishUs))
+    ADD_FAILURE() << p;
 }
 
 }  // namespace

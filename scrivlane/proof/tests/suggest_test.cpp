@@ -12,9 +12,11 @@ HunspellDict parsed(std::string_view aff, std::string_view dic) {
   return dict ? std::move(*dict) : HunspellDict{};
 }
 
-std::vector<std::tuple<std::string, std::uint32_t, std::uint64_t>> sorted_entries(const SuggestionCollector& c) {
+std::vector<std::tuple<std::string, std::uint32_t, std::uint64_t>> sorted_entries(
+    const SuggestionCollector& c) {
   std::vector<std::tuple<std::string, std::uint32_t, std::uint64_t>> out;
-  for (const auto& e : c.entries()) out.emplace_back(e.text, e.cost, e.sequence);
+  for (const auto& e : c.entries())
+    out.emplace_back(e.text, e.cost, e.sequence);
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -101,10 +103,17 @@ TEST(SuggestionEntry, RealDictionariesAndEnglish) {
   EXPECT_TRUE(suggest("helo", 0, ProofLanguage::EnglishUs).empty());
   auto upper = suggest("HELO", 3, ProofLanguage::EnglishUs);
   ASSERT_EQ(upper.size(), 3u);
-  for (const auto& s : upper) EXPECT_EQ(s, [&] { std::string u = s; for (char& c : u) c = static_cast<char>(std::toupper(c)); return u; }());
+  for (const auto& s : upper)
+    EXPECT_EQ(s, [&] {
+      std::string u = s;
+      for (char& c : u)
+        c = static_cast<char>(std::toupper(c));
+      return u;
+    }());
   auto title = suggest("Speling", 3, ProofLanguage::EnglishUs);
   EXPECT_NE(std::find(title.begin(), title.end(), "Spelling"), title.end());
-  for (const auto& s : title) EXPECT_TRUE(std::isupper(static_cast<unsigned char>(s[0]))) << s;
+  for (const auto& s : title)
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(s[0]))) << s;
   EXPECT_EQ(suggest("colour", 3, ProofLanguage::EnglishUs)[0], "color");
   EXPECT_EQ(suggest("colour\xE2\x80\x99s", 3, ProofLanguage::EnglishUs)[0], "color's");
   EXPECT_EQ(suggest("well-colored", 3, ProofLanguage::EnglishGb)[0], "well-coloured");

@@ -16,8 +16,15 @@ TEST(TextHelpers, NormalizeAndMatchCase) {
     std::string_view flagged, candidate, expected;
   };
   const Case cases[] = {
-      {"HELO", "hello", "HELLO"}, {"Helo", "hello", "Hello"}, {"helo", "hello", "hello"},
-      {"H", "hello", "Hello"},    {"", "hello", "hello"},     {"STRASE", "stra\xC3\x9F" "e", "STRASSE"},
+      {"HELO", "hello", "HELLO"},
+      {"Helo", "hello", "Hello"},
+      {"helo", "hello", "hello"},
+      {"H", "hello", "Hello"},
+      {"", "hello", "hello"},
+      {"STRASE",
+       "stra\xC3\x9F"
+       "e",
+       "STRASSE"},
       {"\xC3\x89t\xC3\xA9", "\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9"},
   };
   for (const auto& c : cases) {
@@ -32,7 +39,9 @@ TEST(TextHelpers, TrimAndDecode) {
   EXPECT_EQ(trim_to_alphanumeric("?!,"), "");
   EXPECT_EQ(latin1_to_string("\xE9"), "\xC3\xA9");
   EXPECT_EQ(latin1_to_string(""), "");
-  EXPECT_EQ(capitalize_first("\xC3\x9F" "a"), "SSa");
+  EXPECT_EQ(capitalize_first("\xC3\x9F"
+                             "a"),
+            "SSa");
   EXPECT_EQ(capitalize_first(""), "");
   EXPECT_EQ(case_pattern("iPhone"), CasePattern::Mixed);
   EXPECT_EQ(case_pattern("NATO"), CasePattern::Capitals);
@@ -46,21 +55,39 @@ TEST(LanguageTags, MapToProofingLanguages) {
     ProofLanguage expected;
   };
   const Case cases[] = {
-      {std::nullopt, ProofLanguage::EnglishUs}, {"", ProofLanguage::EnglishUs}, {"   ", ProofLanguage::EnglishUs},
-      {"en", ProofLanguage::EnglishUs},          {"EN", ProofLanguage::EnglishUs}, {"en-001", ProofLanguage::EnglishUs},
-      {"en-DE", ProofLanguage::EnglishUs},       {"en-GB", ProofLanguage::EnglishGb}, {"en_gb", ProofLanguage::EnglishGb},
-      {"eng-GB", ProofLanguage::EnglishGb},      {"en-Latn-GB", ProofLanguage::EnglishGb},
-      {"en-150", ProofLanguage::EnglishGb},      {"en_GB.UTF-8", ProofLanguage::EnglishGb},
-      {"en_IN@x", ProofLanguage::EnglishGb},     {"EN-ca", ProofLanguage::EnglishCa},
-      {"en-x-GB", ProofLanguage::EnglishUs},     {"es", ProofLanguage::SpanishEs},
-      {"es-MX", ProofLanguage::SpanishMx},       {"es-UY", ProofLanguage::SpanishUy},
-      {"es-419", ProofLanguage::SpanishLatam},   {"spa-005", ProofLanguage::SpanishLatam},
-      {"es-US", ProofLanguage::SpanishLatam},    {"es-FR", ProofLanguage::SpanishEs},
-      {"in-ID", ProofLanguage::Indonesian},      {"ind", ProofLanguage::Indonesian},
-      {"cze", ProofLanguage::Czech},             {"ger-AT", ProofLanguage::German},
-      {"pt-PT", ProofLanguage::Portuguese},      {"fr-FR", ProofLanguage::Other},
-      {"e", ProofLanguage::Other},               {"engl", ProofLanguage::Other},
-      {"de.UTF-8", ProofLanguage::Other},        {"de_DE.UTF-8", ProofLanguage::German},
+      {std::nullopt, ProofLanguage::EnglishUs},
+      {"", ProofLanguage::EnglishUs},
+      {"   ", ProofLanguage::EnglishUs},
+      {"en", ProofLanguage::EnglishUs},
+      {"EN", ProofLanguage::EnglishUs},
+      {"en-001", ProofLanguage::EnglishUs},
+      {"en-DE", ProofLanguage::EnglishUs},
+      {"en-GB", ProofLanguage::EnglishGb},
+      {"en_gb", ProofLanguage::EnglishGb},
+      {"eng-GB", ProofLanguage::EnglishGb},
+      {"en-Latn-GB", ProofLanguage::EnglishGb},
+      {"en-150", ProofLanguage::EnglishGb},
+      {"en_GB.UTF-8", ProofLanguage::EnglishGb},
+      {"en_IN@x", ProofLanguage::EnglishGb},
+      {"EN-ca", ProofLanguage::EnglishCa},
+      {"en-x-GB", ProofLanguage::EnglishUs},
+      {"es", ProofLanguage::SpanishEs},
+      {"es-MX", ProofLanguage::SpanishMx},
+      {"es-UY", ProofLanguage::SpanishUy},
+      {"es-419", ProofLanguage::SpanishLatam},
+      {"spa-005", ProofLanguage::SpanishLatam},
+      {"es-US", ProofLanguage::SpanishLatam},
+      {"es-FR", ProofLanguage::SpanishEs},
+      {"in-ID", ProofLanguage::Indonesian},
+      {"ind", ProofLanguage::Indonesian},
+      {"cze", ProofLanguage::Czech},
+      {"ger-AT", ProofLanguage::German},
+      {"pt-PT", ProofLanguage::Portuguese},
+      {"fr-FR", ProofLanguage::Other},
+      {"e", ProofLanguage::Other},
+      {"engl", ProofLanguage::Other},
+      {"de.UTF-8", ProofLanguage::Other},
+      {"de_DE.UTF-8", ProofLanguage::German},
       {" pl-PL ", ProofLanguage::Polish},
   };
   for (const auto& c : cases) {

@@ -23,10 +23,13 @@ TEST(TurkishDictionary, ReadsNumericFlagsAndOneSuffix) {
 TEST(TurkishWordCheck, CasingNamesAndHyphens) {
   auto d = TurkishDict::parse("SFX 5 0 lar .\n", "kitap/5\nAnkara\nİstanbul\ndefter\n");
   const std::pair<std::string_view, bool> cases[] = {
-      {"kitaplar", true},  {"Kitaplar", true},     {"KİTAPLAR", true},       {"KITAPLAR", false},
-      {"Ankara'da", true}, {"Ankara’nın", true},   {"'kitap'", true},        {"Ankara-İstanbul", true},
-      {"kitap--defter", true}, {"a", true},        {"5'te", true},           {"3G", true},
-      {"kitapx", false},   {"kitap-defterx", false},
+      {"kitaplar", true},      {"Kitaplar", true},
+      {"KİTAPLAR", true},      {"KITAPLAR", false},
+      {"Ankara'da", true},     {"Ankara’nın", true},
+      {"'kitap'", true},       {"Ankara-İstanbul", true},
+      {"kitap--defter", true}, {"a", true},
+      {"5'te", true},          {"3G", true},
+      {"kitapx", false},       {"kitap-defterx", false},
   };
   for (const auto& [word, accepted] : cases) {
     SCOPED_TRACE(word);
@@ -52,8 +55,10 @@ TEST(TurkishSuggestions, StagesInOrder) {
 
 TEST(TurkishWordCheck, DebianDictionary) {
   auto d = tr::dictionary();
-  if (d->word_count() == 0) GTEST_SKIP() << "no Turkish dictionary";
-  for (auto w : {"kitaplar", "Ankara'da", "gözlük", "evler"}) EXPECT_TRUE(tr::check_word(*d, w)) << w;
+  if (d->word_count() == 0)
+    GTEST_SKIP() << "no Turkish dictionary";
+  for (auto w : {"kitaplar", "Ankara'da", "gözlük", "evler"})
+    EXPECT_TRUE(tr::check_word(*d, w)) << w;
   EXPECT_FALSE(tr::check_word(*d, "kitapx"));
 }
 

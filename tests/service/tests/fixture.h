@@ -38,7 +38,8 @@ class SignedIn : public ::testing::Test {
     keys = platform::file_key_storage(folder / "keys");
     credentials = platform::file_credentials(folder / "credentials");
     client = core_client::http::Client::make();
-    auto key = core_client::device::create_device_key(*keys, platform::kSoftwareKeyProvider, "software", true);
+    auto key =
+        core_client::device::create_device_key(*keys, platform::kSoftwareKeyProvider, "software", true);
     ASSERT_TRUE(key);
     store = std::make_shared<core_client::device::CredentialStore>(*credentials);
     device = core_client::device::Device::make(client, service.base() + "/core", service.base(), "zel",

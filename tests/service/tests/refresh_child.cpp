@@ -16,10 +16,12 @@ int main(int argc, char** argv) {
   auto keys = platform::file_key_storage(folder / "keys");
   auto credentials = platform::file_credentials(folder / "credentials");
   auto key = core_client::device::create_device_key(*keys, platform::kSoftwareKeyProvider, "software", false);
-  if (!key) return 3;
+  if (!key)
+    return 3;
   auto device = core_client::device::Device::make(
       core_client::http::Client::make(), std::string(argv[1]) + "/core", argv[1], "zel", std::move(key),
-      std::make_shared<core_client::device::CredentialStore>(*credentials), folder / "suite" / "refresh.lock");
+      std::make_shared<core_client::device::CredentialStore>(*credentials),
+      folder / "suite" / "refresh.lock");
   auto token = core_client::device::request_device_token(*device, "zel", false);
   return token ? 0 : 1;
 }

@@ -46,7 +46,10 @@ using Outcome = std::variant<std::monostate, NetEvent, Failure>;
 
 namespace zel_model::net::cmd {
 
-Outcome execute(const NetContext& context, std::string_view base, std::string_view who, NetCommand command,
+Outcome execute(const NetContext& context,
+                std::string_view base,
+                std::string_view who,
+                NetCommand command,
                 WorkerState& state);
 
 // An authorised GET; the reply text or a failure text.
@@ -68,8 +71,11 @@ std::vector<std::pair<std::string, std::string>> game_kinds(const std::vector<js
 namespace zel_model::net::drive {
 
 // The drive handler: kind 100 and kinds 104 and up.
-Outcome run_drive_command(const NetContext& context, std::string_view base, std::string_view who,
-                          NetCommand command, WorkerState& state);
+Outcome run_drive_command(const NetContext& context,
+                          std::string_view base,
+                          std::string_view who,
+                          NetCommand command,
+                          WorkerState& state);
 
 // A picture address that is an item of a space's drive ("{base}/api/spaces/{id}/drive/items/{rest}")
 // becomes the files service's address of that item; nothing for any other address.

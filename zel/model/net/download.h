@@ -25,13 +25,16 @@ std::string safe_file_name(std::string_view name);
 
 // The first of name, "stem (2).ext" ... "stem (999).ext" with nothing at
 // folder/candidate; the error is the system's description.
-std::expected<std::string, std::string> free_file_name(const std::filesystem::path& folder, std::string_view name);
+std::expected<std::string, std::string> free_file_name(const std::filesystem::path& folder,
+                                                       std::string_view name);
 
 // GET "{base}/api/files/{id}" streamed into the Downloads folder under a free
 // name. The bytes go to a hidden temporary file first, so a transfer that
 // breaks off leaves nothing under the final name.
-std::expected<std::filesystem::path, std::string> download_to_folder(const NetContext& context, std::string_view base,
-                                                                     std::int64_t file, std::string_view name);
+std::expected<std::filesystem::path, std::string> download_to_folder(const NetContext& context,
+                                                                     std::string_view base,
+                                                                     std::int64_t file,
+                                                                     std::string_view name);
 
 // Writes bytes the UI holds under a free name made from the source's last
 // component; the error is the system's description.
@@ -43,6 +46,7 @@ std::expected<std::filesystem::path, std::string> save_to_downloads(const NetCon
 // file, also when another thread picks the same name at the same moment); the
 // error is the system's description.
 std::expected<std::filesystem::path, std::string> save_new_file(const std::filesystem::path& folder,
-                                                                std::string_view name, std::string_view bytes);
+                                                                std::string_view name,
+                                                                std::string_view bytes);
 
 }  // namespace zel_model::net::transfer

@@ -21,7 +21,8 @@ namespace zel_model::net::drive {
 
 struct ScopeHash {
   std::size_t operator()(const DriveScope& scope) const noexcept {
-    return std::hash<std::int64_t>{}(scope.kind) * 31 + (scope.kind == 0 ? 0 : std::hash<std::int64_t>{}(scope.id));
+    return std::hash<std::int64_t>{}(scope.kind) * 31 +
+           (scope.kind == 0 ? 0 : std::hash<std::int64_t>{}(scope.id));
   }
 };
 // The own library's id word carries nothing.
@@ -42,18 +43,29 @@ struct Places {
   std::unordered_map<DriveScope, Library, ScopeHash, ScopeEqual> libraries;
 };
 
-std::expected<Library, std::string> resolve_library(const NetContext& context, std::string_view base,
-                                                    DriveScope scope, WorkerState& state);
-std::expected<std::string, std::string> folder_or_root(const NetContext& context, std::string_view base,
-                                                       DriveScope scope, std::string_view folder, WorkerState& state);
-std::expected<std::string, std::string> scope_library_id(const NetContext& context, std::string_view base,
-                                                         DriveScope scope, WorkerState& state);
+std::expected<Library, std::string> resolve_library(const NetContext& context,
+                                                    std::string_view base,
+                                                    DriveScope scope,
+                                                    WorkerState& state);
+std::expected<std::string, std::string> folder_or_root(const NetContext& context,
+                                                       std::string_view base,
+                                                       DriveScope scope,
+                                                       std::string_view folder,
+                                                       WorkerState& state);
+std::expected<std::string, std::string> scope_library_id(const NetContext& context,
+                                                         std::string_view base,
+                                                         DriveScope scope,
+                                                         WorkerState& state);
 std::expected<core_client::files::Drive, std::string> list_scope_folder(const NetContext& context,
-                                                                        std::string_view base, std::string_view who,
-                                                                        DriveScope scope, std::string_view folder,
+                                                                        std::string_view base,
+                                                                        std::string_view who,
+                                                                        DriveScope scope,
+                                                                        std::string_view folder,
                                                                         WorkerState& state);
-std::expected<core_client::files::Keeping, std::string> scope_keeping(const NetContext& context, std::string_view base,
-                                                                      std::string_view who, DriveScope scope,
+std::expected<core_client::files::Keeping, std::string> scope_keeping(const NetContext& context,
+                                                                      std::string_view base,
+                                                                      std::string_view who,
+                                                                      DriveScope scope,
                                                                       WorkerState& state);
 
 // "me", "-1", "team-{id}" or "{space id}", numbers with one optional sign.
@@ -62,12 +74,16 @@ std::optional<DriveScope> parse_scope(std::string_view text);
 // A drive link of the app ("{base}/api/spaces/{scope}/drive/items/{path}") as
 // the files service's address of the item; nothing for any other text.
 std::expected<std::optional<std::string>, std::string> link_to_files_url(const NetContext& context,
-                                                                         std::string_view base, std::string_view link,
+                                                                         std::string_view base,
+                                                                         std::string_view link,
                                                                          WorkerState& state);
 
 // Adds the files service's hits for the query that lie in a reachable library
 // or the own one, each with the space it belongs to. Never fails.
-zel_model::FileHits search_reachable(const NetContext& context, std::string_view base, std::string_view query,
-                                     zel_model::FileHits hits, WorkerState& state);
+zel_model::FileHits search_reachable(const NetContext& context,
+                                     std::string_view base,
+                                     std::string_view query,
+                                     zel_model::FileHits hits,
+                                     WorkerState& state);
 
 }  // namespace zel_model::net::drive

@@ -2,12 +2,12 @@
 
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <thread>
 #include <vector>
-#include <cstdlib>
-#include <iostream>
 
 #include "core/client/log.h"
 #include "lib/base/thread.h"
@@ -21,11 +21,13 @@ constexpr std::string_view kLog = "zel_model::net::transfer";
 constexpr auto kClasses = [] {
   std::array<CommandClass, std::variant_size_v<NetCommand>> table{};
   table.fill(CommandClass::Plain);
-  for (int kind : {0, 9, 29, 44, 51, 89, 101, 139, 141, 170}) table[kind] = CommandClass::List;
+  for (int kind : {0, 9, 29, 44, 51, 89, 101, 139, 141, 170})
+    table[kind] = CommandClass::List;
   for (int kind : {10, 11, 12, 13, 16, 18, 32, 45, 53, 60, 61, 103, 104, 105, 111, 149, 161, 162}) {
     table[kind] = CommandClass::View;
   }
-  for (int kind : {14, 20}) table[kind] = CommandClass::Post;
+  for (int kind : {14, 20})
+    table[kind] = CommandClass::Post;
   for (int kind : {1,   2,   3,   19,  24,  62,  66,  68,  74,  80,  85,  97,  99,  102, 112, 113,
                    114, 118, 119, 121, 122, 131, 136, 140, 145, 150, 152, 153, 159, 160, 163}) {
     table[kind] = CommandClass::Background;
@@ -45,7 +47,8 @@ static_assert(kShareFiles == 20 && kAttachFile == 23);
 // Starts a thread; a thread that cannot be started stops the program.
 std::thread launch(std::string name, std::string_view failure, std::function<void()> body) {
   try {
-    if (name.empty()) return std::thread(std::move(body));
+    if (name.empty())
+      return std::thread(std::move(body));
     return base::spawn_named(std::move(name), std::move(body));
   } catch (const std::system_error&) {
     fatal(failure);
@@ -55,7 +58,8 @@ std::thread launch(std::string name, std::string_view failure, std::function<voi
 // Joins a thread unless it is the calling one (an engine dropped by its own
 // thread): that one finishes by itself.
 void finish(std::thread& thread) {
-  if (!thread.joinable()) return;
+  if (!thread.joinable())
+    return;
   if (thread.get_id() == std::this_thread::get_id()) {
     thread.detach();
   } else {
@@ -77,7 +81,8 @@ class Engine {
   void halt() {
     std::lock_guard lock(mutex_);
     signal_->stop();
-    for (auto& thread : threads_) finish(thread);
+    for (auto& thread : threads_)
+      finish(thread);
     threads_.clear();
   }
 
@@ -91,7 +96,9 @@ CommandClass command_class(std::size_t kind) {
   return kind < kClasses.size() ? kClasses[kind] : CommandClass::Plain;
 }
 
-void send_command(const NetHandle& handle, NetCommand command) { handle.commands.send(std::move(command)); }
+void send_command(const NetHandle& handle, NetCommand command) {
+  handle.commands.send(std::move(command));
+}
 
 }  // namespace zel_model::net
 
@@ -99,18 +106,24 @@ namespace zel_model::net::transfer {
 namespace {
 
 std::optional<std::int64_t> owner_of(const NetCommand& command) {
-  if (const auto* files = std::get_if<command::LoadSpaceFiles>(&command)) return files->space;
+  if (const auto* files = std::get_if<command::LoadSpaceFiles>(&command))
+    return files->space;
   if (const auto* folder = std::get_if<command::DriveOpenFolder>(&command)) {
-    if (folder->scope.kind == 1) return folder->scope.id;
+    if (folder->scope.kind == 1)
+      return folder->scope.id;
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-bool run_net_command(const NetContext& context, std::string_view who, NetCommand command, const EventSender& events,
+bool run_net_command(const NetContext& context,
+                     std::string_view who,
+                     NetCommand command,
+                     const EventSender& events,
                      WorkerState& state) {
-  if (context.access && context.access->ended()) return events.send(event::SessionEnded{});
+  if (context.access && context.access->ended())
+    return events.send(event::SessionEnded{});
   clear_refused_token();
 
   const std::size_t kind = command.index();
@@ -118,7 +131,8 @@ bool run_net_command(const NetContext& context, std::string_view who, NetCommand
   const auto owner = owner_of(command);
   constexpr std::size_t kJump = kind_of<command::LoadThreadAround>();
   std::shared_ptr<const NetCommand> kept;
-  if (klass == CommandClass::List || klass == CommandClass::View || klass == CommandClass::Post || kind == kJump) {
+  if (klass == CommandClass::List || klass == CommandClass::View || klass == CommandClass::Post ||
+      kind == kJump) {
     kept = std::make_shared<const NetCommand>(command);
   }
   const bool load = klass == CommandClass::List || klass == CommandClass::View;
@@ -131,7 +145,8 @@ bool run_net_command(const NetContext& context, std::string_view who, NetCommand
   }
   if (auto* event = std::get_if<NetEvent>(&outcome)) {
     if (load && !std::holds_alternative<event::SessionEnded>(*event)) {
-      if (!events.send(event::LoadDone{class_number})) return false;
+      if (!events.send(event::LoadDone{class_number}))
+        return false;
     }
     return events.send(std::move(*event));
   }
@@ -139,9 +154,11 @@ bool run_net_command(const NetContext& context, std::string_view who, NetCommand
   auto text = std::move(std::get<Failure>(outcome).text);
   if (refused_token()) {
     clear_refused_token();
-    if (context.access && context.access->refresh()) return events.send(event::SessionEnded{});
+    if (context.access && context.access->refresh())
+      return events.send(event::SessionEnded{});
   }
-  if (owner) return events.send(event::OwnerLoadFailed{std::move(text), *owner});
+  if (owner)
+    return events.send(event::OwnerLoadFailed{std::move(text), *owner});
   if (!kept) {
     if (klass == CommandClass::Background) {
       note_background_failure(text);
@@ -149,12 +166,14 @@ bool run_net_command(const NetContext& context, std::string_view who, NetCommand
     }
     return events.send(event::Failed{std::move(text)});
   }
-  if (load) return events.send(event::LoadFailed{std::move(text), kept, class_number});
+  if (load)
+    return events.send(event::LoadFailed{std::move(text), kept, class_number});
   if (const auto* jump = std::get_if<command::LoadThreadAround>(kept.get())) {
     return events.send(event::JumpFailed{jump->thread, jump->around});
   }
   if (const auto* post = std::get_if<command::CreatePost>(kept.get())) {
-    return events.send(event::PostFailed{post->title, post->body, std::move(text), post->space, post->announcement});
+    return events.send(
+        event::PostFailed{post->title, post->body, std::move(text), post->space, post->announcement});
   }
   if (const auto* share = std::get_if<command::ShareFiles>(kept.get())) {
     return events.send(event::PostFailed{"", share->text, std::move(text), share->space, false});
@@ -163,10 +182,13 @@ bool run_net_command(const NetContext& context, std::string_view who, NetCommand
 }
 
 void note_background_failure(std::string_view text) {
-  core_client::log::event(core_client::log::Level::Warn, kLog, "a background look failed", {{"error", std::string(text)}});
+  core_client::log::event(core_client::log::Level::Warn, kLog, "a background look failed",
+                          {{"error", std::string(text)}});
 }
 
-std::shared_ptr<core_client::http::Client> make_agent() { return core_client::http::Client::make(); }
+std::shared_ptr<core_client::http::Client> make_agent() {
+  return core_client::http::Client::make();
+}
 
 }  // namespace zel_model::net::transfer
 
@@ -191,13 +213,15 @@ class Sends {
   }
   void reap() {
     std::erase_if(running_, [](Running& send) {
-      if (!send.done->load()) return false;
+      if (!send.done->load())
+        return false;
       finish(send.thread);
       return true;
     });
   }
   ~Sends() {
-    for (auto& send : running_) finish(send.thread);
+    for (auto& send : running_)
+      finish(send.thread);
   }
 
  private:
@@ -219,7 +243,8 @@ void run_http_thread(NetContext context, std::string who, CommandReceiver comman
     auto command = commands.recv_for(kCommandPoll);
     sends.reap();
     if (!command) {
-      if (commands.disconnected()) break;
+      if (commands.disconnected())
+        break;
       continue;
     }
     const std::size_t kind = command->index();
@@ -230,7 +255,8 @@ void run_http_thread(NetContext context, std::string who, CommandReceiver comman
       });
       continue;
     }
-    if (!transfer::run_net_command(context, who, std::move(*command), events, state)) break;
+    if (!transfer::run_net_command(context, who, std::move(*command), events, state))
+      break;
   }
 }
 
@@ -260,14 +286,16 @@ NetHandle start(NetContext context, std::string who) {
   // Threads take std::function bodies, which must be copyable: the receivers travel in shared holders.
   auto commands = std::make_shared<CommandReceiver>(std::move(command_receiver));
   auto frames = std::make_shared<FrameReceiver>(std::move(frame_receiver));
-  engine->add(launch("zel-http", "http thread", [signal, context, who, commands, events = event_sender]() mutable {
-    StopScope scope(signal);
-    run_http_thread(std::move(context), std::move(who), std::move(*commands), std::move(events));
-  }));
-  engine->add(launch("zel-files-ws", "files ws thread", [signal, base, access, events = event_sender]() mutable {
-    StopScope scope(signal);
-    run_files_socket(std::move(base), std::move(access), std::move(events));
-  }));
+  engine->add(
+      launch("zel-http", "http thread", [signal, context, who, commands, events = event_sender]() mutable {
+        StopScope scope(signal);
+        run_http_thread(std::move(context), std::move(who), std::move(*commands), std::move(events));
+      }));
+  engine->add(
+      launch("zel-files-ws", "files ws thread", [signal, base, access, events = event_sender]() mutable {
+        StopScope scope(signal);
+        run_files_socket(std::move(base), std::move(access), std::move(events));
+      }));
   engine->add(launch("zel-ws", "ws thread",
                      [signal, base, who, access, frames, events = std::move(event_sender)]() mutable {
                        StopScope scope(signal);
@@ -279,7 +307,8 @@ NetHandle start(NetContext context, std::string who) {
 }
 
 void stop(const NetHandle& handle) {
-  if (handle.engine) handle.engine->halt();
+  if (handle.engine)
+    handle.engine->halt();
 }
 
 void send_activity(const NetHandle& handle, bool active) {

@@ -89,9 +89,14 @@ using SocketNote = std::variant<Text, Connected, SessionEnded>;
 bool forward_live_note(SocketNote note, const EventSender& events);
 bool forward_files_note(SocketNote note, const EventSender& events);
 
-void run_live_socket(std::string base, std::string who, std::optional<core_client::access::Access> access,
-                     FrameReceiver frames, EventSender events);
-void run_files_socket(std::string base, std::optional<core_client::access::Access> access, EventSender events);
+void run_live_socket(std::string base,
+                     std::string who,
+                     std::optional<core_client::access::Access> access,
+                     FrameReceiver frames,
+                     EventSender events);
+void run_files_socket(std::string base,
+                      std::optional<core_client::access::Access> access,
+                      EventSender events);
 
 // The live socket's address: "{base with ws scheme}/ws?who={who}".
 std::string live_socket_url(std::string_view base, std::string_view who);
@@ -118,7 +123,10 @@ void note_background_failure(std::string_view text);
 
 // Runs one command through the executor and tells the UI what came of it;
 // false when the UI's receiver is gone.
-bool run_net_command(const NetContext& context, std::string_view who, NetCommand command, const EventSender& events,
+bool run_net_command(const NetContext& context,
+                     std::string_view who,
+                     NetCommand command,
+                     const EventSender& events,
                      WorkerState& state);
 
 }  // namespace zel_model::net::transfer

@@ -18,7 +18,8 @@ NetContext game_context(const core_client::access::Access& access) {
   NetContext context;
   context.http = transfer::make_agent();
   std::string_view base = access.base();
-  while (base.ends_with('/')) base.remove_suffix(1);
+  while (base.ends_with('/'))
+    base.remove_suffix(1);
   context.base = std::string(base);
   context.access = access;
   return context;
@@ -28,29 +29,36 @@ NetContext game_context(const core_client::access::Access& access) {
 
 std::expected<std::string, std::string> game_api_get(const core_client::access::Access& access,
                                                      std::string_view path) {
-  if (access.ended()) return std::unexpected(std::string(core_i18n::tr("sign-in expired")));
+  if (access.ended())
+    return std::unexpected(std::string(core_i18n::tr("sign-in expired")));
   const NetContext context = game_context(access);
   auto request = transfer::get_request(context, context.base + std::string(path));
   request.max_body = kGameBodyLimit;
   auto reply = context.http->send(request);
-  if (!reply) return std::unexpected(game_api_failure(access, {std::nullopt, std::move(reply.error().text)}));
+  if (!reply)
+    return std::unexpected(game_api_failure(access, {std::nullopt, std::move(reply.error().text)}));
   if (reply->status >= 400 && reply->status <= 599) {
-    return std::unexpected(game_api_failure(access, {reply->status, "status " + std::to_string(reply->status)}));
+    return std::unexpected(
+        game_api_failure(access, {reply->status, "status " + std::to_string(reply->status)}));
   }
-  if (reply->body_error) return std::unexpected(std::move(reply->body_error->text));
+  if (reply->body_error)
+    return std::unexpected(std::move(reply->body_error->text));
   return std::move(reply->body);
 }
 
 std::string game_api_failure(const core_client::access::Access& access, const GameRequestError& error) {
   // A fresh token for the next request, or the session marked ended.
-  if (error.status == 401) (void)access.refresh();
+  if (error.status == 401)
+    (void)access.refresh();
   return error.text;
 }
 
 void report_game_end(GameEnd job) {
-  if (job.access.ended()) return;
+  if (job.access.ended())
+    return;
   const NetContext context = game_context(job.access);
-  auto request = transfer::post_request(context, context.base + "/api/games/" + std::to_string(job.game) + "/end");
+  auto request =
+      transfer::post_request(context, context.base + "/api/games/" + std::to_string(job.game) + "/end");
   request.headers.push_back({"content-type", "application/json; charset=utf-8"});
   request.body = "{}";
   // Nothing to tell anyone: the window is already gone.

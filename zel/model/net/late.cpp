@@ -26,8 +26,10 @@ const json::Record<zel_model::net::Sky>& json::describe<zel_model::net::Sky>() {
 template <>
 const json::Record<zel_model::net::Kind>& json::describe<zel_model::net::Kind>() {
   using T = zel_model::net::Kind;
-  static const auto r =
-      json::Record<T>("Kind").required("slug", &T::slug).required("name", &T::name).required("minutes", &T::minutes);
+  static const auto r = json::Record<T>("Kind")
+                            .required("slug", &T::slug)
+                            .required("name", &T::name)
+                            .required("minutes", &T::minutes);
   return r;
 }
 template <>
@@ -45,13 +47,15 @@ namespace ev = event;
 
 json::Value object(std::initializer_list<std::pair<std::string_view, json::Value>> members = {}) {
   json::Value out = json::Value::object();
-  for (auto& [key, value] : members) out[key] = value;
+  for (auto& [key, value] : members)
+    out[key] = value;
   return out;
 }
 
 template <class T>
 json::Value optional(const std::optional<T>& value) {
-  if (!value) return nullptr;
+  if (!value)
+    return nullptr;
   return json::Value(*value);
 }
 
@@ -68,9 +72,11 @@ std::optional<std::int64_t> integer(const json::Value& value, std::string_view k
 template <class T>
 std::optional<T> read_member(const json::Value& value, std::string_view key) {
   const auto* found = member(value, key);
-  if (!found) return std::nullopt;
+  if (!found)
+    return std::nullopt;
   auto read = json::from_value<T>(*found);
-  if (!read) return std::nullopt;
+  if (!read)
+    return std::nullopt;
   return std::move(*read);
 }
 
@@ -94,11 +100,14 @@ struct Late {
   template <class T, class Make>
   Outcome query(std::string address, Make make) const {
     auto reply = transfer::send(context, transfer::get_request(context, std::move(address)));
-    if (!reply) return Failure{reply.error()};
+    if (!reply)
+      return Failure{reply.error()};
     auto text = transfer::check_status(*reply);
-    if (!text) return Failure{text.error()};
+    if (!text)
+      return Failure{text.error()};
     auto read = transfer::read_reply<T>(*text);
-    if (!read) return Failure{read.error()};
+    if (!read)
+      return Failure{read.error()};
     return make(std::move(*read));
   }
 
@@ -107,16 +116,22 @@ struct Late {
     request.headers.push_back({"content-type", "application/json; charset=utf-8"});
     request.body = json::write(body);
     auto reply = transfer::send(context, std::move(request));
-    if (!reply) return std::unexpected(reply.error());
+    if (!reply)
+      return std::unexpected(reply.error());
     return transfer::check_status(*reply);
   }
 
   // POST (or PUT); the reply is dropped and the fixed event, if any, follows.
-  Outcome action(std::string address, const json::Value& body, std::optional<NetEvent> done = {},
+  Outcome action(std::string address,
+                 const json::Value& body,
+                 std::optional<NetEvent> done = {},
                  bool put = false) const {
-    auto reply = put ? put_json(std::move(address), body) : transfer::post_json(context, std::move(address), body);
-    if (!reply) return Failure{reply.error()};
-    if (done) return std::move(*done);
+    auto reply =
+        put ? put_json(std::move(address), body) : transfer::post_json(context, std::move(address), body);
+    if (!reply)
+      return Failure{reply.error()};
+    if (done)
+      return std::move(*done);
     return {};
   }
 
@@ -124,9 +139,11 @@ struct Late {
   template <class Pick>
   Outcome action_read(std::string address, const json::Value& body, Pick pick) const {
     auto reply = transfer::post_json(context, std::move(address), body);
-    if (!reply) return Failure{reply.error()};
+    if (!reply)
+      return Failure{reply.error()};
     auto value = transfer::read_reply<json::Value>(*reply);
-    if (!value) return Failure{value.error()};
+    if (!value)
+      return Failure{value.error()};
     return pick(*value);
   }
 
@@ -137,16 +154,20 @@ struct Late {
   Outcome operator()(c::SetQuietHours& k) const {
     auto from = k.period ? std::optional<std::int64_t>(k.period->from) : std::nullopt;
     auto to = k.period ? std::optional<std::int64_t>(k.period->to) : std::nullopt;
-    return action(url("/api/quiet"), object({{"from", optional(from)}, {"to", optional(to)}}), NetEvent{ev::Done{}});
+    return action(url("/api/quiet"), object({{"from", optional(from)}, {"to", optional(to)}}),
+                  NetEvent{ev::Done{}});
   }
   Outcome operator()(c::LinkFile& k) const {
-    return action_read(url("/api/files/" + std::to_string(k.file) + "/link"), object(), [](const json::Value& v) {
-      const auto* link = member(v, "link");
-      return Outcome{NetEvent{ev::FileLink{link && link->as_string() ? *link->as_string() : std::string()}}};
-    });
+    return action_read(
+        url("/api/files/" + std::to_string(k.file) + "/link"), object(), [](const json::Value& v) {
+          const auto* link = member(v, "link");
+          return Outcome{
+              NetEvent{ev::FileLink{link && link->as_string() ? *link->as_string() : std::string()}}};
+        });
   }
   Outcome operator()(c::ReadDomain& k) const {
-    return action(url("/api/domains/" + std::to_string(k.domain) + "/read-all"), object(), NetEvent{ev::Done{}});
+    return action(url("/api/domains/" + std::to_string(k.domain) + "/read-all"), object(),
+                  NetEvent{ev::Done{}});
   }
   Outcome operator()(c::LoadActivity& k) const {
     return query<zel_model::Activity>(url("/api/activity" + suffix("filter", k.filter)), [&](auto activity) {
@@ -158,12 +179,14 @@ struct Late {
     return action(url("/api/activity/read"), body);
   }
   Outcome operator()(c::LoadCalls& k) const {
-    return query<std::vector<zel_model::CallRecord>>(url("/api/calls" + suffix("filter", k.filter)), [&](auto calls) {
-      return Outcome{NetEvent{ev::CallHistory{std::move(calls), k.filter}}};
-    });
+    return query<std::vector<zel_model::CallRecord>>(
+        url("/api/calls" + suffix("filter", k.filter)), [&](auto calls) {
+          return Outcome{NetEvent{ev::CallHistory{std::move(calls), k.filter}}};
+        });
   }
   Outcome operator()(c::PinSpace& k) const {
-    return action(url("/api/spaces/" + std::to_string(k.space) + "/pin"), object({{"on", k.on}}), NetEvent{ev::Done{}});
+    return action(url("/api/spaces/" + std::to_string(k.space) + "/pin"), object({{"on", k.on}}),
+                  NetEvent{ev::Done{}});
   }
   Outcome operator()(c::HideSpace& k) const {
     return action(url("/api/spaces/" + std::to_string(k.space) + "/hide"), object({{"on", k.on}}),
@@ -173,7 +196,8 @@ struct Late {
     return action_read(url("/api/spaces/" + std::to_string(k.space) + "/call"), object({{"kind", k.kind}}),
                        [](const json::Value& v) -> Outcome {
                          const auto* address = member(v, "url");
-                         if (!address || !address->as_string()) return {};
+                         if (!address || !address->as_string())
+                           return {};
                          return NetEvent{call_joined_event(v, *address->as_string())};
                        });
   }
@@ -190,40 +214,47 @@ struct Late {
     return action(url("/api/threads/" + std::to_string(k.thread) + "/call"), object({{"end", true}}));
   }
   Outcome agenda() const {
-    return query<zel_model::Agenda>(url("/api/agenda?who=" + who_query()),
-                                    [](auto agenda) { return Outcome{NetEvent{ev::Agenda{std::move(agenda)}}}; });
+    return query<zel_model::Agenda>(url("/api/agenda?who=" + who_query()), [](auto agenda) {
+      return Outcome{NetEvent{ev::Agenda{std::move(agenda)}}};
+    });
   }
   Outcome operator()(c::LoadAgenda&) const { return agenda(); }
   Outcome operator()(c::LoadWeather&) const {
     return query<json::Value>(url("/api/weather?who=" + who_query()), [](json::Value reply) -> Outcome {
       const auto* sky = member(reply, "sky");
-      if (!sky || !json::from_value<Sky>(*sky)) return {};
+      if (!sky || !json::from_value<Sky>(*sky))
+        return {};
       return NetEvent{weather_event(*sky)};
     });
   }
   Outcome operator()(c::SetCalendarKey& k) const {
     auto set = transfer::post_json(context, url("/api/calendar/key"), object({{"key", k.key}}));
-    if (!set) return Failure{set.error()};
+    if (!set)
+      return Failure{set.error()};
     return agenda();
   }
   Outcome operator()(c::LoadBookingKinds&) const {
-    return query<json::Value>(url("/api/calendar/kinds?who=" + who_query()), [](json::Value reply) -> Outcome {
-      auto kinds = read_member<std::vector<Kind>>(reply, "kinds").value_or(std::vector<Kind>{});
-      auto staff = read_member<std::vector<Colleague>>(reply, "staff").value_or(std::vector<Colleague>{});
-      return NetEvent{ev::BookingKinds{as_value(kinds), as_value(staff)}};
-    });
+    return query<json::Value>(
+        url("/api/calendar/kinds?who=" + who_query()), [](json::Value reply) -> Outcome {
+          auto kinds = read_member<std::vector<Kind>>(reply, "kinds").value_or(std::vector<Kind>{});
+          auto staff = read_member<std::vector<Colleague>>(reply, "staff").value_or(std::vector<Colleague>{});
+          return NetEvent{ev::BookingKinds{as_value(kinds), as_value(staff)}};
+        });
   }
   Outcome operator()(c::LoadSlots& k) const {
-    auto address = url("/api/calendar/slots?who=" + who_query() + "&slug=" + percent_encode(k.slug) + "&from=" +
-                       k.from + "&to=" + k.to);
+    auto address = url("/api/calendar/slots?who=" + who_query() + "&slug=" + percent_encode(k.slug) +
+                       "&from=" + k.from + "&to=" + k.to);
     return query<json::Value>(std::move(address), [](json::Value reply) -> Outcome {
-      return NetEvent{ev::Slots{read_member<std::vector<std::string>>(reply, "slots").value_or(std::vector<std::string>{})}};
+      return NetEvent{ev::Slots{
+          read_member<std::vector<std::string>>(reply, "slots").value_or(std::vector<std::string>{})}};
     });
   }
   Outcome operator()(c::Book& k) const {
-    return action(url("/api/calendar/book"),
-                  object({{"slug", k.slug}, {"start", k.start}, {"name", k.name}, {"email", k.email}, {"note", k.note}}),
-                  NetEvent{ev::BookingChanged{}});
+    return action(
+        url("/api/calendar/book"),
+        object(
+            {{"slug", k.slug}, {"start", k.start}, {"name", k.name}, {"email", k.email}, {"note", k.note}}),
+        NetEvent{ev::BookingChanged{}});
   }
   Outcome operator()(c::MoveBooking& k) const {
     return action(url("/api/calendar/" + std::to_string(k.booking) + "/move"), object({{"start", k.start}}),
@@ -235,81 +266,111 @@ struct Late {
   }
   Outcome operator()(c::HandOverBooking& k) const {
     return action(url("/api/calendar/" + std::to_string(k.booking) + "/hand-over"),
-                  object({{"staff_id", optional(k.staff)}, {"start", optional(k.start)}, {"minutes", optional(k.minutes)}}),
+                  object({{"staff_id", optional(k.staff)},
+                          {"start", optional(k.start)},
+                          {"minutes", optional(k.minutes)}}),
                   NetEvent{ev::BookingChanged{}});
   }
   Outcome operator()(c::InviteToBooking& k) const {
     return action(url("/api/calendar/" + std::to_string(k.booking) + "/invite"),
-                  object({{"email", k.email}, {"name", k.name}, {"remove", k.remove}}), NetEvent{ev::BookingChanged{}});
+                  object({{"email", k.email}, {"name", k.name}, {"remove", k.remove}}),
+                  NetEvent{ev::BookingChanged{}});
   }
   Outcome operator()(c::LoadPersonCard& k) const {
-    return query<zel_model::Card>(url("/api/people/" + std::to_string(k.person) + "/card"),
-                                  [](auto card) { return Outcome{NetEvent{ev::PersonCard{std::move(card)}}}; });
+    return query<zel_model::Card>(url("/api/people/" + std::to_string(k.person) + "/card"), [](auto card) {
+      return Outcome{NetEvent{ev::PersonCard{std::move(card)}}};
+    });
   }
-  Outcome operator()(c::SetClockOffset& k) const { return action(url("/api/clock"), object({{"offset", k.offset}})); }
+  Outcome operator()(c::SetClockOffset& k) const {
+    return action(url("/api/clock"), object({{"offset", k.offset}}));
+  }
   Outcome operator()(c::LoadMessageHistory& k) const {
     return query<std::vector<zel_model::Version>>(
-        url("/api/messages/" + std::to_string(k.message) + "/history"),
-        [&](auto versions) { return Outcome{NetEvent{ev::MessageHistory{std::move(versions), k.message}}}; });
+        url("/api/messages/" + std::to_string(k.message) + "/history"), [&](auto versions) {
+          return Outcome{NetEvent{ev::MessageHistory{std::move(versions), k.message}}};
+        });
   }
   Outcome operator()(c::LoadMeetings&) const {
-    return query<std::vector<zel_model::Occurrence>>(
-        url("/api/meetings"), [](auto meetings) { return Outcome{NetEvent{ev::Meetings{std::move(meetings)}}}; });
+    return query<std::vector<zel_model::Occurrence>>(url("/api/meetings"), [](auto meetings) {
+      return Outcome{NetEvent{ev::Meetings{std::move(meetings)}}};
+    });
   }
   Outcome operator()(c::LoadFreeBusy& k) const {
     std::string people;
-    for (std::size_t i = 0; i < k.people.size(); ++i) people += (i ? "," : "") + std::to_string(k.people[i]);
+    for (std::size_t i = 0; i < k.people.size(); ++i)
+      people += (i ? "," : "") + std::to_string(k.people[i]);
     return query<std::vector<zel_model::BusyOf>>(
-        url("/api/freebusy?people=" + people + "&from=" + std::to_string(k.from) + "&to=" + std::to_string(k.to)),
+        url("/api/freebusy?people=" + people + "&from=" + std::to_string(k.from) +
+            "&to=" + std::to_string(k.to)),
         [](auto busy) { return Outcome{NetEvent{ev::FreeBusy{std::move(busy)}}}; });
   }
   Outcome operator()(c::CreateMeeting& k) const {
     return action(url("/api/meetings"), k.meeting, NetEvent{ev::MeetingsChanged{}});
   }
   Outcome operator()(c::UpdateMeeting& k) const {
-    return action(url("/api/meetings/" + std::to_string(k.meeting_id)), k.meeting, NetEvent{ev::MeetingsChanged{}}, true);
+    return action(url("/api/meetings/" + std::to_string(k.meeting_id)), k.meeting,
+                  NetEvent{ev::MeetingsChanged{}}, true);
   }
   Outcome operator()(c::AnswerMeeting& k) const {
     return action(url("/api/meetings/" + std::to_string(k.meeting) + "/answer"),
-                  object({{"answer", k.answer}, {"occurrence", optional(k.occurrence)}}), NetEvent{ev::MeetingsChanged{}});
+                  object({{"answer", k.answer}, {"occurrence", optional(k.occurrence)}}),
+                  NetEvent{ev::MeetingsChanged{}});
   }
   Outcome operator()(c::CancelMeeting& k) const {
     return action(url("/api/meetings/" + std::to_string(k.meeting) + "/cancel"),
                   object({{"occurrence", optional(k.occurrence)}}), NetEvent{ev::MeetingsChanged{}});
   }
   Outcome operator()(c::JoinMeeting& k) const {
-    auto reply = transfer::post_json(context, url("/api/meetings/" + std::to_string(k.meeting) + "/join"), object());
-    if (!reply) return Failure{reply.error()};
-    if (auto opening = read_call_opening(*reply)) return NetEvent{std::move(*opening)};
+    auto reply =
+        transfer::post_json(context, url("/api/meetings/" + std::to_string(k.meeting) + "/join"), object());
+    if (!reply)
+      return Failure{reply.error()};
+    if (auto opening = read_call_opening(*reply))
+      return NetEvent{std::move(*opening)};
     return {};
   }
   Outcome operator()(c::CallPerson& k) const {
-    auto direct = transfer::post_json(context, url("/api/direct"), object({{"with", k.person}, {"domain", k.domain}}));
-    if (!direct) return Failure{direct.error()};
+    auto direct =
+        transfer::post_json(context, url("/api/direct"), object({{"with", k.person}, {"domain", k.domain}}));
+    if (!direct)
+      return Failure{direct.error()};
     auto value = transfer::read_reply<json::Value>(*direct);
-    if (!value) return Failure{value.error()};
+    if (!value)
+      return Failure{value.error()};
     auto space = integer(*value, "space");
-    if (!space) return Failure{std::string(core_i18n::tr("chat se nepodařilo otevřít"))};
+    if (!space)
+      return Failure{std::string(core_i18n::tr("chat se nepodařilo otevřít"))};
     auto call = transfer::post_json(context, url("/api/spaces/" + std::to_string(*space) + "/call"),
                                     object({{"kind", k.kind}}));
-    if (!call) return Failure{call.error()};
-    if (auto opening = read_call_opening(*call)) return NetEvent{std::move(*opening)};
+    if (!call)
+      return Failure{call.error()};
+    if (auto opening = read_call_opening(*call))
+      return NetEvent{std::move(*opening)};
     return {};
   }
   Outcome operator()(c::SearchTabbed& k) const {
     const auto& q = k.query;
     std::string address = url("/api/search?tab=" + q.tab + "&q=" + percent_encode(q.text));
-    if (q.from) address += "&from=" + percent_encode(*q.from);
-    if (q.space) address += "&space=" + std::to_string(*q.space);
-    if (q.after) address += "&after=" + std::to_string(*q.after);
-    if (q.files) address += "&files=true";
-    if (q.mentions) address += "&mentions=true";
-    auto found = [&](json::Value value) { return Outcome{NetEvent{ev::SearchPageResults{q, std::move(value)}}}; };
+    if (q.from)
+      address += "&from=" + percent_encode(*q.from);
+    if (q.space)
+      address += "&space=" + std::to_string(*q.space);
+    if (q.after)
+      address += "&after=" + std::to_string(*q.after);
+    if (q.files)
+      address += "&files=true";
+    if (q.mentions)
+      address += "&mentions=true";
+    auto found = [&](json::Value value) {
+      return Outcome{NetEvent{ev::SearchPageResults{q, std::move(value)}}};
+    };
     if (q.tab == "people") {
-      return query<std::vector<zel_model::Person>>(address, [&](auto people) { return found(as_value(people)); });
+      return query<std::vector<zel_model::Person>>(address,
+                                                   [&](auto people) { return found(as_value(people)); });
     }
     if (q.tab == "places") {
-      return query<std::vector<zel_model::Place>>(address, [&](auto places) { return found(as_value(places)); });
+      return query<std::vector<zel_model::Place>>(address,
+                                                  [&](auto places) { return found(as_value(places)); });
     }
     if (q.tab == "files") {
       return query<zel_model::FileHits>(address, [&](auto hits) {
@@ -329,7 +390,10 @@ struct Late {
 
 }  // namespace
 
-Outcome run_rest(const NetContext& context, std::string_view base, std::string_view who, NetCommand command,
+Outcome run_rest(const NetContext& context,
+                 std::string_view base,
+                 std::string_view who,
+                 NetCommand command,
                  WorkerState& state) {
   return std::visit(Late{context, base, who, state}, command);
 }
@@ -337,7 +401,8 @@ Outcome run_rest(const NetContext& context, std::string_view base, std::string_v
 std::vector<std::string> json_texts(const json::Value::Array& values) {
   std::vector<std::string> out;
   for (const auto& value : values) {
-    if (const auto* text = value.as_string()) out.push_back(*text);
+    if (const auto* text = value.as_string())
+      out.push_back(*text);
   }
   return out;
 }
@@ -345,16 +410,19 @@ std::vector<std::string> json_texts(const json::Value::Array& values) {
 std::vector<std::string> nonempty_texts(std::string_view first, std::string_view second) {
   std::vector<std::string> out;
   for (auto text : {first, second}) {
-    if (!text.empty()) out.emplace_back(text);
+    if (!text.empty())
+      out.emplace_back(text);
   }
   return out;
 }
 
 std::optional<event::CallJoin> read_call_opening(std::string_view reply) {
   auto value = json::parse(reply);
-  if (!value) return std::nullopt;
+  if (!value)
+    return std::nullopt;
   const auto* address = member(*value, "url");
-  if (!address || !address->as_string()) return std::nullopt;
+  if (!address || !address->as_string())
+    return std::nullopt;
   return call_joined_event(*value, *address->as_string());
 }
 

@@ -47,7 +47,10 @@ struct Colleague {
 namespace zel_model::net::cmd {
 
 // Runs kind 100 or a kind from 137 to 170; any other kind is a routing fault.
-Outcome run_rest(const NetContext& context, std::string_view base, std::string_view who, NetCommand command,
+Outcome run_rest(const NetContext& context,
+                 std::string_view base,
+                 std::string_view who,
+                 NetCommand command,
                  WorkerState& state);
 
 // The string elements of a JSON array, in order; other elements are skipped.

@@ -18,9 +18,9 @@ constexpr auto kLongConnection = std::chrono::seconds(30);
 
 // What differs between the live socket and the files-event socket.
 struct Flavour {
-  std::string url;        // the socket address
-  std::string auth_url;   // what the access layer signs: the http(s) form
-  std::string audience;   // "zel" or "files"
+  std::string url;       // the socket address
+  std::string auth_url;  // what the access layer signs: the http(s) form
+  std::string audience;  // "zel" or "files"
   std::optional<std::string> (core_client::access::Access::*token)() const;
   std::optional<std::string> (core_client::access::Access::*renew)(std::optional<std::string>&) const;
   bool (*forward)(SocketNote, const EventSender&);
@@ -28,11 +28,13 @@ struct Flavour {
 };
 
 transfer::SocketHeaders handshake_headers(const std::optional<core_client::access::Access>& access,
-                                          const std::optional<std::string>& token, const std::string& auth_url) {
+                                          const std::optional<std::string>& token,
+                                          const std::string& auth_url) {
   transfer::SocketHeaders headers;
   const auto& identity = transfer::client_identification();
   // A header the connection cannot carry is left out rather than failing it.
-  if (core_client::http::valid_header_value(identity)) headers.emplace_back("x-core-client", identity);
+  if (core_client::http::valid_header_value(identity))
+    headers.emplace_back("x-core-client", identity);
   if (access && token) {
     if (auto credentials = core_client::access::authorize(*access, "GET", auth_url)) {
       headers.emplace_back("authorization", std::move(credentials->first));
@@ -43,12 +45,17 @@ transfer::SocketHeaders handshake_headers(const std::optional<core_client::acces
 }
 
 void end_session(const std::optional<core_client::access::Access>& access) {
-  if (access) access->ended_flag()->store(true);
+  if (access)
+    access->ended_flag()->store(true);
 }
 
 // Reads until the connection is lost; false when the thread must end (the UI is gone).
-bool read_until_lost(WebSocket& socket, const Flavour& flavour, const std::optional<core_client::access::Access>& access,
-                     std::optional<std::string> last_token, FrameReceiver* frames, const EventSender& events) {
+bool read_until_lost(WebSocket& socket,
+                     const Flavour& flavour,
+                     const std::optional<core_client::access::Access>& access,
+                     std::optional<std::string> last_token,
+                     FrameReceiver* frames,
+                     const EventSender& events) {
   auto last_check = Clock::now();
   for (;;) {
     if (stopping()) {
@@ -69,18 +76,23 @@ bool read_until_lost(WebSocket& socket, const Flavour& flavour, const std::optio
 
     if (access && Clock::now() - last_check >= kRenewEvery) {
       last_check = Clock::now();
-      if (auto frame = ((*access).*flavour.renew)(last_token)) lost = !socket.send(*frame);
+      if (auto frame = ((*access).*flavour.renew)(last_token))
+        lost = !socket.send(*frame);
     }
     if (frames) {
       while (auto frame = frames->try_recv()) {
-        if (!socket.send(*frame)) return true;
+        if (!socket.send(*frame))
+          return true;
       }
     }
-    if (lost) return true;
+    if (lost)
+      return true;
   }
 }
 
-void run_socket(Flavour flavour, std::optional<core_client::access::Access> access, FrameReceiver* frames,
+void run_socket(Flavour flavour,
+                std::optional<core_client::access::Access> access,
+                FrameReceiver* frames,
                 EventSender events) {
   ReconnectSchedule schedule;
   // False when the engine stopped during the wait.
@@ -89,32 +101,43 @@ void run_socket(Flavour flavour, std::optional<core_client::access::Access> acce
     return !pause_for(schedule.next());
   };
   for (;;) {
-    if (stopping()) return;
+    if (stopping())
+      return;
     if (access && access->ended()) {
       flavour.forward(SessionEnded{}, events);
       return;
     }
     std::optional<std::string> token;
-    if (access) token = ((*access).*flavour.token)();
-    auto connected = WebSocket::connect(flavour.url, handshake_headers(access, token, flavour.auth_url), kReadTimeout);
+    if (access)
+      token = ((*access).*flavour.token)();
+    auto connected =
+        WebSocket::connect(flavour.url, handshake_headers(access, token, flavour.auth_url), kReadTimeout);
 
     if (connected) {
       const auto since = Clock::now();
-      if (!flavour.forward(Connected{true}, events)) return;
-      if (!read_until_lost(*connected, flavour, access, token, frames, events)) return;
-      if (!flavour.forward(Connected{false}, events)) return;
-      if (Clock::now() - since >= kLongConnection) schedule.reset();
-      if (!wait()) return;
+      if (!flavour.forward(Connected{true}, events))
+        return;
+      if (!read_until_lost(*connected, flavour, access, token, frames, events))
+        return;
+      if (!flavour.forward(Connected{false}, events))
+        return;
+      if (Clock::now() - since >= kLongConnection)
+        schedule.reset();
+      if (!wait())
+        return;
       continue;
     }
 
     if (auto* unbuildable = std::get_if<transfer::SocketUnbuildable>(&connected.error())) {
-      if (flavour.report_unbuildable) events.send(event::Failed{unbuildable->text});
+      if (flavour.report_unbuildable)
+        events.send(event::Failed{unbuildable->text});
       return;
     }
-    if (!flavour.forward(Connected{false}, events)) return;
+    if (!flavour.forward(Connected{false}, events))
+      return;
     if (std::holds_alternative<transfer::SocketFailed>(connected.error())) {
-      if (!wait()) return;
+      if (!wait())
+        return;
       continue;
     }
     // Refused: a fresh token gets one immediate retry; a second refusal ends the session.
@@ -124,16 +147,20 @@ void run_socket(Flavour flavour, std::optional<core_client::access::Access> acce
       return;
     }
     if (!access || !token) {
-      if (!wait()) return;
+      if (!wait())
+        return;
       continue;
     }
-    auto fresh = core_client::access::fresh_token(*access->ended_flag(), access->device(), flavour.audience, *token);
-    if (auto* renewed = std::get_if<core_client::access::Token>(&fresh); renewed && renewed->value != *token) {
+    auto fresh =
+        core_client::access::fresh_token(*access->ended_flag(), access->device(), flavour.audience, *token);
+    if (auto* renewed = std::get_if<core_client::access::Token>(&fresh);
+        renewed && renewed->value != *token) {
       schedule.retried = true;
       continue;
     }
     if (std::holds_alternative<core_client::access::Nothing>(fresh)) {
-      if (!wait()) return;
+      if (!wait())
+        return;
       continue;
     }
     end_session(access);
@@ -159,26 +186,36 @@ std::string live_socket_url(std::string_view base, std::string_view who) {
 }
 
 bool forward_live_note(SocketNote note, const EventSender& events) {
-  if (auto* connected = std::get_if<Connected>(&note)) return events.send(event::Connection{connected->up});
-  if (std::holds_alternative<SessionEnded>(note)) return events.send(event::SessionEnded{});
+  if (auto* connected = std::get_if<Connected>(&note))
+    return events.send(event::Connection{connected->up});
+  if (std::holds_alternative<SessionEnded>(note))
+    return events.send(event::SessionEnded{});
   auto live = zel_model::Live::deserialize(std::get<Text>(note).text);
   // A frame that does not read is dropped without a trace.
-  if (!live) return true;
+  if (!live)
+    return true;
   return events.send(event::Live{std::move(*live)});
 }
 
 bool forward_files_note(SocketNote note, const EventSender& events) {
-  if (std::holds_alternative<Connected>(note)) return true;
-  if (std::holds_alternative<SessionEnded>(note)) return events.send(event::SessionEnded{});
+  if (std::holds_alternative<Connected>(note))
+    return true;
+  if (std::holds_alternative<SessionEnded>(note))
+    return events.send(event::SessionEnded{});
   auto value = json::parse(std::get<Text>(note).text);
-  if (!value) return true;
+  if (!value)
+    return true;
   const auto* kind = value->find("t");
-  if (!kind || !kind->as_string() || *kind->as_string() != "changed") return true;
+  if (!kind || !kind->as_string() || *kind->as_string() != "changed")
+    return true;
   return events.send(event::Live{zel_model::Live{zel_model::live::FilesChanged{}}});
 }
 
-void run_live_socket(std::string base, std::string who, std::optional<core_client::access::Access> access,
-                     FrameReceiver frames, EventSender events) {
+void run_live_socket(std::string base,
+                     std::string who,
+                     std::optional<core_client::access::Access> access,
+                     FrameReceiver frames,
+                     EventSender events) {
   Flavour flavour{live_socket_url(base, who),
                   base + "/ws",
                   "zel",
@@ -189,7 +226,9 @@ void run_live_socket(std::string base, std::string who, std::optional<core_clien
   run_socket(std::move(flavour), std::move(access), &frames, std::move(events));
 }
 
-void run_files_socket(std::string base, std::optional<core_client::access::Access> access, EventSender events) {
+void run_files_socket(std::string base,
+                      std::optional<core_client::access::Access> access,
+                      EventSender events) {
   Flavour flavour{transfer::socket_scheme(base + "/files/events"),
                   base + "/files/events",
                   "files",

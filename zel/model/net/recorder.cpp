@@ -12,7 +12,8 @@ constexpr std::string_view kLog = "zel_model::net::recorder";
 
 bool Recorder::install(Transport transport) {
   std::lock_guard lock(mutex_);
-  if (transport_) return false;
+  if (transport_)
+    return false;
   transport_ = std::move(transport);
   return true;
 }
@@ -32,7 +33,8 @@ void Recorder::refresh() {
   {
     std::lock_guard lock(mutex_);
     const auto now = std::chrono::steady_clock::now();
-    if (!transport_ || (checked_ && now - *checked_ < kRefreshEvery)) return;
+    if (!transport_ || (checked_ && now - *checked_ < kRefreshEvery))
+      return;
     checked_ = now;
     call = transport_;
   }
@@ -47,14 +49,17 @@ void Recorder::refresh() {
 }
 
 void Recorder::report(std::string_view tool, const json::Value& args) {
-  if (!on()) return;
+  if (!on())
+    return;
   auto call = transport();
-  if (!call) return;
+  if (!call)
+    return;
   json::Value step = json::Value::object();
   step["tool"] = tool;
   step["args"] = args;
   if (auto sent = call("POST", "/gobrin/recorder/steps", step); !sent) {
-    core_client::log::event(core_client::log::Level::Warn, kLog, "a step was not reported", {{"error", sent.error()}});
+    core_client::log::event(core_client::log::Level::Warn, kLog, "a step was not reported",
+                            {{"error", sent.error()}});
   }
 }
 

@@ -18,8 +18,10 @@ namespace zel_model::net::recorder {
 
 // One request to the assistant service: method, path (beginning with "/"),
 // optional JSON body; the reply body or a failure text.
-using Transport = std::function<std::expected<std::string, std::string>(
-    std::string_view method, std::string_view path, const std::optional<json::Value>& body)>;
+using Transport =
+    std::function<std::expected<std::string, std::string>(std::string_view method,
+                                                          std::string_view path,
+                                                          const std::optional<json::Value>& body)>;
 
 class Recorder {
  public:

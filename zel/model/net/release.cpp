@@ -21,7 +21,8 @@ Ring& stored() {
 }  // namespace
 
 void set_ring(std::string_view ring) {
-  if (ring != "stable" && ring != "preview") return;
+  if (ring != "stable" && ring != "preview")
+    return;
   std::lock_guard lock(stored().mutex);
   stored().value = std::string(ring);
 }
@@ -37,7 +38,8 @@ namespace zel_model {
 namespace {
 
 std::filesystem::path home_folder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return home;
   return {};
 }
 
@@ -50,7 +52,8 @@ std::filesystem::path data_dir(std::string_view product) {
 
 std::filesystem::path product_data_dir() {
   const auto update = data_dir("zel");
-  if (update.has_parent_path()) return update.parent_path();
+  if (update.has_parent_path())
+    return update.parent_path();
   return home_folder();
 }
 

@@ -31,14 +31,21 @@ StopScope::StopScope(std::shared_ptr<StopSignal> signal) : previous_(std::move(t
   thread_signal = std::move(signal);
 }
 
-StopScope::~StopScope() { thread_signal = std::move(previous_); }
+StopScope::~StopScope() {
+  thread_signal = std::move(previous_);
+}
 
-const std::shared_ptr<StopSignal>& current_stop() { return thread_signal; }
+const std::shared_ptr<StopSignal>& current_stop() {
+  return thread_signal;
+}
 
-bool stopping() { return thread_signal && thread_signal->stopped(); }
+bool stopping() {
+  return thread_signal && thread_signal->stopped();
+}
 
 bool pause_for(std::chrono::nanoseconds duration) {
-  if (thread_signal) return thread_signal->wait_for(duration);
+  if (thread_signal)
+    return thread_signal->wait_for(duration);
   std::this_thread::sleep_for(duration);
   return false;
 }

@@ -36,7 +36,8 @@ struct Begun {
 class BlockSink {
  public:
   virtual ~BlockSink() = default;
-  virtual std::expected<Begun, std::string> begin(std::string_view document, std::span<const Block> blocks) = 0;
+  virtual std::expected<Begun, std::string> begin(std::string_view document,
+                                                  std::span<const Block> blocks) = 0;
   virtual std::expected<void, std::string> send(std::string_view upload, std::string_view bytes) = 0;
   virtual std::expected<std::int64_t, std::string> commit(std::string_view upload) = 0;
 };
@@ -59,8 +60,10 @@ using Progress = std::function<void(std::uint64_t sent, std::uint64_t size)>;
 // again block by block, checking that every block is what the first reading
 // found and sending each missing hash once, then commits. Gives the commit's
 // sequence number.
-std::expected<std::int64_t, Failure> upload_document(BlockSink& sink, std::string_view document,
-                                                     const std::filesystem::path& path, const Progress& progress);
+std::expected<std::int64_t, Failure> upload_document(BlockSink& sink,
+                                                     std::string_view document,
+                                                     const std::filesystem::path& path,
+                                                     const Progress& progress);
 
 // The length of the first block of `data`, which holds at least one largest
 // block or else the rest of the file.

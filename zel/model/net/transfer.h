@@ -69,15 +69,19 @@ std::string failure_text(const core_client::http::Error& error);
 bool refused_token();
 void clear_refused_token();
 
-std::expected<std::string, std::string> post_json(const NetContext& context, std::string url,
+std::expected<std::string, std::string> post_json(const NetContext& context,
+                                                  std::string url,
                                                   const json::Value& body);
-core_client::files::PolicyReply post_json_policy(const NetContext& context, std::string url, const json::Value& body);
+core_client::files::PolicyReply post_json_policy(const NetContext& context,
+                                                 std::string url,
+                                                 const json::Value& body);
 
 // A reply text read whole as T; the failure is "nečitelná odpověď: {e}".
 template <class T>
 std::expected<T, std::string> read_reply(std::string_view text) {
   auto read = json::read<T>(text);
-  if (!read) return std::unexpected(core_client::files::unreadable_reply(read.error().text()));
+  if (!read)
+    return std::unexpected(core_client::files::unreadable_reply(read.error().text()));
   return std::move(*read);
 }
 
@@ -86,13 +90,16 @@ std::expected<Response, std::string> get_me(const NetContext& context, std::stri
 // The recorder's transport on the engine's agent: the first call installs it
 // for the process, later ones leave it as it is.
 void install_recorder_transport(std::shared_ptr<core_client::http::Client> agent,
-                                std::optional<core_client::access::Access> access, std::string base);
+                                std::optional<core_client::access::Access> access,
+                                std::string base);
 // One request to "{base}{path}" with the engine's headers; any method but "GET"
 // carries the JSON body (null when none is given). The reply body (at most
 // 10 MiB) of a 2xx reply; otherwise "status {}", the transport's failure text,
 // or an empty text, without sending, once the session has ended.
-std::expected<std::string, std::string> recorder_call(const NetContext& context, std::string_view method,
-                                                      std::string_view path, const std::optional<json::Value>& body);
+std::expected<std::string, std::string> recorder_call(const NetContext& context,
+                                                      std::string_view method,
+                                                      std::string_view path,
+                                                      const std::optional<json::Value>& body);
 
 // A step for the assistant's recorder, sent on a thread of its own; dropped
 // while the recorder has no transport or is off.

@@ -15,11 +15,11 @@
 
 namespace zel_model::net::transfer {
 
-struct SocketRefused {};           // the handshake got the status 401
-struct SocketFailed {              // any other connection, TLS, handshake or HTTP failure
+struct SocketRefused {};  // the handshake got the status 401
+struct SocketFailed {     // any other connection, TLS, handshake or HTTP failure
   std::string text;
 };
-struct SocketUnbuildable {         // the handshake request could not be built (a bad address)
+struct SocketUnbuildable {  // the handshake request could not be built (a bad address)
   std::string text;
 };
 using SocketFailure = std::variant<SocketRefused, SocketFailed, SocketUnbuildable>;
@@ -35,8 +35,11 @@ struct Broken {      // any other read failure: the connection is lost
   std::string text;
 };
 }  // namespace socket_read
-using SocketRead = std::variant<socket_read::Text, socket_read::Closed, socket_read::TimedOut,
-                                socket_read::Ignored, socket_read::Broken>;
+using SocketRead = std::variant<socket_read::Text,
+                                socket_read::Closed,
+                                socket_read::TimedOut,
+                                socket_read::Ignored,
+                                socket_read::Broken>;
 
 using SocketHeaders = std::vector<std::pair<std::string, std::string>>;
 
@@ -44,7 +47,8 @@ class WebSocket {
  public:
   // Connects to a "ws://" or "wss://" address and shakes hands with the given
   // extra headers; later reads wait at most `read_timeout`.
-  static std::expected<WebSocket, SocketFailure> connect(std::string_view url, const SocketHeaders& headers,
+  static std::expected<WebSocket, SocketFailure> connect(std::string_view url,
+                                                         const SocketHeaders& headers,
                                                          std::chrono::milliseconds read_timeout);
 
   WebSocket(WebSocket&&) noexcept;

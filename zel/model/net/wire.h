@@ -14,7 +14,10 @@ namespace zel_model::net::wire {
 // place: the entry of `emoji` (matched byte for byte) counts up or down, lists
 // or drops the reactor (by id), follows `is_me` for `mine`, and goes away when
 // its count reaches 0. A removal for an emoji without an entry changes nothing.
-void apply_reaction(std::vector<zel_model::Reaction>& reactions, std::string_view emoji, bool added, bool is_me,
+void apply_reaction(std::vector<zel_model::Reaction>& reactions,
+                    std::string_view emoji,
+                    bool added,
+                    bool is_me,
                     const zel_model::Who& reactor);
 
 }  // namespace zel_model::net::wire

@@ -105,7 +105,8 @@ void set_app_identity(const AppIdentity& identity) {
     return;
   // Not found is the only answer that lets the entry be written: present or unreadable, it is left alone.
   std::error_code ec;
-  if (std::filesystem::symlink_status(*shortcut, ec).type() != std::filesystem::file_type::not_found) return;
+  if (std::filesystem::symlink_status(*shortcut, ec).type() != std::filesystem::file_type::not_found)
+    return;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec)
     return;

@@ -64,7 +64,9 @@ TEST_F(ExecutorCases, DownloadsGoToFreeNamesInTheDownloadsFolder) {
   // A name cannot lead out of the downloads folder.
   EXPECT_EQ(describe(run(c::SaveFile{5, "../b.txt"})), "FileSaved");
   EXPECT_FALSE(std::filesystem::exists(folder / "b.txt"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(context.downloads), std::filesystem::directory_iterator()), 3);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(context.downloads),
+                          std::filesystem::directory_iterator()),
+            3);
   service.reply("GET", "/api/files/6", Response::text("gone", 404));
   EXPECT_EQ(describe(run(c::OpenFile{6, "c.txt"})), "failure: gone");
 }
@@ -85,7 +87,9 @@ TEST_F(ExecutorCases, PicturesAreFetchedWhateverTheStatus) {
   EXPECT_EQ(describe(run(c::FetchPicture{item})), "nothing");
   EXPECT_TRUE(service.requests_to("GET", "/files/libraries/L%201/items/i1").empty());
   // Not a drive item: fetched as it is, and an address elsewhere goes without credentials.
-  EXPECT_EQ(drive::files_item_url(context, service.base(), service.base() + "/api/spaces/x/drive/items/i").value(), std::nullopt);
+  EXPECT_EQ(
+      drive::files_item_url(context, service.base(), service.base() + "/api/spaces/x/drive/items/i").value(),
+      std::nullopt);
   EXPECT_EQ(describe(run(c::FetchPicture{"https://127.0.0.1:1/none"})), "nothing");
 }
 
@@ -100,8 +104,10 @@ TEST_F(ExecutorCases, CrashReportsAreSentOnceAndForgotten) {
   EXPECT_EQ(describe(run(c::SendCrashReport{})), "Notice text=A crash report was sent");
   EXPECT_FALSE(std::filesystem::exists(context.logs / "crash-1.json"));
   const auto sent = service.requests_to("POST", "/api/crashes").back();
-  EXPECT_EQ(sent.body, R"({"kind":"","version":"0.1.139","commit":"c935208","os":"windows 10.0.26100","screen":"","message":"boom",)"
-                       R"("location":"","backtrace":"","log":""})");
+  EXPECT_EQ(
+      sent.body,
+      R"({"kind":"","version":"0.1.139","commit":"c935208","os":"windows 10.0.26100","screen":"","message":"boom",)"
+      R"("location":"","backtrace":"","log":""})");
 }
 
 TEST_F(ExecutorCases, RecorderStepsFollowAcceptedMessages) {
@@ -123,7 +129,8 @@ TEST_F(ExecutorCases, FilesAreSharedIntoTheSpaceThenAttached) {
   std::ofstream(folder / "empty") << "";
   service.reply("POST", "/api/spaces/4/files", Response::json(R"({"id":70})"));
   service.reply("POST", "/api/threads/70/attach", Response::json("{}"));
-  EXPECT_EQ(describe(run(c::ShareFiles{4, "look", {{folder / "a.txt", ""}, {folder / "b.txt", "x"}}}, "a b")), "PostCreated space=4");
+  EXPECT_EQ(describe(run(c::ShareFiles{4, "look", {{folder / "a.txt", ""}, {folder / "b.txt", "x"}}}, "a b")),
+            "PostCreated space=4");
   const auto first = service.requests_to("POST", "/api/spaces/4/files").at(0);
   EXPECT_EQ(first.body, "aaa");
   EXPECT_EQ(first.header("x-zel-who"), "a%20b");
@@ -148,15 +155,19 @@ TEST_F(ExecutorCases, FilesTransportOverTheEngine) {
   EXPECT_EQ(transport.get_bytes(service.base() + "/files/big", 101).value().size(), 101u);
   EXPECT_EQ(transport.get_bytes(service.base() + "/files/big", 100).error(), "server neodpovídá");
   service.reply("POST", "/files/up", Response::json("{}"));
-  ASSERT_TRUE(transport.post_bytes(service.base() + "/files/up", {{"x-zel-who", "w"}, {"x-zel-name", "n"}}, "raw"));
+  ASSERT_TRUE(
+      transport.post_bytes(service.base() + "/files/up", {{"x-zel-who", "w"}, {"x-zel-name", "n"}}, "raw"));
   const auto sent = service.requests_to("POST", "/files/up").at(0);
   std::vector<std::string> names;
   for (const auto& [name, value] : sent.headers)
-    if (name.starts_with("x-") || name == "authorization" || name == "dpop") names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"x-core-client", "authorization", "dpop", "x-zel-who", "x-zel-name"}));
+    if (name.starts_with("x-") || name == "authorization" || name == "dpop")
+      names.push_back(name);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"x-core-client", "authorization", "dpop", "x-zel-who", "x-zel-name"}));
   EXPECT_EQ(service.identity().token_requests("files"), 1);
   // The files client runs on it end to end.
-  service.reply("GET", "/files/libraries/L/trash", Response::json(R"([{"id":"i","folder":false,"name":"n","by":"b"}])"));
+  service.reply("GET", "/files/libraries/L/trash",
+                Response::json(R"([{"id":"i","folder":false,"name":"n","by":"b"}])"));
   auto trash = core_client::files::list_trash(transport, service.base(), "L", "w");
   ASSERT_TRUE(trash) << trash.error();
   EXPECT_EQ(trash->size(), 1u);
@@ -165,7 +176,8 @@ TEST_F(ExecutorCases, FilesTransportOverTheEngine) {
 TEST_F(ExecutorCases, SecretsStayOutOfLogsAndFailureTexts) {
   std::ostringstream log;
   auto previous = spdlog::default_logger();
-  spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(log)));
+  spdlog::set_default_logger(
+      std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(log)));
   std::string texts;
   auto keep = [&](const Outcome& outcome) { texts += describe(outcome) + "\n"; };
   // Rotation, tokens for two audiences, refusals, broken connections and a key that cannot sign.
@@ -190,22 +202,28 @@ TEST_F(ExecutorCases, SecretsStayOutOfLogsAndFailureTexts) {
   EXPECT_FALSE(core_client::device::request_device_token(*device, "zel", true));
   spdlog::set_default_logger(previous);
 
-  std::vector<std::string> secrets = {"refresh-1", service.identity().refresh_of(session).value_or("refresh-1")};
-  for (const auto& [audience, token] : device->tokens) secrets.push_back(token.token);
+  std::vector<std::string> secrets = {"refresh-1",
+                                      service.identity().refresh_of(session).value_or("refresh-1")};
+  for (const auto& [audience, token] : device->tokens)
+    secrets.push_back(token.token);
   for (const auto& request : service.requests()) {
-    if (auto authorization = request.header("authorization")) secrets.emplace_back(authorization->substr(5));
-    if (auto proof = request.header("dpop")) secrets.emplace_back(*proof);
+    if (auto authorization = request.header("authorization"))
+      secrets.emplace_back(authorization->substr(5));
+    if (auto proof = request.header("dpop"))
+      secrets.emplace_back(*proof);
   }
   const auto pem = base::read_file(folder / "keys" / "software" / "core-suite-device-key.pem").value();
   std::istringstream lines(pem);
   for (std::string line; std::getline(lines, line);)
-    if (!line.starts_with("-----")) secrets.push_back(line);
+    if (!line.starts_with("-----"))
+      secrets.push_back(line);
   ASSERT_GT(secrets.size(), 4u);
   const std::string logged = log.str();
   EXPECT_NE(logged.find("request refused"), std::string::npos) << logged;
   EXPECT_NE(logged.find("request failed"), std::string::npos) << logged;
   for (const auto& secret : secrets) {
-    if (secret.size() < 8) continue;
+    if (secret.size() < 8)
+      continue;
     EXPECT_EQ(logged.find(secret), std::string::npos) << "logged: " << secret;
     EXPECT_EQ(texts.find(secret), std::string::npos) << "in a text: " << secret;
   }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <dirent.h>
-#include <functional>
+#include <atomic>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -18,9 +18,9 @@ namespace {
 
 namespace ev = zel_model::net::event;
 namespace cmd = zel_model::net::command;
-using zel_model::net::NetEvent;
 using test_service::Auth;
 using test_service::Response;
+using zel_model::net::NetEvent;
 
 constexpr auto kPatience = std::chrono::seconds(30);
 
@@ -30,7 +30,8 @@ std::vector<std::string> block_hashes(const std::filesystem::path& file) {
   std::vector<std::string> hashes;
   zel_model::net::sync::BlockReader reader(file);
   while (auto block = reader.next()) {
-    if (block->empty()) break;
+    if (block->empty())
+      break;
     hashes.push_back(zel_model::net::sync::sha256_hex(*block));
   }
   return hashes;
@@ -41,13 +42,16 @@ std::vector<std::string> block_hashes(const std::filesystem::path& file) {
 int engine_threads() {
   int count = 0;
   DIR* tasks = ::opendir("/proc/self/task");
-  if (!tasks) return -1;
+  if (!tasks)
+    return -1;
   while (const dirent* task = ::readdir(tasks)) {
-    if (task->d_name[0] == '.') continue;
+    if (task->d_name[0] == '.')
+      continue;
     std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
     std::string name;
     std::getline(comm, name);
-    if (name == "zel-http" || name == "zel-ws" || name == "zel-files-ws") ++count;
+    if (name == "zel-http" || name == "zel-ws" || name == "zel-files-ws")
+      ++count;
   }
   ::closedir(tasks);
   return count;
@@ -80,8 +84,10 @@ class Engine : public identity_test::SignedIn {
     auto until = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < until) {
       auto event = net.events->recv_for(std::chrono::milliseconds(200));
-      if (!event) continue;
-      if (auto* wanted = std::get_if<T>(&*event)) return std::move(*wanted);
+      if (!event)
+        continue;
+      if (auto* wanted = std::get_if<T>(&*event))
+        return std::move(*wanted);
       seen.push_back(std::move(*event));
     }
     return std::nullopt;
@@ -92,9 +98,10 @@ class Engine : public identity_test::SignedIn {
     auto until = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < until) {
       auto event = net.events->recv_for(std::chrono::milliseconds(200));
-      if (!event) continue;
-      if (std::holds_alternative<ev::Connection>(*event) || std::holds_alternative<ev::SendProgress>(*event) ||
-          std::holds_alternative<ev::Live>(*event)) {
+      if (!event)
+        continue;
+      if (std::holds_alternative<ev::Connection>(*event) ||
+          std::holds_alternative<ev::SendProgress>(*event) || std::holds_alternative<ev::Live>(*event)) {
         seen.push_back(std::move(*event));
         continue;
       }
@@ -120,8 +127,10 @@ class Engine : public identity_test::SignedIn {
     // Every engine thread is joined here, before the service and the device folder go.
     zel_model::net::socket::stop(net);
     for (const auto& event : seen) {
-      if (auto* failed = std::get_if<ev::Failed>(&event)) ADD_FAILURE() << "failed: " << failed->text;
-      if (auto* failed = std::get_if<ev::LoadFailed>(&event)) ADD_FAILURE() << "load failed: " << failed->text;
+      if (auto* failed = std::get_if<ev::Failed>(&event))
+        ADD_FAILURE() << "failed: " << failed->text;
+      if (auto* failed = std::get_if<ev::LoadFailed>(&event))
+        ADD_FAILURE() << "load failed: " << failed->text;
     }
     SignedIn::TearDown();
   }
@@ -145,7 +154,8 @@ TEST_F(Engine, AMessageSendBecomesItsReplyEvent) {
   ASSERT_EQ(requests.size(), 1u);
   const auto& headers = requests[0].headers;
   auto at = [&](std::string_view name) {
-    return std::find_if(headers.begin(), headers.end(), [&](const auto& h) { return h.first == name; }) - headers.begin();
+    return std::find_if(headers.begin(), headers.end(), [&](const auto& h) { return h.first == name; }) -
+           headers.begin();
   };
   EXPECT_LT(at("x-core-client"), at("authorization"));
   EXPECT_LT(at("authorization"), at("dpop"));
@@ -192,7 +202,8 @@ TEST_F(Engine, ReconnectsAfterADropAndLosesNothingQueued) {
   ASSERT_TRUE(up);
   EXPECT_TRUE(up->up);
   ASSERT_TRUE(service.sockets().wait_frames("/ws", 2));
-  EXPECT_EQ(service.sockets().frames("/ws"), (std::vector<std::string>{R"({"t":"idle"})", R"({"t":"typing","thread":5})"}));
+  EXPECT_EQ(service.sockets().frames("/ws"),
+            (std::vector<std::string>{R"({"t":"idle"})", R"({"t":"typing","thread":5})"}));
   EXPECT_EQ(service.sockets().accepted("/ws"), 2);
 }
 
@@ -206,7 +217,8 @@ TEST_F(Engine, CommandsRunInOrderOneAtATime) {
     --running;
     return Response::json("[]");
   });
-  for (std::int64_t id = 1; id <= 5; ++id) zel_model::net::send_command(net, cmd::LoadMessageHistory{.message = id});
+  for (std::int64_t id = 1; id <= 5; ++id)
+    zel_model::net::send_command(net, cmd::LoadMessageHistory{.message = id});
   std::vector<std::int64_t> order;
   for (int i = 0; i < 10; ++i) {
     auto result = next_result();
@@ -226,7 +238,8 @@ TEST_F(Engine, CommandsRunInOrderOneAtATime) {
   EXPECT_EQ(most.load(), 1);
   std::vector<std::string> paths;
   for (const auto& request : service.requests()) {
-    if (request.path.starts_with("/api/messages/")) paths.push_back(request.path);
+    if (request.path.starts_with("/api/messages/"))
+      paths.push_back(request.path);
   }
   EXPECT_EQ(paths, (std::vector<std::string>{"/api/messages/1/history", "/api/messages/2/history",
                                              "/api/messages/3/history", "/api/messages/4/history",
@@ -245,7 +258,8 @@ TEST_F(Engine, ASecondUploadOfTheSameFileSendsNoBlockTwice) {
   }
   auto hashes = block_hashes(file);
   ASSERT_GT(hashes.size(), 2u);
-  for (const auto& hash : hashes) EXPECT_EQ(transfers->sends_of(hash), 1) << hash;
+  for (const auto& hash : hashes)
+    EXPECT_EQ(transfers->sends_of(hash), 1) << hash;
   auto done = transfers->done();
   ASSERT_EQ(done.size(), 2u);
   EXPECT_EQ(done[0].path, "api/threads/5/attach");
@@ -254,7 +268,8 @@ TEST_F(Engine, ASecondUploadOfTheSameFileSendsNoBlockTwice) {
   // The second send's progress starts full: the server had every block.
   std::vector<ev::SendProgress> progress;
   for (auto& event : seen) {
-    if (auto* p = std::get_if<ev::SendProgress>(&event)) progress.push_back(*p);
+    if (auto* p = std::get_if<ev::SendProgress>(&event))
+      progress.push_back(*p);
   }
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back().sent, content.size());
@@ -273,13 +288,16 @@ TEST_F(Engine, AnUploadBrokenByFailuresResumesByteIdentical) {
   auto ended = next<ev::SendEnded>();
   ASSERT_TRUE(ended);
   EXPECT_EQ(transfers->document("item-1"), content);
-  for (const auto& hash : block_hashes(file)) EXPECT_EQ(transfers->sends_of(hash), 1) << hash;
+  for (const auto& hash : block_hashes(file))
+    EXPECT_EQ(transfers->sends_of(hash), 1) << hash;
 
   std::vector<std::string> statuses;
   for (auto& event : seen) {
-    if (auto* p = std::get_if<ev::SendProgress>(&event); p && p->status) statuses.push_back(*p->status);
+    if (auto* p = std::get_if<ev::SendProgress>(&event); p && p->status)
+      statuses.push_back(*p->status);
   }
-  EXPECT_EQ(statuses, (std::vector<std::string>{"spojení vypadlo, znovu za 1 s", "spojení vypadlo, znovu za 2 s"}));
+  EXPECT_EQ(statuses,
+            (std::vector<std::string>{"spojení vypadlo, znovu za 1 s", "spojení vypadlo, znovu za 2 s"}));
   EXPECT_EQ(service.requests_to("POST", test_service::Transfers::commit_path("lib-1", 2)).size(), 1u);
 }
 
@@ -320,9 +338,12 @@ TEST_F(Engine, ADownloadThatBreaksOffLeavesNoFile) {
 
 TEST_F(Engine, AFileNameFromTheServerStaysInTheDownloadsFolder) {
   transfers->file(7, "x");
-  for (auto [name, kept] : std::vector<std::pair<std::string, std::string>>{
-           {"../../escape.txt", "escape.txt"}, {"/etc/passwd", "passwd"}, {"..", "soubor"},
-           {"a\\..\\..\\b.txt", "b.txt"}, {"sub/", "soubor (2)"}}) {
+  for (auto [name, kept] :
+       std::vector<std::pair<std::string, std::string>>{{"../../escape.txt", "escape.txt"},
+                                                        {"/etc/passwd", "passwd"},
+                                                        {"..", "soubor"},
+                                                        {"a\\..\\..\\b.txt", "b.txt"},
+                                                        {"sub/", "soubor (2)"}}) {
     SCOPED_TRACE(name);
     zel_model::net::send_command(net, cmd::SaveFile{.file = 7, .name = name});
     auto saved = next<ev::FileSaved>();
@@ -347,17 +368,20 @@ TEST_F(Engine, StoppingJoinsEveryThreadEvenDuringARetryWait) {
   service.fault("POST", test_service::Transfers::begin_path("lib-1"), {.status = 503, .times = -1});
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
-    if (&way != &ways[0]) start_engine();
+    if (&way != &ways[0])
+      start_engine();
     wait_live_up();
     ASSERT_TRUE(service.sockets().wait_open("/files/events", 1));
     // A send that sits in the wait between two tries.
     zel_model::net::send_command(net, cmd::AttachFile{.thread = 5, .file = {file, ""}});
     auto waiting = next<ev::SendProgress>();
-    while (waiting && !waiting->status) waiting = next<ev::SendProgress>();
+    while (waiting && !waiting->status)
+      waiting = next<ev::SendProgress>();
     ASSERT_TRUE(waiting);
     EXPECT_GE(engine_threads(), 4);
     auto copy = net;  // another holder: an explicit stop ends the engine all the same
-    if (std::string_view(way.name) != "stop") copy = {};
+    if (std::string_view(way.name) != "stop")
+      copy = {};
     way.end(net);
     EXPECT_EQ(engine_threads(), 0);
     seen.clear();

@@ -110,7 +110,8 @@ TEST_F(Game, TheEndIsReportedAndAnyReplyDropped) {
 
   // On its own thread: the caller does not wait for it.
   zel_model::net::start_game_end({access, 44});
-  for (int i = 0; i < 300 && games->ended().size() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (int i = 0; i < 300 && games->ended().size() < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(games->ended(), (std::vector<std::uint64_t>{42, 44}));
 }
 

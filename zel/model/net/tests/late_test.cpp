@@ -38,8 +38,10 @@ class Late : public ::testing::Test {
 };
 
 std::string name_of(const Outcome& outcome) {
-  if (std::holds_alternative<std::monostate>(outcome)) return "nothing";
-  if (auto* failure = std::get_if<zel_model::net::Failure>(&outcome)) return "failure: " + failure->text;
+  if (std::holds_alternative<std::monostate>(outcome))
+    return "nothing";
+  if (auto* failure = std::get_if<zel_model::net::Failure>(&outcome))
+    return "failure: " + failure->text;
   return std::string(zel_model::net::event_name(std::get<zel_model::net::NetEvent>(outcome)));
 }
 
@@ -54,7 +56,8 @@ TEST_F(Late, EachKindSendsItsRequestAndAnswersWithItsEvent) {
   };
   const Row rows[] = {
       {c::SetQuietHours{}, "{}", "POST", "/api/quiet", R"({"from":null,"to":null})", "Done"},
-      {c::SetQuietHours{zel_model::net::Period{1, -2}}, "{}", "POST", "/api/quiet", R"({"from":1,"to":-2})", "Done"},
+      {c::SetQuietHours{zel_model::net::Period{1, -2}}, "{}", "POST", "/api/quiet", R"({"from":1,"to":-2})",
+       "Done"},
       {c::LinkFile{-3}, R"({"x":1})", "POST", "/api/files/-3/link", "{}", "FileLink"},
       {c::ReadDomain{4}, "{}", "POST", "/api/domains/4/read-all", "{}", "Done"},
       {c::MarkActivityRead{}, "{}", "POST", "/api/activity/read", R"({"all":true})", "nothing"},
@@ -64,9 +67,10 @@ TEST_F(Late, EachKindSendsItsRequestAndAnswersWithItsEvent) {
       {c::LoadCalls{"missed"}, "[]", "GET", "/api/calls?filter=missed", "", "CallHistory"},
       {c::PinSpace{-7, true}, "{}", "POST", "/api/spaces/-7/pin", R"({"on":true})", "Done"},
       {c::HideSpace{7, false}, "{}", "POST", "/api/spaces/7/hide", R"({"on":false})", "Done"},
-      {c::CallSpace{3, "audio"}, R"({"url":"https://c"})", "POST", "/api/spaces/3/call", R"({"kind":"audio"})",
-       "CallJoin"},
-      {c::CallSpace{3, "audio"}, R"({"no":"url"})", "POST", "/api/spaces/3/call", R"({"kind":"audio"})", "nothing"},
+      {c::CallSpace{3, "audio"}, R"({"url":"https://c"})", "POST", "/api/spaces/3/call",
+       R"({"kind":"audio"})", "CallJoin"},
+      {c::CallSpace{3, "audio"}, R"({"no":"url"})", "POST", "/api/spaces/3/call", R"({"kind":"audio"})",
+       "nothing"},
       {c::CallSpace{3, "audio"}, "not json", "POST", "/api/spaces/3/call", R"({"kind":"audio"})",
        "failure: nečitelná odpověď: expected ident at line 1 column 2"},
       {c::SetCallPresence{4, false}, "{}", "POST", "/api/calls/4/presence", R"({"here":false})", "nothing"},
@@ -90,7 +94,8 @@ TEST_F(Late, EachKindSendsItsRequestAndAnswersWithItsEvent) {
       {c::SetClockOffset{-60}, "{}", "POST", "/api/clock", R"({"offset":-60})", "nothing"},
       {c::LoadMessageHistory{12}, "[]", "GET", "/api/messages/12/history", "", "MessageHistory"},
       {c::LoadMeetings{}, "[]", "GET", "/api/meetings", "", "Meetings"},
-      {c::LoadFreeBusy{{5, -2, 40}, 1, 2}, "[]", "GET", "/api/freebusy?people=5,-2,40&from=1&to=2", "", "FreeBusy"},
+      {c::LoadFreeBusy{{5, -2, 40}, 1, 2}, "[]", "GET", "/api/freebusy?people=5,-2,40&from=1&to=2", "",
+       "FreeBusy"},
       {c::LoadFreeBusy{{}, 1, 2}, "[]", "GET", "/api/freebusy?people=&from=1&to=2", "", "FreeBusy"},
       {c::CreateMeeting{*json::parse(R"({"b":1,"a":2})")}, "{}", "POST", "/api/meetings", R"({"b":1,"a":2})",
        "MeetingsChanged"},
@@ -98,7 +103,8 @@ TEST_F(Late, EachKindSendsItsRequestAndAnswersWithItsEvent) {
        "MeetingsChanged"},
       {c::AnswerMeeting{8, "accepted", std::nullopt}, "{}", "POST", "/api/meetings/8/answer",
        R"({"answer":"accepted","occurrence":null})", "MeetingsChanged"},
-      {c::CancelMeeting{8, 3}, "{}", "POST", "/api/meetings/8/cancel", R"({"occurrence":3})", "MeetingsChanged"},
+      {c::CancelMeeting{8, 3}, "{}", "POST", "/api/meetings/8/cancel", R"({"occurrence":3})",
+       "MeetingsChanged"},
       {c::JoinMeeting{8}, "not json", "POST", "/api/meetings/8/join", "{}", "nothing"},
       {c::CallPerson{2, 3, "video"}, R"({"space":"x"})", "POST", "/api/direct", R"({"with":2,"domain":3})",
        "failure: chat se nepodařilo otevřít"},
@@ -138,7 +144,8 @@ TEST_F(Late, BookingKindsKeepTheListThatReads) {
   auto outcome = run(c::LoadBookingKinds{});
   auto* kinds = std::get_if<ev::BookingKinds>(&std::get<zel_model::net::NetEvent>(outcome));
   ASSERT_TRUE(kinds);
-  EXPECT_EQ(json::write(kinds->kinds), R"([{"slug":"a","name":"A","minutes":30},{"slug":"b","name":"B","minutes":60}])");
+  EXPECT_EQ(json::write(kinds->kinds),
+            R"([{"slug":"a","name":"A","minutes":30},{"slug":"b","name":"B","minutes":60}])");
   EXPECT_EQ(json::write(kinds->colleagues), "[]");
 
   reply = R"({"kinds":[{"slug":"a","name":"A","minutes":90.0}],"staff":[{"id":1,"name":"E"}]})";
@@ -158,11 +165,14 @@ TEST(JsonTexts, KeepsOnlyTheTexts) {
 }
 
 TEST_F(Late, LibrariesResolveOncePerScope) {
-  service.route("GET", "/api/spaces/{}/library", Auth::None,
-                [](test_service::Call&) { return Response::json(R"({"library":"lib 12","folder":"root"})"); });
-  service.route("GET", "/files/me", Auth::None, [](test_service::Call&) { return Response::json(R"({"library":"own"})"); });
+  service.route("GET", "/api/spaces/{}/library", Auth::None, [](test_service::Call&) {
+    return Response::json(R"({"library":"lib 12","folder":"root"})");
+  });
+  service.route("GET", "/files/me", Auth::None,
+                [](test_service::Call&) { return Response::json(R"({"library":"own"})"); });
   service.route("GET", "/api/libraries", Auth::None, [](test_service::Call&) {
-    return Response::json(R"({"libraries":[{"space":1,"team":5,"name":"T","private":false,"domain":"d","library":"t5"},
+    return Response::json(
+        R"({"libraries":[{"space":1,"team":5,"name":"T","private":false,"domain":"d","library":"t5"},
                                            {"space":2,"team":5,"name":"U","private":false,"domain":"d","library":"t5b"}]})");
   });
   namespace drive = zel_model::net::drive;

@@ -29,12 +29,15 @@ void install() {
   auto& recorder = zel_model::net::recorder::process();
   recorder.install([](std::string_view method, std::string_view path,
                       const std::optional<json::Value>& body) -> std::expected<std::string, std::string> {
-    if (method == "GET" && path == "/gobrin/recorder") return std::string(R"({"on":true})");
-    if (method != "POST" || path != "/gobrin/recorder/steps" || !body) return std::unexpected(std::string("status 404"));
+    if (method == "GET" && path == "/gobrin/recorder")
+      return std::string(R"({"on":true})");
+    if (method != "POST" || path != "/gobrin/recorder/steps" || !body)
+      return std::unexpected(std::string("status 404"));
     auto& h = hook();
     {
       std::lock_guard lock(h.mutex);
-      if (h.collecting) h.steps.push_back(json::write(*body));
+      if (h.collecting)
+        h.steps.push_back(json::write(*body));
     }
     h.arrived.notify_all();
     return std::string();

@@ -42,8 +42,12 @@ TEST(Recorder, IsOnOnlyWhenTheServiceSaysSo) {
     bool on;
   };
   const Case cases[] = {
-      {R"({"on":true})", true},         {R"({"on":false})", false}, {R"({"on":"yes"})", false},
-      {R"({"off":true})", false},       {"not json", false},        {std::unexpected(std::string("status 500")), false},
+      {R"({"on":true})", true},
+      {R"({"on":false})", false},
+      {R"({"on":"yes"})", false},
+      {R"({"off":true})", false},
+      {"not json", false},
+      {std::unexpected(std::string("status 500")), false},
       {R"({"x":1,"on":true})", true},
   };
   for (const auto& c : cases) {
@@ -74,8 +78,9 @@ TEST(Recorder, StepsGoOutOnlyWhileOn) {
   on.refresh();  // asked again within 5 s: no second request
   yes.answer = std::unexpected(std::string("status 500"));
   on.report("zel_chat", args);  // a failed step is only logged
-  EXPECT_EQ(yes.calls, (std::vector<std::string>{"GET /gobrin/recorder",
-                                                 R"(POST /gobrin/recorder/steps {"tool":"zel_chat","args":{"a":1}})"}));
+  EXPECT_EQ(yes.calls,
+            (std::vector<std::string>{"GET /gobrin/recorder",
+                                      R"(POST /gobrin/recorder/steps {"tool":"zel_chat","args":{"a":1}})"}));
 }
 
 TEST(RecorderSteps, CarryTheirToolAndArgumentsInOrder) {
@@ -84,8 +89,9 @@ TEST(RecorderSteps, CarryTheirToolAndArgumentsInOrder) {
   transfer::report_post_step(-7, "a \"b\"");
   auto got = steps.wait_for(2);
   std::sort(got.begin(), got.end());
-  EXPECT_EQ(got, (std::vector<std::string>{R"({"tool":"zel_chat","args":{"space":"42","text":"…"}})",
-                                           R"({"tool":"zel_post","args":{"thread":"-7","text":"a \"b\""}})"}));
+  EXPECT_EQ(got,
+            (std::vector<std::string>{R"({"tool":"zel_chat","args":{"space":"42","text":"…"}})",
+                                      R"({"tool":"zel_post","args":{"thread":"-7","text":"a \"b\""}})"}));
 }
 
 class RecorderCall : public identity_test::SignedIn {
@@ -114,7 +120,8 @@ TEST_F(RecorderCall, SendsTheEngineHeadersAndJudgesTheStatus) {
       {"POST", std::nullopt, Response::empty(204), "null", std::string()},
       {"POST", step, Response::json("{}"), R"({"tool":"x"})", std::string("{}")},
       {"POST", step, Response::empty(304), R"({"tool":"x"})", std::unexpected(std::string("status 304"))},
-      {"PUT", step, Response::text("nope", 500), R"({"tool":"x"})", std::unexpected(std::string("status 500"))},
+      {"PUT", step, Response::text("nope", 500), R"({"tool":"x"})",
+       std::unexpected(std::string("status 500"))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.reply.status));
@@ -131,7 +138,8 @@ TEST_F(RecorderCall, SendsTheEngineHeadersAndJudgesTheStatus) {
       }
     }
     std::vector<std::string> expected{"x-core-client", "authorization", "dpop"};
-    if (std::string_view(c.method) != "GET") expected.push_back("content-type");
+    if (std::string_view(c.method) != "GET")
+      expected.push_back("content-type");
     EXPECT_EQ(names, expected);
   }
 }

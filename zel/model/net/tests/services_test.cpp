@@ -29,16 +29,44 @@ TEST(Reactions, AChangeFoldsIntoTheList) {
   const Reaction heart{"❤", 2, true, {ema, jan}};
   const Case cases[] = {
       {"a new emoji is appended", {thumbs}, "❤", true, true, ema, {thumbs, {"❤", 1, true, {ema}}}},
-      {"a second reactor is counted and listed", {thumbs}, "👍", true, false, ema, {{"👍", 2, false, {jan, ema}}}},
-      {"a listed reactor is counted, not listed twice", {thumbs}, "👍", true, false, jan, {{"👍", 2, false, {jan}}}},
-      {"an addition by someone else keeps mine", {heart}, "❤", true, false, Who{3, "Iva"},
+      {"a second reactor is counted and listed",
+       {thumbs},
+       "👍",
+       true,
+       false,
+       ema,
+       {{"👍", 2, false, {jan, ema}}}},
+      {"a listed reactor is counted, not listed twice",
+       {thumbs},
+       "👍",
+       true,
+       false,
+       jan,
+       {{"👍", 2, false, {jan}}}},
+      {"an addition by someone else keeps mine",
+       {heart},
+       "❤",
+       true,
+       false,
+       Who{3, "Iva"},
        {{"❤", 3, true, {ema, jan, {3, "Iva"}}}}},
       {"my removal clears mine", {heart}, "❤", false, true, ema, {{"❤", 1, false, {jan}}}},
       {"a removal without an entry changes nothing", {thumbs}, "❤", false, true, ema, {thumbs}},
-      {"the entry goes at 0 even with reactors listed, order kept", {{"👍", 1, false, {jan, ema}}, heart}, "👍",
-       false, false, Who{9, "nikdo"}, {heart}},
+      {"the entry goes at 0 even with reactors listed, order kept",
+       {{"👍", 1, false, {jan, ema}}, heart},
+       "👍",
+       false,
+       false,
+       Who{9, "nikdo"},
+       {heart}},
       {"a count of 0 stays 0 and the entry goes", {{"👍", 0, true, {ema}}}, "👍", false, false, ema, {}},
-      {"emoji match byte for byte", {thumbs}, "👍🏻", true, false, ema, {thumbs, {"👍🏻", 1, false, {ema}}}},
+      {"emoji match byte for byte",
+       {thumbs},
+       "👍🏻",
+       true,
+       false,
+       ema,
+       {thumbs, {"👍🏻", 1, false, {ema}}}},
       {"reactors match by id only", {thumbs}, "👍", false, false, Who{2, "jiné jméno"}, {}},
   };
   for (const auto& c : cases) {
@@ -54,8 +82,9 @@ TEST(UpdateRing, OnlyTheTwoRingsAreKept) {
     const char* given;
     const char* kept;
   };
-  const Step steps[] = {{"preview", "preview"}, {"Stable", "preview"}, {"beta", "preview"}, {" stable", "preview"},
-                        {"stable", "stable"},   {"", "stable"},        {"preview", "preview"}};
+  const Step steps[] = {{"preview", "preview"}, {"Stable", "preview"}, {"beta", "preview"},
+                        {" stable", "preview"}, {"stable", "stable"},  {"", "stable"},
+                        {"preview", "preview"}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.given);
     zel_model::release::set_ring(step.given);
@@ -67,7 +96,8 @@ TEST(UpdateRing, OnlyTheTwoRingsAreKept) {
 class EnvScope {
  public:
   EnvScope(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
+    if (const char* old = std::getenv(name))
+      old_ = old;
     if (value) {
       ::setenv(name, value, 1);
     } else {

@@ -40,15 +40,18 @@ class MemorySink : public BlockSink {
     ++begins;
     document_ = std::string(document);
     listed.assign(blocks.begin(), blocks.end());
-    if (on_begin) on_begin();
+    if (on_begin)
+      on_begin();
     Begun begun{"up-" + std::to_string(begins), {}};
     for (const auto& b : blocks) {
-      if (!store.contains(b.hash)) begun.missing.push_back(b.hash);
+      if (!store.contains(b.hash))
+        begun.missing.push_back(b.hash);
     }
     return begun;
   }
   std::expected<void, std::string> send(std::string_view upload, std::string_view bytes) override {
-    if (fail_send_after >= 0 && sends >= fail_send_after) return std::unexpected(std::string("send refused"));
+    if (fail_send_after >= 0 && sends >= fail_send_after)
+      return std::unexpected(std::string("send refused"));
     ++sends;
     EXPECT_EQ(upload, "up-" + std::to_string(begins));
     std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -57,7 +60,8 @@ class MemorySink : public BlockSink {
   }
   std::expected<std::int64_t, std::string> commit(std::string_view) override {
     std::string whole;
-    for (const auto& b : listed) whole += store.at(b.hash);
+    for (const auto& b : listed)
+      whole += store.at(b.hash);
     documents[document_] = whole;
     return ++seq;
   }
@@ -134,7 +138,8 @@ TEST(UploadDocument, SendsOnlyWhatTheServerLacks) {
   int sends = sink.sends;
   ASSERT_TRUE(upload_document(sink, "doc-2", file, progress));
   EXPECT_EQ(sink.sends, sends);
-  EXPECT_EQ(reports, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{content.size(), content.size()}}));
+  EXPECT_EQ(reports,
+            (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{content.size(), content.size()}}));
   EXPECT_EQ(sink.documents.at("doc-2"), content);
 }
 

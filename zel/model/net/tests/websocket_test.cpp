@@ -18,7 +18,9 @@ constexpr auto kReadTimeout = std::chrono::milliseconds(120);
 // A service whose live socket needs no token, so the client's own side is what is tested.
 std::unique_ptr<Service> open_service(test_service::Tls tls) {
   auto service = std::make_unique<Service>(test_service::Options{.tls = tls});
-  service->route("GET", "/ws", Auth::None, [](test_service::Call&) { return test_service::Response{101, "", {}}; });
+  service->route("GET", "/ws", Auth::None, [](test_service::Call&) {
+    return test_service::Response{101, "", {}};
+  });
   setenv("SSL_CERT_FILE", service->ca().ca_file.c_str(), 1);
   return service;
 }
@@ -26,8 +28,10 @@ std::unique_ptr<Service> open_service(test_service::Tls tls) {
 std::string read_text(WebSocket& socket) {
   for (int i = 0; i < 100; ++i) {
     auto got = socket.read();
-    if (auto* text = std::get_if<socket_read::Text>(&got)) return text->text;
-    if (!std::holds_alternative<socket_read::TimedOut>(got)) return "<lost>";
+    if (auto* text = std::get_if<socket_read::Text>(&got))
+      return text->text;
+    if (!std::holds_alternative<socket_read::TimedOut>(got))
+      return "<lost>";
   }
   return "<nothing>";
 }
@@ -53,11 +57,13 @@ TEST(WebSocket, ExchangesFramesOverTlsAndPlainConnections) {
     ASSERT_TRUE(socket->send(R"({"t":"active"})"));
     ASSERT_TRUE(socket->send(R"({"t":"idle"})"));
     ASSERT_TRUE(service->sockets().wait_frames("/ws", 2));
-    EXPECT_EQ(service->sockets().frames("/ws"), (std::vector<std::string>{R"({"t":"active"})", R"({"t":"idle"})"}));
+    EXPECT_EQ(service->sockets().frames("/ws"),
+              (std::vector<std::string>{R"({"t":"active"})", R"({"t":"idle"})"}));
 
     service->sockets().close("/ws");
     bool saw_close = false;
-    for (int i = 0; i < 100 && !saw_close; ++i) saw_close = std::holds_alternative<socket_read::Closed>(socket->read());
+    for (int i = 0; i < 100 && !saw_close; ++i)
+      saw_close = std::holds_alternative<socket_read::Closed>(socket->read());
     EXPECT_TRUE(saw_close);
     EXPECT_TRUE(service->sockets().wait_open("/ws", 0));
   }
@@ -70,7 +76,8 @@ TEST(WebSocket, ACutConnectionBreaksTheRead) {
   ASSERT_TRUE(service->sockets().wait_open("/ws", 1));
   service->sockets().drop("/ws");
   bool broken = false;
-  for (int i = 0; i < 100 && !broken; ++i) broken = std::holds_alternative<socket_read::Broken>(socket->read());
+  for (int i = 0; i < 100 && !broken; ++i)
+    broken = std::holds_alternative<socket_read::Broken>(socket->read());
   EXPECT_TRUE(broken);
   EXPECT_FALSE(socket->send("x"));
 }

@@ -18,7 +18,8 @@ class Worker : public ::testing::Test {
  protected:
   void SetUp() override {
     for (std::string method : {"GET", "POST", "PUT", "DELETE"}) {
-      service.route(method, "/*", Auth::None, [this](test_service::Call&) { return Response::json(body, status); });
+      service.route(method, "/*", Auth::None,
+                    [this](test_service::Call&) { return Response::json(body, status); });
     }
     context.http = core_client::http::Client::make();
     context.base = service.base();
@@ -30,13 +31,15 @@ class Worker : public ::testing::Test {
     state.emit = [&](NetEvent e) { return sender.send(std::move(e)); };
     EXPECT_TRUE(zel_model::net::transfer::run_net_command(context, "ema", std::move(command), sender, state));
     std::vector<NetEvent> events;
-    while (auto event = receiver.try_recv()) events.push_back(std::move(*event));
+    while (auto event = receiver.try_recv())
+      events.push_back(std::move(*event));
     return events;
   }
 
   static std::vector<std::string> names(const std::vector<NetEvent>& events) {
     std::vector<std::string> out;
-    for (const auto& e : events) out.emplace_back(zel_model::net::event_name(e));
+    for (const auto& e : events)
+      out.emplace_back(zel_model::net::event_name(e));
     return out;
   }
 
