@@ -1,17 +1,8 @@
 #include "lib/ui/app.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "lib/ui/window.h"
 
 namespace ui {
-
-void fatal(std::string_view message) {
-  std::fprintf(stderr, "fatal: %.*s\n", static_cast<int>(message.size()), message.data());
-  std::fflush(stderr);
-  std::abort();
-}
 
 detail::CellBase::~CellBase() {
   if (auto link = app.lock(); link && link->app)

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/base/check.h"
 #include "lib/ui/task.h"
 
 namespace ui {
@@ -41,10 +42,6 @@ inline constexpr std::string_view kAppReleased = "app was released";
 
 template <class T>
 using Expected = std::expected<T, std::string>;
-
-// Stops the program with `message`: programming errors (a re-entrant update, a
-// missing global) are never undefined behaviour.
-[[noreturn]] void fatal(std::string_view message);
 
 using EntityId = std::uint64_t;
 
@@ -143,7 +140,7 @@ class Entity {
   WeakEntity<T> downgrade() const { return WeakEntity<T>(cell_, cell_->id); }
   const T& read(const App& app) const;
   // Runs `f` with exclusive access; effects it raises are delivered after the
-  // outermost update ends. Updating the entity again from inside is fatal.
+  // outermost update ends. Updating the entity again from inside stops the program.
   template <class F>
   auto update(App& app, F&& f) const -> std::invoke_result_t<F, T&, Context<T>&>;
   template <class F>
@@ -224,8 +221,7 @@ class App {
   template <class G>
   const G& global() const {
     auto it = globals_.find(typeid(G));
-    if (it == globals_.end())
-      fatal(std::string("no global of type ") + detail::type_name<G>());
+    BASE_CHECK(it != globals_.end()) << "no global of type " << detail::type_name<G>();
     return *static_cast<const G*>(it->second.get());
   }
   template <class G>
@@ -458,10 +454,9 @@ std::optional<Entity<T>> WeakEntity<T>::upgrade() const {
 
 template <class T>
 const T& Entity<T>::read(const App&) const {
-  if (cell_->leased)
-    fatal(std::string("cannot read ") + cell_->type_name + " while it is being updated");
-  if (!cell_->value)
-    fatal(std::string("cannot read ") + cell_->type_name + " while it is being built");
+  // A re-entrant read or update is a programming error, never undefined behaviour.
+  BASE_CHECK(!cell_->leased) << "cannot read " << cell_->type_name << " while it is being updated";
+  BASE_CHECK(cell_->value) << "cannot read " << cell_->type_name << " while it is being built";
   return *cell_->value;
 }
 
@@ -469,10 +464,8 @@ template <class T>
 template <class F>
 auto Entity<T>::update(App& app, F&& f) const -> std::invoke_result_t<F, T&, Context<T>&> {
   auto cell = cell_;  // keeps the state alive even if `f` drops the last other handle
-  if (cell->leased)
-    fatal(std::string("cannot update ") + cell->type_name + " while it is already being updated");
-  if (!cell->value)
-    fatal(std::string("cannot update ") + cell->type_name + " while it is being built");
+  BASE_CHECK(!cell->leased) << "cannot update " << cell->type_name << " while it is already being updated";
+  BASE_CHECK(cell->value) << "cannot update " << cell->type_name << " while it is being built";
   app.begin_update();
   cell->leased = true;
   struct Release {

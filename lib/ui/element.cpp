@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "lib/base/check.h"
 #include "lib/ui/image.h"
 
 namespace ui {
@@ -11,18 +12,17 @@ namespace ui {
 // ---- AnyElement
 
 void detail::MoveMark::check(std::string_view what) const {
-  if (moved_)
-    fatal(std::string("a ") + std::string(what) +
-          " was used after it had been moved into another element (a setter returns the element to move "
-          "on; keep building the one it was moved into, or start a new one)");
+  BASE_CHECK(!moved_)
+      << "a " << what
+      << " was used after it had been moved into another element (a setter returns the element "
+         "to move on; keep building the one it was moved into, or start a new one)";
 }
 
 AnyElement::AnyElement(std::string s) : e_(std::make_unique<Text>(std::move(s))) {}
 AnyElement::AnyElement(const char* s) : e_(std::make_unique<Text>(s)) {}
 
 LayoutId AnyElement::request_layout(Window& window, App& app) {
-  if (phase_ != Phase::Built)
-    fatal("an element was laid out twice");
+  BASE_CHECK(phase_ == Phase::Built) << "an element was laid out twice";
   phase_ = Phase::LaidOut;
   layout_ = e_->request_layout(window, app);
   return layout_;
@@ -143,8 +143,7 @@ Div&& Div::on_long_press(std::function<void(const LongPressEvent&, Window&, App&
 Div&& Div::key_context(std::string_view context) {
   std::string error;
   handlers().key_context = KeyContext::parse(context, &error);
-  if (!handlers().key_context)
-    fatal(error);
+  BASE_CHECK(handlers().key_context) << error;
   return std::move(*this);
 }
 Div&& Div::on_key_down(std::function<void(const KeyDownEvent&, Window&, App&)> f) {
@@ -439,8 +438,9 @@ Div::ClickFns Div::register_listeners(Window& window) {
                         : !active_.empty()     ? "active"
                         : !h.hover_fns.empty() ? "on_hover"
                                                : "on_drag";
-    fatal(std::string("an element with ") + needs +
-          " needs an element id to keep its pointer state from frame to frame (set one with .id())");
+    BASE_CHECK(false)
+        << "an element with " << needs
+        << " needs an element id to keep its pointer state from frame to frame (set one with .id())";
   }
   auto* st = &window.element_state<InteractState>(window.global_id(), [] { return InteractState{}; });
   // Element state lives until the next frame ends, longer than these listeners.
@@ -558,8 +558,7 @@ void Div::paint(const Bounds& bounds, Window& window, App& app) {
   if (s.cursor && hitbox_.valid)
     window.set_cursor_style(*s.cursor, hitbox_);
   if (handlers_ && handlers_->tooltip && hitbox_.is_hovered(window)) {
-    if (!id_)
-      fatal("an element with a tooltip needs an element id (set with .id())");
+    BASE_CHECK(id_) << "an element with a tooltip needs an element id (set with .id())";
     window.offer_tooltip(window.global_id(), handlers_->tooltip);
   }
   ClickFns clicks = register_listeners(window);

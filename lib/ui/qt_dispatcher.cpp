@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <unordered_map>
 
+#include "lib/base/check.h"
 #include "lib/ui/executor.h"
 
 namespace ui {
@@ -28,7 +29,9 @@ class QtDispatcher final : public Dispatcher {
     QMetaObject::invokeMethod(context.data(), std::move(fn), Qt::QueuedConnection);
   }
 
+  // The timer table has no lock: timers belong to the UI thread.
   std::uint64_t post_after(Duration after, std::function<void()> fn) override {
+    BASE_DCHECK(on_ui_thread()) << "a timer posted from another thread";
     const auto id = next_++;
     auto* timer = new QTimer(context_);
     timer->setSingleShot(true);
@@ -47,6 +50,7 @@ class QtDispatcher final : public Dispatcher {
   }
 
   void cancel_timer(std::uint64_t id) override {
+    BASE_DCHECK(on_ui_thread()) << "a timer cancelled from another thread";
     auto it = timers_.find(id);
     if (it == timers_.end())
       return;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "lib/base/check.h"
 #include "lib/ui/assets.h"
 #include "lib/ui/detail/damage.h"
 #include "lib/ui/detail/painter.h"
@@ -305,8 +306,7 @@ std::uint64_t Window::global_id_of(const ElementId& id) const {
 void* Window::element_state_slot(std::uint64_t global,
                                  std::type_index type,
                                  const std::function<std::shared_ptr<void>()>& make) {
-  if (global == 0)
-    fatal("element state needs an element id");
+  BASE_CHECK(global != 0) << "element state needs an element id";
   const StateKey key{global, type};
   if (auto it = state_.find(key); it != state_.end())
     return it->second.get();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "lib/base/check.h"
 namespace widgets {
 namespace {
 
@@ -73,8 +74,8 @@ void install_bindings(ui::App& app) {
   std::vector<ui::BindingSpec> batch;
   for (const auto& b : table)
     batch.push_back({b.keys, b.action, b.context});
-  if (auto added = app.default_global<ui::Keymap>().add_bindings(batch); !added)
-    ui::fatal(added.error());
+  const auto added = app.default_global<ui::Keymap>().add_bindings(batch);
+  BASE_CHECK(added) << added.error();
 }
 
 }  // namespace widgets

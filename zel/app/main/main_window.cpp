@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/client/access.h"
+#include "lib/base/check.h"
 #include "lib/ui/application.h"
 #include "lib/ui/element.h"
 #include "zel/app/commands/registry.h"
@@ -103,8 +104,8 @@ void open_main_window(::ui::App& app,
     return ui::main_pane(root, window, app);
   });
   (void)app.update_window(handle, [&](::ui::Window& window, ::ui::App& app) {
-    if (auto added = window.keymap().add_bindings(commands::key_bindings()); !added)
-      ::ui::fatal(added.error());
+    const auto added = window.keymap().add_bindings(commands::key_bindings());
+    BASE_CHECK(added) << added.error();
     window.set_rem(app.global<ui::Zoom>().px(14));
     root.update(app, [&](Zel& zel, ::ui::Context<Zel>&) {
       zel.main_window = handle;
