@@ -21,11 +21,9 @@ std::unique_ptr<::ui::Action> make_action() {
   return std::make_unique<A>();
 }
 
-std::optional<std::string> always(const Zel&) {
-  return std::nullopt;
-}
+constexpr Check always = core_ui::command::always<Zel>;
 
-std::optional<std::string> somewhere_to_write(const Zel& zel) {
+std::optional<std::string_view> somewhere_to_write(const Zel& zel, const ::ui::App&) {
   if (!zel.open_thread && zel.place.kind != st::PlaceKind::Space)
     return "nothing to write in is open";
   return std::nullopt;
@@ -202,28 +200,15 @@ const std::vector<Command>& rows() {
   return rows;
 }
 
-const Command* find(std::string_view id) {
-  for (const auto& row : rows()) {
-    if (row.id == id)
-      return &row;
-  }
-  return nullptr;
-}
-
-std::string join(const std::vector<std::string_view>& parts, std::string_view with) {
-  std::string out;
-  for (const auto& part : parts) {
-    if (!out.empty())
-      out += with;
-    out += part;
-  }
-  return out;
-}
-
 }  // namespace
 
 std::span<const Command> table() {
   return rows();
+}
+
+const Registry& registry() {
+  static const Registry registry(rows());
+  return registry;
 }
 
 Answer execute(std::string_view id,
@@ -231,34 +216,10 @@ Answer execute(std::string_view id,
                const ::ui::Entity<Zel>& root,
                ::ui::Window& window,
                ::ui::App& app) {
-  const Command* row = find(id);
-  if (!row)
-    return std::unexpected("unknown command: " + std::string(id));
-  if (auto reason = row->check(root.read(app))) {
-    return std::unexpected(std::string(id) + " is not available: " + *reason);
-  }
-  return std::visit(
-      [&](const auto& handler) -> Answer {
-        using H = std::decay_t<decltype(handler)>;
-        if constexpr (std::is_same_v<H, Action>) {
-          auto action = handler.make();
-          if (!row->contexts.empty() && !window.is_action_available(*action)) {
-            return std::unexpected(std::string(id) + " works in " + join(row->contexts, " or ") +
-                                   ", which does not have the focus");
-          }
-          window.dispatch_action(*action);
-          json::Value out = json::Value::object();
-          out["done"] = std::string(id);
-          return out;
-        } else {
-          return root.update(
-              app, [&](Zel& zel, ::ui::Context<Zel>& cx) { return handler.call(zel, params, window, cx); });
-        }
-      },
-      row->handler);
+  return registry().execute(id, params, root, window, app);
 }
 
-json::Value list(const json::Value& params, const Zel& zel) {
+json::Value list(const json::Value& params, const Zel& zel, const ::ui::App& app) {
   std::vector<std::string> words;
   if (const json::Value* search = params.is_object() ? params.find("search") : nullptr;
       search && search->as_string()) {
@@ -275,69 +236,19 @@ json::Value list(const json::Value& params, const Zel& zel) {
       i = j;
     }
   }
-  json::Value out = json::Value::array();
+  std::vector<const Command*> matching;
   for (const auto& row : rows()) {
     const std::string text = core_search::fold(std::string(row.id) + " " + std::string(row.label) + " " +
                                                std::string(row.location));
-    if (!std::all_of(words.begin(), words.end(),
-                     [&](const std::string& w) { return text.find(w) != text.npos; })) {
-      continue;
-    }
-    const auto reason = row.check(zel);
-    json::Value entry = json::Value::object();
-    entry["id"] = row.id;
-    entry["label"] = row.label;
-    entry["location"] = row.location;
-    entry["shortcut"] = row.keys.empty() ? std::string() : key_display(row.keys.front());
-    auto parsed = json::parse(row.params);
-    entry["params"] = parsed ? std::move(*parsed) : json::Value();
-    entry["mutates"] = row.mutates;
-    entry["enabled"] = !reason;
-    entry["disabled_reason"] = reason ? json::Value(*reason) : json::Value();
-    out.push_back(std::move(entry));
+    if (std::all_of(words.begin(), words.end(),
+                    [&](const std::string& w) { return text.find(w) != text.npos; }))
+      matching.push_back(&row);
   }
-  return out;
+  return Registry::describe(matching, zel, app);
 }
 
 std::vector<::ui::BindingSpec> key_bindings() {
-  std::vector<::ui::BindingSpec> out;
-  for (const auto& row : rows()) {
-    const auto* action = std::get_if<Action>(&row.handler);
-    if (!action)
-      continue;
-    std::vector<std::string_view> contexts = row.contexts;
-    if (contexts.empty())
-      contexts.push_back({});
-    for (auto context : contexts) {
-      for (auto key : row.keys) {
-        out.push_back(::ui::BindingSpec{std::string(key), std::shared_ptr<const ::ui::Action>(action->make()),
-                                        std::string(context)});
-      }
-    }
-  }
-  return out;
-}
-
-std::string key_display(std::string_view keystroke) {
-  std::string out;
-  std::size_t start = 0;
-  while (start <= keystroke.size()) {
-    std::size_t dash = keystroke.find('-', start);
-    // A trailing "-" is the minus key itself ("ctrl--").
-    if (dash == start && dash + 1 == keystroke.size())
-      dash = std::string_view::npos;
-    std::string part(
-        keystroke.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
-    if (!out.empty())
-      out += '+';
-    if (!part.empty())
-      part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
-    out += part;
-    if (dash == std::string_view::npos)
-      break;
-    start = dash + 1;
-  }
-  return out;
+  return registry().bindings();
 }
 
 std::expected<std::int64_t, std::string> param_number(const json::Value& params, std::string_view key) {

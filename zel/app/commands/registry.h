@@ -1,18 +1,17 @@
 #pragma once
 
 // The app command table: every command the key bindings, menus, the palette and
-// the control channel can run, declared once as data, and the one generic piece
-// that runs, lists and binds them.
+// the control channel can run, declared once as data; the kit's registry runs,
+// describes and binds them.
 
 #include <expected>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "core/kit/ui/commands.h"
 #include "lib/json/value.h"
 #include "lib/ui/keymap.h"
 #include "lib/ui/window.h"
@@ -21,34 +20,22 @@
 namespace zel_app::commands {
 
 using ui::state::Zel;
-using Answer = std::expected<json::Value, std::string>;
+using Answer = core_ui::command::Answer;
 
 // What running a row does.
-struct Action {
-  std::unique_ptr<::ui::Action> (*make)();
-};
-struct StateCall {
-  Answer (*call)(Zel& zel, const json::Value& params, ::ui::Window& window, ::ui::Context<Zel>& cx);
-};
-using Handler = std::variant<Action, StateCall>;
+using Action = core_ui::command::Action;
+using StateCall = core_ui::command::Call<Zel>;
+using Handler = core_ui::command::Run<Zel>;
 
 // Availability: nothing when the command can run now, else the reason.
-using Check = std::optional<std::string> (*)(const Zel& zel);
+using Check = core_ui::command::Available<Zel>;
 
-struct Command {
-  Handler handler;
-  std::string_view id;
-  std::string_view label;
-  std::string_view location;
-  std::vector<std::string_view> keys;
-  std::vector<std::string_view> contexts;
-  std::string_view params;
-  Check check;
-  bool mutates = false;
-};
+using Command = core_ui::command::CommandEntry<Zel>;
+using Registry = core_ui::command::Registry<Zel>;
 
 // The rows, in their order.
 std::span<const Command> table();
+const Registry& registry();
 
 // Runs a row by id in the window; the answer or the refusal text.
 Answer execute(std::string_view id,
@@ -58,13 +45,10 @@ Answer execute(std::string_view id,
                ::ui::App& app);
 
 // The control channel's listing: the rows whose id, label and location hold every word of `search`.
-json::Value list(const json::Value& params, const Zel& zel);
+json::Value list(const json::Value& params, const Zel& zel, const ::ui::App& app);
 
 // The key bindings of the action rows, for the window's keymap.
 std::vector<::ui::BindingSpec> key_bindings();
-
-// "ctrl-shift-m" as the user reads it: "Ctrl+Shift+M".
-std::string key_display(std::string_view keystroke);
 
 // Parameter readers shared by the call rows.
 std::expected<std::int64_t, std::string> param_number(const json::Value& params, std::string_view key);

@@ -195,7 +195,7 @@ json::Value dispatch_control_method(std::string_view method,
     return ok(std::move(state));
   }
   if (method == "app.commands")
-    return ok(commands::list(params, root.read(app)));
+    return ok(commands::list(params, root.read(app), app));
   if (method == "app.screenshot") {
     const auto png = window.screenshot_png();
     if (png.empty())

@@ -135,13 +135,13 @@ TEST_F(Commands, ListingMatchesEveryWordAndShowsTheFirstKey) {
     SCOPED_TRACE(c.search);
     json::Value params = json::Value::object();
     params["search"] = c.search;
-    const json::Value listing = commands::list(params, state());
+    const json::Value listing = commands::list(params, state(), app);
     std::vector<std::string> ids;
     for (const auto& row : *listing.as_array())
       ids.push_back(*row.find("id")->as_string());
     EXPECT_EQ(ids, c.ids);
   }
-  const json::Value all = commands::list(json::Value(), state());
+  const json::Value all = commands::list(json::Value(), state(), app);
   EXPECT_EQ(all.as_array()->size(), commands::table().size());
   for (const auto& row : *all.as_array()) {
     const std::string id = *row.find("id")->as_string();
@@ -184,10 +184,7 @@ TEST(CommandParams, ReadersTakeOnlyWhatTheySay) {
   }
 }
 
-TEST(CommandKeys, DisplayFormReadsAsTheUserTypesIt) {
-  EXPECT_EQ(commands::key_display("ctrl-shift-m"), "Ctrl+Shift+M");
-  EXPECT_EQ(commands::key_display("ctrl--"), "Ctrl+-");
-  EXPECT_EQ(commands::key_display("alt-left"), "Alt+Left");
+TEST(CommandKeys, EveryKeyOfTheTableIsBound) {
   EXPECT_EQ(commands::key_bindings().size(), 8u);
 }
 
