@@ -29,7 +29,12 @@ void AccessibleTree::begin(Accessible info,
     n.key = (base ^ (std::uint64_t{n.index_in_parent} << 8 | static_cast<std::uint64_t>(info.role))) *
             0x100000001b3ULL;
   }
-  n.named_by_content = info.name.empty() && info.role != Role::TabList && info.role != Role::Group;
+  // Containers and fields are not named by what they show: a dialog would read out its whole
+  // content as its name, a field its own text.
+  const bool by_content = info.role == Role::Button || info.role == Role::Switch || info.role == Role::Tab ||
+                          info.role == Role::MenuItem || info.role == Role::CheckBox ||
+                          info.role == Role::ListItem;
+  n.named_by_content = info.name.empty() && by_content;
   n.info = std::move(info);
   n.bounds = bounds;
   n.focus = focus;

@@ -4,6 +4,7 @@
 // role, as a tree in paint order, rebuilt with every frame. Only elements with
 // a role take part, so that plain boxes cost nothing here.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,6 +27,32 @@ enum class Role : std::uint8_t {
   Tab,  // `selected` marks the current one
   Group,
   MenuItem,
+  CheckBox,   // `toggled` is its mark
+  TextField,  // with `text`: the field's content, caret and selection
+  Slider,     // with `value`
+  List,
+  ListItem,  // `selected` marks the chosen row
+  Dialog,    // `modal` when it keeps the rest of the window from input
+  Menu,
+};
+
+// The number a slider stands for.
+struct AccessibleValue {
+  double current = 0;
+  double minimum = 0;
+  double maximum = 1;
+  double step = 0;  // 0: any value
+};
+
+// What a text field holds. Offsets are bytes into `value` (UTF-8).
+struct AccessibleText {
+  std::string value;
+  std::size_t caret = 0;
+  std::size_t anchor = 0;  // equal to `caret` when nothing is selected
+  bool multi_line = false;
+  bool read_only = false;
+  // A password: assistive technology gets one bullet per character, never the text.
+  bool masked = false;
 };
 
 // What an element says of itself.
@@ -37,6 +64,12 @@ struct Accessible {
   std::optional<bool> toggled;
   bool selected = false;
   bool disabled = false;
+  bool modal = false;
+  std::optional<AccessibleValue> value;
+  std::optional<AccessibleText> text;
+  // A value set through assistive technology (a slider moved by a screen reader); left empty, the
+  // value is read-only there.
+  std::function<void(Window&, App&, double)> set_value;
 };
 
 struct AccessibleNode {

@@ -53,13 +53,50 @@ QAccessible::Role qt_role(Role role) {
       return QAccessible::Grouping;
     case Role::MenuItem:
       return QAccessible::MenuItem;
+    case Role::CheckBox:
+      return QAccessible::CheckBox;
+    case Role::TextField:
+      return QAccessible::EditableText;
+    case Role::Slider:
+      return QAccessible::Slider;
+    case Role::List:
+      return QAccessible::List;
+    case Role::ListItem:
+      return QAccessible::ListItem;
+    case Role::Dialog:
+      return QAccessible::Dialog;
+    case Role::Menu:
+      return QAccessible::PopupMenu;
   }
   return QAccessible::Client;
 }
 
+// The text assistive technology is given of a field: a masked one shows one bullet per
+// character, as it is drawn.
+QString exposed_text(const AccessibleText& t) {
+  if (!t.masked)
+    return QString::fromStdString(t.value);
+  const QString text = QString::fromStdString(t.value);
+  return QString(static_cast<qsizetype>(text.toUcs4().size()), QChar(0x2022));
+}
+
+// A byte offset into the field's UTF-8 text as an offset into the exposed text.
+int exposed_offset(const AccessibleText& t, std::size_t byte) {
+  byte = std::min(byte, t.value.size());
+  // An offset inside a character counts from the character's start.
+  while (byte > 0 && byte < t.value.size() && (static_cast<unsigned char>(t.value[byte]) & 0xC0) == 0x80)
+    --byte;
+  const std::string_view head = std::string_view(t.value).substr(0, byte);
+  const QString text = QString::fromUtf8(head.data(), static_cast<qsizetype>(head.size()));
+  return static_cast<int>(t.masked ? text.toUcs4().size() : text.size());
+}
+
 // Holds the window and the element's key, never the element: every look-up
 // goes to the window's last frame, so a stale interface only stops being valid.
-class ElementInterface final : public QAccessibleInterface, public QAccessibleActionInterface {
+class ElementInterface final : public QAccessibleInterface,
+                               public QAccessibleActionInterface,
+                               public QAccessibleValueInterface,
+                               public QAccessibleTextInterface {
  public:
   ElementInterface(QWindow* qwindow, std::uint64_t key) : qwindow_(qwindow), key_(key) {}
 
@@ -76,16 +113,39 @@ class ElementInterface final : public QAccessibleInterface, public QAccessibleAc
   QRect rect() const override;
   QAccessible::Role role() const override;
   QAccessible::State state() const override;
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-  }
+  void* interface_cast(QAccessible::InterfaceType type) override;
 
   QStringList actionNames() const override;
   void doAction(const QString& name) override;
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
+  // A slider's number.
+  QVariant currentValue() const override;
+  void setCurrentValue(const QVariant& value) override;
+  QVariant maximumValue() const override;
+  QVariant minimumValue() const override;
+  QVariant minimumStepSize() const override;
+
+  // A field's text, caret and selection, as it was drawn last. Assistive technology reads them;
+  // caret, selection and text change through the keyboard, as for everyone.
+  void selection(int index, int* start, int* end) const override;
+  int selectionCount() const override;
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override;
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override;
+  int characterCount() const override;
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override;
+
   std::uint64_t key() const { return key_; }
   std::uint32_t node() const;
+  // The node's record, when it is still drawn.
+  const AccessibleNode* drawn() const;
 
  private:
   QWindow* qwindow_;
@@ -119,8 +179,10 @@ class Bridge final : public AccessibilityObserver {
       interfaces_.erase(it);
     }
     auto* iface = new ElementInterface(&qwindow_, key);
-    interfaces_.emplace(key, Known{QAccessible::registerAccessibleInterface(iface), iface->state(),
-                                   iface->text(QAccessible::Name)});
+    Known known{QAccessible::registerAccessibleInterface(iface), iface->state(),
+                iface->text(QAccessible::Name)};
+    remember_content(tree()[node], known);
+    interfaces_.emplace(key, std::move(known));
     return iface;
   }
 
@@ -152,6 +214,10 @@ class Bridge final : public AccessibilityObserver {
     QAccessible::Id id;
     QAccessible::State state;
     QString name;
+    std::optional<double> value;
+    QString text;
+    int caret = 0;
+    int anchor = 0;
   };
 
   // Only the elements assistive technology has asked about are followed: those
@@ -188,7 +254,41 @@ class Bridge final : public AccessibilityObserver {
           announce(event);
         }
       }
+      const Known before = known;
+      remember_content(tree()[tree().find(it->first)], known);
+      if (tell)
+        tell_content_changes(iface, before, known);
       ++it;
+    }
+  }
+
+  static void remember_content(const AccessibleNode& n, Known& known) {
+    if (n.info.value)
+      known.value = n.info.value->current;
+    if (const auto& t = n.info.text) {
+      known.text = exposed_text(*t);
+      known.caret = exposed_offset(*t, t->caret);
+      known.anchor = exposed_offset(*t, t->anchor);
+    }
+  }
+  static void tell_content_changes(QAccessibleInterface* iface, const Known& before, const Known& now) {
+    if (now.value != before.value && now.value) {
+      QAccessibleValueChangeEvent event(iface, *now.value);
+      announce(event);
+    }
+    if (now.text != before.text) {
+      QAccessibleTextUpdateEvent event(iface, 0, before.text, now.text);
+      announce(event);
+    }
+    if (now.caret != before.caret) {
+      QAccessibleTextCursorEvent event(iface, now.caret);
+      announce(event);
+    }
+    if ((now.caret != now.anchor || before.caret != before.anchor) &&
+        (now.caret != before.caret || now.anchor != before.anchor)) {
+      QAccessibleTextSelectionEvent event(iface, std::min(now.caret, now.anchor),
+                                          std::max(now.caret, now.anchor));
+      announce(event);
     }
   }
 
@@ -296,11 +396,111 @@ QAccessibleInterface* ElementInterface::childAt(int x, int y) const {
   return n == kNone ? nullptr : b->interface_for(b->tree().node_at(n, b->from_screen(x, y)));
 }
 
-QString ElementInterface::text(QAccessible::Text t) const {
+const AccessibleNode* ElementInterface::drawn() const {
   const std::uint32_t n = node();
-  if (n == kNone || t != QAccessible::Name)
+  return n == kNone ? nullptr : &bridge_of(qwindow_)->tree()[n];
+}
+
+QString ElementInterface::text(QAccessible::Text t) const {
+  const AccessibleNode* e = drawn();
+  if (!e)
     return {};
-  return QString::fromStdString(bridge_of(qwindow_)->tree()[n].info.name);
+  if (t == QAccessible::Name)
+    return QString::fromStdString(e->info.name);
+  if (t == QAccessible::Value) {
+    if (e->info.text)
+      return exposed_text(*e->info.text);
+    if (e->info.value)
+      return QString::number(e->info.value->current);
+  }
+  return {};
+}
+
+void* ElementInterface::interface_cast(QAccessible::InterfaceType type) {
+  const AccessibleNode* e = drawn();
+  switch (type) {
+    case QAccessible::ActionInterface:
+      return static_cast<QAccessibleActionInterface*>(this);
+    case QAccessible::ValueInterface:
+      return e && e->info.value ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+    case QAccessible::TextInterface:
+      return e && e->info.text ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+QVariant ElementInterface::currentValue() const {
+  const AccessibleNode* e = drawn();
+  return e && e->info.value ? QVariant(e->info.value->current) : QVariant();
+}
+
+QVariant ElementInterface::maximumValue() const {
+  const AccessibleNode* e = drawn();
+  return e && e->info.value ? QVariant(e->info.value->maximum) : QVariant();
+}
+
+QVariant ElementInterface::minimumValue() const {
+  const AccessibleNode* e = drawn();
+  return e && e->info.value ? QVariant(e->info.value->minimum) : QVariant();
+}
+
+QVariant ElementInterface::minimumStepSize() const {
+  const AccessibleNode* e = drawn();
+  return e && e->info.value ? QVariant(e->info.value->step) : QVariant();
+}
+
+void ElementInterface::setCurrentValue(const QVariant& value) {
+  const std::uint32_t n = node();
+  bool ok = false;
+  const double v = value.toDouble(&ok);
+  if (n == kNone || !ok || !std::isfinite(v))
+    return;
+  bridge_of(qwindow_)->window().set_accessible_value(n, v);
+}
+
+void ElementInterface::selection(int index, int* start, int* end) const {
+  *start = *end = 0;
+  const AccessibleNode* e = drawn();
+  if (index != 0 || !e || !e->info.text)
+    return;
+  const int caret = exposed_offset(*e->info.text, e->info.text->caret);
+  const int anchor = exposed_offset(*e->info.text, e->info.text->anchor);
+  *start = std::min(caret, anchor);
+  *end = std::max(caret, anchor);
+}
+
+int ElementInterface::selectionCount() const {
+  const AccessibleNode* e = drawn();
+  return e && e->info.text && e->info.text->caret != e->info.text->anchor ? 1 : 0;
+}
+
+int ElementInterface::cursorPosition() const {
+  const AccessibleNode* e = drawn();
+  return e && e->info.text ? exposed_offset(*e->info.text, e->info.text->caret) : 0;
+}
+
+QString ElementInterface::text(int start, int end) const {
+  const AccessibleNode* e = drawn();
+  if (!e || !e->info.text)
+    return {};
+  const QString all = exposed_text(*e->info.text);
+  start = std::clamp(start, 0, static_cast<int>(all.size()));
+  end = end < 0 ? static_cast<int>(all.size()) : std::clamp(end, start, static_cast<int>(all.size()));
+  return all.mid(start, end - start);
+}
+
+int ElementInterface::characterCount() const {
+  const AccessibleNode* e = drawn();
+  return e && e->info.text ? static_cast<int>(exposed_text(*e->info.text).size()) : 0;
+}
+
+QString ElementInterface::attributes(int offset, int* start, int* end) const {
+  // One run without attributes covers the whole text.
+  *start = 0;
+  *end = characterCount();
+  (void)offset;
+  return {};
 }
 
 QRect ElementInterface::rect() const {
@@ -332,9 +532,21 @@ QAccessible::State ElementInterface::state() const {
     s.checkable = true;
     s.checked = e.info.toggled.value_or(false);
   }
-  if (e.info.role == Role::Tab || e.info.role == Role::MenuItem)
+  if (e.info.role == Role::CheckBox) {
+    s.checkable = true;
+    s.checked = e.info.toggled.value_or(false);
+  }
+  if (e.info.role == Role::Tab || e.info.role == Role::MenuItem || e.info.role == Role::ListItem)
     s.selectable = true;
   s.selected = e.info.selected;
+  if (const auto& t = e.info.text) {
+    s.editable = !t->read_only;
+    s.readOnly = t->read_only;
+    s.multiLine = t->multi_line;
+    s.passwordEdit = t->masked;
+    s.selectableText = !t->masked;
+  }
+  s.modal = e.info.modal;
   return s;
 }
 

@@ -297,6 +297,22 @@ class Div : public Element, public Styled<Div> {
     accessible().disabled = on;
     return std::move(*this);
   }
+  // A dialog that keeps the rest of the window from input.
+  Div&& modal(bool on = true) {
+    accessible().modal = on;
+    return std::move(*this);
+  }
+  // A slider's number; `set` takes a value chosen through assistive technology.
+  Div&& accessible_value(AccessibleValue value, std::function<void(Window&, App&, double)> set = {}) {
+    accessible().value = value;
+    accessible().set_value = std::move(set);
+    return std::move(*this);
+  }
+  // A text field's content, caret and selection.
+  Div&& accessible_text(AccessibleText text) {
+    accessible().text = std::move(text);
+    return std::move(*this);
+  }
 
   LayoutId request_layout(Window& window, App& app) override;
   void prepaint(const Bounds& bounds, Window& window, App& app) override;

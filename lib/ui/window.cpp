@@ -986,6 +986,19 @@ bool Window::press_accessible(std::uint32_t node) {
   return true;
 }
 
+bool Window::set_accessible_value(std::uint32_t node, double value) {
+  if (node >= accessible_.size())
+    return false;
+  const AccessibleNode& n = accessible_[node];
+  if (n.info.disabled || !n.info.set_value || !n.info.value)
+    return false;
+  const AccessibleValue range = *n.info.value;
+  auto set = n.info.set_value;
+  value = std::clamp(value, std::min(range.minimum, range.maximum), std::max(range.minimum, range.maximum));
+  app_.batch([&] { set(*this, app_, value); });
+  return true;
+}
+
 std::uint32_t Window::focused_accessible() const {
   if (!focused_)
     return AccessibleTree::kNone;

@@ -394,6 +394,9 @@ class Window {
   const AccessibleTree& accessible_tree() const { return accessible_; }
   // Runs the element's click as if it had been clicked; false when it has none or is disabled.
   bool press_accessible(std::uint32_t node);
+  // Gives the element the value chosen through assistive technology, kept within its range; false
+  // when it takes none or is disabled.
+  bool set_accessible_value(std::uint32_t node, double value);
   // The node of the focused element, when it has a role.
   std::uint32_t focused_accessible() const;
   // The platform's bridge; told after every frame. Null to stop.

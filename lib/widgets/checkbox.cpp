@@ -10,7 +10,8 @@ ui::AnyElement Checkbox::render(ui::Window& window, ui::App& app) {
   const Theme& t = theme(app);
   const bool on = checked_;
   return detail::toggle_row(
-      {id_, label_, checked_, disabled_, on_click_}, window, t, [&](bool ring, const std::string& group) {
+      {id_, label_, checked_, disabled_, on_click_, ui::Role::CheckBox}, window, t,
+      [&](bool ring, const std::string& group) {
         auto box =
             ui::div()
                 .size(16)

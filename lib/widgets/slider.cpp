@@ -62,8 +62,12 @@ ui::AnyElement Slider::render(ui::Window& window, ui::App& app) {
           .min_w(80)
           .flex_row()
           .items_center()
-          .role(ui::Role::Group)
+          .role(ui::Role::Slider)
           .accessible_name(name_)
+          .accessible_value({s.value(), s.min(), s.max(), s.step()},
+                            [state = state_](ui::Window&, ui::App& a, double v) {
+                              set_slider_value(state, a, static_cast<float>(v));
+                            })
           .disabled(disabled_)
           .child(ui::div()
                      .absolute()

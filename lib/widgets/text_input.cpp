@@ -353,7 +353,11 @@ ui::AnyElement TextInput::render(ui::Window& window, ui::App& app) {
                                                                                          : t.font_size)
                   .font_family(t.font_family)
                   .overflow_hidden()
-                  .cursor(ui::CursorStyle::IBeam);
+                  .cursor(ui::CursorStyle::IBeam)
+                  .role(ui::Role::TextField)
+                  .accessible_name(s.placeholder())
+                  .disabled(disabled_)
+                  .accessible_text({s.value(), s.head(), s.anchor(), multi, disabled_, s.is_masked()});
   if (multi)
     root.items_start();
   else

@@ -20,7 +20,7 @@ ui::Div toggle_row(ToggleRow row,
                   .text_size(t.font_size)
                   .font_family(t.font_family)
                   .text_color(t.color(ThemeColor::Foreground))
-                  .role(ui::Role::Switch)
+                  .role(row.role)
                   .toggled(row.on)
                   .disabled(row.disabled)
                   .track_focus(focus)

@@ -17,6 +17,7 @@ struct ToggleRow {
   bool on = false;
   bool disabled = false;
   std::function<void(bool, ui::Window&, ui::App&)> changed;
+  ui::Role role = ui::Role::Switch;
 };
 
 // The row holding `mark` and the label. `mark` gets whether to draw the focus

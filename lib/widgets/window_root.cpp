@@ -102,6 +102,9 @@ ui::AnyElement WindowRoot::render(ui::Window& window, ui::App& app) {
                      .p(20)
                      .gap(16)
                      .key_context("Dialog")
+                     .role(ui::Role::Dialog)
+                     .modal()
+                     .accessible_name(d->spec.title)
                      .track_focus(d->focus)
                      .trap_focus()
                      .on_action<overlay::Cancel>(

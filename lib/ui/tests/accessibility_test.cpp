@@ -359,6 +359,171 @@ TEST_F(Accessibility, AWindowThatClosesLeavesAnEmptyRoot) {
   EXPECT_EQ(root()->childCount(), 0);
 }
 
+// The form-like screen: a dialog holding a check box, two text fields (one a password), a slider
+// and a list, and a menu.
+struct Form {
+  bool agreed = false;
+  ui::AccessibleText name{"Žluťoučký kůň", 5, 2};  // the caret inside "ť"
+  double volume = 40;
+  int chosen = 1;
+
+  ui::AnyElement operator()(ui::Window&, ui::App&) {
+    auto list = ui::div().id("people").role(ui::Role::List).accessible_name("People").flex_col();
+    for (int i = 0; i < 3; ++i)
+      list.child(ui::div()
+                     .id(ui::ElementId("person", i))
+                     .role(ui::Role::ListItem)
+                     .selected(i == chosen)
+                     .h(20)
+                     .child(i == 0   ? "Ema"
+                            : i == 1 ? "Petr"
+                                     : "Jana"));
+    return ui::div()
+        .size_full()
+        .flex_col()
+        .child(ui::div()
+                   .id("dialog")
+                   .role(ui::Role::Dialog)
+                   .modal()
+                   .accessible_name("New meeting")
+                   .flex_col()
+                   .child(ui::div()
+                              .id("agree")
+                              .role(ui::Role::CheckBox)
+                              .toggled(agreed)
+                              .h(20)
+                              .child("Send invites"))
+                   .child(ui::div()
+                              .id("name")
+                              .role(ui::Role::TextField)
+                              .accessible_name("Title")
+                              .accessible_text(name)
+                              .h(20)
+                              .child(name.value))
+                   .child(ui::div()
+                              .id("password")
+                              .role(ui::Role::TextField)
+                              .accessible_name("Password")
+                              .accessible_text({"tajné✓", 3, 3, false, false, true})
+                              .h(20))
+                   .child(ui::div()
+                              .id("volume")
+                              .role(ui::Role::Slider)
+                              .accessible_name("Volume")
+                              .accessible_value({volume, 0, 100, 5},
+                                                [this](ui::Window&, ui::App&, double v) { volume = v; })
+                              .h(20))
+                   .child(std::move(list)))
+        .child(ui::div()
+                   .id("menu")
+                   .role(ui::Role::Menu)
+                   .child(ui::div().id("rename").role(ui::Role::MenuItem).h(20).child("Rename")));
+  }
+};
+
+TEST_F(Accessibility, FieldsSlidersListsDialogsAndMenusHaveTheirRolesAndInterfaces) {
+  Form form;
+  auto& w = open([&](ui::Window& w, ui::App& a) { return form(w, a); });
+  QAccessibleInterface* win = root();
+  ASSERT_EQ(win->childCount(), 2);
+  QAccessibleInterface* dialog = win->child(0);
+  ASSERT_EQ(dialog->childCount(), 5);
+  QAccessibleInterface* check = dialog->child(0);
+  QAccessibleInterface* field = dialog->child(1);
+  QAccessibleInterface* password = dialog->child(2);
+  QAccessibleInterface* slider = dialog->child(3);
+  QAccessibleInterface* list = dialog->child(4);
+  QAccessibleInterface* menu = win->child(1);
+
+  struct Case {
+    QAccessibleInterface* iface;
+    QAccessible::Role role;
+    QString name;
+  };
+  const Case cases[] = {
+      {dialog, QAccessible::Dialog, "New meeting"},  // not named by the text it holds
+      {check, QAccessible::CheckBox, "Send invites"},
+      {field, QAccessible::EditableText, "Title"},
+      {password, QAccessible::EditableText, "Password"},
+      {slider, QAccessible::Slider, "Volume"},
+      {list, QAccessible::List, "People"},
+      {list->child(1), QAccessible::ListItem, "Petr"},
+      {menu, QAccessible::PopupMenu, ""},
+      {menu->child(0), QAccessible::MenuItem, "Rename"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    ASSERT_NE(c.iface, nullptr);
+    EXPECT_EQ(c.iface->role(), c.role);
+    EXPECT_EQ(name(c.iface), c.name);
+    // Only fields have text and only sliders a value.
+    EXPECT_EQ(c.iface->textInterface() != nullptr, c.role == QAccessible::EditableText);
+    EXPECT_EQ(c.iface->valueInterface() != nullptr, c.role == QAccessible::Slider);
+  }
+  EXPECT_TRUE(dialog->state().modal);
+  EXPECT_TRUE(check->state().checkable);
+  EXPECT_FALSE(check->state().checked);
+  EXPECT_TRUE(list->child(1)->state().selected);
+  EXPECT_TRUE(list->child(1)->state().selectable);
+  EXPECT_FALSE(list->child(0)->state().selected);
+
+  // Text and offsets count UTF-16 units of the shown text; the selection runs from the anchor to
+  // the caret whichever comes first.
+  QAccessibleTextInterface* text = field->textInterface();
+  EXPECT_TRUE(field->state().editable);
+  EXPECT_FALSE(field->state().multiLine);
+  EXPECT_EQ(field->text(QAccessible::Value), QString::fromUtf8("Žluťoučký kůň"));
+  EXPECT_EQ(text->characterCount(), 13);
+  EXPECT_EQ(text->cursorPosition(), 3);  // before "ť", whose second byte it points at
+  ASSERT_EQ(text->selectionCount(), 1);
+  int start = -1, end = -1;
+  text->selection(0, &start, &end);
+  EXPECT_EQ(start, 1);
+  EXPECT_EQ(end, 3);
+  EXPECT_EQ(text->text(1, 3), QString::fromUtf8("lu"));
+  EXPECT_EQ(text->text(10, 99), QString::fromUtf8("kůň"));
+
+  // A password never leaves: one bullet per character.
+  QAccessibleTextInterface* secret = password->textInterface();
+  EXPECT_TRUE(password->state().passwordEdit);
+  EXPECT_EQ(password->text(QAccessible::Value), QString(6, QChar(0x2022)));
+  EXPECT_EQ(secret->text(0, -1), QString(6, QChar(0x2022)));
+  EXPECT_EQ(secret->cursorPosition(), 3);
+  EXPECT_EQ(secret->selectionCount(), 0);
+
+  // The slider's value can be set, within its range, and the change is announced.
+  QAccessibleValueInterface* value = slider->valueInterface();
+  EXPECT_EQ(value->currentValue().toDouble(), 40);
+  EXPECT_EQ(value->minimumValue().toDouble(), 0);
+  EXPECT_EQ(value->maximumValue().toDouble(), 100);
+  EXPECT_EQ(value->minimumStepSize().toDouble(), 5);
+  value->setCurrentValue(250);
+  EXPECT_EQ(form.volume, 100);
+  value->setCurrentValue(QString("not a number"));
+  EXPECT_EQ(form.volume, 100);
+  events().clear();
+  w.refresh();
+  w.draw();
+  EXPECT_EQ(value->currentValue().toDouble(), 100);
+  EXPECT_EQ(slider->text(QAccessible::Value), "100");
+  ASSERT_EQ(events().size(), 1u);
+  EXPECT_EQ(events()[0].first, QAccessible::ValueChanged);
+
+  // Typing and moving the caret are announced on the field.
+  events().clear();
+  form.name = {"Žluťoučký kůň!", 20, 20};
+  w.refresh();
+  w.draw();
+  std::vector<QAccessible::Event> kinds;
+  for (const auto& e : events())
+    kinds.push_back(e.first);
+  const std::vector<QAccessible::Event> expected = {QAccessible::TextUpdated, QAccessible::TextCaretMoved,
+                                                    QAccessible::TextSelectionChanged};
+  EXPECT_EQ(kinds, expected);
+  EXPECT_EQ(text->cursorPosition(), 14);
+  EXPECT_EQ(text->selectionCount(), 0);
+}
+
 // Keys stay put from frame to frame: an element's id, or its place.
 TEST(AccessibleTree, KeysFollowIdsOrPlaces) {
   auto build = [](ui::AccessibleTree& t, bool extra_first) {

@@ -7,10 +7,12 @@
 #include "lib/ui/executor.h"
 #include "lib/ui/tests/gui.h"
 #include "lib/widgets/bindings.h"
+#include "lib/widgets/checkbox.h"
 #include "lib/widgets/kbd.h"
 #include "lib/widgets/scrollbar.h"
 #include "lib/widgets/slider.h"
 #include "lib/widgets/tab_bar.h"
+#include "lib/widgets/text_input.h"
 #include "lib/widgets/theme.h"
 
 namespace {
@@ -157,6 +159,71 @@ TEST(ControlsScreenshot, TabBarSliderAndScrollbar) {
        }});
   for (Look look : {Look::Light, Look::Dark, Look::HighContrast})
     check_sheet(sheet, look);
+}
+
+}  // namespace
+
+namespace {
+
+// What assistive technology is told of the controls: their roles, marks, values and text.
+TEST_F(Controls, ControlsTellAssistiveTechnologyTheirRolesValuesAndText) {
+  auto volume = app.new_entity<widgets::SliderState>(
+      [](ui::Context<widgets::SliderState>&) { return widgets::SliderState(0, 100, 5, 50); });
+  auto plain = app.new_entity<widgets::InputState>([](ui::Context<widgets::InputState>&) {
+    auto s = widgets::InputState::single_line();
+    s.set_placeholder("Title");
+    s.replace(std::nullopt, "Porada");
+    return s;
+  });
+  auto secret = app.new_entity<widgets::InputState>([](ui::Context<widgets::InputState>&) {
+    auto s = widgets::InputState::single_line();
+    s.masked();
+    s.set_placeholder("Password");
+    s.replace(std::nullopt, "tajné");
+    return s;
+  });
+  std::vector<float> values;
+  auto sub = app.subscribe<widgets::SliderChanged>(
+      volume, [&](auto, const widgets::SliderChanged& e, ui::App&) { values.push_back(e.value); });
+  open(
+      [&](ui::Window&, ui::App&) {
+        return ui::div()
+            .p(10)
+            .flex_col()
+            .w(320)
+            .child(widgets::checkbox("invite").label("Send invites").checked(true))
+            .child(widgets::slider("volume", volume).name("Volume"))
+            .child(widgets::text_input(plain))
+            .child(widgets::text_input(secret));
+      },
+      {320, 300});
+  const ui::AccessibleTree& tree = window->accessible_tree();
+  std::vector<const ui::AccessibleNode*> nodes;
+  for (const auto& n : tree.nodes())
+    nodes.push_back(&n);
+  ASSERT_EQ(nodes.size(), 4u);
+  EXPECT_EQ(nodes[0]->info.role, ui::Role::CheckBox);
+  EXPECT_EQ(nodes[0]->info.name, "Send invites");
+  EXPECT_EQ(nodes[0]->info.toggled, true);
+  EXPECT_EQ(nodes[1]->info.role, ui::Role::Slider);
+  EXPECT_EQ(nodes[1]->info.name, "Volume");
+  ASSERT_TRUE(nodes[1]->info.value);
+  EXPECT_EQ(nodes[1]->info.value->current, 50);
+  EXPECT_EQ(nodes[1]->info.value->step, 5);
+  EXPECT_EQ(nodes[2]->info.role, ui::Role::TextField);
+  EXPECT_EQ(nodes[2]->info.name, "Title");
+  ASSERT_TRUE(nodes[2]->info.text);
+  EXPECT_EQ(nodes[2]->info.text->value, "Porada");
+  EXPECT_EQ(nodes[2]->info.text->caret, 6u);
+  EXPECT_FALSE(nodes[2]->info.text->masked);
+  ASSERT_TRUE(nodes[3]->info.text);
+  EXPECT_TRUE(nodes[3]->info.text->masked);
+
+  // A value set by a screen reader moves the slider as the user would, snapped to its step.
+  EXPECT_TRUE(window->set_accessible_value(1, 72));
+  EXPECT_EQ(volume.read(app).value(), 70);
+  EXPECT_EQ(values, (std::vector<float>{70}));
+  EXPECT_FALSE(window->set_accessible_value(0, 1));  // a check box takes no value
 }
 
 }  // namespace
