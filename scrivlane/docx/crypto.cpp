@@ -4,6 +4,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/rand.h>
 
 #include <memory>
 
@@ -26,7 +27,8 @@ const EVP_MD* md_of(HashAlgorithm h) {
   return EVP_sha1();
 }
 
-// The password's UTF-16LE bytes, without terminator or mark.
+}  // namespace
+
 Secret utf16le(std::string_view password) {
   Secret out;
   for (std::size_t i = 0; i < password.size();) {
@@ -47,6 +49,8 @@ Secret utf16le(std::string_view password) {
   }
   return out;
 }
+
+namespace {
 
 std::string le32(std::uint32_t v) {
   std::string s(4, '\0');
@@ -186,6 +190,13 @@ DocxResult<void> check_password_rules(std::string_view password) {
   if (chars > 255)
     return std::unexpected(DocxError::encrypted(fmt::format("passwords are at most {} characters", 255)));
   return {};
+}
+
+Secret random_bytes(std::size_t n) {
+  Secret s(std::string(n, '\0'));
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(s.bytes().data()), static_cast<int>(n)) != 1)
+    s.bytes().clear();
+  return s;
 }
 
 Secret iterated_hash(HashAlgorithm h,

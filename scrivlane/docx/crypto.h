@@ -41,6 +41,11 @@ std::string hash_parts(HashAlgorithm h, std::initializer_list<std::string_view> 
 std::string hmac(HashAlgorithm h, std::string_view key, std::string_view data);
 bool equal_in_constant_time(std::string_view a, std::string_view b);
 
+// The password's UTF-16LE bytes, without terminator or mark.
+Secret utf16le(std::string_view password);
+// Empty when the system's random generator fails.
+Secret random_bytes(std::size_t n);
+
 DocxResult<void> check_password_rules(std::string_view password);
 Secret iterated_hash(HashAlgorithm h,
                      std::string_view salt,

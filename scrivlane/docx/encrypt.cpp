@@ -4,7 +4,6 @@
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
-#include <openssl/rand.h>
 
 #include <map>
 #include <memory>
@@ -164,13 +163,6 @@ DocxResult<std::string> compound_file(const std::vector<std::pair<std::string, s
   if (!ok)
     return std::unexpected(write_failure("a stream could not be written"));
   return out;
-}
-
-Secret random_bytes(std::size_t n) {
-  Secret s(std::string(n, '\0'));
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(s.bytes().data()), static_cast<int>(n)) != 1)
-    s.bytes().clear();
-  return s;
 }
 
 }  // namespace

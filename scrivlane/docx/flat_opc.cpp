@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "scrivlane/doc/utf8.h"
 #include "scrivlane/docx/base64.h"
 #include "scrivlane/docx/package.h"
 #include "scrivlane/docx/reader.h"
 #include "scrivlane/docx/wordml2003/reader.h"
+#include "scrivlane/docx/writer.h"
 #include "scrivlane/docx/xml_reader.h"
 #include "scrivlane/docx/xml_tree.h"
 
@@ -407,6 +409,91 @@ DocxResult<scrivlane_doc::Document> read_flat_opc(std::string_view bytes) {
   if (!package)
     return std::unexpected(package.error());
   return read_docx_main(*package);
+}
+
+namespace {
+
+bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+std::string_view trim_leading_white_space(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t len = 1;
+    if (!is_white_space(scrivlane_doc::utf8::decode(s, i, len)))
+      break;
+    i += len;
+  }
+  return s.substr(i);
+}
+
+// The text of a part from its root element on, or none when it is not XML we can carry inline.
+std::optional<std::string_view> inline_xml(std::string_view content_type, std::string_view bytes) {
+  std::string type(content_type);
+  for (char& c : type)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  if (!type.ends_with("+xml") && !type.ends_with("/xml"))
+    return std::nullopt;
+  if (find_invalid_utf8(bytes))
+    return std::nullopt;
+  std::string_view text = bytes;
+  if (text.starts_with("\xEF\xBB\xBF"))
+    text.remove_prefix(3);
+  text = trim_leading_white_space(text);
+  if (text.starts_with("<?xml")) {
+    const auto end = text.find("?>", 5);
+    if (end == std::string_view::npos)
+      return std::nullopt;
+    text = trim_leading_white_space(text.substr(end + 2));
+  }
+  if (text.empty() || !text.starts_with('<') || text.starts_with("<!DOCTYPE"))
+    return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+DocxResult<std::string> write_flat_opc(const scrivlane_doc::Document& doc) {
+  auto parts = write_docx_main(doc, PackageKind::Document);
+  if (!parts)
+    return std::unexpected(parts.error());
+  Package types_only;
+  for (const auto& part : *parts)
+    if (part.name == "[Content_Types].xml") {
+      types_only.insert(part.name, std::make_shared<const std::string>(part.bytes));
+      break;
+    }
+  const ContentTypes types = ContentTypes::read(types_only);
+  std::string out(xml_declaration());
+  out += "<?mso-application progid=\"Word.Document\"?>\n";
+  out += fmt::format("<pkg:package xmlns:pkg=\"{}\">", kPkg);
+  for (const auto& part : *parts) {
+    if (part.name == "[Content_Types].xml")
+      continue;
+    const std::string type = types.content_type_of(part.name).value_or("application/octet-stream");
+    out += fmt::format("<pkg:part pkg:name=\"/{}\" pkg:contentType=\"{}\"", escape_attr(part.name),
+                       escape_attr(type));
+    if (const auto xml = inline_xml(type, part.bytes)) {
+      out += "><pkg:xmlData>";
+      out += *xml;
+      out += "</pkg:xmlData></pkg:part>";
+      continue;
+    }
+    out += " pkg:compression=\"store\"><pkg:binaryData>";
+    const std::string encoded = base64_encode(part.bytes);
+    for (std::size_t at = 0; at < encoded.size(); at += 76) {
+      if (at > 0)
+        out += '\n';
+      out += std::string_view(encoded).substr(at, 76);
+    }
+    out += "</pkg:binaryData></pkg:part>";
+  }
+  out += "</pkg:package>";
+  return out;
 }
 
 }  // namespace scrivlane_docx

@@ -16,5 +16,8 @@ enum class PackageKind : std::uint8_t { Document, MacroDocument, Template, Macro
 XmlDocumentKind detect_xml_document_kind(std::string_view bytes);
 std::optional<PackageKind> package_kind_from_extension(std::string_view ext);
 DocxResult<scrivlane_doc::Document> read_flat_opc(std::string_view bytes);
+// The parts the main writer makes for a ".docx", in one XML file: XML parts inline, the others as
+// base64.
+DocxResult<std::string> write_flat_opc(const scrivlane_doc::Document& doc);
 
 }  // namespace scrivlane_docx

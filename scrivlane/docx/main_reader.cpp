@@ -6,7 +6,10 @@
 
 #include <algorithm>
 
+#include "scrivlane/docx/bibliography.h"
+#include "scrivlane/docx/custom_props.h"
 #include "scrivlane/docx/encryption.h"
+#include "scrivlane/docx/manifest.h"
 #include "scrivlane/docx/read_state.h"
 #include "scrivlane/docx/reader.h"
 
@@ -329,6 +332,44 @@ void read_comments(DocxReader& r) {
   });
 }
 
+void read_custom_xml_bibliography(DocxReader& r, const Relationships& package_rels) {
+  constexpr std::size_t kCandidates = 64;
+  std::vector<std::string> candidates;
+  const auto add = [&](const std::string& name) {
+    if (candidates.size() < kCandidates &&
+        std::find(candidates.begin(), candidates.end(), name) == candidates.end())
+      candidates.push_back(name);
+  };
+  for (const Relationships* rels : {&package_rels, static_cast<const Relationships*>(&r.main_rels)})
+    for (const auto& rel : rels->list)
+      if (rel_type_matches(rel.type, kCustomXml) && !rel.external)
+        add(rel.target);
+  for (int n = 1; n <= 16; ++n)
+    if (const std::string name = fmt::format("customXml/item{}.xml", n); r.package.part(name))
+      add(name);
+  SourceKeys keys;
+  auto& sources = r.document.sources.mut();
+  for (const auto& name : candidates) {
+    if (sources.size() >= kMaxBibliographySources)
+      break;
+    auto tree = r.package.xml_part(name);
+    if (!tree)
+      continue;
+    if (!*tree) {
+      warn(kTarget,
+           fmt::format("docx: ignoring unreadable {}: {}", "customXml bibliography", tree->error().text()));
+      continue;
+    }
+    if ((*tree)->local_name() != "Sources")
+      continue;
+    auto read = read_bibliography_sources(**tree, keys, kMaxBibliographySources - sources.size());
+    auto& style = r.document.settings.mut().bibStyle;
+    if (!style)
+      style = std::move(read.style);
+    std::move(read.sources.begin(), read.sources.end(), std::back_inserter(sources));
+  }
+}
+
 void read_document_properties(DocxReader& r, const Relationships& package_rels) {
   for (const auto& rel : package_rels.list) {
     if (!rel_type_matches(rel.type, kCoreProps))
@@ -371,20 +412,7 @@ void read_document_properties(DocxReader& r, const Relationships& package_rels) 
     auto tree = r.package.xml_part(rel.target);
     if (!tree || !*tree)
       break;
-    std::vector<doc::CustomProp> props;
-    (*tree)->for_each_child([&](const XmlElement& e) {
-      if (e.local_name() != "property" || props.size() >= 4096)
-        return;
-      const auto name = e.attr("name");
-      if (!name || name->empty())
-        return;
-      for (const auto& node : e.children)
-        if (const XmlElement* v = node.element()) {
-          props.push_back({cut_chars(*name, 256), std::string(v->local_name()), cut_chars(v->text(), 65536)});
-          break;
-        }
-    });
-    r.document.customProps = std::move(props);
+    r.document.customProps = read_custom_props(**tree);
     break;
   }
 }
@@ -438,34 +466,28 @@ void read_glossary(DocxReader& r) {
 // and relationships so that a save can write them back.
 void keep_custom_xml(DocxReader& r) {
   const ContentTypes types = ContentTypes::read(r.package);
-  std::string manifest;
-  std::string rel_lines;
+  Manifest manifest;
   auto& kept = r.document.passthrough.mut();
+  const auto keep = [&](const std::string& name) {
+    const PartBytes bytes = r.package.part(name);
+    if (!bytes || kept.contains(name))
+      return false;
+    kept[name] = std::make_shared<const std::vector<std::uint8_t>>(bytes->begin(), bytes->end());
+    manifest[name].content_type = types.content_type_of(name).value_or("application/xml");
+    return true;
+  };
   for (const auto& rel : r.main_rels.list) {
-    if (!rel_type_matches(rel.type, kCustomXml) || rel.external)
+    if (!rel_type_matches(rel.type, kCustomXml) || rel.external || !keep(rel.target))
       continue;
-    const PartBytes bytes = r.package.part(rel.target);
-    if (!bytes || kept.contains(rel.target))
-      continue;
-    kept[rel.target] = std::make_shared<const std::vector<std::uint8_t>>(bytes->begin(), bytes->end());
-    const std::string type = types.content_type_of(rel.target).value_or("application/xml");
-    manifest += fmt::format("P\t{}\t{}\n", rel.target, type);
-    for (const auto& inner : read_rels(r.package, rel.target).list) {
-      rel_lines += fmt::format("R\t{}\t{}\t{}\t{}\t{}\n", rel.target, inner.id, inner.type, inner.target,
-                               inner.external ? "E" : "I");
-      if (inner.external)
-        continue;
-      if (const PartBytes props = r.package.part(inner.target); props && !kept.contains(inner.target)) {
-        kept[inner.target] = std::make_shared<const std::vector<std::uint8_t>>(props->begin(), props->end());
-        manifest += fmt::format("P\t{}\t{}\n", inner.target,
-                                types.content_type_of(inner.target).value_or("application/xml"));
-      }
-    }
+    Relationships inner = read_rels(r.package, rel.target);
+    for (const auto& item : inner.list)
+      if (!item.external)
+        keep(item.target);
+    manifest[rel.target].relationships = std::move(inner);
   }
-  manifest += rel_lines;
-  if (!manifest.empty())
-    kept["scrivlane:embedded.parts"] =
-        std::make_shared<const std::vector<std::uint8_t>>(manifest.begin(), manifest.end());
+  if (const std::string text = write_field_lines(manifest); !text.empty())
+    kept[std::string(kEmbeddedPartsName)] =
+        std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
 }
 
 }  // namespace
@@ -555,6 +577,7 @@ DocxResult<scrivlane_doc::Document> read_docx_main(const Package& package) {
   read_notes(r, true);
   read_notes(r, false);
   read_comments(r);
+  read_custom_xml_bibliography(r, package_rels);
 
   if (const XmlElement* background = root->child("w:background"))
     if (auto c = background->attr("w:color"); c && *c != "auto")

@@ -1,8 +1,10 @@
 #include "scrivlane/docx/package.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -240,6 +242,32 @@ Relationships read_rels(const Package& package, std::string_view part) {
     rels.list.push_back(std::move(r));
   });
   return rels;
+}
+
+std::string relative_part_path(std::string_view source, std::string_view target) {
+  const auto split = [](std::string_view s) {
+    std::vector<std::string_view> segments;
+    for (;;) {
+      const auto slash = s.find('/');
+      segments.push_back(s.substr(0, slash));
+      if (slash == std::string_view::npos)
+        return segments;
+      s.remove_prefix(slash + 1);
+    }
+  };
+  const auto from = split(source);
+  const auto to = split(target);
+  const std::size_t from_folders = from.size() - 1, to_folders = to.size() - 1;
+  std::size_t common = 0;
+  while (common < std::min(from_folders, to_folders) && from[common] == to[common])
+    ++common;
+  std::vector<std::string_view> out(from_folders - common, "..");
+  out.insert(out.end(), to.begin() + static_cast<std::ptrdiff_t>(common), to.end());
+  std::string path = fmt::format("{}", fmt::join(out, "/"));
+  // A colon in the first segment would read as a URI scheme.
+  if (out.front().find(':') != std::string_view::npos)
+    path.insert(0, "./");
+  return path;
 }
 
 bool rel_type_matches(std::string_view type, std::string_view expected) {

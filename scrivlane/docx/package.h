@@ -60,6 +60,8 @@ std::string rels_part_name(std::string_view part);
 // An internal target resolved against its source part into a part name.
 std::string resolve_target(std::string_view source, std::string_view target);
 Relationships read_rels(const Package& package, std::string_view part);
+// The Target text that reaches `target` from a relationship of `source`.
+std::string relative_part_path(std::string_view source, std::string_view target);
 // Equal types, or equal after their last "/" (so Strict types select the transitional parts).
 bool rel_type_matches(std::string_view type, std::string_view expected);
 

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "scrivlane/docx/custom_props.h"
 #include "scrivlane/docx/writer.h"
 
 namespace scrivlane_docx {
@@ -90,35 +91,7 @@ std::string app_part(const scrivlane_doc::Document& doc) {
   return std::move(out).take();
 }
 
-// A value type's element name comes from the source file: anything but letters and digits would
-// break the part, so such a value is written as a plain string.
-std::string_view value_kind(std::string_view kind) {
-  const bool name_like =
-      !kind.empty() && kind.size() <= 32 && std::all_of(kind.begin(), kind.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-      });
-  return name_like ? kind : "lpwstr";
-}
-
 }  // namespace
-
-std::string write_custom_properties(const std::vector<scrivlane_doc::CustomProp>& props) {
-  XmlWriter out;
-  out.push_str(xml_declaration());
-  out.start("Properties",
-            {{"xmlns", "http://schemas.openxmlformats.org/officeDocument/2006/custom-properties"},
-             {"xmlns:vt", "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes"}});
-  std::size_t pid = 2;
-  for (const auto& p : props) {
-    out.start("property", {{"fmtid", "{D5CDD505-2E9C-101B-9397-08002B2CF9AE}"},
-                           {"pid", fmt::format("{}", pid++)},
-                           {"name", p.name}});
-    out.text_element(fmt::format("vt:{}", value_kind(p.kind)), {}, p.value);
-    out.end("property");
-  }
-  out.end("Properties");
-  return std::move(out).take();
-}
 
 void write_document_properties(const scrivlane_doc::Document& doc,
                                std::vector<OutputPart>& parts,
@@ -133,7 +106,7 @@ void write_document_properties(const scrivlane_doc::Document& doc,
     return;
   package_rels.add("http://schemas.openxmlformats.org/officeDocument/2006/relationships/custom-properties",
                    "docProps/custom.xml", false);
-  parts.push_back({"docProps/custom.xml", write_custom_properties(*doc.customProps)});
+  parts.push_back({"docProps/custom.xml", write_custom_props(*doc.customProps)});
   overrides.push_back(
       {"/docProps/custom.xml", "application/vnd.openxmlformats-officedocument.custom-properties+xml"});
 }

@@ -43,8 +43,6 @@ void add_part(std::vector<OutputPart>& parts,
               std::string content_type,
               Relationships&& rels);
 
-// "docProps/custom.xml": one property per custom property, its value in an element of its type.
-std::string write_custom_properties(const std::vector<scrivlane_doc::CustomProp>& props);
 // The core, extended and (with custom properties) custom properties parts, appended in that order;
 // the custom part's relationship goes to the package relationships.
 void write_document_properties(const scrivlane_doc::Document& doc,

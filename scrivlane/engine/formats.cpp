@@ -39,6 +39,13 @@ DocumentFormats wired_formats() {
   f.read_docx_package = [](DocumentFormats::Bytes b) {
     return as_read_result(scrivlane_docx::read_docx_package(b));
   };
+  f.read_flat_opc = [](DocumentFormats::Bytes b) { return as_read_result(scrivlane_docx::read_flat_opc(b)); };
+  f.write_flat_opc = [](const scrivlane_doc::Document& doc) -> std::expected<std::string, std::string> {
+    auto bytes = scrivlane_docx::write_flat_opc(doc);
+    if (!bytes)
+      return std::unexpected(bytes.error().text());
+    return std::move(*bytes);
+  };
   f.write_package = [](const scrivlane_doc::Document& doc,
                        std::string_view ext) -> std::expected<std::string, std::string> {
     const auto kind = scrivlane_docx::package_kind_from_extension(ext);
