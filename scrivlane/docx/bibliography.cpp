@@ -185,7 +185,8 @@ BibliographySources read_bibliography_sources(const XmlElement& root, SourceKeys
 }
 
 DocxResult<BibliographySources> read_bibliography_xml(std::string_view text) {
-  auto root = parse_xml_tree(text, {{"b", "http://schemas.openxmlformats.org/officeDocument/2006/bibliography"}});
+  auto root =
+      parse_xml_tree(text, {{"b", "http://schemas.openxmlformats.org/officeDocument/2006/bibliography"}});
   if (!root)
     return std::unexpected(root.error());
   if (root->name != "b:Sources")

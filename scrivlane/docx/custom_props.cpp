@@ -12,8 +12,8 @@ constexpr std::string_view kVariantTypes =
     "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
 
 constexpr std::array<std::string_view, 22> kVariantTypeNames = {
-    "i1",   "i2",   "i4",   "i8",    "r4",    "r8",    "cy",     "int",     "ui1",     "ui2",     "ui4",
-    "ui8",  "bstr", "uint", "bool",  "date",  "lpstr", "error",  "clsid",   "lpwstr",  "decimal", "filetime"};
+    "i1",  "i2",   "i4",   "i8",   "r4",   "r8",    "cy",    "int",   "ui1",    "ui2",     "ui4",
+    "ui8", "bstr", "uint", "bool", "date", "lpstr", "error", "clsid", "lpwstr", "decimal", "filetime"};
 
 }  // namespace
 
@@ -51,14 +51,16 @@ std::vector<scrivlane_doc::CustomProp> read_custom_props(const XmlElement& root)
 std::string write_custom_props(const std::vector<scrivlane_doc::CustomProp>& props) {
   XmlWriter out;
   out.push_str(xml_declaration());
-  out.start("Properties", {{"xmlns", "http://schemas.openxmlformats.org/officeDocument/2006/custom-properties"},
-                           {"xmlns:vt", std::string(kVariantTypes)}});
+  out.start("Properties",
+            {{"xmlns", "http://schemas.openxmlformats.org/officeDocument/2006/custom-properties"},
+             {"xmlns:vt", std::string(kVariantTypes)}});
   std::size_t pid = 2;
   for (const auto& p : props) {
     if (p.name.empty())
       continue;
-    const XmlWriter::Attrs attrs = {
-        {"fmtid", "{D5CDD505-2E9C-101B-9397-08002B2CF9AE}"}, {"pid", std::to_string(pid++)}, {"name", p.name}};
+    const XmlWriter::Attrs attrs = {{"fmtid", "{D5CDD505-2E9C-101B-9397-08002B2CF9AE}"},
+                                    {"pid", std::to_string(pid++)},
+                                    {"name", p.name}};
     if (p.kind == "raw") {
       // Kept markup goes back only when it is well-formed on its own, so it cannot close the
       // property early or leave an element open.

@@ -87,9 +87,9 @@ Secret protection_hash(HashAlgorithm algorithm,
                                                                                : "SHA512");
   unsigned int len = 0;
   for (std::uint32_t i = 0; i < spin_count; ++i) {
-    const unsigned char round[4] = {static_cast<unsigned char>(i & 0xFF), static_cast<unsigned char>((i >> 8) & 0xFF),
-                                    static_cast<unsigned char>((i >> 16) & 0xFF),
-                                    static_cast<unsigned char>(i >> 24)};
+    const unsigned char round[4] = {
+        static_cast<unsigned char>(i & 0xFF), static_cast<unsigned char>((i >> 8) & 0xFF),
+        static_cast<unsigned char>((i >> 16) & 0xFF), static_cast<unsigned char>(i >> 24)};
     EVP_DigestInit_ex(ctx.get(), md, nullptr);
     EVP_DigestUpdate(ctx.get(), h.bytes().data(), h.size());
     EVP_DigestUpdate(ctx.get(), round, 4);
@@ -129,7 +129,8 @@ std::string legacy_password_key(std::string_view password) {
     low = static_cast<std::uint16_t>(step(low) ^ n ^ 0xCE4B);
     key = (static_cast<std::uint32_t>(high) << 16) | low;
   }
-  return fmt::format("{:02X}{:02X}{:02X}{:02X}", key & 0xFF, (key >> 8) & 0xFF, (key >> 16) & 0xFF, key >> 24);
+  return fmt::format("{:02X}{:02X}{:02X}{:02X}", key & 0xFF, (key >> 8) & 0xFF, (key >> 16) & 0xFF,
+                     key >> 24);
 }
 
 ProtectionCheck verify_protection_hash(HashAlgorithm algorithm,
@@ -157,7 +158,8 @@ ProtectionCheck verify_protection_hash(HashAlgorithm algorithm,
   if (expected->size() != digest_length(algorithm) || salt_bytes.size() > 1024)
     return ProtectionCheck::Unsupported;
   const Secret computed = protection_hash(algorithm, salt_bytes, password, spins);
-  return equal_in_constant_time(computed.view(), *expected) ? ProtectionCheck::Match : ProtectionCheck::Mismatch;
+  return equal_in_constant_time(computed.view(), *expected) ? ProtectionCheck::Match
+                                                            : ProtectionCheck::Mismatch;
 }
 
 ProtectionCheck check_protection_password(const ProtectionAttrs& attrs, std::string_view password) {

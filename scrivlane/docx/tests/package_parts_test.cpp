@@ -52,14 +52,15 @@ TEST(Manifest, ReadsPartLinesThenTheirRelationships) {
       "R\tearly.xml\trId1\ttype\tprops.xml\tE\n"
       "R\tearly.xml\trId1\ttype\tother.xml\tE\n"  // the first id wins
       "R\tearly.xml\trId2\ttype\tb.xml\te\n"      // only "E" is external
-      "R\tearly.xml\trId3\ttype\tc\td.xml\tE\n"  // seven fields
+      "R\tearly.xml\trId3\ttype\tc\td.xml\tE\n"   // seven fields
       "p\tlower.xml\tx\n"
       "\n"
       "P\tlast.xml\t\xff");
   ASSERT_EQ(m.size(), 2u);
   const auto& early = m.at("early.xml");
   EXPECT_EQ(early.content_type, "application/xml");
-  const std::vector<Relationship> rels = {{"rId1", "type", "props.xml", true}, {"rId2", "type", "b.xml", false}};
+  const std::vector<Relationship> rels = {{"rId1", "type", "props.xml", true},
+                                          {"rId2", "type", "b.xml", false}};
   EXPECT_EQ(early.relationships.list, rels);
   EXPECT_EQ(m.at("last.xml").content_type, "\xEF\xBF\xBD");
   EXPECT_TRUE(parse_field_lines("").empty());
@@ -76,14 +77,16 @@ TEST(Manifest, LimitsAndRoundTrip) {
   EXPECT_EQ(m.at("p00000").relationships.list.size(), ManifestLimits::kRelationships);
 
   Manifest small;
-  small["word/a.xml"] = {"application/xml", {{{"rId1", "t", "b.xml", false}, {"rId2", "t", "http://x", true}}}};
+  small["word/a.xml"] = {"application/xml",
+                         {{{"rId1", "t", "b.xml", false}, {"rId2", "t", "http://x", true}}}};
   small["bad\ttype.xml"] = {"application/xml", {}};
   small["untyped.xml"] = {"", {{{"rId1", "t", "c.xml", false}}}};
   small["word/b.xml"] = {"text/plain", {{{"rId1", "t\nx", "c.xml", false}}}};
   const std::string written = write_field_lines(small);
   EXPECT_EQ(written,
             "P\tword/a.xml\tapplication/xml\nP\tword/b.xml\ttext/plain\n"
-            "R\tuntyped.xml\trId1\tt\tc.xml\tI\nR\tword/a.xml\trId1\tt\tb.xml\tI\nR\tword/a.xml\trId2\tt\thttp://x\tE\n");
+            "R\tuntyped.xml\trId1\tt\tc.xml\tI\nR\tword/a.xml\trId1\tt\tb.xml\tI\nR\tword/"
+            "a.xml\trId2\tt\thttp://x\tE\n");
   const Manifest back = parse_field_lines(written);
   EXPECT_EQ(back.at("word/a.xml"), small.at("word/a.xml"));
   EXPECT_FALSE(back.contains("untyped.xml"));
@@ -111,12 +114,9 @@ TEST(RelativePartPath, FromTheSourcesFolder) {
 ProtectionAttrs legacy_attrs(std::string_view password, std::string_view salt, std::uint32_t spins) {
   const std::string key = legacy_password_key(password);
   const Secret h = protection_hash(HashAlgorithm::Sha1, salt, key, spins);
-  return {{"w:cryptAlgorithmClass", "hash"},
-          {"w:cryptAlgorithmType", "typeAny"},
-          {"w:cryptAlgorithmSid", "4"},
-          {"w:cryptSpinCount", std::to_string(spins)},
-          {"w:hash", base64_encode(h.view())},
-          {"w:salt", base64_encode(salt)}};
+  return {{"w:cryptAlgorithmClass", "hash"},   {"w:cryptAlgorithmType", "typeAny"},
+          {"w:cryptAlgorithmSid", "4"},        {"w:cryptSpinCount", std::to_string(spins)},
+          {"w:hash", base64_encode(h.view())}, {"w:salt", base64_encode(salt)}};
 }
 
 TEST(ProtectionHash, MadeAttributesCheckTheirPassword) {
@@ -186,7 +186,10 @@ TEST(ProtectionHash, LegacyKeyOfTheFirstFifteenCharacters) {
   EXPECT_EQ(legacy_password_key("\xEF\xBB\xBFpassword"), legacy_password_key("password"));
   EXPECT_EQ(legacy_password_key("x").size(), 8u);
   // A character whose low byte is zero gives its high byte.
-  EXPECT_EQ(legacy_password_bytes("\xC4\x80" "a"), std::string("\x01" "a"));
+  EXPECT_EQ(legacy_password_bytes("\xC4\x80"
+                                  "a"),
+            std::string("\x01"
+                        "a"));
 }
 
 TEST(CustomProps, TypedValuesAndKeptMarkup) {
@@ -206,19 +209,22 @@ TEST(CustomProps, TypedValuesAndKeptMarkup) {
       {"Two", "i4", "7"}};
   EXPECT_EQ(props, expected);
 
-  const std::string written = write_custom_props(
-      {{"A", "lpwstr", "x&y\tz"}, {"", "i4", "1"}, {"B", "raw", "<vt:i4>"}, {"C", "LPWSTR", "c"},
-       {"D", "raw", props[1].value}});
-  EXPECT_EQ(written,
-            std::string(xml_declaration()) +
-                "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/custom-properties\" "
-                "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
-                "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"2\" name=\"A\">"
-                "<vt:lpwstr>x&amp;y&#9;z</vt:lpwstr></property>"
-                "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"4\" name=\"C\">"
-                "<vt:lpwstr>c</vt:lpwstr></property>"
-                "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"5\" name=\"D\">" +
-                props[1].value + "</property></Properties>");
+  const std::string written = write_custom_props({{"A", "lpwstr", "x&y\tz"},
+                                                  {"", "i4", "1"},
+                                                  {"B", "raw", "<vt:i4>"},
+                                                  {"C", "LPWSTR", "c"},
+                                                  {"D", "raw", props[1].value}});
+  EXPECT_EQ(
+      written,
+      std::string(xml_declaration()) +
+          "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/custom-properties\" "
+          "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
+          "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"2\" name=\"A\">"
+          "<vt:lpwstr>x&amp;y&#9;z</vt:lpwstr></property>"
+          "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"4\" name=\"C\">"
+          "<vt:lpwstr>c</vt:lpwstr></property>"
+          "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"5\" name=\"D\">" +
+          props[1].value + "</property></Properties>");
   EXPECT_EQ(read_custom_props(tree(written))[2], (doc::CustomProp{"D", "raw", props[1].value}));
   // Kept markup that would close the property early is not written.
   EXPECT_EQ(write_custom_props({{"E", "raw", "</property><evil/>"}}).find("evil"), std::string::npos);
@@ -276,8 +282,8 @@ TEST(Bibliography, ReadsSourcesWithTheirPeopleAndDates) {
 TEST(Bibliography, RootAndBudget) {
   EXPECT_EQ(read_bibliography_xml("<Sources><Source/></Sources>").error().text(),
             DocxError::not_word("root element is Sources").text());
-  const auto as_default = read_bibliography_xml(fmt::format(
-      "<Sources xmlns=\"{}\" StyleName=\" \"><Source><Tag>a</Tag></Source></Sources>", kBib));
+  const auto as_default = read_bibliography_xml(
+      fmt::format("<Sources xmlns=\"{}\" StyleName=\" \"><Source><Tag>a</Tag></Source></Sources>", kBib));
   ASSERT_TRUE(as_default);
   EXPECT_EQ(as_default->sources.size(), 1u);
   EXPECT_FALSE(as_default->style);
@@ -308,8 +314,8 @@ std::string docx_with(std::vector<OutputPart> extra, std::string document_rels =
        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
        "<w:body><w:p><w:r><w:t>x</w:t></w:r></w:p></w:body></w:document>"},
       {"word/_rels/document.xml.rels",
-       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + document_rels +
-           "</Relationships>"},
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+           document_rels + "</Relationships>"},
   };
   parts.insert(parts.end(), extra.begin(), extra.end());
   return *zip_parts(parts);
@@ -352,9 +358,10 @@ TEST(FlatOpcWriter, WritesEveryPartInline) {
       << flat->substr(0, 200);
   EXPECT_TRUE(flat->ends_with("</pkg:part></pkg:package>"));
   EXPECT_EQ(flat->find("[Content_Types]"), std::string::npos);
-  EXPECT_NE(flat->find("<pkg:part pkg:name=\"/word/document.xml\" pkg:contentType=\"application/"
-                       "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"><pkg:xmlData><w:"),
-            std::string::npos);
+  EXPECT_NE(
+      flat->find("<pkg:part pkg:name=\"/word/document.xml\" pkg:contentType=\"application/"
+                 "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"><pkg:xmlData><w:"),
+      std::string::npos);
   EXPECT_EQ(flat->find("<?xml", 5), std::string::npos) << "declarations of inline parts are dropped";
   const auto parts = *write_docx_main(d, PackageKind::Document);
   std::size_t order = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -70,16 +69,46 @@ int compare_bytes(std::string_view a, std::string_view b) {
   return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
 }
 
-int compare_paths(std::string_view a, std::string_view b) {
-  const std::filesystem::path pa(std::string{a}), pb(std::string{b});
-  auto i = pa.begin(), j = pb.begin();
-  for (; i != pa.end() && j != pb.end(); ++i, ++j) {
-    if (i->empty() && j->empty())
-      continue;
-    if (const int c = compare_bytes(i->native(), j->native()))
-      return c;
+// A path's components for ordering: its drive or share prefix, a root mark, then its names. Both
+// separators count alike and doubled ones add nothing.
+std::vector<std::string_view> path_components(std::string_view p) {
+  std::vector<std::string_view> out;
+  const auto is_sep = [](char c) { return c == '/' || c == '\\'; };
+  if (p.size() >= 2 && p[1] == ':' && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'))) {
+    out.push_back(p.substr(0, 2));
+    p.remove_prefix(2);
+  } else if (p.size() > 2 && is_sep(p[0]) && is_sep(p[1]) && !is_sep(p[2])) {
+    // A share: "//server/share" up to the separator after the share name.
+    std::size_t end = 2;
+    for (int names = 0; end < p.size() && names < 2; ++names) {
+      while (end < p.size() && !is_sep(p[end]))
+        ++end;
+      if (names == 0 && end < p.size())
+        ++end;
+    }
+    out.push_back(p.substr(0, end));
+    p.remove_prefix(end);
   }
-  return i == pa.end() ? (j == pb.end() ? 0 : -1) : 1;
+  if (!p.empty() && is_sep(p[0]))
+    out.push_back("/");
+  for (std::size_t i = 0; i < p.size();) {
+    while (i < p.size() && is_sep(p[i]))
+      ++i;
+    const std::size_t start = i;
+    while (i < p.size() && !is_sep(p[i]))
+      ++i;
+    if (i > start)
+      out.push_back(p.substr(start, i - start));
+  }
+  return out;
+}
+
+int compare_paths(std::string_view a, std::string_view b) {
+  const auto pa = path_components(a), pb = path_components(b);
+  for (std::size_t i = 0; i < pa.size() && i < pb.size(); ++i)
+    if (const int c = compare_bytes(pa[i], pb[i]))
+      return c;
+  return pa.size() == pb.size() ? 0 : (pa.size() < pb.size() ? -1 : 1);
 }
 
 }  // namespace
@@ -382,6 +411,10 @@ bool entry_before(std::string_view name_a,
                   std::string_view path_b) {
   const int lowered = compare_bytes(text::lower(name_a), text::lower(name_b));
   return lowered != 0 ? lowered < 0 : compare_paths(path_a, path_b) < 0;
+}
+
+bool path_before(std::string_view a, std::string_view b) {
+  return compare_paths(a, b) < 0;
 }
 
 bool issue_before(const json::Value& a, const json::Value& b) {

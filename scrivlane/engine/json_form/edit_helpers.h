@@ -2,6 +2,7 @@
 // Small routines the editing commands share: table hit tests and edges, the session's recording
 // and comparison helpers, caret searches, text trimming, name orders and overtype.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -128,7 +129,29 @@ bool entry_before(std::string_view name_a,
                   std::string_view path_a,
                   std::string_view name_b,
                   std::string_view path_b);
+// Component by component; "/" and "\\" alike, doubled separators ignored.
+bool path_before(std::string_view a, std::string_view b);
 bool issue_before(const json::Value& a, const json::Value& b);
+
+// Stable sorts of the lists shown by name. AutoCorrect entries by their typed text lower-cased, then
+// as typed; template folders by path; templates by name lower-cased, then by path.
+template <class Entry, class Typed>
+void autocorrect_entry_order(std::vector<Entry>& entries, Typed typed_of) {
+  std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    return text_before_ignoring_case(typed_of(a), typed_of(b));
+  });
+}
+template <class Entry, class Path>
+void template_folder_order(std::vector<Entry>& folders, Path path_of) {
+  std::stable_sort(folders.begin(), folders.end(),
+                   [&](const Entry& a, const Entry& b) { return path_before(path_of(a), path_of(b)); });
+}
+template <class Entry, class Name, class Path>
+void template_entry_order(std::vector<Entry>& entries, Name name_of, Path path_of) {
+  std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    return entry_before(name_of(a), path_of(a), name_of(b), path_of(b));
+  });
+}
 // Four numbers of a command argument; each missing or non-number element takes the default.
 std::optional<std::array<float, 4>> four_numbers_arg(const json::Value& args,
                                                      std::string_view key,
