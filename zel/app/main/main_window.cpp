@@ -5,12 +5,19 @@
 #include <cstdio>
 
 #include "core/client/access.h"
+#include "core/kit/shell/app/sign_in_window.h"
+#include "core/kit/ui/component_theme.h"
+#include "core/kit/ui/look_file.h"
+#include "core/kit/ui/runtime.h"
+#include "core/telemetry/crash.h"
 #include "lib/base/check.h"
 #include "lib/ui/application.h"
 #include "lib/ui/element.h"
+#include "lib/widgets/theme.h"
 #include "zel/app/commands/registry.h"
 #include "zel/app/main/control.h"
 #include "zel/app/main/launch.h"
+#include "zel/app/main/logo.h"
 #include "zel/app/nit/links.h"
 #include "zel/app/ui/pane.h"
 
@@ -22,6 +29,7 @@ using ui::state::Zel;
 
 constexpr ::ui::Size kDefaultSize{1340, 880};
 constexpr ::ui::Size kMinimumSize{900, 600};
+constexpr std::uint32_t kBrandColour = 0x5F7434;
 
 // Hands a link to the root state, which opens it now or once its lists have loaded.
 void open_in_root(const std::string& text, const ::ui::Entity<Zel>& root, ::ui::App& app) {
@@ -66,22 +74,65 @@ void receive_handovers(std::shared_ptr<::ui::Channel<std::vector<std::string>>::
 }  // namespace
 
 void init_ui(LaunchValues launch, ::ui::App& app) {
+  widgets::init(app);
+  core_ui::looks::init_looks(app);
+  core_ui::looks::apply_looks(app);
+  core_ui::runtime::Runtime::make(app, kProduct);
+  // An orderly quit leaves no running marker behind to be taken for a crash.
+  app.on_quit([](::ui::App&) -> ::ui::Task<void> {
+    core_telemetry::remove_running_marker();
+    co_return;
+  });
   app.default_global<MainWindowSlot>().pending_link = open_link(launch.arguments);
   receive_handovers(std::move(launch.handovers), app);
-  if (!launch.stored_session) {
-    // The sign-in window is not built yet: say so rather than opening an empty window.
-    std::fprintf(stderr, "nobody is signed in on this computer for %s\n", launch.server_base.c_str());
+  if (launch.stored_session) {
+    open_main_window(app, launch.server_base, *launch.stored_session, launch.join_link, launch.control_port,
+                     launch.headless);
+  } else {
+    show_sign_in(app, launch.server_base, launch.join_link, launch.control_port, launch.headless);
+  }
+}
+
+void show_sign_in(::ui::App& app,
+                  const std::string& server_base,
+                  const std::optional<std::string>& join_link,
+                  std::optional<std::uint16_t> control_port,
+                  bool headless) {
+  namespace sign_in = core_shell::app::sign_in;
+  auto client = core_client::http::Client::make();
+  if (!client) {
+    // Nothing could be shown, and a client without a window is of no use to anyone.
+    std::fprintf(stderr, "the sign-in cannot reach the network: no HTTP client\n");
     app.quit();
     return;
   }
-  open_main_window(app, launch.server_base, *launch.stored_session, launch.join_link, launch.control_port);
+  sign_in::SignInSetup setup;
+  setup.server_base = server_base;
+  setup.join_link = join_link;
+  setup.display_name = kDisplayName;
+  setup.product = kProduct;
+  setup.logo = app_logo();
+  setup.brand_colour = kBrandColour;
+  setup.client = std::move(client);
+  sign_in::SignInWindowOptions options;
+  options.headless = headless;
+  sign_in::open_sign_in_window(
+      app, std::move(setup),
+      [control_port, headless](const sign_in::SignedIn& done, const std::optional<std::string>& join,
+                               ::ui::App& app) {
+        spdlog::info("signed in to {}", done.server);
+        open_main_window(app, done.server, done.name, join, control_port, headless);
+      },
+      [](::ui::App& app) { app.quit(); }, std::move(options));
+  spdlog::info("the sign-in window is open for {}", server_base);
 }
 
 void open_main_window(::ui::App& app,
                       const std::string& server_base,
                       const std::string& stored_session,
                       const std::optional<std::string>& join_link,
-                      std::optional<std::uint16_t> control_port) {
+                      std::optional<std::uint16_t> control_port,
+                      bool headless) {
   (void)join_link;  // the pre-join stage of calls is not built yet
   std::optional<core_client::access::Access> access;
   if (auto device = open_device(server_base))
@@ -100,6 +151,7 @@ void open_main_window(::ui::App& app,
   options.size = kDefaultSize;
   options.min_size = kMinimumSize;
   options.frameless = false;
+  options.headless = headless;
   const auto handle = ::ui::open_window(app, options, [root](::ui::Window& window, ::ui::App& app) {
     return ui::main_pane(root, window, app);
   });
@@ -111,6 +163,8 @@ void open_main_window(::ui::App& app,
       zel.main_window = handle;
       zel.focus.focus(window);
     });
+    // Closing the main window ends the app.
+    window.on_closed([](::ui::Window&, ::ui::App& app) { app.quit(); });
   });
   ::ui::activate_app(app);
 

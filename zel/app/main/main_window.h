@@ -23,6 +23,8 @@ struct LaunchValues {
   std::optional<std::uint16_t> control_port;
   // The command lines that later starts hand over.
   std::shared_ptr<::ui::Channel<std::vector<std::string>>::Receiver> handovers;
+  // Windows drawn offscreen only (tests).
+  bool headless = false;
 };
 
 // The app-wide slot that names the main window once it is open.
@@ -34,6 +36,14 @@ struct MainWindowSlot {
 
 void init_ui(LaunchValues launch, ::ui::App& app);
 
+// The sign-in window; once someone has signed in, the main window opens in its place.
+// Without an HTTP client for the sign-in there is nothing to show: the app quits.
+void show_sign_in(::ui::App& app,
+                  const std::string& server_base,
+                  const std::optional<std::string>& join_link,
+                  std::optional<std::uint16_t> control_port,
+                  bool headless = false);
+
 // A later start's command line: the app comes forward and its `--open` link is opened.
 void take_hand_over(const std::vector<std::string>& args, ::ui::App& app);
 
@@ -41,6 +51,7 @@ void open_main_window(::ui::App& app,
                       const std::string& server_base,
                       const std::string& stored_session,
                       const std::optional<std::string>& join_link,
-                      std::optional<std::uint16_t> control_port);
+                      std::optional<std::uint16_t> control_port,
+                      bool headless = false);
 
 }  // namespace zel_app::main

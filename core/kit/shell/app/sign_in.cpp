@@ -1,5 +1,7 @@
 #include "core/kit/shell/app/sign_in.h"
 
+#include <fmt/format.h>
+
 #include "core/client/log.h"
 #include "core/client/utf8.h"
 #include "core/i18n/i18n.h"
@@ -111,6 +113,10 @@ void SignIn::load(ui::Window& window, ui::Context<SignIn>& cx) {
           self.error = std::string(core_i18n::tr("Tento server přihlášení pro aplikace nenabízí."));
           return;
         }
+        core_client::log::event(
+            core_client::log::Level::Info, "core_shell::app::sign_in",
+            fmt::format("the sign-in is ready: {} providers, password {}", offer.providers.size(),
+                        offer.password ? "offered" : "not offered"));
         self.step = Ready{api, std::move(offer), std::move(*device)};
         if (self.inputs.focus_name)
           self.inputs.focus_name(window, cx.app());
