@@ -9,6 +9,8 @@
 
 #include "core/i18n/i18n.h"
 #include "core/kit/shell/app/instance.h"
+#include "core/telemetry/crash.h"
+#include "core/telemetry/setup.h"
 #include "lib/ui/application.h"
 #include "zel/app/main/launch.h"
 #include "zel/app/main/main_window.h"
@@ -24,6 +26,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", port.error().c_str());
     return 2;
   }
+
+  // Every later exit flushes the journal as this guard goes, and a normal end takes the running marker.
+  const auto telemetry = core_telemetry::setup_telemetry(m::kProduct);
+  struct Ending {
+    ~Ending() { core_telemetry::remove_running_marker(); }
+  } ending;
 
   m::LaunchValues launch;
   launch.join_link = m::join_link(args);
