@@ -5,6 +5,9 @@
 # Further arguments go to the client. Without a server, the client runs in a
 # profile folder of its own that trusts the demo service's CA for this run only;
 # closing the client stops the demo service.
+# With ZEL_DEMO_SIGN_IN=1 the demo user is not signed in beforehand: the client
+# opens its sign-in window, where the demo user signs in as ema@marvask.example
+# with the password in ZEL_DEMO_PASSWORD (or the one printed at start).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
@@ -22,7 +25,7 @@ esac
 
 profile=$(mktemp -d "${TMPDIR:-/tmp}/zel-run.XXXXXX")
 chmod 700 "$profile"
-mkdir -p "$profile/config" "$profile/data" "$profile/runtime" "$profile/service"
+mkdir -p "$profile/config" "$profile/data" "$profile/state" "$profile/runtime" "$profile/service"
 chmod 700 "$profile/runtime"
 service_pid=""
 stop_service() {
@@ -34,8 +37,11 @@ stop_service() {
 }
 trap stop_service EXIT INT TERM
 
+enrol=--enrol
+[ "${ZEL_DEMO_SIGN_IN:-}" = 1 ] && enrol=""
+# shellcheck disable=SC2086
 XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data" XDG_RUNTIME_DIR="$profile/runtime" \
-  "$build/tests/service/zel-demo-service" --folder "$profile/service" --enrol &
+  "$build/tests/service/zel-demo-service" --folder "$profile/service" $enrol &
 service_pid=$!
 tries=0
 while [ ! -s "$profile/service/base" ]; do
@@ -46,9 +52,16 @@ while [ ! -s "$profile/service/base" ]; do
   fi
   sleep 0.1
 done
+if [ -z "$enrol" ]; then
+  if [ -s "$profile/service/password" ]; then
+    echo "sign in as ema@marvask.example with the password $(cat "$profile/service/password")"
+  else
+    echo "sign in as ema@marvask.example with the password in ZEL_DEMO_PASSWORD"
+  fi
+fi
 
 status=0
-XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data" XDG_RUNTIME_DIR="$profile/runtime" \
-  SSL_CERT_FILE="$profile/service/ca/ca.pem" \
+XDG_CONFIG_HOME="$profile/config" XDG_DATA_HOME="$profile/data" XDG_STATE_HOME="$profile/state" \
+  XDG_RUNTIME_DIR="$profile/runtime" SSL_CERT_FILE="$profile/service/ca/ca.pem" \
   "$build/zel/app/zel" --server "$(cat "$profile/service/base")" "$@" || status=$?
 exit "$status"

@@ -12,17 +12,26 @@
 // --enrol signs the demo user in on this computer (the device key and the
 // stored session go where the client looks for them), so that the client
 // starts signed in.
+//
+// Without it the client shows its sign-in window: the demo user signs in with
+// the address ema@marvask.example and the password in ZEL_DEMO_PASSWORD, or,
+// when that is not set, a new random one that is written to DIR/password
+// (readable by this user only). ZEL_DEMO_CODE, when set, is the code the
+// second step asks for.
 
 #include <openssl/rand.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -33,6 +42,7 @@
 #include "tests/service/demo/seed.h"
 #include "tests/service/identity.h"
 #include "tests/service/service.h"
+#include "tests/service/sign_in.h"
 #include "tests/service/sockets.h"
 
 namespace {
@@ -101,6 +111,25 @@ int main(int argc, char** argv) {
   const std::int64_t started = now;
   auto organisation = std::make_shared<demo::Organisation>(now, rooms, per_room);
   demo::register_demo_routes(service, organisation);
+
+  const auto& people = demo::demo_seed().people;
+  const auto& me = *std::find_if(people.begin(), people.end(),
+                                 [](const auto& p) { return p.id == demo::Organisation::kMe; });
+  std::string password;
+  if (const char* given = std::getenv("ZEL_DEMO_PASSWORD"); given && *given) {
+    password = given;
+  } else {
+    password = random_hex(12);
+    if (auto written = base::write_file_atomic(folder / "password", password + "\n", 0600); !written) {
+      std::fprintf(stderr, "cannot write %s: %s\n", (folder / "password").c_str(), written.error().c_str());
+      return 1;
+    }
+  }
+  std::optional<std::string> code;
+  if (const char* given = std::getenv("ZEL_DEMO_CODE"); given && *given)
+    code = given;
+  service.sign_in().add_account(
+      {me.email, password, me.name, code, 0, "", std::to_string(me.id), me.email, "en"});
 
   const std::string device_id = "dev-" + random_hex(16);
   const std::string refresh = random_hex(32);

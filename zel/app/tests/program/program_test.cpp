@@ -15,6 +15,8 @@ using namespace std::chrono_literals;
 using namespace zel_driver;
 namespace fs = std::filesystem;
 
+constexpr const char* kDemoPassword = "four green ferns";
+
 // The seeded week ends here, so that every run draws the same messages at the same times.
 constexpr const char* kDemoNow = "1765900000";
 
@@ -46,7 +48,7 @@ class Program : public ::testing::Test {
     folder = fs::temp_directory_path() / ("zel-program-" + std::to_string(::getpid()) + "-" +
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
-    for (const char* sub : {"config", "data", "runtime", "service"})
+    for (const char* sub : {"config", "data", "state", "runtime", "service"})
       fs::create_directories(folder / sub);
     fs::permissions(folder / "runtime", fs::perms::owner_all);
     display = start_xvfb(xvfb);
@@ -54,6 +56,7 @@ class Program : public ::testing::Test {
       GTEST_SKIP() << "Xvfb is not installed or did not start (Debian package xvfb)";
     profile = {{"XDG_CONFIG_HOME", (folder / "config").string()},
                {"XDG_DATA_HOME", (folder / "data").string()},
+               {"XDG_STATE_HOME", (folder / "state").string()},
                {"XDG_RUNTIME_DIR", (folder / "runtime").string()},
                {"TZ", "UTC"}};
   }
@@ -67,12 +70,21 @@ class Program : public ::testing::Test {
       fs::remove_all(folder);
   }
 
-  // The demo service, signed in to from this test's profile; its address.
-  std::string start_service(int every) {
-    const bool started =
-        service.start({ZEL_DEMO_SERVICE, "--folder", (folder / "service").string(), "--enrol", "--every",
-                       std::to_string(every), "--now", kDemoNow, "--log"},
-                      profile, folder / "service.log");
+  // The demo service, signed in to from this test's profile unless `enrol` is off; its address.
+  std::string start_service(int every, bool enrol = true) {
+    std::vector<std::string> args = {ZEL_DEMO_SERVICE,
+                                     "--folder",
+                                     (folder / "service").string(),
+                                     "--every",
+                                     std::to_string(every),
+                                     "--now",
+                                     kDemoNow,
+                                     "--log"};
+    if (enrol)
+      args.push_back("--enrol");
+    auto env = profile;
+    env["ZEL_DEMO_PASSWORD"] = kDemoPassword;
+    const bool started = service.start(args, env, folder / "service.log");
     EXPECT_TRUE(started);
     EXPECT_TRUE(wait_until([&] { return fs::exists(folder / "service" / "base"); }));
     auto base = base::read_file(folder / "service" / "base");
@@ -81,10 +93,17 @@ class Program : public ::testing::Test {
 
   // The client with a control channel, connected to.
   void start_zel(const std::string& base) {
+    launch_zel(base);
+    connect_control();
+  }
+  // The client with a control channel, which starts with the main window.
+  void launch_zel(const std::string& base) {
     port = free_port();
     const auto env = display_env();
     ASSERT_TRUE(zel.start({ZEL_PROGRAM, "--server", base, "--control", std::to_string(port)}, env,
                           folder / "zel.log"));
+  }
+  void connect_control() {
     const fs::path key_file = folder / "config" / "zel" / ("control-key.local-" + std::to_string(port));
     ASSERT_TRUE(wait_until([&] { return fs::exists(key_file); })) << log();
     auto key = base::read_file(key_file);
@@ -161,6 +180,49 @@ TEST_F(Program, OpensTheMainWindowSignedInAndQuitsCleanly) {
   EXPECT_LT(share, 0.01) << "the window differs from " << reviewed << " in " << share * 100
                          << "% of its pixels";
 
+  control.result("app.quit");
+  EXPECT_EQ(zel.wait(20s), 0) << log();
+}
+
+// Typing into the focused window as a person would (xdotool, through the X server's test extension).
+bool type_keys(const std::string& display, const std::vector<std::string>& args) {
+  if (!fs::exists("/usr/bin/xdotool"))
+    return false;
+  Process xdotool;
+  std::vector<std::string> command = {"/usr/bin/xdotool"};
+  command.insert(command.end(), args.begin(), args.end());
+  return xdotool.start(command, {{"DISPLAY", display}}) && xdotool.wait(20s) == 0;
+}
+
+TEST_F(Program, WithoutAStoredSessionTheSignInWindowOpensAndSigningInOpensTheMainWindow) {
+  if (!fs::exists("/usr/bin/xdotool"))
+    GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+  const std::string base = start_service(0, false);
+  launch_zel(base);
+  ASSERT_TRUE(wait_until([&] { return log().find("the sign-in is ready") != std::string::npos; })) << log();
+  EXPECT_EQ(log().find("the main window is open"), std::string::npos);
+
+  // The name field has the focus; Tab leads to the password, Enter signs in.
+  ASSERT_TRUE(type_keys(*display, {"type", "--delay", "20", "ema@marvask.example"}));
+  ASSERT_TRUE(type_keys(*display, {"key", "Tab"}));
+  ASSERT_TRUE(type_keys(*display, {"type", "--delay", "20", kDemoPassword}));
+  ASSERT_TRUE(type_keys(*display, {"key", "Return"}));
+  ASSERT_TRUE(wait_until([&] { return log().find("the main window is open") != std::string::npos; }))
+      << log() << log("service.log");
+  connect_control();
+  ASSERT_TRUE(wait_until([&] {
+    const json::Value* signed_in = inspect().find("signed_in");
+    return signed_in && *signed_in->as_bool() && !shown_texts().empty();
+  })) << log();
+  EXPECT_EQ(*inspect().find("window")->find("title")->as_string(), "z\xC3\xA9l");
+  control.result("app.quit");
+  EXPECT_EQ(zel.wait(20s), 0) << log();
+
+  // The session was kept: the next start goes straight to the main window.
+  fs::remove(folder / "zel.log");
+  start_zel(base);
+  ASSERT_TRUE(wait_until([&] { return !shown_texts().empty(); })) << log();
+  EXPECT_EQ(log().find("the sign-in window is open"), std::string::npos) << log();
   control.result("app.quit");
   EXPECT_EQ(zel.wait(20s), 0) << log();
 }
