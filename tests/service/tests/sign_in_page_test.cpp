@@ -188,7 +188,8 @@ TEST_F(SignInPage, TypingEnablesSignInAndItsButtonTakesTheAccountToTheCode) {
     press("backspace");
   type("ema");
   click_text("Přihlásit se");
-  EXPECT_TRUE(state().busy);
+  // The job may already be over when the click returns (a fast service); either way it started.
+  EXPECT_TRUE(state().busy || std::holds_alternative<s::SecondFactor>(state().step));
   settle();
   ASSERT_TRUE(std::holds_alternative<s::SecondFactor>(state().step)) << state().error.value_or("");
   EXPECT_EQ(service.requests_to("POST", "/core/device/signin/password").size(), 1u);
