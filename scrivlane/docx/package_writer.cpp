@@ -3,7 +3,10 @@
 
 #include <fmt/format.h>
 
-#include "scrivlane/docx/writer.h"
+#include <algorithm>
+#include <cctype>
+
+#include "scrivlane/docx/story_xml.h"
 
 namespace scrivlane_docx {
 
@@ -24,10 +27,6 @@ std::string_view main_content_type(PackageKind kind) {
       break;
   }
   return "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
-}
-
-std::string hex_colour(const scrivlane_doc::Rgb& c) {
-  return fmt::format("{:02X}{:02X}{:02X}", c.r, c.g, c.b);
 }
 
 void write_background(WriterContext& ctx, XmlWriter& out, Relationships& rels) {
@@ -54,6 +53,63 @@ void write_background(WriterContext& ctx, XmlWriter& out, Relationships& rels) {
     out.end("v:background");
   }
   out.end("w:background");
+}
+
+// A safe, unique part name for every picture: the media key when it is a plain file name, else
+// a numbered one with the key's extension.
+std::map<std::string, std::string> media_part_names(const scrivlane_doc::Document& doc) {
+  std::map<std::string, std::string> names;
+  std::set<std::string> taken;
+  auto lower = [](std::string s) {
+    for (auto& c : s)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  auto plain = [](std::string_view key) {
+    if (key.empty() || key.size() > 64 || key.front() == '.' || key.find('.') == std::string_view::npos)
+      return false;
+    return std::all_of(key.begin(), key.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+    });
+  };
+  std::vector<std::string> later;
+  for (const auto& [key, bytes] : *doc.media) {
+    if (plain(key) && taken.insert(lower(key)).second)
+      names[key] = key;
+    else
+      later.push_back(key);
+  }
+  std::size_t n = 1;
+  for (const auto& key : later) {
+    std::string ext = "bin";
+    if (const auto dot = key.rfind('.'); dot != std::string::npos && key.size() - dot <= 6) {
+      std::string e = lower(key.substr(dot + 1));
+      if (!e.empty() &&
+          std::all_of(e.begin(), e.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        ext = e;
+    }
+    std::string name;
+    do
+      name = fmt::format("image{}.{}", n++, ext);
+    while (!taken.insert(lower(name)).second);
+    names[key] = name;
+  }
+  return names;
+}
+
+std::string_view media_content_type(std::string_view name) {
+  static constexpr std::pair<std::string_view, std::string_view> kTypes[] = {
+      {"png", "image/png"},   {"jpeg", "image/jpeg"}, {"jpg", "image/jpeg"},  {"gif", "image/gif"},
+      {"bmp", "image/bmp"},   {"tif", "image/tiff"},  {"tiff", "image/tiff"}, {"svg", "image/svg+xml"},
+      {"emf", "image/x-emf"}, {"wmf", "image/x-wmf"}, {"webp", "image/webp"}};
+  const auto dot = name.rfind('.');
+  std::string ext(dot == std::string_view::npos ? "" : name.substr(dot + 1));
+  for (auto& c : ext)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const auto& [e, type] : kTypes)
+    if (e == ext)
+      return type;
+  return "application/octet-stream";
 }
 
 std::string write_document_part(WriterContext& ctx, Relationships& rels) {
@@ -104,14 +160,55 @@ void add_part(std::vector<OutputPart>& parts,
 }
 
 DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Document& doc, PackageKind kind) {
-  WriterContext ctx{doc, {}, {}};
+  StoryWriterContext ctx{doc};
+  ctx.media_names = media_part_names(doc);
+  number_notes(ctx);
   Relationships document_rels, package_rels;
   std::vector<OutputPart> parts;
   std::vector<ContentTypeOverride> overrides;
 
   std::string document = write_document_part(ctx, document_rels);
+  StoryParts stories = write_note_and_comment_parts(ctx);
+  // Header and footer parts may name further ones only through text boxes, which never hold
+  // section properties; the list is complete once the stories above are written.
+  for (std::size_t i = 0; i < ctx.story_parts.size(); ++i) {
+    const auto part = ctx.story_parts[i];
+    Relationships rels;
+    std::string bytes = write_header_footer(ctx, part, rels);
+    add_part(parts, overrides, "word/" + part.name, std::move(bytes),
+             std::string(kWordML) + (part.header ? "header+xml" : "footer+xml"), std::move(rels));
+  }
   document_rels.add(std::string(kRelsType) + "styles", "styles.xml", false);
   add_part(parts, overrides, "word/styles.xml", write_styles(doc), std::string(kWordML) + "styles+xml", {});
+  if (auto numbering = write_numbering(doc)) {
+    document_rels.add(std::string(kRelsType) + "numbering", "numbering.xml", false);
+    add_part(parts, overrides, "word/numbering.xml", std::move(*numbering),
+             std::string(kWordML) + "numbering+xml", {});
+  }
+  if (stories.footnotes) {
+    document_rels.add(std::string(kRelsType) + "footnotes", "footnotes.xml", false);
+    add_part(parts, overrides, "word/footnotes.xml", std::move(*stories.footnotes),
+             std::string(kWordML) + "footnotes+xml", std::move(stories.footnote_rels));
+  }
+  if (stories.endnotes) {
+    document_rels.add(std::string(kRelsType) + "endnotes", "endnotes.xml", false);
+    add_part(parts, overrides, "word/endnotes.xml", std::move(*stories.endnotes),
+             std::string(kWordML) + "endnotes+xml", std::move(stories.endnote_rels));
+  }
+  if (stories.comments) {
+    document_rels.add(std::string(kRelsType) + "comments", "comments.xml", false);
+    add_part(parts, overrides, "word/comments.xml", std::move(*stories.comments),
+             std::string(kWordML) + "comments+xml", std::move(stories.comment_rels));
+  }
+  for (const auto& key : ctx.used_media) {
+    auto bytes = doc.media->find(key);
+    if (bytes == doc.media->end() || !bytes->second)
+      continue;
+    const std::string& name = ctx.media_names.at(key);
+    add_part(parts, overrides, "word/media/" + name,
+             std::string(bytes->second->begin(), bytes->second->end()), std::string(media_content_type(name)),
+             {});
+  }
 
   // The main part and its relationships stand at the front, once every other part has added the
   // relationships it needs.

@@ -2,6 +2,7 @@
 // Saving a document as a word-processing package: the ordered list of parts, and the zip of it.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,11 +24,42 @@ struct ContentTypeOverride {
 };
 
 // The state one save shares between the package writer, the story writer and the part writers.
-struct WriterContext {
+struct StoryWriterContext {
   const scrivlane_doc::Document& doc;
   std::map<std::string, std::string> media_names;  // media key to media part file name
   std::set<std::string> used_media;
+
+  // Revision ids are unique in the package; move ranges stay open across paragraphs.
+  std::uint32_t revision_ids = 0;
+  struct OpenMove {
+    std::string id;
+    std::uint32_t rev = 0;
+    bool from = false;
+  };
+  std::vector<OpenMove> open_moves;
+  // Drawing ids (docPr) and the stacking order of floating drawings.
+  std::uint32_t drawing_ids = 0;
+  std::uint32_t relative_height = 251658240;
+  std::map<std::string, std::uint32_t> bookmark_ids;
+  // Note story ids to the w:id their references use.
+  std::map<std::uint32_t, std::uint32_t> footnote_numbers, endnote_numbers;
+  // The note being written, and the mark its first paragraph still owes.
+  std::optional<std::pair<scrivlane_doc::NoteKind, std::uint32_t>> note;
+  std::optional<std::string> pending_note_mark;
+  // Header and footer stories written so far: story id to the part's file name.
+  std::map<std::uint32_t, std::string> story_part_names;
+  struct StoryPart {
+    std::uint32_t story = 0;
+    bool header = true;
+    std::string name;
+  };
+  std::vector<StoryPart> story_parts;
+  // Text-box stories being written, against self-containing boxes.
+  std::vector<std::uint32_t> story_stack;
+  // Byte offsets of the content-control marks the paragraph writer places itself.
+  std::vector<std::uint64_t> inline_controls;
 };
+using WriterContext = StoryWriterContext;
 
 // The parts of the package in package order. The writer makes no error of its own.
 DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Document& doc, PackageKind kind);
@@ -51,17 +83,32 @@ void write_document_properties(const scrivlane_doc::Document& doc,
                                Relationships& package_rels);
 
 // The story writer: the blocks of a story, adding the relationships their content needs to `rels`.
-void write_blocks(WriterContext& ctx,
+void write_blocks(StoryWriterContext& ctx,
                   XmlWriter& out,
                   const scrivlane_doc::BlockList& blocks,
                   Relationships& rels,
                   bool main_body,
                   std::size_t depth);
-// The whole styles part.
-std::string write_styles(const scrivlane_doc::Document& doc);
-void write_section_props(WriterContext& ctx,
+// "w:sectPr" with its header and footer references (their parts are collected in the context).
+void write_section_props(StoryWriterContext& ctx,
                          XmlWriter& out,
                          const scrivlane_doc::SectionProps& section,
                          Relationships& rels);
+// The whole styles part.
+std::string write_styles(const scrivlane_doc::Document& doc);
+// The numbering part, or none when the document has no lists.
+std::optional<std::string> write_numbering(const scrivlane_doc::Document& doc);
+// The parts around the main part that hold stories: notes, comments, headers and footers.
+struct StoryParts {
+  std::optional<std::string> footnotes, endnotes, comments;
+  Relationships footnote_rels, endnote_rels, comment_rels;
+};
+// Numbers the notes for their references; call before the main part is written.
+void number_notes(StoryWriterContext& ctx);
+StoryParts write_note_and_comment_parts(StoryWriterContext& ctx);
+// One header or footer part of the context's list.
+std::string write_header_footer(StoryWriterContext& ctx,
+                                const StoryWriterContext::StoryPart& part,
+                                Relationships& rels);
 
 }  // namespace scrivlane_docx

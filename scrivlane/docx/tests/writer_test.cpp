@@ -204,14 +204,28 @@ TEST(DocumentProperties, CoreAppAndCustomParts) {
   EXPECT_EQ(reopened->customProps->size(), 2u);
 }
 
-// The office-suite peer reads our package to the same paragraphs.
+std::string without_bom(std::string text) {
+  if (text.starts_with("\xEF\xBB\xBF"))
+    text.erase(0, 3);
+  return text;
+}
+
+// The office-suite peer reads our package to the same plain text as the original (its own text
+// export of each original is committed beside it).
 TEST(PackageWriter, PeerReadsOurPackage) {
   if (std::system("command -v soffice >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "LibreOffice is not installed: skipped";
   const auto dir = fs::temp_directory_path() / ("docx_write_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::string expected;
-  for (const auto& file : fixture_documents()) {
+  std::vector<fs::path> files;
+  for (const char* folder : {"tests/fixtures", "tests/corpus"})
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().extension() == ".docx" &&
+          fs::exists(fs::path(entry.path()).replace_extension(".expected.txt")))
+        files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_GT(files.size(), 30u);
+  for (const auto& file : files) {
     auto original = read_docx_package(slurp(file));
     ASSERT_TRUE(original);
     auto saved = write_docx_package(*original, PackageKind::Document);
@@ -223,13 +237,10 @@ TEST(PackageWriter, PeerReadsOurPackage) {
                           "/profile --headless --convert-to 'txt:Text (encoded):UTF8' --outdir out *.docx "
                           ">/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  for (const auto& file : fixture_documents()) {
-    SCOPED_TRACE(file.filename().string());
-    auto original = read_docx_package(slurp(file));
-    std::string text = slurp(dir / "out" / (file.stem().string() + ".txt"));
-    if (text.starts_with("\xEF\xBB\xBF"))
-      text.erase(0, 3);
-    EXPECT_EQ(text, paragraph_lines(*original));
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.string());
+    const std::string text = without_bom(slurp(dir / "out" / (file.stem().string() + ".txt")));
+    EXPECT_EQ(text, without_bom(slurp(fs::path(file).replace_extension(".expected.txt"))));
   }
   fs::remove_all(dir);
 }

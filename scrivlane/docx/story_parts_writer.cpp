@@ -1,0 +1,286 @@
+// Section properties with their header and footer references, and the parts that hold stories or
+// definitions: headers, footers, notes, comments, styles and numbering.
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "scrivlane/docx/story_xml.h"
+
+namespace scrivlane_docx {
+
+namespace doc = scrivlane_doc;
+
+namespace {
+
+constexpr std::string_view kRelsBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+bool valid_markup(std::string_view xml) {
+  return !xml.empty() && parse_xml_tree(xml).has_value();
+}
+
+void write_references(StoryWriterContext& ctx, XmlWriter& out, const doc::HeaderSet& set, bool header, Relationships& rels) {
+  const std::pair<std::string_view, const std::optional<std::uint32_t>*> kinds[] = {
+      {"default", &set.default_}, {"first", &set.first}, {"even", &set.even}};
+  for (const auto& [type, story] : kinds) {
+    if (!*story)
+      continue;
+    auto part = ctx.doc.parts->find(**story);
+    if (part == ctx.doc.parts->end())
+      continue;
+    auto [it, fresh] = ctx.story_part_names.emplace(**story, std::string());
+    if (fresh) {
+      const auto count = std::count_if(ctx.story_parts.begin(), ctx.story_parts.end(),
+                                       [&](const auto& p) { return p.header == header; });
+      it->second = fmt::format("{}{}.xml", header ? "header" : "footer", count + 1);
+      ctx.story_parts.push_back({**story, header, it->second});
+    }
+    const std::string id = rels.add(std::string(kRelsBase) + (header ? "header" : "footer"), it->second, false);
+    out.empty(header ? "w:headerReference" : "w:footerReference", {{"w:type", std::string(type)}, {"r:id", id}});
+  }
+}
+
+void write_note_story(StoryWriterContext& ctx,
+                      XmlWriter& out,
+                      doc::NoteKind kind,
+                      std::uint32_t story,
+                      std::uint32_t number,
+                      Relationships& rels) {
+  const bool foot = kind == doc::NoteKind::Footnote;
+  out.start(foot ? "w:footnote" : "w:endnote", {{"w:id", std::to_string(number)}});
+  ctx.note = std::pair{kind, story};
+  ctx.pending_note_mark = foot ? "w:footnoteRef" : "w:endnoteRef";
+  write_blocks(ctx, out, ctx.doc.parts->at(story).blocks, rels, false, 0);
+  ctx.note.reset();
+  ctx.pending_note_mark.reset();
+  out.end(foot ? "w:footnote" : "w:endnote");
+}
+
+std::optional<std::string> write_notes(StoryWriterContext& ctx, doc::NoteKind kind, Relationships& rels) {
+  const bool foot = kind == doc::NoteKind::Footnote;
+  const auto& numbers = foot ? ctx.footnote_numbers : ctx.endnote_numbers;
+  const doc::NoteSeparators& seps = foot ? *ctx.doc.footnoteSeparators : *ctx.doc.endnoteSeparators;
+  if (numbers.empty() && !seps.separator && !seps.continuationSeparator && !seps.continuationNotice)
+    return std::nullopt;
+  XmlWriter out;
+  out.push_str(xml_declaration());
+  const std::string_view root = foot ? "w:footnotes" : "w:endnotes";
+  const std::string_view element = foot ? "w:footnote" : "w:endnote";
+  out.start(root, root_namespaces());
+  std::uint32_t id = 0;
+  const std::pair<std::string_view, const std::optional<doc::BlockList>*> separators[] = {
+      {"separator", &seps.separator},
+      {"continuationSeparator", &seps.continuationSeparator},
+      {"continuationNotice", &seps.continuationNotice}};
+  for (const auto& [type, blocks] : separators) {
+    if (!*blocks)
+      continue;
+    out.start(element, {{"w:type", std::string(type)}, {"w:id", std::to_string(id++)}});
+    write_blocks(ctx, out, **blocks, rels, false, 0);
+    out.end(element);
+  }
+  for (const auto& [story, number] : numbers)
+    write_note_story(ctx, out, kind, story, number, rels);
+  out.end(root);
+  return std::move(out).take();
+}
+
+std::optional<std::string> write_comments(StoryWriterContext& ctx, Relationships& rels) {
+  const auto& comments = *ctx.doc.comments;
+  if (comments.empty())
+    return std::nullopt;
+  const bool anonymous = ctx.doc.settings->removePersonalInfo;
+  XmlWriter out;
+  out.push_str(xml_declaration());
+  out.start("w:comments", root_namespaces());
+  for (const auto& [id, c] : comments) {
+    XmlWriter::Attrs attrs = {{"w:id", std::to_string(id)}, {"w:author", anonymous ? "Author" : c.author}};
+    if (!c.date.empty() && !ctx.doc.settings->removeDateTime)
+      attrs.emplace_back("w:date", c.date);
+    if (!c.initials.empty() && !anonymous)
+      attrs.emplace_back("w:initials", c.initials);
+    out.start("w:comment", attrs);
+    auto part = ctx.doc.parts->find(c.part);
+    if (part != ctx.doc.parts->end())
+      write_blocks(ctx, out, part->second.blocks, rels, false, 0);
+    else
+      out.empty("w:p");
+    out.end("w:comment");
+  }
+  out.end("w:comments");
+  return std::move(out).take();
+}
+
+std::string_view style_type(doc::StyleKind k) {
+  switch (k) {
+    case doc::StyleKind::Character:
+      return "character";
+    case doc::StyleKind::Table:
+      return "table";
+    case doc::StyleKind::Numbering:
+      return "numbering";
+    case doc::StyleKind::Paragraph:
+      break;
+  }
+  return "paragraph";
+}
+
+}  // namespace
+
+void write_section_props(StoryWriterContext& ctx, XmlWriter& out, const doc::SectionProps& s, Relationships& rels) {
+  out.start("w:sectPr");
+  write_references(ctx, out, s.headers, true, rels);
+  write_references(ctx, out, s.footers, false, rels);
+  write_sect_body(out, s);
+  if (s.fmtChange) {
+    out.start("w:sectPrChange", revision_attributes(ctx, s.fmtChange->rev));
+    out.start("w:sectPr");
+    write_sect_body(out, s.fmtChange->old);
+    out.end("w:sectPr");
+    out.end("w:sectPrChange");
+  }
+  out.end("w:sectPr");
+}
+
+std::string write_header_footer(StoryWriterContext& ctx, const StoryWriterContext::StoryPart& part, Relationships& rels) {
+  XmlWriter out;
+  out.push_str(xml_declaration());
+  const std::string_view root = part.header ? "w:hdr" : "w:ftr";
+  out.start(root, root_namespaces());
+  if (auto it = ctx.doc.parts->find(part.story); it != ctx.doc.parts->end())
+    write_blocks(ctx, out, it->second.blocks, rels, false, 0);
+  else
+    out.empty("w:p");
+  out.end(root);
+  return std::move(out).take();
+}
+
+void number_notes(StoryWriterContext& ctx) {
+  auto count = [](const doc::NoteSeparators& s) {
+    return static_cast<std::uint32_t>(s.separator.has_value() + s.continuationSeparator.has_value() +
+                                      s.continuationNotice.has_value());
+  };
+  std::uint32_t foot = count(*ctx.doc.footnoteSeparators), end = count(*ctx.doc.endnoteSeparators);
+  // References number the notes from after the separator notes, in story order.
+  foot = std::max<std::uint32_t>(foot, 1);
+  end = std::max<std::uint32_t>(end, 1);
+  for (const auto& [id, part] : *ctx.doc.parts) {
+    if (part.kind == doc::StoryKind::Footnote)
+      ctx.footnote_numbers[id] = foot++;
+    else if (part.kind == doc::StoryKind::Endnote)
+      ctx.endnote_numbers[id] = end++;
+  }
+}
+
+StoryParts write_note_and_comment_parts(StoryWriterContext& ctx) {
+  StoryParts out;
+  out.footnotes = write_notes(ctx, doc::NoteKind::Footnote, out.footnote_rels);
+  out.endnotes = write_notes(ctx, doc::NoteKind::Endnote, out.endnote_rels);
+  out.comments = write_comments(ctx, out.comment_rels);
+  return out;
+}
+
+std::string write_styles(const doc::Document& d) {
+  XmlWriter out;
+  out.push_str(xml_declaration());
+  out.start("w:styles", root_namespaces());
+  const auto& sheet = *d.styles;
+  out.start("w:docDefaults");
+  out.start("w:rPrDefault");
+  out.start("w:rPr");
+  write_run_props(out, sheet.defaultChr);
+  out.end("w:rPr");
+  out.end("w:rPrDefault");
+  if (sheet.defaultParaPresent || !sheet.defaultPara.is_empty()) {
+    out.start("w:pPrDefault");
+    out.start("w:pPr");
+    write_para_props(out, sheet.defaultPara, true, nullptr);
+    out.end("w:pPr");
+    out.end("w:pPrDefault");
+  }
+  out.end("w:docDefaults");
+  if (sheet.latentStyles && sheet.latentStyles->starts_with("<w:latentStyles") && valid_markup(*sheet.latentStyles))
+    out.push_str(*sheet.latentStyles);
+  for (const auto& style : sheet.styles) {
+    XmlWriter::Attrs attrs = {{"w:type", std::string(style_type(style.kind))}};
+    if (style.default_)
+      attrs.emplace_back("w:default", "1");
+    attrs.emplace_back("w:styleId", style.id);
+    out.start("w:style", attrs);
+    out.val_element("w:name", style.name);
+    if (style.basedOn)
+      out.val_element("w:basedOn", *style.basedOn);
+    if (style.next)
+      out.val_element("w:next", *style.next);
+    if (style.linked)
+      out.val_element("w:link", *style.linked);
+    if (style.priority)
+      out.val_element("w:uiPriority", std::to_string(std::min<std::uint32_t>(*style.priority, 99)));
+    if (style.hidden)
+      out.empty("w:semiHidden");
+    if (style.quick)
+      out.empty("w:qFormat");
+    if (style.locked)
+      out.empty("w:locked");
+    if (!style.para.is_empty()) {
+      out.start("w:pPr");
+      write_para_props(out, style.para, true, nullptr);
+      out.end("w:pPr");
+    }
+    write_run_props_if_any(out, style.chr);
+    if (style.kind == doc::StyleKind::Table && style.table && style.table->borders) {
+      out.start("w:tblPr");
+      write_borders(out, "w:tblBorders", *style.table->borders, true);
+      out.end("w:tblPr");
+    }
+    out.end("w:style");
+  }
+  out.end("w:styles");
+  return std::move(out).take();
+}
+
+std::optional<std::string> write_numbering(const doc::Document& d) {
+  const auto& n = *d.numbering;
+  if (n.abstracts.empty() && n.nums.empty())
+    return std::nullopt;
+  XmlWriter out;
+  out.push_str(xml_declaration());
+  out.start("w:numbering", root_namespaces());
+  for (const auto& a : n.abstracts) {
+    out.start("w:abstractNum", {{"w:abstractNumId", std::to_string(a.id)}});
+    if (a.nsid)
+      out.val_element("w:nsid", *a.nsid);
+    if (a.multi_level_type)
+      out.val_element("w:multiLevelType", *a.multi_level_type);
+    if (a.tmpl)
+      out.val_element("w:tmpl", *a.tmpl);
+    if (a.name)
+      out.val_element("w:name", *a.name);
+    for (std::size_t i = 0; i < a.levels.size() && i < 9; ++i)
+      write_level(out, i, a.levels[i]);
+    out.end("w:abstractNum");
+  }
+  for (const auto& num : n.nums) {
+    out.start("w:num", {{"w:numId", std::to_string(num.id)}});
+    out.val_element("w:abstractNumId", std::to_string(num.abstractId));
+    for (std::uint8_t level = 0; level < 9; ++level) {
+      const auto start = std::find_if(num.startOverrides.begin(), num.startOverrides.end(),
+                                      [&](const auto& s) { return s.first == level; });
+      const auto lvl = std::find_if(num.levelOverrides.begin(), num.levelOverrides.end(),
+                                    [&](const auto& s) { return s.first == level; });
+      if (start == num.startOverrides.end() && lvl == num.levelOverrides.end())
+        continue;
+      out.start("w:lvlOverride", {{"w:ilvl", std::to_string(level)}});
+      if (start != num.startOverrides.end())
+        out.val_element("w:startOverride", std::to_string(std::min<std::uint32_t>(start->second, 32767)));
+      if (lvl != num.levelOverrides.end())
+        write_level(out, level, lvl->second);
+      out.end("w:lvlOverride");
+    }
+    out.end("w:num");
+  }
+  out.end("w:numbering");
+  return std::move(out).take();
+}
+
+}  // namespace scrivlane_docx

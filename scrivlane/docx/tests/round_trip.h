@@ -1,0 +1,148 @@
+#pragma once
+// Comparing a document with its saved and re-opened copy: pictures by their bytes (the model's
+// media map holds shared pointers, and a re-read names pictures in reading order), and the parts
+// of the model the writer covers, one by one so a failure names the part that differs.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "scrivlane/doc/doc.h"
+
+namespace scrivlane_docx::testing {
+
+// The document with every media key replaced by a key made of the picture's bytes.
+inline scrivlane_doc::Document media_by_content(scrivlane_doc::Document d) {
+  std::map<std::string, std::string> rename;
+  std::map<std::string, scrivlane_doc::Bytes> media;
+  for (const auto& [key, bytes] : *d.media) {
+    std::string content = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    rename[key] = "bytes:" + content;
+    media["bytes:" + content] = bytes;
+  }
+  d.update_inline_objects([](const scrivlane_doc::InlineObject& o) { return o.is<scrivlane_doc::Image>(); },
+                          [&](scrivlane_doc::InlineObject& o) {
+                            auto& image = *o.get_if<scrivlane_doc::Image>();
+                            if (auto it = rename.find(image.media); it != rename.end())
+                              image.media = it->second;
+                          });
+  d.media = std::move(media);
+  return d;
+}
+
+// Describes where two block lists first differ.
+inline std::string first_difference(const scrivlane_doc::BlockList& a, const scrivlane_doc::BlockList& b) {
+  if (a.size() != b.size())
+    return "block count " + std::to_string(a.size()) + " vs " + std::to_string(b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (*a[i] == *b[i])
+      continue;
+    const auto* pa = a[i]->para();
+    const auto* pb = b[i]->para();
+    if (pa && pb) {
+      std::string what = "paragraph " + std::to_string(i) + " '" + pa->text + "' vs '" + pb->text + "':";
+      if (pa->text != pb->text)
+        what += " text";
+      if (pa->runs != pb->runs)
+      {
+        what += " runs(";
+        for (const auto& r : pa->runs)
+          what += std::to_string(r.len) + (r.props.link ? "L" : "") + (r.props.style ? *r.props.style : "") +
+                  (r.props.vertAlign ? "^" : "") + " ";
+        what += "vs ";
+        for (const auto& r : pb->runs)
+          what += std::to_string(r.len) + (r.props.link ? "L" : "") + (r.props.style ? *r.props.style : "") +
+                  (r.props.vertAlign ? "^" : "") + " ";
+        what += ")";
+      }
+      if (pa->props != pb->props)
+        what += " props";
+      if (pa->mark != pb->mark)
+        what += " mark";
+      if (pa->objects != pb->objects) {
+        what += " objects";
+        for (std::size_t k = 0; k < std::min(pa->objects.size(), pb->objects.size()); ++k)
+          if (!(pa->objects[k] == pb->objects[k]))
+            what += " #" + std::to_string(k) + " kind " + std::to_string(pa->objects[k].index()) + "/" +
+                    std::to_string(pb->objects[k].index());
+      }
+      if (pa->section != pb->section)
+        what += " section";
+      return what;
+    }
+    const auto* ta = a[i]->table();
+    const auto* tb = b[i]->table();
+    if (ta && tb) {
+      std::string what = "table " + std::to_string(i) + ":";
+      if (ta->props != tb->props)
+        what += " props";
+      if (ta->grid != tb->grid)
+        what += " grid";
+      if (ta->controls != tb->controls)
+        what += " controls";
+      if (ta->rows.size() != tb->rows.size())
+        return what + " rows";
+      for (std::size_t r = 0; r < ta->rows.size(); ++r) {
+        const auto& ra = ta->rows[r];
+        const auto& rb = tb->rows[r];
+        if (ra.props != rb.props)
+          what += " row " + std::to_string(r) + " props";
+        if (ra.cells.size() != rb.cells.size())
+          return what + " row " + std::to_string(r) + " cells";
+        for (std::size_t c = 0; c < ra.cells.size(); ++c) {
+          if (ra.cells[c].props != rb.cells[c].props)
+            what += " cell " + std::to_string(r) + "," + std::to_string(c) + " props";
+          if (!(ra.cells[c].blocks == rb.cells[c].blocks))
+            return what + " cell " + std::to_string(r) + "," + std::to_string(c) + ": " +
+                   first_difference(ra.cells[c].blocks, rb.cells[c].blocks);
+        }
+      }
+      return what;
+    }
+    return "block " + std::to_string(i) + " kind";
+  }
+  return "";
+}
+
+// Expects the re-opened document to equal the original in everything the writer saves.
+inline void expect_same_document(const scrivlane_doc::Document& original, const scrivlane_doc::Document& reopened) {
+  const auto a = media_by_content(original);
+  const auto b = media_by_content(reopened);
+  EXPECT_TRUE(a.body == b.body) << "body: " << first_difference(a.body, b.body);
+  EXPECT_TRUE(*a.lastSection == *b.lastSection) << "last section";
+  EXPECT_EQ(a.parts->size(), b.parts->size()) << "story parts";
+  for (const auto& [id, part] : *a.parts) {
+    auto other = b.parts->find(id);
+    if (other == b.parts->end()) {
+      ADD_FAILURE() << "story " << id << " missing";
+      continue;
+    }
+    EXPECT_TRUE(part.kind == other->second.kind) << "story " << id << " kind";
+    EXPECT_TRUE(part.blocks == other->second.blocks)
+        << "story " << id << ": " << first_difference(part.blocks, other->second.blocks);
+    EXPECT_TRUE(part.body == other->second.body) << "story " << id << " text body";
+  }
+  EXPECT_TRUE(*a.revisions == *b.revisions) << "revisions " << a.revisions->size() << " vs " << b.revisions->size();
+  EXPECT_TRUE(*a.comments == *b.comments) << "comments";
+  EXPECT_TRUE(*a.numbering == *b.numbering) << "numbering";
+  EXPECT_TRUE(a.styles->defaultChr == b.styles->defaultChr) << "default run properties";
+  EXPECT_TRUE(a.styles->defaultPara == b.styles->defaultPara) << "default paragraph properties";
+  EXPECT_EQ(a.styles->styles.size(), b.styles->styles.size());
+  for (std::size_t i = 0; i < std::min(a.styles->styles.size(), b.styles->styles.size()); ++i)
+    EXPECT_TRUE(a.styles->styles[i] == b.styles->styles[i]) << "style " << a.styles->styles[i].id;
+  EXPECT_TRUE(*a.footnoteSeparators == *b.footnoteSeparators) << "footnote separators";
+  EXPECT_TRUE(*a.endnoteSeparators == *b.endnoteSeparators) << "endnote separators";
+  // Keys are the bytes themselves now.
+  std::vector<std::string> keys_a, keys_b;
+  for (const auto& [key, bytes] : *a.media)
+    keys_a.push_back(key);
+  for (const auto& [key, bytes] : *b.media)
+    keys_b.push_back(key);
+  EXPECT_TRUE(keys_a == keys_b) << "media " << keys_a.size() << " vs " << keys_b.size();
+  EXPECT_TRUE(*a.core == *b.core) << "core properties";
+  EXPECT_TRUE(*a.customProps == *b.customProps) << "custom properties";
+}
+
+}  // namespace scrivlane_docx::testing
