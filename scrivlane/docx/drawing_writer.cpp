@@ -21,26 +21,10 @@ constexpr std::string_view kGroupUri = "http://schemas.microsoft.com/office/word
 constexpr std::string_view kChartUri = "http://schemas.openxmlformats.org/drawingml/2006/chart";
 
 std::string_view rel_from_name(doc::RelFrom r) {
-  static constexpr std::string_view kNames[] = {"column",       "margin",        "page",          "paragraph",
-                                                "leftMargin",   "rightMargin",   "topMargin",     "bottomMargin",
-                                                "insideMargin", "outsideMargin", "character",     "line"};
+  static constexpr std::string_view kNames[] = {"column",       "margin",        "page",      "paragraph",
+                                                "leftMargin",   "rightMargin",   "topMargin", "bottomMargin",
+                                                "insideMargin", "outsideMargin", "character", "line"};
   return kNames[static_cast<std::size_t>(r) % 12];
-}
-
-std::string_view pos_align(doc::PosAlign a, bool vertical) {
-  switch (a) {
-    case doc::PosAlign::Start:
-      return vertical ? "top" : "left";
-    case doc::PosAlign::Center:
-      return "center";
-    case doc::PosAlign::End:
-      return vertical ? "bottom" : "right";
-    case doc::PosAlign::Inside:
-      return "inside";
-    case doc::PosAlign::Outside:
-      return "outside";
-  }
-  return "left";
 }
 
 std::string_view wrap_side(doc::WrapSide s) {
@@ -122,8 +106,8 @@ void solid_fill(XmlWriter& out, doc::Rgb c, float transparency) {
   out.start("a:solidFill");
   if (transparency > 0) {
     out.start("a:srgbClr", {{"val", hex_colour(c)}});
-    out.empty("a:alpha", {{"val", std::to_string(static_cast<int>(
-                                      std::lround(std::clamp(100.0f - transparency, 0.0f, 100.0f) * 1000)))}});
+    out.empty("a:alpha", {{"val", std::to_string(static_cast<int>(std::lround(
+                                      std::clamp(100.0f - transparency, 0.0f, 100.0f) * 1000)))}});
     out.end("a:srgbClr");
   } else {
     out.empty("a:srgbClr", {{"val", hex_colour(c)}});
@@ -148,7 +132,9 @@ void shape_fill(XmlWriter& out, const std::optional<doc::ShapeFill>& fill) {
   out.start("a:gradFill", {{"rotWithShape", g.gradient->rotWithShape ? "1" : "0"}});
   out.start("a:gsLst");
   for (const auto& stop : g.gradient->stops) {
-    out.start("a:gs", {{"pos", std::to_string(static_cast<int>(std::lround(std::clamp(stop.pos, 0.0f, 1.0f) * 100000)))}});
+    out.start(
+        "a:gs",
+        {{"pos", std::to_string(static_cast<int>(std::lround(std::clamp(stop.pos, 0.0f, 1.0f) * 100000)))}});
     out.empty("a:srgbClr", {{"val", hex_colour(stop.color)}});
     out.end("a:gs");
   }
@@ -196,8 +182,10 @@ void write_picture(StoryWriterContext& ctx,
     auto frac = [](float v) {
       return std::to_string(std::llround(std::clamp(std::isfinite(v) ? v : 0.0f, -10.0f, 1.0f) * 100000.0));
     };
-    out.empty("a:srcRect",
-              {{"l", frac(image.crop[0])}, {"t", frac(image.crop[1])}, {"r", frac(image.crop[2])}, {"b", frac(image.crop[3])}});
+    out.empty("a:srcRect", {{"l", frac(image.crop[0])},
+                            {"t", frac(image.crop[1])},
+                            {"r", frac(image.crop[2])},
+                            {"b", frac(image.crop[3])}});
   }
   out.start("a:stretch");
   out.empty("a:fillRect");
@@ -335,13 +323,13 @@ void write_frame_start(StoryWriterContext& ctx, XmlWriter& out, const doc::Float
     out.empty("wp:simplePos", {{"x", "0"}, {"y", "0"}});
     out.start("wp:positionH", {{"relativeFrom", std::string(rel_from_name(f.hRel))}});
     if (f.hAlign)
-      out.text_element("wp:align", {}, pos_align(*f.hAlign, false));
+      out.text_element("wp:align", {}, pos_align_name(*f.hAlign, false));
     else
       out.text_element("wp:posOffset", {}, emu(f.x));
     out.end("wp:positionH");
     out.start("wp:positionV", {{"relativeFrom", std::string(rel_from_name(f.vRel))}});
     if (f.vAlign)
-      out.text_element("wp:align", {}, pos_align(*f.vAlign, true));
+      out.text_element("wp:align", {}, pos_align_name(*f.vAlign, true));
     else
       out.text_element("wp:posOffset", {}, emu(f.y));
     out.end("wp:positionV");
@@ -361,7 +349,8 @@ void write_frame_start(StoryWriterContext& ctx, XmlWriter& out, const doc::Float
     case doc::WrapType::Through: {
       const std::string_view name = f.wrap == doc::WrapType::Tight ? "wp:wrapTight" : "wp:wrapThrough";
       out.start(name, {{"wrapText", std::string(wrap_side(f.wrapText))}});
-      std::vector<std::array<std::int32_t, 2>> points = {{0, 0}, {0, 21600}, {21600, 21600}, {21600, 0}, {0, 0}};
+      std::vector<std::array<std::int32_t, 2>> points = {
+          {0, 0}, {0, 21600}, {21600, 21600}, {21600, 0}, {0, 0}};
       bool edited = false;
       if (f.wrapPolygon && f.wrapPolygon->points.size() >= 3) {
         points = f.wrapPolygon->points;
@@ -384,7 +373,11 @@ void write_frame_start(StoryWriterContext& ctx, XmlWriter& out, const doc::Float
   }
 }
 
-void write_doc_pr(StoryWriterContext& ctx, XmlWriter& out, const doc::Float& f, std::string_view alt, std::string_view kind) {
+void write_doc_pr(StoryWriterContext& ctx,
+                  XmlWriter& out,
+                  const doc::Float& f,
+                  std::string_view alt,
+                  std::string_view kind) {
   const std::uint32_t id = next_drawing_id(ctx);
   XmlWriter::Attrs attrs = {{"id", std::to_string(id)}, {"name", fmt::format("{} {}", kind, id)}};
   const std::string& descr = !f.alt.text.empty() ? f.alt.text : std::string(alt);

@@ -47,8 +47,8 @@ void write_field_begin(const doc::Document& d,
   out.end("w:r");
   out.start("w:r");
   write_run_props_if_any(out, props);
-  out.text_element(writes_deleted_text(d, props) ? "w:delInstrText" : "w:instrText", {{"xml:space", "preserve"}},
-                   fmt::format(" {} ", instr));
+  out.text_element(writes_deleted_text(d, props) ? "w:delInstrText" : "w:instrText",
+                   {{"xml:space", "preserve"}}, fmt::format(" {} ", instr));
   out.end("w:r");
   write_fld_char(out, props, {{"w:fldCharType", "separate"}});
 }
@@ -57,10 +57,6 @@ std::uint32_t note_number(StoryWriterContext& ctx, const doc::NoteRef& ref) {
   const auto& numbers = ref.kind == doc::NoteKind::Footnote ? ctx.footnote_numbers : ctx.endnote_numbers;
   auto it = numbers.find(ref.id);
   return it != numbers.end() ? it->second : 0;
-}
-
-bool valid_markup(std::string_view xml) {
-  return !xml.empty() && parse_xml_tree(xml).has_value();
 }
 
 void write_note_ref(StoryWriterContext& ctx, XmlWriter& out, const doc::NoteRef& ref, doc::CharProps props) {
@@ -117,8 +113,8 @@ void write_ruby(StoryWriterContext& ctx, XmlWriter& out, const doc::Ruby& ruby, 
   if (!(std::isfinite(base) && base > 0))
     base = props.size.value_or(10.5f);
   base = std::clamp(base, 1.0f, 1584.0f);
-  static constexpr std::string_view kAligns[] = {"center", "distributeLetter", "distributeSpace",
-                                                 "left",   "right",            "rightVertical"};
+  static constexpr std::string_view kAligns[] = {"center", "distributeLetter", "distributeSpace", "left",
+                                                 "right",  "rightVertical"};
   const bool deleted = writes_deleted_text(ctx.doc, props);
   open_revision_wrappers(ctx, out, props);
   out.start("w:r");
@@ -152,7 +148,10 @@ void write_ruby(StoryWriterContext& ctx, XmlWriter& out, const doc::Ruby& ruby, 
   close_revision_wrappers(ctx.doc, out, props);
 }
 
-void write_plain_run(StoryWriterContext& ctx, XmlWriter& out, const doc::CharProps& props, std::string_view text) {
+void write_plain_run(StoryWriterContext& ctx,
+                     XmlWriter& out,
+                     const doc::CharProps& props,
+                     std::string_view text) {
   open_revision_wrappers(ctx, out, props);
   out.start("w:r");
   write_run_props_with_change(ctx, out, props);
@@ -163,7 +162,10 @@ void write_plain_run(StoryWriterContext& ctx, XmlWriter& out, const doc::CharPro
 
 // Kept equation and VML markup goes back where it stood: equations as paragraph content, VML
 // inside a run.
-void write_opaque(StoryWriterContext& ctx, XmlWriter& out, const doc::Opaque& o, const doc::CharProps& props) {
+void write_opaque(StoryWriterContext& ctx,
+                  XmlWriter& out,
+                  const doc::Opaque& o,
+                  const doc::CharProps& props) {
   if (o.format == "docx" && valid_markup(o.xml)) {
     out.push_str(o.xml);
     return;
@@ -295,7 +297,8 @@ void write_sdt_start(StoryWriterContext& ctx, XmlWriter& out, const doc::Content
           list_items(k.items);
           out.end("w:dropDownList");
         } else if constexpr (std::is_same_v<K, doc::ControlDate>) {
-          out.start("w:date", k.fullDate.empty() ? XmlWriter::Attrs{} : XmlWriter::Attrs{{"w:fullDate", k.fullDate}});
+          out.start("w:date",
+                    k.fullDate.empty() ? XmlWriter::Attrs{} : XmlWriter::Attrs{{"w:fullDate", k.fullDate}});
           if (!k.format.empty())
             out.val_element("w:dateFormat", k.format);
           if (!k.lid.empty())
@@ -351,7 +354,8 @@ void write_inline_object(StoryWriterContext& ctx,
           write_drawing_run(ctx, out, object, props, rels, depth);
         } else if constexpr (std::is_same_v<T, doc::Field>) {
           open_revision_wrappers(ctx, out, props);
-          write_field_begin(ctx.doc, out, o.instr, o.locked, o.dirty, valid_markup(o.form) ? o.form : "", props);
+          write_field_begin(ctx.doc, out, o.instr, o.locked, o.dirty, valid_markup(o.form) ? o.form : "",
+                            props);
           if (!o.result.empty()) {
             out.start("w:r");
             write_run_props_if_any(out, props);

@@ -66,8 +66,9 @@ std::string_view underline_name(doc::Underline u) {
 
 std::string_view highlight_name(doc::Highlight h) {
   static constexpr std::string_view kNames[] = {
-      "none",      "yellow",      "green",   "cyan",     "magenta",    "blue",     "red",   "darkBlue", "darkCyan",
-      "darkGreen", "darkMagenta", "darkRed", "darkYellow", "darkGray", "lightGray", "black", "white"};
+      "none",       "yellow",   "green",     "cyan",      "magenta",     "blue",
+      "red",        "darkBlue", "darkCyan",  "darkGreen", "darkMagenta", "darkRed",
+      "darkYellow", "darkGray", "lightGray", "black",     "white"};
   const auto i = static_cast<std::size_t>(h);
   return i < std::size(kNames) ? kNames[i] : "none";
 }
@@ -97,22 +98,6 @@ std::string_view align_name(doc::Align a) {
 
 void shading(XmlWriter& out, const doc::Rgb& c) {
   out.empty("w:shd", {{"w:val", "clear"}, {"w:color", "auto"}, {"w:fill", hex_colour(c)}});
-}
-
-std::string_view pos_align_name(doc::PosAlign a, bool vertical) {
-  switch (a) {
-    case doc::PosAlign::Start:
-      return vertical ? "top" : "left";
-    case doc::PosAlign::Center:
-      return "center";
-    case doc::PosAlign::End:
-      return vertical ? "bottom" : "right";
-    case doc::PosAlign::Inside:
-      return "inside";
-    case doc::PosAlign::Outside:
-      return "outside";
-  }
-  return "left";
 }
 
 std::string_view anchor_name(doc::RelFrom r) {
@@ -157,6 +142,26 @@ void note_props(XmlWriter& out, std::string_view element, const doc::NoteProps& 
 }
 
 }  // namespace
+
+std::string_view pos_align_name(doc::PosAlign a, bool vertical) {
+  switch (a) {
+    case doc::PosAlign::Start:
+      return vertical ? "top" : "left";
+    case doc::PosAlign::Center:
+      return "center";
+    case doc::PosAlign::End:
+      return vertical ? "bottom" : "right";
+    case doc::PosAlign::Inside:
+      return "inside";
+    case doc::PosAlign::Outside:
+      return "outside";
+  }
+  return "left";
+}
+
+bool valid_markup(std::string_view xml) {
+  return !xml.empty() && parse_xml_tree(xml).has_value();
+}
 
 std::string twips(float points, float low, float high) {
   return rounded(static_cast<double>(clamped(points, low, high)) * 20.0);
@@ -220,7 +225,8 @@ void write_run_props(XmlWriter& out, const doc::CharProps& p) {
   if (p.highlight)
     out.val_element("w:highlight", highlight_name(*p.highlight));
   if (p.underline || p.underlineColor) {
-    XmlWriter::Attrs u = {{"w:val", std::string(underline_name(p.underline.value_or(doc::Underline::Single)))}};
+    XmlWriter::Attrs u = {
+        {"w:val", std::string(underline_name(p.underline.value_or(doc::Underline::Single)))}};
     if (p.underlineColor)
       u.emplace_back("w:color", hex_colour(*p.underlineColor));
     out.empty("w:u", u);
@@ -233,7 +239,7 @@ void write_run_props(XmlWriter& out, const doc::CharProps& p) {
   if (p.vertAlign)
     out.val_element("w:vertAlign", *p.vertAlign == doc::VertAlign::Superscript ? "superscript"
                                    : *p.vertAlign == doc::VertAlign::Subscript ? "subscript"
-                                                                                 : "baseline");
+                                                                               : "baseline");
   toggle(out, "w:rtl", p.rtl);
   toggle(out, "w:cs", p.cs);
   if (p.lang || p.langEa || p.langBidi) {
@@ -537,8 +543,8 @@ void write_table_props(XmlWriter& out, const doc::TableProps& t, const XmlWriter
 }
 
 void write_row_props(XmlWriter& out, const doc::RowProps& r, const XmlWriter::Attrs* change) {
-  const bool any = r.height || r.header || r.cantSplit || r.gridBefore || r.gridAfter || r.wBefore || r.wAfter ||
-                   (change && r.fmtChange);
+  const bool any = r.height || r.header || r.cantSplit || r.gridBefore || r.gridAfter || r.wBefore ||
+                   r.wAfter || (change && r.fmtChange);
   if (!any)
     return;
   out.start("w:trPr");
@@ -635,10 +641,11 @@ void write_sect_body(XmlWriter& out, const doc::SectionProps& s) {
   if (s.lineNumbers) {
     const auto& l = *s.lineNumbers;
     static constexpr std::string_view kRestart[] = {"newPage", "newSection", "continuous"};
-    out.empty("w:lnNumType", {{"w:countBy", std::to_string(std::clamp<std::uint32_t>(l.countBy, 1, 100))},
-                              {"w:start", std::to_string(l.start > 0 ? std::min<std::uint32_t>(l.start - 1, 32767) : 0)},
-                              {"w:distance", twips(l.distance, 0, 1584)},
-                              {"w:restart", std::string(kRestart[static_cast<std::size_t>(l.restart) % 3])}});
+    out.empty("w:lnNumType",
+              {{"w:countBy", std::to_string(std::clamp<std::uint32_t>(l.countBy, 1, 100))},
+               {"w:start", std::to_string(l.start > 0 ? std::min<std::uint32_t>(l.start - 1, 32767) : 0)},
+               {"w:distance", twips(l.distance, 0, 1584)},
+               {"w:restart", std::string(kRestart[static_cast<std::size_t>(l.restart) % 3])}});
   }
   if (s.pageNumSet) {
     XmlWriter::Attrs attrs;

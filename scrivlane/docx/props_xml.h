@@ -16,6 +16,10 @@ std::string twips(float points, float low = -14400, float high = 14400);
 // English Metric Units (12,700 a point) under the same rules.
 std::string emu(float points, float low = -14400, float high = 14400);
 std::string hex_colour(scrivlane_doc::Rgb c);
+// "left"/"top", "center", "right"/"bottom", "inside", "outside".
+std::string_view pos_align_name(scrivlane_doc::PosAlign a, bool vertical);
+// Kept markup is written back only while it still parses.
+bool valid_markup(std::string_view xml);
 
 // The children of "w:rPr" for the properties (links and revision marks are not properties of
 // the element and are left out).

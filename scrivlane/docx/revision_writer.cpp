@@ -80,7 +80,9 @@ bool writes_deleted_text(const doc::Document& d, const doc::CharProps& props) {
   return !r || (r->kind != doc::RevisionKind::Format && !r->move_name);
 }
 
-void write_rpr_change(StoryWriterContext& ctx, XmlWriter& out, const doc::PropChange<doc::CharProps>& change) {
+void write_rpr_change(StoryWriterContext& ctx,
+                      XmlWriter& out,
+                      const doc::PropChange<doc::CharProps>& change) {
   out.start("w:rPrChange", revision_attributes(ctx, change.rev));
   out.start("w:rPr");
   write_run_props(out, change.old);
@@ -113,7 +115,9 @@ std::vector<std::pair<doc::RevId, bool>> active_moves(const doc::Document& d, co
   return out;
 }
 
-void move_ranges_to(StoryWriterContext& ctx, XmlWriter& out, const std::vector<std::pair<doc::RevId, bool>>& moves) {
+void move_ranges_to(StoryWriterContext& ctx,
+                    XmlWriter& out,
+                    const std::vector<std::pair<doc::RevId, bool>>& moves) {
   auto& open = ctx.open_moves;
   for (auto it = open.begin(); it != open.end();) {
     if (std::find(moves.begin(), moves.end(), std::pair{it->rev, it->from}) != moves.end()) {

@@ -15,11 +15,11 @@ namespace {
 
 constexpr std::string_view kRelsBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
-bool valid_markup(std::string_view xml) {
-  return !xml.empty() && parse_xml_tree(xml).has_value();
-}
-
-void write_references(StoryWriterContext& ctx, XmlWriter& out, const doc::HeaderSet& set, bool header, Relationships& rels) {
+void write_references(StoryWriterContext& ctx,
+                      XmlWriter& out,
+                      const doc::HeaderSet& set,
+                      bool header,
+                      Relationships& rels) {
   const std::pair<std::string_view, const std::optional<std::uint32_t>*> kinds[] = {
       {"default", &set.default_}, {"first", &set.first}, {"even", &set.even}};
   for (const auto& [type, story] : kinds) {
@@ -35,8 +35,10 @@ void write_references(StoryWriterContext& ctx, XmlWriter& out, const doc::Header
       it->second = fmt::format("{}{}.xml", header ? "header" : "footer", count + 1);
       ctx.story_parts.push_back({**story, header, it->second});
     }
-    const std::string id = rels.add(std::string(kRelsBase) + (header ? "header" : "footer"), it->second, false);
-    out.empty(header ? "w:headerReference" : "w:footerReference", {{"w:type", std::string(type)}, {"r:id", id}});
+    const std::string id =
+        rels.add(std::string(kRelsBase) + (header ? "header" : "footer"), it->second, false);
+    out.empty(header ? "w:headerReference" : "w:footerReference",
+              {{"w:type", std::string(type)}, {"r:id", id}});
   }
 }
 
@@ -127,7 +129,10 @@ std::string_view style_type(doc::StyleKind k) {
 
 }  // namespace
 
-void write_section_props(StoryWriterContext& ctx, XmlWriter& out, const doc::SectionProps& s, Relationships& rels) {
+void write_section_props(StoryWriterContext& ctx,
+                         XmlWriter& out,
+                         const doc::SectionProps& s,
+                         Relationships& rels) {
   out.start("w:sectPr");
   write_references(ctx, out, s.headers, true, rels);
   write_references(ctx, out, s.footers, false, rels);
@@ -142,7 +147,9 @@ void write_section_props(StoryWriterContext& ctx, XmlWriter& out, const doc::Sec
   out.end("w:sectPr");
 }
 
-std::string write_header_footer(StoryWriterContext& ctx, const StoryWriterContext::StoryPart& part, Relationships& rels) {
+std::string write_header_footer(StoryWriterContext& ctx,
+                                const StoryWriterContext::StoryPart& part,
+                                Relationships& rels) {
   XmlWriter out;
   out.push_str(xml_declaration());
   const std::string_view root = part.header ? "w:hdr" : "w:ftr";
@@ -199,7 +206,8 @@ std::string write_styles(const doc::Document& d) {
     out.end("w:pPrDefault");
   }
   out.end("w:docDefaults");
-  if (sheet.latentStyles && sheet.latentStyles->starts_with("<w:latentStyles") && valid_markup(*sheet.latentStyles))
+  if (sheet.latentStyles && sheet.latentStyles->starts_with("<w:latentStyles") &&
+      valid_markup(*sheet.latentStyles))
     out.push_str(*sheet.latentStyles);
   for (const auto& style : sheet.styles) {
     XmlWriter::Attrs attrs = {{"w:type", std::string(style_type(style.kind))}};

@@ -20,7 +20,9 @@ void close_revision_wrappers(const scrivlane_doc::Document& doc,
 // Whether run text under these properties is written as deleted text.
 bool writes_deleted_text(const scrivlane_doc::Document& doc, const scrivlane_doc::CharProps& props);
 // A run's "w:rPr", with its formatting change.
-void write_run_props_with_change(StoryWriterContext& ctx, XmlWriter& out, const scrivlane_doc::CharProps& props);
+void write_run_props_with_change(StoryWriterContext& ctx,
+                                 XmlWriter& out,
+                                 const scrivlane_doc::CharProps& props);
 void write_rpr_change(StoryWriterContext& ctx,
                       XmlWriter& out,
                       const scrivlane_doc::PropChange<scrivlane_doc::CharProps>& change);

@@ -45,8 +45,7 @@ inline std::string first_difference(const scrivlane_doc::BlockList& a, const scr
       std::string what = "paragraph " + std::to_string(i) + " '" + pa->text + "' vs '" + pb->text + "':";
       if (pa->text != pb->text)
         what += " text";
-      if (pa->runs != pb->runs)
-      {
+      if (pa->runs != pb->runs) {
         what += " runs(";
         for (const auto& r : pa->runs)
           what += std::to_string(r.len) + (r.props.link ? "L" : "") + (r.props.style ? *r.props.style : "") +
@@ -107,7 +106,8 @@ inline std::string first_difference(const scrivlane_doc::BlockList& a, const scr
 }
 
 // Expects the re-opened document to equal the original in everything the writer saves.
-inline void expect_same_document(const scrivlane_doc::Document& original, const scrivlane_doc::Document& reopened) {
+inline void expect_same_document(const scrivlane_doc::Document& original,
+                                 const scrivlane_doc::Document& reopened) {
   const auto a = media_by_content(original);
   const auto b = media_by_content(reopened);
   EXPECT_TRUE(a.body == b.body) << "body: " << first_difference(a.body, b.body);
@@ -124,7 +124,8 @@ inline void expect_same_document(const scrivlane_doc::Document& original, const 
         << "story " << id << ": " << first_difference(part.blocks, other->second.blocks);
     EXPECT_TRUE(part.body == other->second.body) << "story " << id << " text body";
   }
-  EXPECT_TRUE(*a.revisions == *b.revisions) << "revisions " << a.revisions->size() << " vs " << b.revisions->size();
+  EXPECT_TRUE(*a.revisions == *b.revisions)
+      << "revisions " << a.revisions->size() << " vs " << b.revisions->size();
   EXPECT_TRUE(*a.comments == *b.comments) << "comments";
   EXPECT_TRUE(*a.numbering == *b.numbering) << "numbering";
   EXPECT_TRUE(a.styles->defaultChr == b.styles->defaultChr) << "default run properties";
