@@ -11,6 +11,7 @@
 #include "core/kit/shell/app/instance.h"
 #include "core/telemetry/crash.h"
 #include "core/telemetry/setup.h"
+#include "core/kit/shell/control/server.h"
 #include "lib/ui/application.h"
 #include "zel/app/main/launch.h"
 #include "zel/app/main/main_window.h"
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
 
   core_i18n::start(core_i18n::app_catalogs(), "en", std::nullopt);
-  auto port = m::control_port(args);
+  auto port = core_shell::control::server::control_port(args);
   if (!port) {
     std::fprintf(stderr, "%s\n", port.error().c_str());
     return 2;

@@ -1,6 +1,5 @@
 #include "zel/app/main/launch.h"
 
-#include <charconv>
 #include <cstdlib>
 
 #include "core/client/failure.h"
@@ -57,33 +56,6 @@ std::optional<std::string> open_link(const std::vector<std::string>& args) {
   for (std::size_t i = 1; i + 1 < args.size(); ++i) {
     if (args[i] == "--open")
       return args[i + 1];
-  }
-  return std::nullopt;
-}
-
-std::expected<std::optional<std::uint16_t>, std::string> control_port(const std::vector<std::string>& args) {
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    std::string value;
-    if (arg == "--control") {
-      if (i + 1 >= args.size())
-        return std::unexpected(std::string("--control needs a port"));
-      value = args[i + 1];
-    } else if (arg.starts_with("--control=")) {
-      value = std::string(arg.substr(10));
-    } else {
-      continue;
-    }
-    std::string_view digits = value;
-    if (digits.starts_with('+'))
-      digits.remove_prefix(1);
-    unsigned long port = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || port < 1 ||
-        port > 65535) {
-      return std::unexpected("--control needs a port from 1 to 65535, not " + value);
-    }
-    return static_cast<std::uint16_t>(port);
   }
   return std::nullopt;
 }

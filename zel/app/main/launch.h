@@ -30,10 +30,6 @@ std::optional<std::string> join_link(const std::vector<std::string>& args);
 // The link after the first `--open`.
 std::optional<std::string> open_link(const std::vector<std::string>& args);
 
-// `--control` with the port as the next argument or after "=": the port, nothing
-// without the switch, or the text to print before ending with exit code 2.
-std::expected<std::optional<std::uint16_t>, std::string> control_port(const std::vector<std::string>& args);
-
 // The service's base address without trailing "/": the build's own, unless
 // `--server` or ZEL_SERVER names another.
 std::string server_base(const std::vector<std::string>& args);

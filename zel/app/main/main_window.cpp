@@ -175,7 +175,8 @@ void open_main_window(::ui::App& app,
     open_in_root(*pending, root, app);
 
   if (control_port) {
-    auto started = start_app_control(*control_port, root, handle, app);
+    auto started =
+        core_shell::control::start_app_control(*control_port, kProduct, handle, control_handler(root), app);
     if (started) {
       std::fprintf(stderr, "control channel on 127.0.0.1:%u, key in %s\n",
                    static_cast<unsigned>(*control_port), started->c_str());
