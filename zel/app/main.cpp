@@ -9,9 +9,10 @@
 
 #include "core/i18n/i18n.h"
 #include "core/kit/shell/app/instance.h"
+#include "core/kit/shell/control/server.h"
+#include "core/kit/shell/kit.h"
 #include "core/telemetry/crash.h"
 #include "core/telemetry/setup.h"
-#include "core/kit/shell/control/server.h"
 #include "lib/ui/application.h"
 #include "zel/app/main/launch.h"
 #include "zel/app/main/main_window.h"
@@ -21,12 +22,12 @@ int main(int argc, char** argv) {
   namespace instance = core_shell::app::instance;
   std::vector<std::string> args(argv, argv + argc);
 
-  core_i18n::start(core_i18n::app_catalogs(), "en", std::nullopt);
   auto port = core_shell::control::server::control_port(args);
   if (!port) {
     std::fprintf(stderr, "%s\n", port.error().c_str());
     return 2;
   }
+  core_shell::start_kit("en", m::kProduct, core_i18n::app_catalogs());
 
   // Every later exit flushes the journal as this guard goes, and a normal end takes the running marker.
   const auto telemetry = core_telemetry::setup_telemetry(m::kProduct);

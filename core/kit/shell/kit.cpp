@@ -8,10 +8,12 @@
 
 namespace core_shell {
 
-void start_kit(std::string_view fallback, std::string_view app_name, std::span<const core_i18n::CatalogSource> app) {
+void start_kit(std::string_view fallback,
+               std::string_view app_name,
+               std::span<const core_i18n::CatalogSource> app) {
   const auto settings = core_ui::placement::read_window_settings(platform::config_dir(app_name));
-  core_i18n::start(app, fallback, settings.language ? std::optional<std::string_view>(*settings.language)
-                                                    : std::nullopt);
+  core_i18n::start(app, fallback,
+                   settings.language ? std::optional<std::string_view>(*settings.language) : std::nullopt);
 }
 
 ShellAssets::ShellAssets(std::vector<std::shared_ptr<ui::AssetSource>> sources,
@@ -22,7 +24,8 @@ ShellAssets::ShellAssets(std::vector<std::shared_ptr<ui::AssetSource>> sources,
       kit_icons_(kit_icons ? std::move(kit_icons) : std::make_shared<ui::StaticAssets>()),
       default_icons_(default_icons ? std::move(default_icons) : widgets::icon_source()) {}
 
-std::expected<std::optional<std::span<const std::uint8_t>>, std::string> ShellAssets::load(std::string_view path) {
+std::expected<std::optional<std::span<const std::uint8_t>>, std::string> ShellAssets::load(
+    std::string_view path) {
   for (const auto& source : sources_) {
     auto found = source->load(path);
     if (found && *found)

@@ -42,7 +42,9 @@ namespace core_shell {
 // application's, sets the fallback, and takes the chosen language from
 // "window.txt" in the application's configuration folder (cleared when the
 // file or its entry is missing). Reports nothing.
-void start_kit(std::string_view fallback, std::string_view app_name, std::span<const core_i18n::CatalogSource> app);
+void start_kit(std::string_view fallback,
+               std::string_view app_name,
+               std::span<const core_i18n::CatalogSource> app);
 
 // The application's asset source: its own sources first, then the kit's icons,
 // then the component library's default icons.
@@ -54,7 +56,8 @@ class ShellAssets final : public ui::AssetSource {
 
   // A source that fails is passed over; an error of the kit's icons is returned; an empty
   // path nobody has is nothing rather than an error.
-  std::expected<std::optional<std::span<const std::uint8_t>>, std::string> load(std::string_view path) override;
+  std::expected<std::optional<std::span<const std::uint8_t>>, std::string> load(
+      std::string_view path) override;
   // Every source's paths under the prefix, sorted, each once.
   std::expected<std::vector<std::string>, std::string> list(std::string_view prefix) override;
 

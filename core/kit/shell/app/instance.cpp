@@ -1,5 +1,7 @@
 #include "core/kit/shell/app/instance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -10,8 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "lib/base/thread.h"
+#include "lib/base/utf8.h"
+#include "lib/logging/logging.h"
 
 namespace core_shell::app::instance {
 
@@ -19,43 +24,9 @@ namespace {
 
 constexpr std::size_t kMessageLimit = 65536;
 constexpr int kFailuresInARow = 20;
-
-bool valid_utf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t len = 0;
-    std::uint32_t cp = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > text.size())
-      return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      const unsigned char cc = static_cast<unsigned char>(text[i + k]);
-      if ((cc & 0xC0) != 0x80)
-        return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += len;
-  }
-  return true;
-}
+constexpr int kConnectTries = 50;
+constexpr auto kConnectPause = std::chrono::milliseconds(100);
+constexpr std::string_view kTarget = "core_shell::app::instance";
 
 sockaddr_un address_of(const std::string& path) {
   sockaddr_un address{};
@@ -71,33 +42,13 @@ bool same_user(int fd) {
   return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
 }
 
-enum class Hand { Delivered, Nobody, Failed };
+std::string system_error(int error) {
+  return std::strerror(error);
+}
 
-Hand hand_over(const std::string& path, const std::string& message) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0)
-    return Hand::Failed;
-  const sockaddr_un address = address_of(path);
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return error == ECONNREFUSED || error == ENOENT ? Hand::Nobody : Hand::Failed;
-  }
-  if (!same_user(fd)) {
-    ::close(fd);
-    return Hand::Failed;
-  }
-  std::size_t sent = 0;
-  while (sent < message.size()) {
-    const ssize_t n = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) {
-      ::close(fd);
-      return Hand::Failed;
-    }
-    sent += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  return Hand::Delivered;
+void runs_alone(const std::string& error) {
+  logging::event(logging::Level::Warn, kTarget, "no hand-over between starts; this one runs alone",
+                 {{"error", error}});
 }
 
 void listen_loop(int fd, std::shared_ptr<std::atomic<bool>> stop, CommandLineHandler handler) {
@@ -110,14 +61,16 @@ void listen_loop(int fd, std::shared_ptr<std::atomic<bool>> stop, CommandLineHan
         ++failures;
       continue;
     }
-    // A message is read until the writer closes; a stuck writer is cut off.
-    timeval wait{2, 0};
+    // A message is read until the writer closes; a writer that stalls is cut off.
+    timeval wait{5, 0};
     ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     std::string message;
     char buffer[4096];
     const bool peer_ok = same_user(client);
     while (peer_ok && message.size() <= kMessageLimit) {
       const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+      if (n < 0 && errno == EINTR)
+        continue;
       if (n <= 0)
         break;
       message.append(buffer, static_cast<std::size_t>(n));
@@ -133,35 +86,127 @@ void listen_loop(int fd, std::shared_ptr<std::atomic<bool>> stop, CommandLineHan
 
 }  // namespace
 
-InstanceServer::InstanceServer(std::string path, int fd, CommandLineHandler handler)
-    : path_(std::move(path)), fd_(fd), stop_(std::make_shared<std::atomic<bool>>(false)) {
-  listener_ = std::thread(listen_loop, fd_, stop_, std::move(handler));
+InstanceServer::InstanceServer(std::string path, int fd, int lock_fd, CommandLineHandler handler)
+    : path_(std::move(path)), fd_(fd), lock_fd_(lock_fd), stop_(std::make_shared<std::atomic<bool>>(false)) {
+  try {
+    listener_ = std::thread(listen_loop, fd_, stop_, std::move(handler));
+  } catch (const std::system_error&) {
+    // Still the first instance, only without a listener.
+  }
 }
 
 InstanceServer::~InstanceServer() {
   stop_->store(true);
-  // A connection of our own wakes the listener from its wait.
-  (void)hand_over(path_, std::string());
-  if (listener_.joinable())
+  if (listener_.joinable()) {
+    // A connection of our own wakes the listener from its wait.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = address_of(path_);
+    if (fd >= 0) {
+      (void)::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+      ::close(fd);
+    }
     listener_.join();
-  ::close(fd_);
+  }
   ::unlink(path_.c_str());
+  ::close(fd_);
+  // The lock file stays: removing it would let two later starts lock two different files.
+  ::close(lock_fd_);
 }
 
-std::optional<std::string> instance_socket_path(std::string_view name) {
+std::string user_sid_string() {
+  return "S-1-22-1-" + std::to_string(::getuid());
+}
+
+std::expected<std::string, std::string> instance_pipe_name(std::string_view name) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (!runtime || !*runtime)
-    return std::nullopt;
+    return std::unexpected(std::string("XDG_RUNTIME_DIR is not set"));
   struct stat info {};
-  // The folder must be the user's own and closed to others.
-  if (::stat(runtime, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
-      (info.st_mode & 077) != 0) {
-    return std::nullopt;
-  }
-  std::string path = (std::filesystem::path(runtime) / ("core-instance-" + std::string(name))).string();
+  if (::stat(runtime, &info) != 0)
+    return std::unexpected(std::string(runtime) + ": " + system_error(errno));
+  if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
+    return std::unexpected(std::string(runtime) + " is not a folder of this user alone");
+  std::string path =
+      (std::filesystem::path(runtime) / ("core-instance-" + std::string(name) + "-" + user_sid_string()))
+          .string();
   if (path.size() >= sizeof(sockaddr_un{}.sun_path))
-    return std::nullopt;
+    return std::unexpected(path + ": the name is too long for a socket");
   return path;
+}
+
+std::expected<InstancePipe, PipeError> create_instance_pipe(const std::string& path) {
+  // The lock decides who is first, so a start never takes the socket of one
+  // that has bound it and is about to listen.
+  const std::string lock_path = path + ".lock";
+  const int lock_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (lock_fd < 0)
+    return std::unexpected(PipeError{false, lock_path + ": " + system_error(errno)});
+  if (::flock(lock_fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(lock_fd);
+    if (error == EWOULDBLOCK)
+      return std::unexpected(PipeError{true, "taken"});
+    return std::unexpected(PipeError{false, lock_path + ": " + system_error(error)});
+  }
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    const int error = errno;
+    ::close(lock_fd);
+    return std::unexpected(PipeError{false, system_error(error)});
+  }
+  // Whatever is at the path was left by an instance that has ended: it held the lock.
+  ::unlink(path.c_str());
+  const sockaddr_un address = address_of(path);
+  // The socket file is created closed to everyone but its owner.
+  const mode_t old_mask = ::umask(077);
+  const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  const int bind_error = errno;
+  ::umask(old_mask);
+  if (!bound || ::listen(fd, 16) != 0) {
+    const int error = bound ? errno : bind_error;
+    ::close(fd);
+    ::close(lock_fd);
+    return std::unexpected(PipeError{false, path + ": " + system_error(error)});
+  }
+  return InstancePipe{fd, lock_fd};
+}
+
+std::expected<void, std::string> hand_over(const std::string& path, std::string_view message) {
+  int fd = -1;
+  for (int attempt = 0;; ++attempt) {
+    if (attempt == kConnectTries)
+      return std::unexpected(std::string("the running client did not answer in time"));
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+      return std::unexpected(system_error(errno));
+    const sockaddr_un address = address_of(path);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+      break;
+    const int error = errno;
+    ::close(fd);
+    // Not there yet, not listening yet, or busy: the holder may be between its steps.
+    if (error != ENOENT && error != ECONNREFUSED && error != EAGAIN)
+      return std::unexpected(system_error(error));
+    std::this_thread::sleep_for(kConnectPause);
+  }
+  if (!same_user(fd)) {
+    ::close(fd);
+    return std::unexpected(std::string("the pipe is not this account's"));
+  }
+  std::size_t sent = 0;
+  while (sent < message.size()) {
+    const ssize_t n = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      const int error = errno;
+      ::close(fd);
+      return std::unexpected(system_error(error));
+    }
+    sent += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return {};
 }
 
 std::string join_command_line(const std::vector<std::string>& args) {
@@ -189,7 +234,7 @@ std::optional<std::vector<std::string>> hand_over_args(std::string_view message)
     const std::size_t zero = message.find('\0', start);
     const std::string_view piece =
         message.substr(start, zero == std::string_view::npos ? zero : zero - start);
-    if (!valid_utf8(piece))
+    if (!base::utf8::valid(piece))
       return std::nullopt;
     args.emplace_back(piece);
     if (zero == std::string_view::npos)
@@ -202,35 +247,24 @@ std::optional<std::vector<std::string>> hand_over_args(std::string_view message)
 Claim claim_single_instance(std::string_view name,
                             const std::vector<std::string>& args,
                             CommandLineHandler handler) {
-  const auto path = instance_socket_path(name);
-  if (!path)
+  const auto path = instance_pipe_name(name);
+  if (!path) {
+    runs_alone(path.error());
     return Alone{};
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    auto pipe = create_instance_pipe(*path);
+    if (pipe)
+      return Serving{std::make_unique<InstanceServer>(*path, pipe->fd, pipe->lock_fd, std::move(handler))};
+    if (!pipe.error().taken) {
+      runs_alone(pipe.error().text);
       return Alone{};
-    const sockaddr_un address = address_of(*path);
-    // The socket file is created closed to everyone but its owner.
-    const mode_t old_mask = ::umask(077);
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    const int bind_error = errno;
-    ::umask(old_mask);
-    if (bound && ::listen(fd, 8) == 0) {
-      return Serving{std::make_unique<InstanceServer>(*path, fd, std::move(handler))};
     }
-    ::close(fd);
-    if (bound || bind_error != EADDRINUSE)
-      return Alone{};
-    switch (hand_over(*path, join_command_line(args))) {
-      case Hand::Delivered:
-        return HandedOver{};
-      case Hand::Nobody:
-        // Left behind by an instance that ended without cleaning up; take its place.
-        ::unlink(path->c_str());
-        break;
-      case Hand::Failed:
-        break;
-    }
+    auto handed = hand_over(*path, join_command_line(args));
+    if (handed)
+      return HandedOver{};
+    // The holder may have ended meanwhile: the next attempt tries to claim first.
+    runs_alone(handed.error());
   }
   return Alone{};
 }

@@ -124,8 +124,8 @@ class LineReader {
       const auto left = *deadline_ - Clock::now();
       if (left <= Clock::duration::zero())
         return -1;
-      const auto ms = std::min<long long>(
-          std::chrono::ceil<std::chrono::milliseconds>(left).count(), std::numeric_limits<std::uint32_t>::max());
+      const auto ms = std::min<long long>(std::chrono::ceil<std::chrono::milliseconds>(left).count(),
+                                          std::numeric_limits<std::uint32_t>::max());
       timeval wait{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000)};
       ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     }

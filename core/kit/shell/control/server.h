@@ -45,7 +45,7 @@ struct Limits {
   std::chrono::milliseconds drain = std::chrono::seconds(2);
 };
 
-inline constexpr std::size_t kLineLimit = 1 << 20;      // bytes of one line with its "\n"
+inline constexpr std::size_t kLineLimit = 1 << 20;     // bytes of one line with its "\n"
 inline constexpr std::size_t kDrainLimit = 64u << 20;  // bytes read away after an over-long line
 
 // Listens on 127.0.0.1:`port`, writes a fresh key to "control-key.local-{port}"

@@ -146,7 +146,8 @@ TEST_F(Channel, AnAuthorisedConnectionIsServedLineByLine) {
   Client client(port);
   ASSERT_TRUE(client.connected());
   // "auth" remembers the key for the lines after it and never reaches the application.
-  EXPECT_EQ(client.ask(R"({"method":"auth","params":{"key":")" + key + "\"}}"), R"({"ok":true,"result":{},"id":null})");
+  EXPECT_EQ(client.ask(R"({"method":"auth","params":{"key":")" + key + "\"}}"),
+            R"({"ok":true,"result":{},"id":null})");
   EXPECT_EQ(client.ask(R"({"id":1,"method":"echo","params":{"a":[1,2]}})"),
             R"({"ok":true,"result":{"a":[1,2]},"id":1})");
   // Blank lines are skipped; params default to {}.
@@ -157,7 +158,8 @@ TEST_F(Channel, AnAuthorisedConnectionIsServedLineByLine) {
   EXPECT_EQ(client.ask(R"({"id":4,"method":"silent"})"), R"({"ok":false,"error":"timeout","id":4})");
   EXPECT_EQ(client.ask(R"({"id":5,"method":"drop"})"), R"({"ok":false,"error":"timeout","id":5})");
   // A wrong key ends it.
-  EXPECT_EQ(client.ask(R"({"id":6,"key":"00","method":"echo"})"), R"({"ok":false,"error":"unauthorized","id":6})");
+  EXPECT_EQ(client.ask(R"({"id":6,"key":"00","method":"echo"})"),
+            R"({"ok":false,"error":"unauthorized","id":6})");
   EXPECT_TRUE(client.closed());
   EXPECT_EQ(methods, (std::vector<std::string>{"echo", "echo", "with-id", "raw", "silent", "drop"}));
 }
@@ -183,7 +185,8 @@ TEST_F(Channel, BadLinesAreAnsweredAndEndTheConnection) {
       {"{", ""},  // filled below: the parser's own text
       {"{\"key\":\"\xff\"}", R"({"ok":false,"error":"not UTF-8"})"},
       {R"({"id":7,"method":"echo"})", R"({"ok":false,"error":"unauthorized","id":7})"},
-      {R"({"id":7,"method":"auth","params":{"key":"nope"}})", R"({"ok":false,"error":"unauthorized","id":7})"},
+      {R"({"id":7,"method":"auth","params":{"key":"nope"}})",
+       R"({"ok":false,"error":"unauthorized","id":7})"},
       {R"([1,2])", R"({"ok":false,"error":"unauthorized","id":null})"},
   };
   for (const auto& c : cases) {
@@ -220,7 +223,8 @@ TEST_F(Channel, ALineOfOneMebibyteIsServedAndOneByteMoreIsTooLong) {
   {
     Client client(port);
     // The rest of the line is read away, so the reply arrives rather than a reset.
-    std::thread writer([&] { client.send(padded(server::kLineLimit + 1) + std::string(3 << 20, 'q') + "\n"); });
+    std::thread writer(
+        [&] { client.send(padded(server::kLineLimit + 1) + std::string(3 << 20, 'q') + "\n"); });
     EXPECT_EQ(client.line(), R"({"ok":false,"error":"line too long"})");
     writer.join();
     EXPECT_TRUE(client.closed());

@@ -37,10 +37,11 @@ class ControlMethods : public ::testing::Test {
     options.headless = true;
     options.size = {320, 200};
     options.title = "zél";
-    window = ui::open_window(app, options, [](ui::Window&, ui::App&) { return ui::AnyElement(ui::div().size_full()); });
+    window = ui::open_window(app, options,
+                             [](ui::Window&, ui::App&) { return ui::AnyElement(ui::div().size_full()); });
     app.window(window)->draw(true);
-    handler.execute = [this](std::string_view id, const json::Value& params, ui::Window&, ui::App&)
-        -> std::expected<json::Value, std::string> {
+    handler.execute = [this](std::string_view id, const json::Value& params, ui::Window&,
+                             ui::App&) -> std::expected<json::Value, std::string> {
       if (id != "composer.send")
         return std::unexpected("unknown command: " + std::string(id));
       ran.push_back(json::write(params));
@@ -85,7 +86,8 @@ TEST_F(ControlMethods, CommandsRunByExecuteOrByTheirOwnName) {
     SCOPED_TRACE(params);
     EXPECT_EQ(call("app.execute", params), needs);
   }
-  EXPECT_EQ(call("app.execute", R"({"command":"space.fly"})"), R"({"ok":false,"error":"unknown command: space.fly"})");
+  EXPECT_EQ(call("app.execute", R"({"command":"space.fly"})"),
+            R"({"ok":false,"error":"unknown command: space.fly"})");
   EXPECT_EQ(call("space.fly"), R"({"ok":false,"error":"unknown method or command: space.fly"})");
   EXPECT_EQ(call("App.quit"), R"({"ok":false,"error":"unknown method or command: App.quit"})");
 }
@@ -117,7 +119,8 @@ TEST_F(ControlMethods, AScreenshotIsWrittenToAPathOrGivenInBase64) {
 
   const fs::path nowhere = folder / "missing" / "shot.png";
   const std::string failed = call("app.screenshot", R"({"path":")" + nowhere.string() + "\"}");
-  EXPECT_TRUE(failed.starts_with(R"({"ok":false,"error":"cannot write )" + nowhere.string() + ": ")) << failed;
+  EXPECT_TRUE(failed.starts_with(R"({"ok":false,"error":"cannot write )" + nowhere.string() + ": "))
+      << failed;
 }
 
 TEST_F(ControlMethods, TheChannelServesTheMainWindowUntilItCloses) {
@@ -138,10 +141,12 @@ TEST_F(ControlMethods, TheChannelServesTheMainWindowUntilItCloses) {
     }
     return answer.get();
   };
-  ASSERT_EQ(ask(R"({"method":"auth","params":{"key":")" + key + "\"}}"), R"({"ok":true,"result":{},"id":null})");
+  ASSERT_EQ(ask(R"({"method":"auth","params":{"key":")" + key + "\"}}"),
+            R"({"ok":true,"result":{},"id":null})");
   EXPECT_EQ(ask(R"({"id":1,"method":"composer.send"})"), R"({"ok":true,"result":{"done":true},"id":1})");
   app.remove_window(window);
-  EXPECT_EQ(ask(R"({"id":2,"method":"app.inspect"})"), R"({"ok":false,"error":"the window is closed","id":2})");
+  EXPECT_EQ(ask(R"({"id":2,"method":"app.inspect"})"),
+            R"({"ok":false,"error":"the window is closed","id":2})");
   ::unsetenv("XDG_CONFIG_HOME");
 }
 

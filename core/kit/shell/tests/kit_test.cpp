@@ -12,10 +12,11 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(FrameActions, AreKnownByNameFromTheStart) {
-  const char* names[] = {"frame::ZoomIn",       "frame::Cmd2",          "frame::Cmd3",         "frame::ZoomOut",
-                         "frame::ZoomReset",    "frame::Cmd0",          "frame::Cmd1",         "frame::OpenKeys",
-                         "frame::CheckUpdates", "frame::ReportProblem", "frame::GiveFeedback", "frame::FocusSearch",
-                         "frame::Dismiss",      "frame::OpenSettings"};
+  const char* names[] = {"frame::ZoomIn",        "frame::Cmd2",         "frame::Cmd3",
+                         "frame::ZoomOut",       "frame::ZoomReset",    "frame::Cmd0",
+                         "frame::Cmd1",          "frame::OpenKeys",     "frame::CheckUpdates",
+                         "frame::ReportProblem", "frame::GiveFeedback", "frame::FocusSearch",
+                         "frame::Dismiss",       "frame::OpenSettings"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const ui::ActionInfo* info = ui::ActionRegistry::global().find(name);
@@ -62,7 +63,8 @@ TEST_F(KitStart, TheKitsEnglishComesWithTheFallbackEvenForAGermanOnlyApplication
   EXPECT_EXIT(
       {
         core_shell::start_kit("de", "zel", app);
-        std::exit(core_i18n::tr("Nastavení") == "Nastavení" && core_i18n::tr("Zavřít") == "Schließen" ? 0 : 1);
+        std::exit(core_i18n::tr("Nastavení") == "Nastavení" && core_i18n::tr("Zavřít") == "Schließen" ? 0
+                                                                                                      : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -48,16 +48,20 @@ class Program : public ::testing::Test {
     folder = fs::temp_directory_path() / ("zel-program-" + std::to_string(::getpid()) + "-" +
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
-    for (const char* sub : {"config", "data", "state", "runtime", "service"})
+    for (const char* sub : {"config", "data", "state", "service"})
       fs::create_directories(folder / sub);
-    fs::permissions(folder / "runtime", fs::perms::owner_all);
+    // A runtime folder of this test alone, with a short name: the single-instance socket lives there,
+    // and socket paths are limited to 107 bytes.
+    char runtime_name[] = "/tmp/zr-XXXXXX";
+    ASSERT_NE(::mkdtemp(runtime_name), nullptr);
+    runtime = runtime_name;
     display = start_xvfb(xvfb);
     if (!display)
       GTEST_SKIP() << "Xvfb is not installed or did not start (Debian package xvfb)";
     profile = {{"XDG_CONFIG_HOME", (folder / "config").string()},
                {"XDG_DATA_HOME", (folder / "data").string()},
                {"XDG_STATE_HOME", (folder / "state").string()},
-               {"XDG_RUNTIME_DIR", (folder / "runtime").string()},
+               {"XDG_RUNTIME_DIR", runtime.string()},
                {"TZ", "UTC"}};
   }
   void TearDown() override {
@@ -66,6 +70,8 @@ class Program : public ::testing::Test {
     zel.stop();
     service.stop();
     xvfb.stop();
+    if (!runtime.empty())
+      fs::remove_all(runtime);
     if (!std::getenv("ZEL_KEEP_TEST_FOLDER"))
       fs::remove_all(folder);
   }
@@ -137,7 +143,7 @@ class Program : public ::testing::Test {
     return env;
   }
 
-  fs::path folder;
+  fs::path folder, runtime;
   Process xvfb, service, zel;
   std::optional<std::string> display;
   std::map<std::string, std::string> profile;
