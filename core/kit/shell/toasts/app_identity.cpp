@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <unistd.h>
+#include <QGuiApplication>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -100,6 +101,8 @@ void set_app_identity(const AppIdentity& identity) {
     std::lock_guard lock(identity_mutex);
     current_identity = identity;
   }
+  // The desktop matches the program's windows and notifications to its menu entry by this name.
+  QGuiApplication::setDesktopFileName(QString::fromStdString(identity.id));
   const auto shortcut = shortcut_path(identity);
   if (!shortcut)
     return;

@@ -43,7 +43,7 @@ Toasts::~Toasts() {
 }
 
 std::expected<void, std::string> Toasts::show_message_toast(const MessageToast& toast,
-                                                            base::Channel<MessageActivation>::Sender sender) {
+                                                            ui::Channel<MessageActivation>::Sender sender) {
   Notification n;
   n.app_name = app_name_;
   n.desktop_entry = desktop_entry_;
@@ -94,7 +94,7 @@ std::expected<void, std::string> Toasts::show_message_toast(const MessageToast& 
 }
 
 std::expected<void, std::string> Toasts::show_call_toast(const CallToast& toast,
-                                                         base::Channel<CallActivation>::Sender sender) {
+                                                         ui::Channel<CallActivation>::Sender sender) {
   Notification n;
   n.app_name = app_name_;
   n.desktop_entry = desktop_entry_;

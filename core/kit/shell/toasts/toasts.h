@@ -12,7 +12,7 @@
 
 #include "core/kit/shell/toasts/notifier.h"
 #include "core/kit/shell/toasts/toast_xml.h"
-#include "lib/base/channel.h"
+#include "lib/ui/task.h"
 
 namespace shell_toasts {
 
@@ -30,9 +30,9 @@ class Toasts {
   Toasts& operator=(const Toasts&) = delete;
 
   std::expected<void, std::string> show_message_toast(const MessageToast& toast,
-                                                      base::Channel<MessageActivation>::Sender sender);
+                                                      ui::Channel<MessageActivation>::Sender sender);
   std::expected<void, std::string> show_call_toast(const CallToast& toast,
-                                                   base::Channel<CallActivation>::Sender sender);
+                                                   ui::Channel<CallActivation>::Sender sender);
   // Withdraws every shown toast of the call; reports nothing.
   void hide_toasts(std::int64_t call);
 

@@ -125,8 +125,8 @@ TEST(DesktopToasts, ShownWithActionsAndAnsweredOverTheSessionBus) {
   ASSERT_TRUE(client_bus.isConnected());
   {
     Toasts toasts(make_dbus_notifier(client_bus), "zél", "Marvask.Zel");
-    auto [message_tx, message_rx] = base::channel<MessageActivation>();
-    auto [call_tx, call_rx] = base::channel<CallActivation>();
+    auto [message_tx, message_rx] = ui::channel<MessageActivation>();
+    auto [call_tx, call_rx] = ui::channel<CallActivation>();
 
     ASSERT_TRUE(toasts.show_message_toast({.kind = TargetKind::thread,
                                            .id = 42,

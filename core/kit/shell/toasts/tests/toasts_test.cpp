@@ -34,7 +34,7 @@ using Kind = NotificationEvent::Kind;
 TEST(Toasts, MessageActivationsFallBackToTheToastsOwnTarget) {
   auto notifier = std::make_shared<FakeNotifier>();
   Toasts toasts(notifier, "zél", "Marvask.Zel");
-  auto [tx, rx] = base::channel<MessageActivation>();
+  auto [tx, rx] = ui::channel<MessageActivation>();
   ASSERT_TRUE(toasts.show_message_toast({.kind = TargetKind::thread, .id = 42, .reply = true}, tx));
 
   struct Case {
@@ -62,7 +62,7 @@ TEST(Toasts, MessageActivationsFallBackToTheToastsOwnTarget) {
 TEST(Toasts, KeepsTheNewestTwentyMessageToasts) {
   auto notifier = std::make_shared<FakeNotifier>();
   Toasts toasts(notifier, "zél", "Marvask.Zel");
-  auto [tx, rx] = base::channel<MessageActivation>();
+  auto [tx, rx] = ui::channel<MessageActivation>();
   for (int i = 0; i < 21; ++i)
     ASSERT_TRUE(toasts.show_message_toast({.id = i}, tx));
   const auto kept = toasts.shown_message_toasts();
@@ -75,7 +75,7 @@ TEST(Toasts, KeepsTheNewestTwentyMessageToasts) {
 TEST(Toasts, CallToastsAnswerAndHideByCall) {
   auto notifier = std::make_shared<FakeNotifier>();
   Toasts toasts(notifier, "zél", "Marvask.Zel");
-  auto [tx, rx] = base::channel<CallActivation>();
+  auto [tx, rx] = ui::channel<CallActivation>();
   ASSERT_TRUE(toasts.show_call_toast({.caller = "Eva", .call = 9, .video = true}, tx));
   ASSERT_TRUE(toasts.show_call_toast({.caller = "Eva", .call = 9}, tx));
   ASSERT_TRUE(toasts.show_call_toast({.caller = "Jan", .call = 10}, tx));
@@ -100,7 +100,7 @@ TEST(Toasts, AFailedShowReturnsTheErrorAndRecordsNothing) {
   auto notifier = std::make_shared<FakeNotifier>();
   notifier->fail = true;
   Toasts toasts(notifier, "zél", "Marvask.Zel");
-  auto [tx, rx] = base::channel<CallActivation>();
+  auto [tx, rx] = ui::channel<CallActivation>();
   EXPECT_EQ(toasts.show_call_toast({.call = 1}, tx).error(), "refused");
   EXPECT_TRUE(toasts.shown_call_toasts().empty());
 }
@@ -108,7 +108,7 @@ TEST(Toasts, AFailedShowReturnsTheErrorAndRecordsNothing) {
 TEST(Toasts, AClosedChannelLosesTheActivation) {
   auto notifier = std::make_shared<FakeNotifier>();
   Toasts toasts(notifier, "zél", "Marvask.Zel");
-  auto [tx, rx] = base::channel<MessageActivation>();
+  auto [tx, rx] = ui::channel<MessageActivation>();
   ASSERT_TRUE(toasts.show_message_toast({.id = 1}, tx));
   { auto gone = std::move(rx); }
   notifier->act({Kind::action, 1, "default"});  // no crash, nothing to see
