@@ -159,6 +159,7 @@ void Window::draw(bool force) {
     hover_listeners_.clear();
     focus_listeners_.clear();
     press_focus_.clear();
+    last_nodes_ = std::move(nodes_);
     nodes_.clear();
     node_stack_.clear();
     tab_stops_.clear();
@@ -748,8 +749,20 @@ std::vector<KeyContext> Window::contexts_of(const std::vector<std::size_t>& path
 }
 
 bool Window::focus_contains(std::uint64_t ancestor) const {
-  for (std::size_t n : focus_path())
-    if (nodes_[n].focus == ancestor)
+  // While a frame is built its own tree is still growing: views asking where
+  // the focus is get the answer of the last frame.
+  const auto& nodes = drawing_ ? last_nodes_ : nodes_;
+  if (!focused_)
+    return false;
+  std::optional<std::size_t> at;
+  for (std::size_t i = nodes.size(); i-- > 0;) {
+    if (nodes[i].focus == focused_) {
+      at = i;
+      break;
+    }
+  }
+  for (; at; at = nodes[*at].parent)
+    if (nodes[*at].focus == ancestor)
       return true;
   return false;
 }

@@ -580,6 +580,7 @@ class Window {
     bool trap = false;
   };
   std::vector<DispatchNode> nodes_;
+  std::vector<DispatchNode> last_nodes_;  // the tree of the frame before the one being drawn
   std::vector<std::size_t> node_stack_;
   std::optional<std::uint64_t> focused_;
   bool accepts_focus_ = true;
