@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/kit/ui/looks.h"
+#include "core/kit/ui/washes.h"
 #include "lib/ui/system.h"
 
 namespace core_ui::looks {
@@ -17,12 +18,6 @@ using TC = ThemeColor;
 std::atomic<std::uint32_t>& last_key() {
   static std::atomic<std::uint32_t> key{0xFFFFFFFF};
   return key;
-}
-
-float brightness(ui::Hsla c) {
-  const ui::Rgba rgb = c;
-  auto clamp01 = [](float v) { return std::clamp(v, 0.f, 1.f); };
-  return 0.2126f * clamp01(rgb.r) + 0.7152f * clamp01(rgb.g) + 0.0722f * clamp01(rgb.b);
 }
 
 bool high_contrast() {
@@ -56,11 +51,8 @@ void fill(widgets::ThemeColors& c, ui::Hsla v, Keys keys) {
 }  // namespace
 
 TextTints text_tints(ui::Hsla text) {
-  const bool light_text = brightness(text) >= 0.5f;
-  auto at = [&](float a) { return ui::Hsla{text.h, text.s, text.l, a}; };
-  if (light_text)
-    return {at(0.10f), at(0.16f), at(0.14f), at(0.18f)};
-  return {at(0.06f), at(0.11f), at(0.09f), at(0.12f)};
+  const Washes w = washes_of(text);
+  return {w.hover, w.press, w.selected, w.selected_touch};
 }
 
 DerivedColours derive_colours() {

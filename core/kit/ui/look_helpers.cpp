@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/kit/ui/settings_file.h"
+#include "core/kit/ui/washes.h"
 
 namespace core_ui::looks {
 namespace {
@@ -31,10 +32,7 @@ std::string tip_text(std::string_view label, std::string_view keys) {
 }
 
 ui::Hsla state_overlay_of(ui::Hsla c) {
-  const ui::Rgba rgb = c;
-  auto clamp01 = [](float v) { return std::clamp(v, 0.f, 1.f); };
-  const float y = 0.2126f * clamp01(rgb.r) + 0.7152f * clamp01(rgb.g) + 0.0722f * clamp01(rgb.b);
-  return {c.h, c.s, c.l, y >= 0.5f ? 0.16f : 0.11f};
+  return press_wash_of(c);
 }
 
 std::pair<Colour, Colour> band_colours(Colour colour) {
