@@ -130,6 +130,7 @@ class Div : public Element, public Styled<Div> {
     id_ = std::move(id);
     return std::move(*this);
   }
+  const std::optional<ElementId>& element_id() const { return id_; }
   Div&& child(AnyElement c) {
     moved_.check("div");
     if (!c.empty())

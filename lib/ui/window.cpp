@@ -562,17 +562,20 @@ void Window::dispatch_mouse_down(MouseDownEvent e) {
     if (std::exchange(tooltip_.shown, false))
       refresh();
   }
-  dispatch_pointer(e, true);
-  // Focusing is the press's default action: listeners run first and may prevent it.
-  if (default_prevented_ || e.button == MouseButton::Back || e.button == MouseButton::Forward)
-    return;
-  const auto targets = press_focus_;
-  for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
-    if (!is_hovered(it->first))
-      continue;
-    app_.batch([&] { focus(it->second); });
-    break;
-  }
+  // Work deferred by the listeners runs after the default action too: the press is dispatched whole.
+  app_.batch([&] {
+    dispatch_pointer(e, true);
+    // Focusing is the press's default action: listeners run first and may prevent it.
+    if (default_prevented_ || e.button == MouseButton::Back || e.button == MouseButton::Forward)
+      return;
+    const auto targets = press_focus_;
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+      if (!is_hovered(it->first))
+        continue;
+      focus(it->second);
+      break;
+    }
+  });
 }
 
 void Window::offer_tooltip(std::uint64_t owner, TooltipBuilder build) {
@@ -676,6 +679,7 @@ void Window::set_key_context(KeyContext context) {
 
 void Window::set_focus(const FocusHandle& handle) {
   nodes_[node_stack_.back()].focus = handle.id();
+  nodes_[node_stack_.back()].handle = handle;
   if (handle.is_tab_stop())
     tab_stops_.push_back(TabStop{handle.id(), handle.get_tab_index(), node_stack_.back()});
 }
@@ -746,6 +750,15 @@ std::vector<KeyContext> Window::contexts_of(const std::vector<std::size_t>& path
       owners->push_back(i);
   }
   return out;
+}
+
+std::optional<FocusHandle> Window::focused_handle() const {
+  const auto& nodes = drawing_ ? last_nodes_ : nodes_;
+  if (focused_)
+    for (std::size_t i = nodes.size(); i-- > 0;)
+      if (nodes[i].focus == focused_)
+        return nodes[i].handle;
+  return std::nullopt;
 }
 
 bool Window::focus_contains(std::uint64_t ancestor) const {

@@ -366,6 +366,8 @@ class Window {
 
   // --- focus
   std::optional<std::uint64_t> focused() const { return focused_; }
+  // The handle of the focused element when the last frame drew it.
+  std::optional<FocusHandle> focused_handle() const;
   void focus(const FocusHandle& handle);
   void blur();
   bool focus_contains(std::uint64_t ancestor) const;
@@ -575,6 +577,7 @@ class Window {
     std::optional<std::size_t> parent;
     std::optional<KeyContext> context;
     std::optional<std::uint64_t> focus;
+    std::optional<FocusHandle> handle;
     std::vector<ActionListener> actions;
     std::vector<KeyListener> keys;
     bool trap = false;
