@@ -66,10 +66,12 @@ void install_bindings(ui::App& app) {
       {"shift-tab", act<focus::Prev>(), ""},
       {"escape", act<overlay::Cancel>(), "Popover"},
       {"escape", act<overlay::Cancel>(), "Dialog"},
-      {"escape", act<overlay::Cancel>(), "Menu"},
-      {"down", act<overlay::SelectNext>(), "Menu"},
-      {"up", act<overlay::SelectPrev>(), "Menu"},
-      {"enter", act<overlay::Confirm>(), "Menu"},
+      {"escape", act<overlay::Cancel>(), "PopupMenu"},
+      {"down", act<overlay::SelectNext>(), "PopupMenu"},
+      {"up", act<overlay::SelectPrev>(), "PopupMenu"},
+      {"left", act<overlay::SelectLeft>(), "PopupMenu"},
+      {"right", act<overlay::SelectRight>(), "PopupMenu"},
+      {"enter", act<overlay::Confirm>(), "PopupMenu"},
   };
   std::vector<ui::BindingSpec> batch;
   for (const auto& b : table)

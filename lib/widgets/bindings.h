@@ -51,6 +51,8 @@ namespace overlay {
 UI_ACTION(Cancel, "overlay::Cancel")
 UI_ACTION(SelectNext, "overlay::SelectNext")
 UI_ACTION(SelectPrev, "overlay::SelectPrev")
+UI_ACTION(SelectLeft, "overlay::SelectLeft")
+UI_ACTION(SelectRight, "overlay::SelectRight")
 UI_ACTION(Confirm, "overlay::Confirm")
 }  // namespace overlay
 
