@@ -493,6 +493,7 @@ void keep_custom_xml(DocxReader& r) {
 }  // namespace
 
 void read_styles(DocxReader& r, const XmlElement& root) {
+  fill_style_id_map(r, root);
   doc::StyleSheet sheet = doc::StyleSheet::empty();
   if (const XmlElement* defaults = root.child("w:docDefaults")) {
     if (const XmlElement* rd = defaults->child("w:rPrDefault"))
@@ -506,7 +507,10 @@ void read_styles(DocxReader& r, const XmlElement& root) {
     if (e.name != "w:style" || sheet.styles.size() >= 8192)
       return;
     doc::Style s;
-    s.id = std::string(e.attr("w:styleId").value_or(""));
+    const std::string_view written = e.attr("w:styleId").value_or("");
+    if (written.empty())
+      return;
+    s.id = map_style_id(r, written);
     if (s.id.empty())
       return;
     const auto type = e.attr("w:type").value_or("paragraph");
@@ -516,30 +520,34 @@ void read_styles(DocxReader& r, const XmlElement& root) {
                                    : doc::StyleKind::Paragraph;
     s.name = cut_chars(e.child_val("w:name").value_or(s.id), 256);
     if (auto v = e.child_val("w:basedOn"))
-      s.basedOn = std::string(*v);
+      s.basedOn = map_style_id(r, *v);
     if (auto v = e.child_val("w:next"))
-      s.next = std::string(*v);
+      s.next = map_style_id(r, *v);
     if (auto v = e.child_val("w:link"))
-      s.linked = std::string(*v);
+      s.linked = map_style_id(r, *v);
     if (auto v = e.child_val("w:uiPriority"))
       s.priority = static_cast<std::uint32_t>(std::clamp<std::int64_t>(parse_int(*v).value_or(99), 0, 99));
     s.quick = toggle(e.child("w:qFormat"));
     s.hidden = toggle(e.child("w:semiHidden")) || toggle(e.child("w:hidden"));
     s.locked = toggle(e.child("w:locked"));
-    s.default_ = attr_flag(e, "w:default");
+    // The engine's own default style of each kind is the default already.
+    static constexpr std::string_view kDefaultIds[] = {"Normal", "DefaultParagraphFont", "TableNormal",
+                                                       "NoList"};
+    const auto def = e.attr("w:default");
+    s.default_ = (def == "1" || def == "true") && s.id != kDefaultIds[static_cast<std::size_t>(s.kind)];
     if (const XmlElement* ppr = e.child("w:pPr"))
       s.para = read_ppr(r, *ppr, nullptr);
     if (const XmlElement* rpr = e.child("w:rPr"))
       s.chr = read_rpr(r, *rpr);
-    if (s.kind == doc::StyleKind::Table) {
-      doc::TableStyleParts parts;
-      if (const XmlElement* tpr = e.child("w:tblPr"))
-        if (const XmlElement* b = tpr->child("w:tblBorders"))
-          parts.borders = read_borders(*b);
-      s.table = std::move(parts);
-    }
-    if (sheet.get(s.id))
-      return;
+    if (s.kind == doc::StyleKind::Table)
+      if (auto parts = read_table_style(r, e, s))
+        s.table = std::move(*parts);
+    // A repeated id: the later definition wins, at the earlier place.
+    for (auto& held : sheet.styles)
+      if (held.id == s.id) {
+        held = std::move(s);
+        return;
+      }
     sheet.styles.push_back(std::move(s));
   });
   if (const XmlElement* latent = root.child("w:latentStyles"))

@@ -130,24 +130,6 @@ std::optional<std::int64_t> int_attr(const XmlElement& e, std::string_view name)
   return v ? parse_int(*v) : std::nullopt;
 }
 
-doc::Align parse_jc(std::string_view v) {
-  if (v == "center")
-    return doc::Align::Center;
-  if (v == "right" || v == "end")
-    return doc::Align::Right;
-  if (v == "both" || v == "justify" || v == "lowKashida" || v == "mediumKashida" || v == "highKashida")
-    return doc::Align::Justify;
-  if (v == "distribute" || v == "thaiDistribute")
-    return doc::Align::Distribute;
-  return doc::Align::Left;
-}
-
-std::string map_style_id(const DocxReader& r, std::string_view id) {
-  if (auto it = r.style_id_map.find(id); it != r.style_id_map.end())
-    return it->second;
-  return std::string(id);
-}
-
 // Tint and shade in hue, saturation and lightness.
 doc::Rgb apply_tint_shade(doc::Rgb c, std::optional<double> tint, std::optional<double> shade) {
   double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
@@ -256,6 +238,24 @@ std::optional<doc::Highlight> parse_highlight(std::string_view v) {
 }
 
 }  // namespace
+
+doc::Align parse_jc(std::string_view v) {
+  if (v == "center")
+    return doc::Align::Center;
+  if (v == "right" || v == "end")
+    return doc::Align::Right;
+  if (v == "both" || v == "justify" || v == "lowKashida" || v == "mediumKashida" || v == "highKashida")
+    return doc::Align::Justify;
+  if (v == "distribute" || v == "thaiDistribute")
+    return doc::Align::Distribute;
+  return doc::Align::Left;
+}
+
+std::string map_style_id(const DocxReader& r, std::string_view id) {
+  if (auto it = r.style_id_map.find(id); it != r.style_id_map.end())
+    return it->second;
+  return std::string(id);
+}
 
 std::optional<doc::Rgb> read_shading(DocxReader& r, const XmlElement& e) {
   const auto fill = e.attr("w:fill");

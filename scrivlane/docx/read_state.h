@@ -128,6 +128,13 @@ doc::RevId add_revision(DocxReader& r,
                         const XmlElement& e,
                         std::optional<std::string> move_name = std::nullopt);
 
+// A phonetic guide: a ruby object, or plain base text when there is no ruby text.
+void read_ruby(DocxReader& r,
+               ParaReadState& state,
+               ParaBuilder& b,
+               const XmlElement& ruby,
+               const doc::CharProps& props);
+
 // Properties.
 doc::ParaProps read_ppr(DocxReader& r, const XmlElement& ppr, doc::CharProps* mark);
 doc::CharProps read_rpr(DocxReader& r, const XmlElement& rpr);
@@ -137,8 +144,24 @@ std::optional<doc::Borders> read_borders(const XmlElement& e);
 std::optional<doc::Rgb> read_shading(DocxReader& r, const XmlElement& e);
 doc::Level read_level(DocxReader& r, const XmlElement& lvl);
 void read_styles(DocxReader& r, const XmlElement& root);
+// The package's default paragraph style under "Normal", its contents styles under TOC1..TOC9 and
+// "TOCHeading", whatever ids it gives them.
+void fill_style_id_map(DocxReader& r, const XmlElement& root);
+// What only table styles carry: table-level formatting and the conditional parts; the whole-table
+// part is merged into the style's own properties.
+std::optional<doc::TableStyleParts> read_table_style(DocxReader& r, const XmlElement& style, doc::Style& s);
+doc::TableProps read_table_props(DocxReader& r, const XmlElement& tbl_pr);
+// Top, left, bottom, right: each side none when missing or unreadable.
+using CellMargins = std::array<std::optional<float>, 4>;
+CellMargins read_cell_margins(const XmlElement& e);
+// The sides given, and 0 for the others.
+doc::Margins all_margins(const CellMargins& m);
+std::optional<doc::PosAlign> parse_float_align(std::string_view v);
 
 // Values.
+doc::Align parse_jc(std::string_view v);
+// A style id as the package writes it, to the id the style is stored under.
+std::string map_style_id(const DocxReader& r, std::string_view id);
 bool toggle(const XmlElement* e);
 bool attr_flag(const XmlElement& e, std::string_view name);
 std::optional<double> parse_number(std::string_view s);

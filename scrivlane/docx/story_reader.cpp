@@ -382,18 +382,7 @@ void read_run(const Inline& in,
     if (auto o = read_vml(r, e, rels))
       state.place_object(b, std::move(*o), props);
   } else if (n == "w:ruby") {
-    doc::Ruby ruby;
-    if (const auto* base = e.child("w:rubyBase")) {
-      std::string t;
-      base->deep_text(t);
-      ruby.base = sanitize_text(t);
-    }
-    if (const auto* rt = e.child("w:rt")) {
-      std::string t;
-      rt->deep_text(t);
-      ruby.ruby = sanitize_text(t);
-    }
-    state.place_object(b, doc::InlineObject(std::move(ruby)), props);
+    read_ruby(r, state, b, e, props);
   } else if (n == "mc:AlternateContent") {
     if (const XmlElement* branch = alternate_content_choice(e))
       branch->for_each_child([&](const XmlElement& c) { read_run(in, c, props, pending, depth + 1); });
@@ -841,66 +830,10 @@ std::optional<doc::Table> read_table(DocxReader& r,
                                      const Relationships& rels,
                                      std::size_t depth) {
   doc::Table t;
-  if (const auto* tpr = e.child("w:tblPr")) {
-    if (auto v = tpr->child_val("w:tblStyle"); v && !v->empty()) {
-      auto it = r.style_id_map.find(*v);
-      t.props.style = it != r.style_id_map.end() ? it->second : std::string(*v);
-    }
-    if (const auto* w = tpr->child("w:tblW")) {
-      const auto type = w->attr("w:type").value_or("dxa");
-      if (type == "pct") {
-        if (auto v = w->attr("w:w")) {
-          std::string_view s = *v;
-          if (s.ends_with('%')) {
-            if (auto d = parse_number(s.substr(0, s.size() - 1)))
-              t.props.widthPct = static_cast<float>(*d);
-          } else if (auto d = parse_number(s)) {
-            t.props.widthPct = static_cast<float>(*d / 50.0);
-          }
-        }
-      } else if (type == "dxa") {
-        if (auto v = w->attr("w:w"))
-          if (auto m = parse_measure(*v, 20); m && *m > 0)
-            t.props.width = m;
-      }
-    }
-    if (auto v = tpr->child_val("w:jc"))
-      t.props.align = *v == "center"                   ? doc::Align::Center
-                      : (*v == "right" || *v == "end") ? doc::Align::Right
-                                                       : doc::Align::Left;
-    if (const auto* ind = tpr->child("w:tblInd"))
-      if (auto v = ind->attr("w:w"))
-        t.props.indent = parse_measure(*v, 20);
-    if (const auto* b = tpr->child("w:tblBorders"))
-      t.props.borders = read_borders(*b);
-    if (const auto* s = tpr->child("w:shd"))
-      t.props.shading = read_shading(r, *s);
-    if (const auto* l = tpr->child("w:tblLayout"))
-      t.props.fixed = l->attr("w:type") == "fixed";
-    if (auto v = tpr->child_val("w:tblCaption"))
-      t.props.caption = cut_chars(*v, 1024);
-    if (auto v = tpr->child_val("w:tblDescription"))
-      t.props.description = cut_chars(*v, 4096);
-    if (const auto* look = tpr->child("w:tblLook")) {
-      auto flag = [&](std::string_view name, unsigned bit, bool invert) {
-        if (auto v = look->attr(name))
-          return attr_flag(*look, name) != invert;
-        if (auto hex = look->attr("w:val")) {
-          unsigned bits = 0;
-          std::from_chars(hex->data(), hex->data() + hex->size(), bits, 16);
-          return ((bits & bit) != 0) != invert;
-        }
-        return false;
-      };
-      t.props.look.headerRow = flag("w:firstRow", 0x20, false);
-      t.props.look.totalRow = flag("w:lastRow", 0x40, false);
-      t.props.look.firstColumn = flag("w:firstColumn", 0x80, false);
-      t.props.look.lastColumn = flag("w:lastColumn", 0x100, false);
-      t.props.look.bandedRows = flag("w:noHBand", 0x200, true);
-      t.props.look.bandedColumns = flag("w:noVBand", 0x400, true);
-    }
-    t.props.bidiVisual = toggle(tpr->child("w:bidiVisual"));
-  }
+  if (const auto* tpr = e.child("w:tblPr"))
+    t.props = read_table_props(r, *tpr);
+  else
+    t.props = read_table_props(r, XmlElement{});
   if (const auto* grid = e.child("w:tblGrid"))
     grid->for_each_child([&](const XmlElement& g) {
       if (g.name == "w:gridCol" && t.grid.size() < doc::Table::kMaxColumns)
@@ -939,6 +872,8 @@ std::optional<doc::Table> read_table(DocxReader& r,
         row.props.gridAfter =
             static_cast<std::uint32_t>(std::clamp<std::int64_t>(parse_int(*v).value_or(0), 0, 63));
     }
+    if (const auto* ex = tr->child("w:tblPrEx"))
+      row.props.exceptions = read_table_props(r, *ex);
     std::vector<const XmlElement*> cells;
     std::function<void(const XmlElement&, int)> collect_cells = [&](const XmlElement& parent, int level) {
       parent.for_each_child([&](const XmlElement& c) {
@@ -976,6 +911,13 @@ std::optional<doc::Table> read_table(DocxReader& r,
           cell.props.textDirection = (*v == "tbRl" || *v == "tbRlV") ? doc::TextDirection::Down
                                      : (*v == "btLr")                ? doc::TextDirection::Up
                                                                      : doc::TextDirection::Horizontal;
+        }
+        if (const auto* mar = tcpr->child("w:tcMar")) {
+          const CellMargins m = read_cell_margins(*mar);
+          if (std::all_of(m.begin(), m.end(), [](const auto& side) { return side.has_value(); }))
+            cell.props.margins = all_margins(m);
+          else
+            cell.props.partialMargins = m;
         }
         cell.props.noWrap = toggle(tcpr->child("w:noWrap"));
         cell.props.hideMark = toggle(tcpr->child("w:hideMark"));

@@ -57,8 +57,8 @@ std::optional<PatternMatch> Pattern::find(std::string_view subject, std::size_t 
   pcre2_set_match_limit(context.get(), kMatchLimit);
   pcre2_set_depth_limit(context.get(), kDepthLimit);
   // Invalid UTF-8 in the subject is refused by PCRE2 with an error: no match.
-  const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, 0,
-                             data.get(), context.get());
+  const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start,
+                             0, data.get(), context.get());
   if (rc < 0)
     return std::nullopt;
   PatternMatch match(*this, subject);

@@ -105,12 +105,13 @@ TEST(NameOrders, AutoCorrectTemplatesAndFolders) {
     std::string name, path;
     bool operator==(const Entry&) const = default;
   };
-  std::vector<Entry> templates = {{"Zeta", "/t/z"}, {"Report", "/t/b/r"}, {"alpha", "/t/a"}, {"Report", "/t/a/r"}};
+  std::vector<Entry> templates = {
+      {"Zeta", "/t/z"}, {"Report", "/t/b/r"}, {"alpha", "/t/a"}, {"Report", "/t/a/r"}};
   template_entry_order(
       templates, [](const Entry& e) -> std::string_view { return e.name; },
       [](const Entry& e) -> std::string_view { return e.path; });
-  EXPECT_EQ(templates, (std::vector<Entry>{{"alpha", "/t/a"}, {"Report", "/t/a/r"}, {"Report", "/t/b/r"},
-                                          {"Zeta", "/t/z"}}));
+  EXPECT_EQ(templates, (std::vector<Entry>{
+                           {"alpha", "/t/a"}, {"Report", "/t/a/r"}, {"Report", "/t/b/r"}, {"Zeta", "/t/z"}}));
 
   std::vector<std::string> folders = {"/b//x", "C:\\a", "/b/x", "/a/y", "/a", "a"};
   template_folder_order(folders, [](const std::string& s) -> std::string_view { return s; });
