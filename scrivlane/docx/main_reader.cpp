@@ -107,6 +107,30 @@ void read_theme(DocxReader& r) {
   }
 }
 
+// The first settings pass, before styles and stories: how the colour names of the document map onto
+// the theme's colours.
+void read_color_map(DocxReader& r) {
+  auto part = optional_part(r, r.main_rels, kSettings, "");
+  const XmlElement* mapping = part ? part->root.child("w:clrSchemeMapping") : nullptr;
+  if (!mapping)
+    return;
+  static constexpr std::string_view kSlots[] = {
+      "w:t1",      "w:bg1",     "w:t2",      "w:bg2",     "w:accent1",   "w:accent2",
+      "w:accent3", "w:accent4", "w:accent5", "w:accent6", "w:hyperlink", "w:followedHyperlink"};
+  static constexpr std::string_view kColors[] = {"dark1",   "light1",  "dark2",     "light2",
+                                                 "accent1", "accent2", "accent3",   "accent4",
+                                                 "accent5", "accent6", "hyperlink", "followedHyperlink"};
+  std::array<std::uint8_t, 12> map{};
+  for (std::uint8_t slot = 0; slot < 12; ++slot) {
+    map[slot] = slot;
+    if (const auto v = mapping->attr(kSlots[slot]))
+      for (std::uint8_t c = 0; c < 12; ++c)
+        if (*v == kColors[c])
+          map[slot] = c;
+  }
+  r.color_map = map;
+}
+
 void read_settings(DocxReader& r) {
   auto part = optional_part(r, r.main_rels, kSettings, "settings");
   if (!part)
@@ -576,6 +600,7 @@ DocxResult<scrivlane_doc::Document> read_docx_main(const Package& package) {
   r.theme.colors = r.document.settings->themeColors;
 
   read_theme(r);
+  read_color_map(r);
   if (auto styles = optional_part(r, r.main_rels, kStyles, "styles"))
     read_styles(r, styles->root);
   read_numbering(r);

@@ -175,35 +175,41 @@ doc::Rgb apply_tint_shade(doc::Rgb c, std::optional<double> tint, std::optional<
   return {to8(rr), to8(gg), to8(bb)};
 }
 
+// A hexadecimal byte as a fraction of 255, after trimming and an optional "+".
+std::optional<double> hex_fraction_attr(const XmlElement& e, std::string_view name) {
+  const auto v = e.attr(name);
+  if (!v)
+    return std::nullopt;
+  std::string_view s = trim(*v);
+  if (s.starts_with('+'))
+    s.remove_prefix(1);
+  unsigned value = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, 16);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || value > 255)
+    return std::nullopt;
+  return value / 255.0;
+}
+
 std::optional<doc::Rgb> theme_color(const DocxReader& r, const XmlElement& e) {
   const auto name = e.attr("w:themeColor");
-  if (!name || r.theme.colors.size() < 12)
+  if (!name)
     return std::nullopt;
-  static constexpr std::string_view kNames[] = {"dark1",   "light1",  "dark2",     "light2",
-                                                "accent1", "accent2", "accent3",   "accent4",
-                                                "accent5", "accent6", "hyperlink", "followedHyperlink"};
-  static constexpr std::string_view kAliases[] = {"text1", "background1", "text2", "background2"};
-  std::size_t index = 12;
-  for (std::size_t i = 0; i < 12; ++i)
-    if (*name == kNames[i])
-      index = i;
+  static constexpr std::string_view kFixed[] = {"dark1", "light1", "dark2", "light2"};
+  // Names that pass through the document's colour map, by slot.
+  static constexpr std::string_view kMapped[] = {"text1",   "background1", "text2",     "background2",
+                                                 "accent1", "accent2",     "accent3",   "accent4",
+                                                 "accent5", "accent6",     "hyperlink", "followedHyperlink"};
+  std::optional<std::size_t> index;
   for (std::size_t i = 0; i < 4; ++i)
-    if (*name == kAliases[i])
+    if (*name == kFixed[i])
       index = i;
-  if (index == 12)
+  for (std::size_t i = 0; i < 12 && !index; ++i)
+    if (*name == kMapped[i])
+      index = r.color_map ? (*r.color_map)[i] : i;
+  if (!index || *index >= r.theme.colors.size())
     return std::nullopt;
-  std::optional<double> tint, shade;
-  if (auto t = e.attr("w:themeTint")) {
-    unsigned v = 0;
-    if (std::from_chars(t->data(), t->data() + t->size(), v, 16).ec == std::errc() && v <= 255)
-      tint = v / 255.0;
-  }
-  if (auto t = e.attr("w:themeShade")) {
-    unsigned v = 0;
-    if (std::from_chars(t->data(), t->data() + t->size(), v, 16).ec == std::errc() && v <= 255)
-      shade = v / 255.0;
-  }
-  return apply_tint_shade(r.theme.colors[index], tint, shade);
+  return apply_tint_shade(r.theme.colors[*index], hex_fraction_attr(e, "w:themeTint"),
+                          hex_fraction_attr(e, "w:themeShade"));
 }
 
 std::string theme_font(const DocxReader& r, std::string_view theme) {

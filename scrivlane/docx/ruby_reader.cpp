@@ -39,7 +39,9 @@ RubyText read_ruby_text(DocxReader& r, const XmlElement& ruby, std::string_view 
 }
 
 // A positive finite number of half-points from the "w:val" of `name` under rubyPr.
-std::optional<float> half_points(const XmlElement* ruby_pr, std::string_view name, bool zero_allowed = false) {
+std::optional<float> half_points(const XmlElement* ruby_pr,
+                                 std::string_view name,
+                                 bool zero_allowed = false) {
   const XmlElement* e = ruby_pr ? ruby_pr->child(name) : nullptr;
   const auto v = e ? parse_measure(e->attr("w:val").value_or(""), 2) : std::nullopt;
   if (!v || !std::isfinite(*v) || *v < 0 || (*v == 0 && !zero_allowed))
@@ -72,7 +74,8 @@ void read_ruby(DocxReader& r,
   doc::Ruby out;
   out.base = std::move(base.text);
   out.ruby = std::move(text.text);
-  out.base_size = std::min(half_points(pr, "w:hpsBaseText").value_or(base_props.size.value_or(0)), kMaxPoints);
+  out.base_size =
+      std::min(half_points(pr, "w:hpsBaseText").value_or(base_props.size.value_or(0)), kMaxPoints);
   float size = out.base_size > 0 ? out.base_size / 2 : 5;
   if (ruby_props.size)
     size = *ruby_props.size;

@@ -111,7 +111,9 @@ std::optional<doc::VAlignCell> cell_valign(const XmlElement* tc_pr) {
   const auto val = v ? v->attr("w:val") : std::nullopt;
   if (!val)
     return std::nullopt;
-  return *val == "center" ? doc::VAlignCell::Center : *val == "bottom" ? doc::VAlignCell::Bottom : doc::VAlignCell::Top;
+  return *val == "center"   ? doc::VAlignCell::Center
+         : *val == "bottom" ? doc::VAlignCell::Bottom
+                            : doc::VAlignCell::Top;
 }
 
 bool is_empty(const doc::TableStyleParts& t) {
@@ -227,8 +229,7 @@ std::optional<doc::TableStyleParts> read_table_style(DocxReader& r, const XmlEle
     if (!kind)
       continue;
     const XmlElement* ppr = part->child("w:pPr");
-    const std::optional<doc::ParaProps> para =
-        ppr ? std::optional(read_ppr(r, *ppr, nullptr)) : std::nullopt;
+    const std::optional<doc::ParaProps> para = ppr ? std::optional(read_ppr(r, *ppr, nullptr)) : std::nullopt;
     const XmlElement* rpr = part->child("w:rPr");
     doc::PartFormat format;
     format.chr = rpr ? read_rpr(r, *rpr) : doc::CharProps{};
@@ -269,8 +270,8 @@ void fill_style_id_map(DocxReader& r, const XmlElement& root) {
   for (const auto& node : root.children)
     if (const XmlElement* e = node.element(); e && e->name == "w:style" && styles.size() < kMaxStyles)
       styles.push_back(e);
-  const bool has_normal =
-      std::any_of(styles.begin(), styles.end(), [](const XmlElement* e) { return e->attr("w:styleId") == "Normal"; });
+  const bool has_normal = std::any_of(styles.begin(), styles.end(),
+                                      [](const XmlElement* e) { return e->attr("w:styleId") == "Normal"; });
   if (!has_normal)
     for (const XmlElement* e : styles) {
       const auto def = e->attr("w:default");
@@ -298,7 +299,8 @@ void fill_style_id_map(DocxReader& r, const XmlElement& root) {
     if (lowered == "toc heading")
       new_id = "TOCHeading";
     else if (lowered.size() >= 4 && lowered.starts_with("toc "))
-      if (const auto level = toc_level(std::string_view(lowered).substr(4)); level && *level >= 1 && *level <= 9)
+      if (const auto level = toc_level(std::string_view(lowered).substr(4));
+          level && *level >= 1 && *level <= 9)
         new_id = fmt::format("TOC{}", *level);
     if (new_id.empty() || std::find(used.begin(), used.end(), new_id) != used.end() ||
         r.style_id_map.contains(*id))

@@ -16,13 +16,19 @@ namespace doc = scrivlane_doc;
 const std::string kW = " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
 const std::string kRt = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
-doc::Document read_with(const std::string& body, const std::string& styles = "") {
+doc::Document read_with(const std::string& body,
+                        const std::string& styles = "",
+                        const std::string& settings = "") {
   std::map<std::string, std::string> parts;
   parts["word/document.xml"] = "<w:document" + kW + "><w:body>" + body + "</w:body></w:document>";
   std::string rels;
   if (!styles.empty()) {
     parts["word/styles.xml"] = "<w:styles" + kW + ">" + styles + "</w:styles>";
     rels = "<Relationship Id=\"rId1\" Type=\"" + kRt + "styles\" Target=\"styles.xml\"/>";
+  }
+  if (!settings.empty()) {
+    parts["word/settings.xml"] = "<w:settings" + kW + ">" + settings + "</w:settings>";
+    rels += "<Relationship Id=\"rId2\" Type=\"" + kRt + "settings\" Target=\"settings.xml\"/>";
   }
   parts["word/_rels/document.xml.rels"] =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + rels +
@@ -50,15 +56,15 @@ TEST(RubyReader, SizesRaiseAndProperties) {
        ruby("<w:rubyPr><w:hpsBaseText w:val=\"24\"/></w:rubyPr>", "<w:t>漢</w:t>", "<w:t>かん</w:t>"), 6,
        0.2f * 6 + 0.8f * 12, 12},
       {"no sizes at all", ruby("", "<w:t>a</w:t>", "<w:t>b</w:t>"), 5, 5, 0},
-      {"half a point is the lower limit", ruby("<w:rubyPr><w:hps w:val=\"1\"/></w:rubyPr>", "<w:t>a</w:t>",
-                                              "<w:t>b</w:t>"),
-       1, 0.2f + 0.8f, 0},
-      {"raise of zero", ruby("<w:rubyPr><w:hpsRaise w:val=\"0\"/></w:rubyPr>", "<w:t>a</w:t>", "<w:t>b</w:t>"),
-       5, 0, 0},
+      {"half a point is the lower limit",
+       ruby("<w:rubyPr><w:hps w:val=\"1\"/></w:rubyPr>", "<w:t>a</w:t>", "<w:t>b</w:t>"), 1, 0.2f + 0.8f, 0},
+      {"raise of zero",
+       ruby("<w:rubyPr><w:hpsRaise w:val=\"0\"/></w:rubyPr>", "<w:t>a</w:t>", "<w:t>b</w:t>"), 5, 0, 0},
       {"negative raise falls back",
        ruby("<w:rubyPr><w:hpsRaise w:val=\"-4\"/></w:rubyPr>", "<w:t>a</w:t>", "<w:t>b</w:t>"), 5, 5, 0},
       {"sizes from the runs",
-       ruby("", "<w:rPr><w:sz w:val=\"40\"/></w:rPr><w:t>a</w:t>", "<w:rPr><w:sz w:val=\"16\"/></w:rPr><w:t>b</w:t>"),
+       ruby("", "<w:rPr><w:sz w:val=\"40\"/></w:rPr><w:t>a</w:t>",
+            "<w:rPr><w:sz w:val=\"16\"/></w:rPr><w:t>b</w:t>"),
        8, 0.2f * 8 + 0.8f * 20, 20},
   };
   for (const auto& c : cases) {
@@ -72,11 +78,11 @@ TEST(RubyReader, SizesRaiseAndProperties) {
     EXPECT_FLOAT_EQ(r->raise, c.raise);
     EXPECT_FLOAT_EQ(r->base_size, c.base_size);
   }
-  const auto d = read_with(ruby(
-      "<w:rubyPr><w:rubyAlign w:val=\"left\"/><w:lid w:val=\"ja-JP\"/></w:rubyPr>",
-      "<w:rPr><w:rFonts w:ascii=\"MS Mincho\"/><w:color w:val=\"FF0000\"/></w:rPr><w:t>漢\t字</w:t>",
-      "<w:rPr><w:rFonts w:ascii=\"MS Mincho\"/><w:color w:val=\"FF0000\"/><w:b/></w:rPr><w:t>かん</w:t>"
-      "<w:tab/><w:t>じ</w:t>"));
+  const auto d = read_with(
+      ruby("<w:rubyPr><w:rubyAlign w:val=\"left\"/><w:lid w:val=\"ja-JP\"/></w:rubyPr>",
+           "<w:rPr><w:rFonts w:ascii=\"MS Mincho\"/><w:color w:val=\"FF0000\"/></w:rPr><w:t>漢\t字</w:t>",
+           "<w:rPr><w:rFonts w:ascii=\"MS Mincho\"/><w:color w:val=\"FF0000\"/><w:b/></w:rPr><w:t>かん</w:t>"
+           "<w:tab/><w:t>じ</w:t>"));
   const auto* r = d.body[0]->para()->objects[0].get_if<doc::Ruby>();
   ASSERT_TRUE(r);
   EXPECT_EQ(r->base, "漢 字");
@@ -100,8 +106,9 @@ TEST(RubyReader, EmptyPartsAndLongBase) {
 }
 
 std::string table(std::string tbl_pr, std::string cell_pr = "") {
-  return "<w:tbl><w:tblPr>" + tbl_pr + "</w:tblPr><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc>" +
-         "<w:tcPr>" + cell_pr + "</w:tcPr><w:p/></w:tc></w:tr></w:tbl><w:p/>";
+  return "<w:tbl><w:tblPr>" + tbl_pr +
+         "</w:tblPr><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc>" + "<w:tcPr>" + cell_pr +
+         "</w:tcPr><w:p/></w:tc></w:tr></w:tbl><w:p/>";
 }
 
 const doc::Table& first_table(const doc::Document& d) {
@@ -143,13 +150,13 @@ TEST(TableProps, WidthLookFloatAndMargins) {
     SCOPED_TRACE(c.xml);
     EXPECT_EQ(first_table(read_with(table(c.xml))).props.look, c.look);
   }
-  const auto d = read_with(table(
-      "<w:tblOverlap w:val=\"never\"/><w:tblpPr w:tblpX=\"1000000\" w:leftFromText=\"-100\" "
-      "w:topFromText=\"144\" w:horzAnchor=\"page\" w:tblpYSpec=\"inline\" w:tblpXSpec=\"center\"/>"
-      "<w:tblCellMar><w:start w:w=\"108\" w:type=\"dxa\"/></w:tblCellMar>"
-      "<w:tblCaption w:val=\"" +
-          std::string(12'000, 'c') + "\"/>",
-      "<w:tcMar><w:top w:w=\"20\"/><w:left w:w=\"40\"/></w:tcMar>"));
+  const auto d = read_with(
+      table("<w:tblOverlap w:val=\"never\"/><w:tblpPr w:tblpX=\"1000000\" w:leftFromText=\"-100\" "
+            "w:topFromText=\"144\" w:horzAnchor=\"page\" w:tblpYSpec=\"inline\" w:tblpXSpec=\"center\"/>"
+            "<w:tblCellMar><w:start w:w=\"108\" w:type=\"dxa\"/></w:tblCellMar>"
+            "<w:tblCaption w:val=\"" +
+                std::string(12'000, 'c') + "\"/>",
+            "<w:tcMar><w:top w:w=\"20\"/><w:left w:w=\"40\"/></w:tcMar>"));
   const auto& t = first_table(d);
   ASSERT_TRUE(t.props.float_);
   EXPECT_TRUE(t.props.float_->overlap) << "tblOverlap before the position is ignored";
@@ -163,7 +170,8 @@ TEST(TableProps, WidthLookFloatAndMargins) {
   const auto& cell = t.rows[0].cells[0].props;
   EXPECT_FALSE(cell.margins);
   EXPECT_EQ(cell.partialMargins, (std::array<std::optional<float>, 4>{1, 2, std::nullopt, std::nullopt}));
-  EXPECT_FALSE(first_table(read_with(table("<w:tblpPr/><w:tblOverlap w:val=\"never\"/>"))).props.float_->overlap);
+  EXPECT_FALSE(
+      first_table(read_with(table("<w:tblpPr/><w:tblOverlap w:val=\"never\"/>"))).props.float_->overlap);
 }
 
 std::string style(std::string type, std::string id, std::string inner, std::string attrs = "") {
@@ -184,10 +192,12 @@ TEST(TableStyles, PartsAndWholeTableMerge) {
                 "<w:tblStylePr w:type=\"firstRow\"><w:rPr><w:i/></w:rPr></w:tblStylePr>"
                 "<w:tblStylePr w:type=\"firstRow\"><w:rPr><w:b/></w:rPr><w:tcPr><w:shd w:val=\"clear\" "
                 "w:fill=\"00FF00\"/></w:tcPr></w:tblStylePr>"
-                "<w:tblStylePr w:type=\"wholeTable\"><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:rPr><w:b/></w:rPr>"
+                "<w:tblStylePr w:type=\"wholeTable\"><w:pPr><w:jc "
+                "w:val=\"center\"/></w:pPr><w:rPr><w:b/></w:rPr>"
                 "<w:tcPr><w:vAlign w:val=\"center\"/></w:tcPr></w:tblStylePr>") +
-          style("table", "Many", "<w:name w:val=\"Many\"/>" + unknown_parts +
-                                     "<w:tblStylePr w:type=\"firstRow\"><w:rPr><w:b/></w:rPr></w:tblStylePr>") +
+          style("table", "Many",
+                "<w:name w:val=\"Many\"/>" + unknown_parts +
+                    "<w:tblStylePr w:type=\"firstRow\"><w:rPr><w:b/></w:rPr></w:tblStylePr>") +
           style("paragraph", "P", "<w:tblStylePr w:type=\"firstRow\"><w:rPr><w:b/></w:rPr></w:tblStylePr>"));
   const auto* plain = d.styles->get("Plain");
   ASSERT_TRUE(plain);
@@ -235,14 +245,44 @@ TEST(StyleIdMap, DefaultAndContentsStylesTakeTheEnginesIds) {
   EXPECT_TRUE(d.styles->get("Contents10"));
   EXPECT_TRUE(d.styles->get("TOCHeading"));
 
-  const auto with_normal = read_with(
-      "<w:p><w:pPr><w:pStyle w:val=\"Standard\"/></w:pPr></w:p>",
-      style("paragraph", "Standard", "<w:name w:val=\"S\"/>", " w:default=\"1\"") +
-          style("paragraph", "Normal", "<w:name w:val=\"N\"/>") +
-          style("paragraph", "Standard", "<w:name w:val=\"Second\"/>"));
+  const auto with_normal =
+      read_with("<w:p><w:pPr><w:pStyle w:val=\"Standard\"/></w:pPr></w:p>",
+                style("paragraph", "Standard", "<w:name w:val=\"S\"/>", " w:default=\"1\"") +
+                    style("paragraph", "Normal", "<w:name w:val=\"N\"/>") +
+                    style("paragraph", "Standard", "<w:name w:val=\"Second\"/>"));
   EXPECT_EQ(with_normal.body[0]->para()->props.style, "Standard");
   EXPECT_EQ(with_normal.styles->get("Standard")->name, "Second") << "a repeated id: the later one wins";
   EXPECT_EQ(with_normal.styles->styles[0].id, "Standard") << "at the earlier place";
+}
+
+TEST(ThemeColours, NamesPassThroughTheColourMap) {
+  const std::string runs =
+      "<w:p><w:r><w:rPr><w:color w:val=\"000000\" w:themeColor=\"text1\"/></w:rPr><w:t>a</w:t></w:r>"
+      "<w:r><w:rPr><w:color w:val=\"000000\" w:themeColor=\"dark1\"/></w:rPr><w:t>b</w:t></w:r>"
+      "<w:r><w:rPr><w:color w:val=\"000000\" w:themeColor=\"accent1\" w:themeTint=\" +FF\"/></w:rPr>"
+      "<w:t>c</w:t></w:r></w:p>";
+  const auto color_at = [](const doc::Document& d, std::size_t i) {
+    const auto& p = *d.body[0]->para();
+    std::size_t at = 0;
+    for (const auto& run : p.runs) {
+      if (i < at + run.len)
+        return run.props.color;
+      at += run.len;
+    }
+    return decltype(p.runs[0].props.color){};
+  };
+  const auto plain = read_with(runs);
+  const auto& theme = plain.settings->themeColors;
+  ASSERT_GE(theme.size(), 12u);
+  EXPECT_EQ(color_at(plain, 0), color_at(plain, 1)) << "text1 is dark1 without a map";
+  const auto swapped =
+      read_with(runs, "", "<w:clrSchemeMapping w:bg1=\"dark1\" w:t1=\"light1\" w:accent1=\"bogus\"/>");
+  EXPECT_NE(color_at(swapped, 0), color_at(swapped, 1)) << "text1 maps onto light1";
+  EXPECT_EQ(color_at(swapped, 0),
+            color_at(read_with("<w:p><w:r><w:rPr><w:color w:val=\"000000\" "
+                               "w:themeColor=\"light1\"/></w:rPr><w:t>a</w:t></w:r></w:p>"),
+                     0));
+  EXPECT_EQ(color_at(swapped, 2), color_at(plain, 2)) << "an unknown value leaves its slot";
 }
 
 }  // namespace
