@@ -29,6 +29,7 @@ constexpr std::string_view kTheme = REL "theme";
 constexpr std::string_view kGlossary = REL "glossaryDocument";
 constexpr std::string_view kCustomProps = REL "custom-properties";
 constexpr std::string_view kCustomXml = REL "customXml";
+constexpr std::string_view kFontTable = REL "fontTable";
 constexpr std::string_view kCommentsExtended =
     "http://schemas.microsoft.com/office/2011/relationships/commentsExtended";
 constexpr std::string_view kCoreProps =
@@ -486,35 +487,68 @@ void read_glossary(DocxReader& r) {
   r.document.glossary = std::move(blocks);
 }
 
-// Custom XML parts travel through the document untouched, with a manifest of their content types
-// and relationships so that a save can write them back.
+// Custom XML parts travel through the document untouched, listed in the manifest with their
+// content types and relationships so that a save can write them back.
 void keep_custom_xml(DocxReader& r) {
-  const ContentTypes types = ContentTypes::read(r.package);
-  Manifest manifest;
-  auto& kept = r.document.passthrough.mut();
-  const auto keep = [&](const std::string& name) {
-    const PartBytes bytes = r.package.part(name);
-    if (!bytes || kept.contains(name))
-      return false;
-    kept[name] = std::make_shared<const std::vector<std::uint8_t>>(bytes->begin(), bytes->end());
-    manifest[name].content_type = types.content_type_of(name).value_or("application/xml");
-    return true;
-  };
-  for (const auto& rel : r.main_rels.list) {
-    if (!rel_type_matches(rel.type, kCustomXml) || rel.external || !keep(rel.target))
-      continue;
-    Relationships inner = read_rels(r.package, rel.target);
-    for (const auto& item : inner.list)
-      if (!item.external)
-        keep(item.target);
-    manifest[rel.target].relationships = std::move(inner);
-  }
-  if (const std::string text = write_field_lines(manifest); !text.empty())
-    kept[std::string(kEmbeddedPartsName)] =
+  for (const auto& rel : r.main_rels.list)
+    if (rel_type_matches(rel.type, kCustomXml) && !rel.external)
+      carry_part_tree(r, rel.target);
+}
+
+void write_carried_manifest(DocxReader& r) {
+  if (const std::string text = write_field_lines(r.carried_parts); !text.empty())
+    r.document.passthrough.mut()[std::string(kEmbeddedPartsName)] =
         std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
 }
 
+// The font table is kept with the font files it reaches; its roman fonts go to the settings.
+void read_font_table(DocxReader& r) {
+  const Relationship* rel = r.main_rels.by_type(kFontTable);
+  if (!rel)
+    return;
+  carry_part_tree(r, rel->target);
+  auto tree = r.package.xml_part(rel->target);
+  if (!tree || !*tree)
+    return;
+  std::vector<std::string> roman;
+  (*tree)->for_each_child([&](const XmlElement& font) {
+    if (font.name != "w:font" || roman.size() >= 2'000)
+      return;
+    const XmlElement* family = font.child("w:family");
+    const auto name = font.attr("w:name");
+    if (family && family->attr("w:val") == "roman" && name && !name->empty() && name->size() <= 256)
+      roman.emplace_back(*name);
+  });
+  r.document.settings.mut().romanFonts = std::move(roman);
+}
+
 }  // namespace
+
+bool carry_part_tree(DocxReader& r, std::string_view name) {
+  constexpr std::size_t kMaxDepth = 8;
+  if (!r.content_types)
+    r.content_types = ContentTypes::read(r.package);
+  auto& kept = r.document.passthrough.mut();
+  const auto carry = [&](const auto& self, const std::string& part, std::size_t depth) -> bool {
+    if (r.carried_parts.contains(part))
+      return true;
+    const PartBytes bytes = r.package.part(part);
+    if (!bytes || r.carried_parts.size() >= ManifestLimits::kParts)
+      return false;
+    if (!kept.contains(part))
+      kept[part] = std::make_shared<const std::vector<std::uint8_t>>(bytes->begin(), bytes->end());
+    Relationships rels = read_rels(r.package, part);
+    if (rels.list.size() > ManifestLimits::kRelationships)
+      rels.list.resize(ManifestLimits::kRelationships);
+    r.carried_parts[part] = {r.content_types->content_type_of(part).value_or("application/xml"), rels};
+    if (depth < kMaxDepth)
+      for (const auto& rel : rels.list)
+        if (!rel.external)
+          self(self, rel.target, depth + 1);
+    return true;
+  };
+  return carry(carry, std::string(name), 0);
+}
 
 void read_styles(DocxReader& r, const XmlElement& root) {
   fill_style_id_map(r, root);
@@ -599,6 +633,7 @@ DocxResult<scrivlane_doc::Document> read_docx_main(const Package& package) {
   r.document.body.clear();
   r.theme.colors = r.document.settings->themeColors;
 
+  read_font_table(r);
   read_theme(r);
   read_color_map(r);
   if (auto styles = optional_part(r, r.main_rels, kStyles, "styles"))
@@ -627,6 +662,7 @@ DocxResult<scrivlane_doc::Document> read_docx_main(const Package& package) {
   read_document_properties(r, package_rels);
   read_glossary(r);
   keep_custom_xml(r);
+  write_carried_manifest(r);
   r.document.ensure_paragraphs();
   return std::move(r.document);
 }

@@ -264,20 +264,30 @@ std::string map_style_id(const DocxReader& r, std::string_view id) {
 }
 
 std::optional<doc::Rgb> read_shading(DocxReader& r, const XmlElement& e) {
-  const auto fill = e.attr("w:fill");
-  if (const auto themed = e.attr("w:themeFill")) {
+  // The theme's fill attributes go through the one theme-colour reader under its usual names.
+  const auto themed = [&](std::string_view color, std::string_view tint, std::string_view shade) {
     XmlElement probe;
-    probe.attrs = {{"w:themeColor", std::string(*themed)}};
-    if (auto t = e.attr("w:themeFillTint"))
-      probe.attrs.emplace_back("w:themeTint", std::string(*t));
-    if (auto t = e.attr("w:themeFillShade"))
-      probe.attrs.emplace_back("w:themeShade", std::string(*t));
-    if (auto c = theme_color(r, probe))
+    for (const auto& [from, to] :
+         {std::pair{color, "w:themeColor"}, std::pair{tint, "w:themeTint"}, std::pair{shade, "w:themeShade"}})
+      if (auto v = e.attr(from))
+        probe.attrs.emplace_back(to, std::string(*v));
+    return theme_color(r, probe);
+  };
+  if (auto c = themed("w:themeFill", "w:themeFillTint", "w:themeFillShade"))
+    return c;
+  const bool solid = e.attr("w:val") == "solid";
+  const auto fill = e.attr("w:fill");
+  const auto fill_colour = fill ? doc::parse_hex_colour(trim(*fill)) : std::nullopt;
+  if (solid && !fill_colour)
+    if (auto c = themed("w:themeColor", "w:themeTint", "w:themeShade"))
       return c;
+  if (fill_colour)
+    return fill_colour;
+  if (solid) {
+    const auto color = e.attr("w:color");
+    return color ? doc::parse_hex_colour(trim(*color)) : std::nullopt;
   }
-  if (!fill || *fill == "auto")
-    return std::nullopt;
-  return doc::parse_hex_colour(*fill);
+  return std::nullopt;
 }
 
 std::optional<doc::Border> read_border(const XmlElement& e) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scrivlane/doc/doc.h"
+#include "scrivlane/docx/manifest.h"
 #include "scrivlane/docx/package.h"
 #include "scrivlane/docx/xml_tree.h"
 
@@ -106,6 +107,10 @@ struct DocxReader {
   std::map<std::string, std::string, std::less<>> media_names;  // part name -> media name
   std::map<std::string, std::uint32_t> perm_ids;
   std::map<std::string, std::string> bookmark_names;  // w:id -> name
+  // Parts kept whole for a later save, with their content types and relationships; written as the
+  // embedded-parts manifest when the read ends.
+  Manifest carried_parts;
+  std::optional<ContentTypes> content_types;
 
   DocxReader(const Package& p) : package(p) {}
 };
@@ -184,5 +189,8 @@ std::uint32_t read_text_box(DocxReader& r, const XmlElement& content, const Rela
 
 // Package helpers.
 std::string media_for_part(DocxReader& r, std::string_view part);
+// Keeps a part and the parts it reaches through its relationships in the document as they are;
+// false when the part is not in the package.
+bool carry_part_tree(DocxReader& r, std::string_view name);
 
 }  // namespace scrivlane_docx

@@ -9,6 +9,8 @@
 #include "scrivlane/docx/base64.h"
 #include "scrivlane/docx/bibliography.h"
 #include "scrivlane/docx/custom_props.h"
+#include "scrivlane/docx/drawingml_values.h"
+#include "scrivlane/docx/embedded_fonts.h"
 #include "scrivlane/docx/manifest.h"
 #include "scrivlane/docx/protection.h"
 #include "scrivlane/docx/reader.h"
@@ -344,6 +346,83 @@ TEST(Bibliography, PackagePartsFoundByRelationshipAndUsualNames) {
   const auto manifest_bytes = read->passthrough->at(std::string(kEmbeddedPartsName));
   const Manifest m = parse_field_lines(std::string(manifest_bytes->begin(), manifest_bytes->end()));
   EXPECT_EQ(m.at("customXml/item1.xml").content_type, "application/xml");
+}
+
+std::string font_rel(std::string id, std::string target, bool external = false) {
+  return "<Relationship Id=\"" + id +
+         "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "relationships/font\" Target=\"" +
+         target + "\"" + (external ? " TargetMode=\"External\"" : "") + "/>";
+}
+
+TEST(EmbeddedFonts, KeptFontTableFilesAreDeobfuscated) {
+  const std::string font_bytes = "0123456789abcdefghijklmnopqrstuvwxyz";  // 36 bytes
+  const std::string guid = "{00112233-4455-6677-8899-AABBCCDDEEFF}";
+  std::string table =
+      "<w:fonts xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+      "<w:font w:name=\"Serif One\"><w:family w:val=\"roman\"/>"
+      "<w:embedRegular r:id=\"rId1\" w:fontKey=\"" +
+      guid +
+      "\"/><w:embedBold r:id=\"rId2\"/><w:embedItalic r:id=\"rId3\" w:fontKey=\"{0011}\"/>"
+      "<w:embedBoldItalic r:id=\"rId4\"/><w:embedBoldItalic r:id=\"rId9\"/></w:font>"
+      "<w:font w:name=\"Sans\"><w:family w:val=\"swiss\"/></w:font></w:fonts>";
+  Warnings warnings;
+  const auto read = read_docx_package(docx_with(
+      {{"word/fontTable.xml", table},
+       {"word/_rels/fontTable.xml.rels",
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+            font_rel("rId1", "fonts/a.odttf") + font_rel("rId2", "fonts/b.odttf") +
+            font_rel("rId3", "fonts/a.odttf") + font_rel("rId4", "http://x/f", true) + "</Relationships>"},
+       {"word/fonts/a.odttf", font_bytes},
+       {"word/fonts/b.odttf", "short"}},
+      "<Relationship Id=\"rId5\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "fontTable\" Target=\"fontTable.xml\"/>"));
+  ASSERT_TRUE(read) << read.error().text();
+  EXPECT_EQ(read->settings->romanFonts, std::vector<std::string>{"Serif One"});
+  const auto fonts = read_embedded_fonts(*read);
+  ASSERT_EQ(fonts.size(), 2u);
+  EXPECT_EQ(fonts[0].family, "Serif One");
+  const unsigned char key[16] = {0xFF, 0xEE, 0xDD, 0xCC, 0xBB, 0xAA, 0x99, 0x88,
+                                 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0x00};
+  std::string expected = font_bytes;
+  for (std::size_t i = 0; i < 32; ++i)
+    expected[i] = static_cast<char>(static_cast<unsigned char>(expected[i]) ^ key[i % 16]);
+  EXPECT_EQ(fonts[0].bytes, expected);
+  EXPECT_EQ(fonts[0].bytes.substr(32), "wxyz") << "bytes from the 33rd on stay";
+  EXPECT_EQ(fonts[1].bytes, "short") << "no key: the bytes as they are";
+  const auto logged = warnings.take();
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0], "docx: embedded font word/fonts/a.odttf has an unreadable key {0011}");
+  EXPECT_TRUE(read_embedded_fonts(doc::Document::from_text("x")).empty());
+}
+
+TEST(DrawingmlValues, ColoursPointsAndRectangles) {
+  const auto written = [](auto f) {
+    XmlWriter out;
+    f(out);
+    return out.str();
+  };
+  EXPECT_EQ(written([](XmlWriter& o) {
+              write_srgb_color(o, {1, 2, 255}, 0);
+            }),
+            "<a:srgbClr val=\"0102FF\"/>");
+  EXPECT_EQ(written([](XmlWriter& o) {
+              write_srgb_color(o, {0, 0, 0}, 25);
+            }),
+            "<a:srgbClr val=\"000000\"><a:alpha val=\"75000\"/></a:srgbClr>");
+  EXPECT_EQ(written([](XmlWriter& o) {
+              write_srgb_color_alpha(o, {0, 0, 0}, -10);
+            }),
+            "<a:srgbClr val=\"000000\"><a:alpha val=\"100000\"/></a:srgbClr>");
+  EXPECT_EQ(written([](XmlWriter& o) {
+              write_srgb_color_alpha(o, {0, 0, 0}, 150);
+            }),
+            "<a:srgbClr val=\"000000\"><a:alpha val=\"0\"/></a:srgbClr>");
+  EXPECT_EQ(written([](XmlWriter& o) { write_point(o, "a:moveTo", 1, 20000); }),
+            "<a:moveTo><a:pt x=\"12700\" y=\"182880000\"/></a:moveTo>");
+  EXPECT_EQ(rel_rect_attrs(50, 50, 50, 50),
+            (XmlWriter::Attrs{{"l", "50000"}, {"t", "50000"}, {"r", "50000"}, {"b", "50000"}}));
 }
 
 TEST(FlatOpcWriter, WritesEveryPartInline) {

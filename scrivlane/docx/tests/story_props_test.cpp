@@ -255,6 +255,25 @@ TEST(StyleIdMap, DefaultAndContentsStylesTakeTheEnginesIds) {
   EXPECT_EQ(with_normal.styles->styles[0].id, "Standard") << "at the earlier place";
 }
 
+TEST(Shading, FillThemeAndSolidPatterns) {
+  struct Case {
+    std::string shd;
+    std::optional<doc::Rgb> fill;
+  };
+  const Case cases[] = {
+      {"w:val=\"clear\" w:color=\"auto\" w:fill=\"FFFF00\"", doc::Rgb{255, 255, 0}},
+      {"w:val=\"solid\" w:color=\"FF0000\" w:fill=\"auto\"", doc::Rgb{255, 0, 0}},
+      {"w:val=\"solid\" w:color=\"FF0000\" w:fill=\"00FF00\"", doc::Rgb{0, 255, 0}},
+      {"w:val=\"pct50\" w:color=\"FF0000\" w:fill=\"auto\"", std::nullopt},
+      {"w:val=\"clear\" w:fill=\"00FF00\" w:themeFill=\"light1\"", doc::Rgb{255, 255, 255}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shd);
+    const auto d = read_with("<w:p><w:pPr><w:shd " + c.shd + "/></w:pPr></w:p>");
+    EXPECT_EQ(d.body[0]->para()->props.shading, c.fill);
+  }
+}
+
 TEST(ThemeColours, NamesPassThroughTheColourMap) {
   const std::string runs =
       "<w:p><w:r><w:rPr><w:color w:val=\"000000\" w:themeColor=\"text1\"/></w:rPr><w:t>a</w:t></w:r>"
