@@ -30,7 +30,10 @@ std::optional<std::array<unsigned char, 16>> font_key(std::string_view guid) {
   if (digits.size() != 32)
     return std::nullopt;
   const auto nibble = [](char c) -> int {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
   };
   std::array<unsigned char, 16> key{};
   for (std::size_t i = 0; i < 16; ++i) {
@@ -68,7 +71,8 @@ std::vector<EmbeddedFont> read_embedded_fonts(const scrivlane_doc::Document& doc
                      embed->name != "w:embedItalic" && embed->name != "w:embedBoldItalic"))
         continue;
       if (fonts.size() >= kMaxEmbeddedFonts) {
-        warn(kTarget, fmt::format("docx: more than {} embedded fonts; the rest are not loaded", kMaxEmbeddedFonts));
+        warn(kTarget,
+             fmt::format("docx: more than {} embedded fonts; the rest are not loaded", kMaxEmbeddedFonts));
         return fonts;
       }
       const auto id = embed->attr("r:id");

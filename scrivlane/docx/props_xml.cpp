@@ -724,4 +724,53 @@ void write_level(XmlWriter& out, std::size_t index, const doc::Level& l) {
   out.end("w:lvl");
 }
 
+void write_table_style_props(XmlWriter& out, const doc::Style& style) {
+  if (style.kind != doc::StyleKind::Table || !style.table)
+    return;
+  const doc::TableStyleParts& t = *style.table;
+  if (t.bandSize || t.colBandSize || t.borders || t.fill || t.cellMargins) {
+    out.start("w:tblPr");
+    if (t.bandSize)
+      out.val_element("w:tblStyleRowBandSize", std::to_string(*t.bandSize));
+    if (t.colBandSize)
+      out.val_element("w:tblStyleColBandSize", std::to_string(*t.colBandSize));
+    if (t.borders)
+      write_borders(out, "w:tblBorders", *t.borders, true);
+    if (t.fill)
+      shading(out, *t.fill);
+    if (t.cellMargins)
+      margins(out, "w:tblCellMar", *t.cellMargins);
+    out.end("w:tblPr");
+  }
+  static constexpr std::string_view kRegions[] = {
+      "wholeTable", "firstRow",  "lastRow", "firstCol", "lastCol", "band1Vert", "band2Vert",
+      "band1Horz",  "band2Horz", "neCell",  "nwCell",   "seCell",  "swCell"};
+  for (std::size_t i = 0; i < std::size(kRegions); ++i) {
+    const auto region = static_cast<doc::TableRegion>(i);
+    // The whole table's character and paragraph properties are the style's own.
+    doc::PartFormat f;
+    if (region == doc::TableRegion::WholeTable) {
+      if (auto it = t.regions.find(region); it != t.regions.end())
+        f.vAlign = it->second.vAlign;
+    } else {
+      f = style.region_format(region);
+    }
+    if (f == doc::PartFormat{})
+      continue;
+    out.start("w:tblStylePr", {{"w:type", std::string(kRegions[i])}});
+    if (f.align) {
+      out.start("w:pPr");
+      out.val_element("w:jc", align_name(*f.align));
+      out.end("w:pPr");
+    }
+    write_run_props_if_any(out, f.chr);
+    doc::CellProps cell;
+    cell.borders = f.borders;
+    cell.shading = f.fill;
+    cell.valign = f.vAlign;
+    write_cell_props(out, cell, nullptr);
+    out.end("w:tblStylePr");
+  }
+}
+
 }  // namespace scrivlane_docx

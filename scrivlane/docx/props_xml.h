@@ -45,6 +45,9 @@ void write_table_props(XmlWriter& out,
 void write_row_props(XmlWriter& out, const scrivlane_doc::RowProps& props, const XmlWriter::Attrs* change);
 void write_cell_props(XmlWriter& out, const scrivlane_doc::CellProps& props, const XmlWriter::Attrs* change);
 
+// A table style's table-level formatting ("w:tblPr") and its conditional parts ("w:tblStylePr").
+void write_table_style_props(XmlWriter& out, const scrivlane_doc::Style& style);
+
 // The page-setup children of "w:sectPr" that follow the header and footer references.
 void write_sect_body(XmlWriter& out, const scrivlane_doc::SectionProps& s);
 

@@ -236,11 +236,7 @@ std::string write_styles(const doc::Document& d) {
       out.end("w:pPr");
     }
     write_run_props_if_any(out, style.chr);
-    if (style.kind == doc::StyleKind::Table && style.table && style.table->borders) {
-      out.start("w:tblPr");
-      write_borders(out, "w:tblBorders", *style.table->borders, true);
-      out.end("w:tblPr");
-    }
+    write_table_style_props(out, style);
     out.end("w:style");
   }
   out.end("w:styles");
