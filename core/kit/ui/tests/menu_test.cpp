@@ -7,6 +7,7 @@
 #include "core/kit/ui/menu.h"
 #include "core/kit/ui/motion.h"
 #include "core/kit/ui/tests/look_fixture.h"
+#include "core/kit/ui/tests/sheet.h"
 #include "lib/ui/element.h"
 #include "lib/ui/executor.h"
 #include "lib/ui/tests/gui.h"
@@ -409,6 +410,39 @@ TEST_F(MenuLooks, ShortcutsComeFromTheGlobalBindingWhenNoPlaceHasOne) {
     if (auto* t = std::get_if<ui::TextCmd>(&c); t && t->text->text() == "Ctrl+K")
       found = true;
   EXPECT_TRUE(found);
+}
+
+TEST(MenuScreenshot, MenusInEachLook) {
+  using namespace core_ui_test;
+  core_ui::motion::motion_state().system = 0;
+  Sheet sheet{"menu", {230, 250}, {}, {normal(), hover({60, 70})}};
+  sheet.cases.push_back({"rows", [](ui::Window&, ui::App& app) {
+                           auto sub = app.new_entity<PopupMenu>([](ui::Context<PopupMenu>& cx) {
+                             return core_ui::popup::menu::popup_menu(cx.app()).item("Nested", nullptr);
+                           });
+                           auto menu = app.new_entity<PopupMenu>([&](ui::Context<PopupMenu>& cx) {
+                             core_ui::popup::menu::Item checked;
+                             checked.label = "Pinned";
+                             checked.checked = true;
+                             core_ui::popup::menu::Item link;
+                             link.label = "Open in browser";
+                             link.link = true;
+                             auto m = core_ui::popup::menu::popup_menu(cx.app())
+                                          .label("Message")
+                                          .action_item("Copy", std::make_shared<const Shout>())
+                                          .entry(checked)
+                                          .item("Delete", nullptr, true)
+                                          .separator()
+                                          .entry(link)
+                                          .submenu("Share", sub);
+                             m.selected_index = 1;
+                             return m;
+                           });
+                           return ui::AnyElement(ui::div().p(8).child(ui::view(menu)));
+                         }});
+  for (Look look : {Look::Light, Look::Dark, Look::HighContrast})
+    check_sheet(sheet, look);
+  core_ui::motion::motion_state().system = -1;
 }
 
 }  // namespace

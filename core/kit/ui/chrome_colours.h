@@ -1,0 +1,25 @@
+#pragma once
+
+// The eight colours of window chrome and raised controls, computed afresh from
+// the look at every call so that they follow theme, accent, transparency and
+// high contrast at once.
+
+#include "core/kit/ui/looks.h"
+
+namespace core_ui::looks {
+
+struct ChromeColours {
+  Colour ground = 0;
+  Colour panel = 0;
+  Colour fill = 0;
+  Colour text = 0;
+  Colour text_soft = 0;
+  Colour line = 0;
+  Colour accent = 0;
+  Colour accent_fill = 0;
+  bool operator==(const ChromeColours&) const = default;
+};
+
+ChromeColours chrome_colours();
+
+}  // namespace core_ui::looks
