@@ -2,6 +2,7 @@
 // model does not draw is kept with the parts behind it.
 
 #include <algorithm>
+#include <cmath>
 
 #include "scrivlane/docx/read_state.h"
 
@@ -383,6 +384,53 @@ std::string media_for_part(DocxReader& r, std::string_view part) {
   return name;
 }
 
+namespace {
+
+// A drawn ink stroke set: its InkML part is kept as it is and shown as one picture area.
+std::optional<doc::InlineObject> read_ink(DocxReader& r,
+                                          const XmlElement& graphic,
+                                          const XmlElement& data,
+                                          const Relationships& rels,
+                                          float w,
+                                          float h,
+                                          doc::Float placement) {
+  const XmlElement* part = data.child("w14:contentPart");
+  const auto id = part ? part->attr("r:id") : std::nullopt;
+  const Relationship* rel = id ? rels.by_id(*id) : nullptr;
+  if (!rel || rel->external ||
+      !rel_type_matches(rel->type,
+                        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml"))
+    return std::nullopt;
+  if (!r.content_types)
+    r.content_types = ContentTypes::read(r.package);
+  if (r.content_types->content_type_of(rel->target) != "application/inkml+xml")
+    return std::nullopt;
+  if (const XmlElement* xfrm = part->child("w14:xfrm")) {
+    double rot = parse_number(xfrm->attr("rot").value_or("0")).value_or(0) / 60000.0;
+    rot = std::fmod(rot, 360.0);
+    if (rot < 0)
+      rot += 360;
+    placement.rot = std::isfinite(rot) && rot >= 0 && rot <= 360 ? static_cast<float>(rot) : 0.0f;
+    placement.flipH = attr_flag(*xfrm, "flipH");
+    placement.flipV = attr_flag(*xfrm, "flipV");
+  }
+  doc::GraphicObj obj;
+  obj.w = w;
+  obj.h = h;
+  obj.alt = placement.alt.text;
+  obj.float_ = placement;
+  doc::Graphic g;
+  g.kind = doc::GraphicKind::Ink;
+  g.w = w;
+  g.h = h;
+  g.items.push_back(doc::GraphicImage{{0, 0, w, h}, ""});
+  g.source = embedded_with_refs(graphic, rels);
+  obj.graphic = std::move(g);
+  return doc::InlineObject(std::move(obj));
+}
+
+}  // namespace
+
 std::optional<doc::InlineObject> read_drawing(DocxReader& r,
                                               const XmlElement& drawing,
                                               const Relationships& rels) {
@@ -405,6 +453,8 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
   if (!data)
     return std::nullopt;
   const std::string_view uri = data->attr("uri").value_or("");
+  if (uri == "http://schemas.microsoft.com/office/word/2010/wordprocessingInk")
+    return read_ink(r, *holder->child("a:graphic"), *data, rels, w, h, placement);
   for (const auto& node : data->children) {
     const XmlElement* child = node.element();
     if (!child)

@@ -18,10 +18,10 @@ const std::string kRt = "http://schemas.openxmlformats.org/officeDocument/2006/r
 
 doc::Document read_with(const std::string& body,
                         const std::string& styles = "",
-                        const std::string& settings = "") {
-  std::map<std::string, std::string> parts;
+                        const std::string& settings = "",
+                        std::map<std::string, std::string> parts = {},
+                        std::string rels = "") {
   parts["word/document.xml"] = "<w:document" + kW + "><w:body>" + body + "</w:body></w:document>";
-  std::string rels;
   if (!styles.empty()) {
     parts["word/styles.xml"] = "<w:styles" + kW + ">" + styles + "</w:styles>";
     rels = "<Relationship Id=\"rId1\" Type=\"" + kRt + "styles\" Target=\"styles.xml\"/>";
@@ -302,6 +302,39 @@ TEST(ThemeColours, NamesPassThroughTheColourMap) {
                                "w:themeColor=\"light1\"/></w:rPr><w:t>a</w:t></w:r></w:p>"),
                      0));
   EXPECT_EQ(color_at(swapped, 2), color_at(plain, 2)) << "an unknown value leaves its slot";
+}
+
+TEST(InkDrawings, KeptInkPartsBecomeInkGraphics) {
+  const auto ink = [](std::string content_type) {
+    const std::string drawing =
+        "<w:p><w:r><w:drawing><wp:inline xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/"
+        "wordprocessingDrawing\"><wp:extent cx=\"1270000\" cy=\"635000\"/><wp:docPr id=\"1\" name=\"Ink 1\" "
+        "descr=\"a stroke\"/><a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+        "<a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingInk\">"
+        "<w14:contentPart xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" r:id=\"rId7\">"
+        "<w14:xfrm rot=\"-5400000\" flipH=\"1\"/></w14:contentPart></a:graphicData></a:graphic></wp:inline>"
+        "</w:drawing></w:r></w:p>";
+    return read_with(drawing, "", "",
+                     {{"[Content_Types].xml",
+                       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                       "<Override PartName=\"/word/ink/ink1.xml\" ContentType=\"" +
+                           content_type + "\"/></Types>"},
+                      {"word/ink/ink1.xml", "<inkml:ink xmlns:inkml=\"http://www.w3.org/2003/InkML\"/>"}},
+                     "<Relationship Id=\"rId7\" Type=\"" + kRt + "customXml\" Target=\"ink/ink1.xml\"/>");
+  };
+  const auto d = ink("application/inkml+xml");
+  const auto& p = *d.body[0]->para();
+  ASSERT_EQ(p.objects.size(), 1u);
+  const auto* g = p.objects[0].get_if<doc::GraphicObj>();
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->graphic->kind, doc::GraphicKind::Ink);
+  EXPECT_EQ(g->alt, "a stroke");
+  EXPECT_FLOAT_EQ(g->float_.rot, 270);
+  EXPECT_TRUE(g->float_.flipH);
+  ASSERT_EQ(g->graphic->items.size(), 1u);
+  EXPECT_TRUE(g->graphic->source);
+  EXPECT_TRUE(ink("application/xml").body[0]->para()->objects.empty()) << "only InkML parts are ink";
 }
 
 }  // namespace

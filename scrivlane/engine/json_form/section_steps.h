@@ -35,6 +35,8 @@ struct NotePropsRequest {
 };
 
 json::Value apply_columns(EditSession& session, const ColumnsRequest& request);
-json::Value apply_note_props(EditSession& session, scrivlane_doc::NoteKind kind, const NotePropsRequest& request);
+json::Value apply_note_props(EditSession& session,
+                             scrivlane_doc::NoteKind kind,
+                             const NotePropsRequest& request);
 
 }  // namespace scrivlane_engine::json_form
