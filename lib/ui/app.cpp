@@ -182,7 +182,9 @@ void App::quit() {
     std::vector<Task<void>> waits;
     for (auto& hook : hooks)
       waits.push_back(app.spawn_task(hook(app)));
-    app.spawn([waits = std::move(waits)](AsyncApp cx) mutable -> Task<void> {
+    // The hooks' captures live in the hooks, not in their tasks' frames: they are kept until every task
+    // ended.
+    app.spawn([waits = std::move(waits), hooks = std::move(hooks)](AsyncApp cx) mutable -> Task<void> {
          for (auto& w : waits)
            (void)co_await w;
          if (App* a = cx.app()) {

@@ -207,6 +207,19 @@ TEST_F(Entities, WindowUpdatesFailQuietly) {
   EXPECT_EQ(app.update_window(again, [](ui::Window&, ui::App&) {}).error(), "app is quitting");
 }
 
+TEST_F(Entities, AQuitHooksCapturesLiveUntilItsTaskHasRun) {
+  auto kept = std::make_shared<int>(7);
+  std::weak_ptr<int> watch = kept;
+  std::optional<bool> alive;
+  app.on_quit([kept = std::move(kept), &watch, &alive](ui::App&) -> ui::Task<void> {
+    alive = !watch.expired();
+    co_return;
+  });
+  app.quit();
+  dispatcher->run_until_parked();
+  EXPECT_EQ(alive, true);
+}
+
 using EntitiesDeathTest = Fixture;
 
 TEST_F(EntitiesDeathTest, ReentrantUpdateIsReported) {
