@@ -11,6 +11,7 @@
 #include "core/kit/shell/app/instance.h"
 #include "core/kit/shell/control/server.h"
 #include "core/kit/shell/kit.h"
+#include "core/kit/shell/toasts/app_identity.h"
 #include "core/telemetry/crash.h"
 #include "core/telemetry/setup.h"
 #include "lib/ui/application.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
 
   spdlog::info("z\xC3\xA9l starts, version {}, server {}",
                m::describe_build(m::kVersion, m::kCommit, m::kBuildTime), launch.server_base);
+  shell_toasts::set_app_identity({std::string(m::kAppIdentity), std::string(m::kDisplayName)});
   launch.stored_session = m::stored_session(launch.server_base);
   launch.arguments = args;
 

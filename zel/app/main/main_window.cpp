@@ -6,6 +6,7 @@
 
 #include "core/client/access.h"
 #include "core/kit/shell/app/sign_in_window.h"
+#include "core/kit/shell/toasts/dbus_notifier.h"
 #include "core/kit/ui/component_theme.h"
 #include "core/kit/ui/look_file.h"
 #include "core/kit/ui/runtime.h"
@@ -16,6 +17,7 @@
 #include "lib/widgets/theme.h"
 #include "zel/app/commands/registry.h"
 #include "zel/app/main/control.h"
+#include "zel/app/main/desktop_toasts.h"
 #include "zel/app/main/launch.h"
 #include "zel/app/main/logo.h"
 #include "zel/app/nit/links.h"
@@ -167,6 +169,7 @@ void open_main_window(::ui::App& app,
     window.on_closed([](::ui::Window&, ::ui::App& app) { app.quit(); });
   });
   ::ui::activate_app(app);
+  start_desktop_toasts(root, handle, shell_toasts::make_dbus_notifier(), app);
 
   auto& slot = app.default_global<MainWindowSlot>();
   slot.main_window = handle;
