@@ -94,7 +94,8 @@ void take_message(const toasts::MessageActivation& answer,
   if (answer.reply) {
     // A quick reply goes into the thread without bringing the window forward.
     root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
-      zel.send(c::SendThreadMessage{answer.id, *answer.reply, std::nullopt, zel.next_pending++, "", std::nullopt, {}});
+      zel.send(c::SendThreadMessage{
+          answer.id, *answer.reply, std::nullopt, zel.next_pending++, "", std::nullopt, {}});
       cx.notify();
     });
     return;
@@ -137,10 +138,11 @@ void start_desktop_toasts(const ::ui::Entity<Zel>& root,
   if (!zel.toasts.empty())
     watch->last_seen = zel.toasts.back();
 
-  app.observe(root, [watch, window](::ui::Entity<Zel> e, ::ui::App& app) {
-       look(*watch, e.read(app), window, app);
-       return true;
-     })
+  app.observe(root,
+              [watch, window](::ui::Entity<Zel> e, ::ui::App& app) {
+                look(*watch, e.read(app), window, app);
+                return true;
+              })
       .detach();
   auto messages = std::make_shared<::ui::Channel<toasts::MessageActivation>::Receiver>(std::move(message_rx));
   app.spawn([messages, root, window](::ui::AsyncApp cx) -> ::ui::Task<void> {

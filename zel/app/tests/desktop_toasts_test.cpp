@@ -8,10 +8,10 @@
 namespace {
 
 using namespace zel_app_test;
+using shell_toasts::NotificationEvent;
 using zel_app::ui::state::Ring;
 using zel_app::ui::state::Toast;
 using zel_app::ui::state::ToastKind;
-using shell_toasts::NotificationEvent;
 
 // The desktop's notification service as the test sees it.
 struct FakeNotifier final : shell_toasts::Notifier {

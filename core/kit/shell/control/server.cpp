@@ -16,6 +16,7 @@
 #include <limits>
 #include <thread>
 
+#include "lib/base/file.h"
 #include "lib/base/utf8.h"
 #include "lib/json/json.h"
 #include "lib/logging/logging.h"
@@ -262,30 +263,12 @@ std::expected<void, std::string> write_key_file(const std::filesystem::path& pat
   const auto folder = path.parent_path();
   if (!std::filesystem::exists(folder, error)) {
     // Folders we create are the user's alone.
-    const mode_t old_mask = ::umask(077);
-    std::filesystem::create_directories(folder, error);
-    ::umask(old_mask);
-    if (error)
-      return std::unexpected("cannot create " + folder.string() + ": " + error.message());
+    if (auto made = base::make_owned_folder(folder); !made)
+      return std::unexpected("cannot create " + folder.string() + ": " + made.error());
   }
-  ::unlink(path.c_str());
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0)
-    return std::unexpected("cannot create " + path.string() + ": " + system_error(errno));
-  std::size_t written = 0;
-  while (written < key.size()) {
-    const ssize_t n = ::write(fd, key.data() + written, key.size() - written);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      const std::string why = n == 0 ? "no bytes were taken" : system_error(errno);
-      ::close(fd);
-      return std::unexpected("cannot write " + path.string() + ": " + why);
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0)
-    return std::unexpected("cannot write " + path.string() + ": " + system_error(errno));
+  // The file appears whole, so a client that waits for it never reads a part of the key.
+  if (auto written = base::write_file_atomic(path, key, 0600); !written)
+    return std::unexpected("cannot write " + path.string() + ": " + written.error());
   return {};
 }
 
