@@ -170,11 +170,18 @@ doc::Shape read_shape(DocxReader& r, const XmlElement& wsp, const Relationships&
 // Offset and size of a group member in the group's child coordinates.
 std::array<float, 4> member_box(const XmlElement& e) {
   const XmlElement* xfrm = nullptr;
+  // The member's own shape properties first: a nested group holds its members' ones too.
   for (const char* holder : {"wps:spPr", "pic:spPr", "wpg:grpSpPr"})
-    if (const XmlElement* h = e.find_descendant(holder)) {
+    if (const XmlElement* h = e.child(holder)) {
       xfrm = h->child("a:xfrm");
       break;
     }
+  if (!xfrm)
+    for (const char* holder : {"wps:spPr", "pic:spPr", "wpg:grpSpPr"})
+      if (const XmlElement* h = e.find_descendant(holder)) {
+        xfrm = h->child("a:xfrm");
+        break;
+      }
   const XmlElement* off = xfrm ? xfrm->child("a:off") : nullptr;
   const XmlElement* ext = xfrm ? xfrm->child("a:ext") : nullptr;
   auto emu = [](const XmlElement* x, std::string_view a) {

@@ -15,15 +15,19 @@ namespace doc = scrivlane_doc;
 
 namespace {
 
-void write_fld_char(XmlWriter& out, const doc::CharProps& props, const XmlWriter::Attrs& attrs) {
+// Field runs carry the formatting change of their text too, so that a reader keeps it.
+void write_fld_char(StoryWriterContext& ctx,
+                    XmlWriter& out,
+                    const doc::CharProps& props,
+                    const XmlWriter::Attrs& attrs) {
   out.start("w:r");
-  write_run_props_if_any(out, props);
+  write_run_props_with_change(ctx, out, props);
   out.empty("w:fldChar", attrs);
   out.end("w:r");
 }
 
 // Begin, instruction and separate runs of a complex field.
-void write_field_begin(const doc::Document& d,
+void write_field_begin(StoryWriterContext& ctx,
                        XmlWriter& out,
                        std::string_view instr,
                        bool locked,
@@ -36,7 +40,7 @@ void write_field_begin(const doc::Document& d,
   if (dirty)
     begin.emplace_back("w:dirty", "true");
   out.start("w:r");
-  write_run_props_if_any(out, props);
+  write_run_props_with_change(ctx, out, props);
   if (begin_content.empty()) {
     out.empty("w:fldChar", begin);
   } else {
@@ -46,11 +50,11 @@ void write_field_begin(const doc::Document& d,
   }
   out.end("w:r");
   out.start("w:r");
-  write_run_props_if_any(out, props);
-  out.text_element(writes_deleted_text(d, props) ? "w:delInstrText" : "w:instrText",
+  write_run_props_with_change(ctx, out, props);
+  out.text_element(writes_deleted_text(ctx.doc, props) ? "w:delInstrText" : "w:instrText",
                    {{"xml:space", "preserve"}}, fmt::format(" {} ", instr));
   out.end("w:r");
-  write_fld_char(out, props, {{"w:fldCharType", "separate"}});
+  write_fld_char(ctx, out, props, {{"w:fldCharType", "separate"}});
 }
 
 std::uint32_t note_number(StoryWriterContext& ctx, const doc::NoteRef& ref) {
@@ -118,7 +122,7 @@ void write_ruby(StoryWriterContext& ctx, XmlWriter& out, const doc::Ruby& ruby, 
   const bool deleted = writes_deleted_text(ctx.doc, props);
   open_revision_wrappers(ctx, out, props);
   out.start("w:r");
-  write_run_props_if_any(out, props);
+  write_run_props_with_change(ctx, out, props);
   out.start("w:ruby");
   out.start("w:rubyPr");
   out.val_element("w:rubyAlign", kAligns[static_cast<std::size_t>(ruby.align) % 6]);
@@ -354,23 +358,22 @@ void write_inline_object(StoryWriterContext& ctx,
           write_drawing_run(ctx, out, object, props, rels, depth);
         } else if constexpr (std::is_same_v<T, doc::Field>) {
           open_revision_wrappers(ctx, out, props);
-          write_field_begin(ctx.doc, out, o.instr, o.locked, o.dirty, valid_markup(o.form) ? o.form : "",
-                            props);
+          write_field_begin(ctx, out, o.instr, o.locked, o.dirty, valid_markup(o.form) ? o.form : "", props);
           if (!o.result.empty()) {
             out.start("w:r");
-            write_run_props_if_any(out, props);
+            write_run_props_with_change(ctx, out, props);
             write_run_text(out, writes_deleted_text(ctx.doc, props), o.result);
             out.end("w:r");
           }
-          write_fld_char(out, props, {{"w:fldCharType", "end"}});
+          write_fld_char(ctx, out, props, {{"w:fldCharType", "end"}});
           close_revision_wrappers(ctx.doc, out, props);
         } else if constexpr (std::is_same_v<T, doc::FieldStart>) {
           open_revision_wrappers(ctx, out, props);
-          write_field_begin(ctx.doc, out, o.instr, o.locked, o.dirty, "", props);
+          write_field_begin(ctx, out, o.instr, o.locked, o.dirty, "", props);
           close_revision_wrappers(ctx.doc, out, props);
         } else if constexpr (std::is_same_v<T, doc::FieldEnd>) {
           open_revision_wrappers(ctx, out, props);
-          write_fld_char(out, props, {{"w:fldCharType", "end"}});
+          write_fld_char(ctx, out, props, {{"w:fldCharType", "end"}});
           close_revision_wrappers(ctx.doc, out, props);
         } else if constexpr (std::is_same_v<T, doc::ControlStart> || std::is_same_v<T, doc::ControlEnd>) {
           // Placed by the story and paragraph writers.

@@ -267,6 +267,9 @@ void write_paragraph_body(StoryWriterContext& ctx,
       link = *want;
     }
     if (piece.kind == Piece::Object) {
+      // A moved object opens its move range like a run, or a reader would not know the move.
+      if (auto moves = active_moves(ctx.doc, *piece.props); !moves.empty())
+        move_ranges_to(ctx, out, moves);
       write_inline_object(ctx, out, *piece.object, *piece.props, rels, 0);
       ++i;
       continue;
