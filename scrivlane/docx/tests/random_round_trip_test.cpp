@@ -39,12 +39,15 @@ struct Gen {
   int bookmark_count = 0;
 
   explicit Gen(std::uint64_t seed) : rng(seed) {}
-  std::size_t below(std::size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); }
+  std::size_t below(std::size_t n) {
+    return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+  }
   bool chance(int percent) { return below(100) < static_cast<std::size_t>(percent); }
 
   std::string text(std::size_t max) {
-    static const char* pieces[] = {"a",    "b",    "c",      " ",        "xy",           "\xC3\xA9",     "\xE2\x82\xAC",
-                                   "\xF0\x9F\x98\x80", ".", "Q", "\t", "<&>\"'", "\xC2\xAD", "\xE2\x80\x91", "\n", "\f"};
+    static const char* pieces[] = {
+        "a", "b", "c",  " ",      "xy",       "\xC3\xA9",     "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+        ".", "Q", "\t", "<&>\"'", "\xC2\xAD", "\xE2\x80\x91", "\n",           "\f"};
     std::string out;
     for (std::size_t n = 1 + below(max); n > 0; --n)
       out += pieces[below(std::size(pieces))];
@@ -212,8 +215,7 @@ struct Gen {
         i.alt.clear();
         i.float_ = {};
         c.obj = doc::InlineObject(std::move(i));
-      }
-      else
+      } else
         c.obj = doc::InlineObject(shape(1, true));
       g.children.push_back(std::move(c));
     }
@@ -267,7 +269,9 @@ struct Gen {
           push(p, text(8), pr);
           break;
         case 3:
-          push(p, doc::InlineObject(doc::Field{"PAGE", std::to_string(below(99)), chance(20), chance(20), false, ""}),
+          push(p,
+               doc::InlineObject(
+                   doc::Field{"PAGE", std::to_string(below(99)), chance(20), chance(20), false, ""}),
                pr);
           break;
         case 4: {
@@ -293,10 +297,12 @@ struct Gen {
         }
         case 7: {
           if (chance(50)) {
-            push(p, doc::InlineObject(doc::Ruby{"base", "ruby", doc::RubyAlign::Center, 0, 0, 0, "", {}}), pr);
+            push(p, doc::InlineObject(doc::Ruby{"base", "ruby", doc::RubyAlign::Center, 0, 0, 0, "", {}}),
+                 pr);
             break;
           }
-          doc::PositionalTab tab{static_cast<doc::HAlign>(below(3)), static_cast<doc::PTabRelativeTo>(below(2)),
+          doc::PositionalTab tab{static_cast<doc::HAlign>(below(3)),
+                                 static_cast<doc::PTabRelativeTo>(below(2)),
                                  static_cast<doc::TabLeader>(below(5))};
           push(p, doc::InlineObject(tab), pr);
           break;
@@ -361,7 +367,8 @@ struct Gen {
     if (chance(30))
       t.props.align = doc::Align::Center;
     if (chance(30))
-      t.props.borders = doc::Borders{doc::Border{doc::BorderStyle::Single, 0.5f, doc::Rgb{0, 0, 0}, 0}, {}, {}, {}, {}, {}};
+      t.props.borders =
+          doc::Borders{doc::Border{doc::BorderStyle::Single, 0.5f, doc::Rgb{0, 0, 0}, 0}, {}, {}, {}, {}, {}};
     for (auto& row : t.rows) {
       if (chance(20)) {
         row.props.height = 20;
@@ -456,7 +463,8 @@ struct Gen {
     for (std::size_t n = below(3); n > 0; --n) {
       const auto index = static_cast<std::uint32_t>(comments.size());
       const auto part = d.add_story(doc::StoryKind::Comment, blocks(1, 0, false));
-      d.comments.mut()[index] = doc::Comment{"Ema", "EL", "2024-02-03T04:05:06Z", std::nullopt, false, part, {}, {}};
+      d.comments.mut()[index] =
+          doc::Comment{"Ema", "EL", "2024-02-03T04:05:06Z", std::nullopt, false, part, {}, {}};
       comments.push_back(index);
     }
     d.body = blocks(1 + below(12), 0, true);
