@@ -297,8 +297,10 @@ struct Gen {
         }
         case 7: {
           if (chance(50)) {
-            push(p, doc::InlineObject(doc::Ruby{"base", "ruby", doc::RubyAlign::Center, 0, 0, 0, "", {}}),
-                 pr);
+            push(p,
+                 doc::InlineObject(
+                     doc::Ruby{"base", "ruby", doc::RubyAlign::Left, 5, 4, 10.5f, "ja-JP", doc::CharProps{}}),
+                 pr.clone_without_change());
             break;
           }
           doc::PositionalTab tab{static_cast<doc::HAlign>(below(3)),
