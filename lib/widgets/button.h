@@ -79,6 +79,7 @@ class Button : public Component {
 
   // Height of a button of each size, in logical pixels.
   static float height(ControlSize s);
+  const ui::ElementId& element_id() const { return id_; }
 
  protected:
   ui::AnyElement render(ui::Window& window, ui::App& app) override;

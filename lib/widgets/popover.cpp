@@ -64,7 +64,11 @@ ui::Div floating_panel(const ui::App& app) {
 }
 
 void Popover::dismiss(ui::Window& window, ui::App& app, const ui::ElementId& id) {
-  set_open(state_of(window, window.global_id_of(id)), false, window, app);
+  dismiss_global(window, app, window.global_id_of(id));
+}
+
+void Popover::dismiss_global(ui::Window& window, ui::App& app, std::uint64_t global) {
+  set_open(state_of(window, global), false, window, app);
 }
 
 ui::AnyElement Popover::render(ui::Window& window, ui::App& app) {

@@ -41,6 +41,8 @@ class Popover : public Component {
 
   // Closes the popover `id` (in the current id scope) of `window`, as Escape would.
   static void dismiss(ui::Window& window, ui::App& app, const ui::ElementId& id);
+  // The same by the popover's global id (`window.global_id_of(id)` taken while it was drawn).
+  static void dismiss_global(ui::Window& window, ui::App& app, std::uint64_t global);
 
  protected:
   ui::AnyElement render(ui::Window& window, ui::App& app) override;

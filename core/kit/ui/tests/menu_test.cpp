@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/kit/ui/context_menu.h"
+#include "core/kit/ui/dropdown.h"
 #include "core/kit/ui/menu.h"
 #include "core/kit/ui/motion.h"
 #include "core/kit/ui/tests/look_fixture.h"
@@ -443,6 +444,63 @@ TEST(MenuScreenshot, MenusInEachLook) {
   for (Look look : {Look::Light, Look::Dark, Look::HighContrast})
     check_sheet(sheet, look);
   core_ui::motion::motion_state().system = -1;
+}
+
+}  // namespace
+
+namespace {
+
+struct Dropdowns : Menus {
+  int builds = 0;
+  int main_clicks = 0;
+  std::string word = "First";
+  void open_splits() {
+    open([this](ui::Window& w, ui::App& a) -> ui::AnyElement {
+      auto split = [this, &w, &a](const char* id) {
+        core_ui::popup::split::Split s{
+            widgets::button("main").label("Meet").on_click(
+                [this](const ui::ClickEvent&, ui::Window&, ui::App&) { ++main_clicks; }),
+            id, "More options", [this](PopupMenu m, ui::Window&, ui::Context<PopupMenu>&) {
+              ++builds;
+              return std::move(m).item(word, clicked(word));
+            }};
+        return std::move(s).render(w, a);
+      };
+      return ui::div().flex_row().gap(200).p(10).child(split("left-split")).child(split("right-split"));
+    });
+  }
+  // The arrow of the split whose main button is the `n`-th "Meet".
+  ui::Point arrow(int n) {
+    int seen = 0;
+    for (const auto& node : window->accessible_tree().nodes()) {
+      if (node.info.role == ui::Role::Button && node.info.name == "Meet" && seen++ == n)
+        return {node.bounds.right() + 8, node.bounds.center().y};
+    }
+    ADD_FAILURE() << "no split " << n;
+    return {};
+  }
+};
+
+TEST_F(Dropdowns, TheArrowOpensItsOwnMenuAndTheMainButtonDoesNot) {
+  open_splits();
+  const ui::Point left_arrow = arrow(0);
+  click({left_arrow.x - 30, left_arrow.y});
+  EXPECT_EQ(main_clicks, 1);
+  EXPECT_FALSE(row("First"));
+  click(left_arrow);
+  ASSERT_TRUE(row("First"));
+  EXPECT_EQ(main_clicks, 1);
+  frame();
+  frame();
+  EXPECT_EQ(builds, 1);  // redraws of one opening keep the menu
+  key("down");
+  word = "Second";
+  key("enter");
+  EXPECT_EQ(ran, std::vector<std::string>{"First"});
+  EXPECT_FALSE(row("First"));
+  click(arrow(1));
+  EXPECT_TRUE(row("Second"));  // built anew, for the other split
+  EXPECT_EQ(builds, 2);
 }
 
 }  // namespace
