@@ -584,10 +584,11 @@ void Div::paint(const Bounds& bounds, Window& window, App& app) {
     }
     for (auto& a : h->actions)
       window.on_action(a.type, std::move(a.fn));
-    if (scroll_state_ && h->focus)
-      add_scroll_keys(window);
+    // The element's own key handlers come first; scrolling by keys is what is left.
     for (auto& k : h->keys)
       window.on_key_down(std::move(k.fn));
+    if (scroll_state_ && h->focus)
+      add_scroll_keys(window);
   }
   const bool text = s.has_text();
   if (text)
