@@ -23,3 +23,15 @@ struct ChromeColours {
 ChromeColours chrome_colours();
 
 }  // namespace core_ui::looks
+
+namespace core_ui::looks {
+
+// A caller's own colour set: the eight chrome colours, then the background of
+// a raised (selected) surface and the opacity of its shadow.
+struct CustomColours {
+  ChromeColours chrome;
+  Colour raised = 0;
+  float shadow = 0;
+};
+
+}  // namespace core_ui::looks

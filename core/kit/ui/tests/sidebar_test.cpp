@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/kit/ui/motion.h"
+#include "core/kit/ui/sidebar.h"
+#include "core/kit/ui/slider.h"
+#include "core/kit/ui/tests/look_fixture.h"
+#include "lib/ui/element.h"
+#include "lib/ui/executor.h"
+#include "lib/ui/tests/gui.h"
+#include "lib/widgets/theme.h"
+
+namespace {
+
+using namespace core_ui;
+using namespace std::chrono_literals;
+
+TEST(FoldMemory, RemembersByKeyOfFortyCharacters) {
+  EXPECT_FALSE(sidebar::remembered_fold("never toggled"));
+  sidebar::remember_fold("Týmy a kanály", true);
+  EXPECT_TRUE(sidebar::remembered_fold("Týmy a kanály"));
+  EXPECT_TRUE(sidebar::remembered_fold("Týmy_a-kanály"));  // same key
+  EXPECT_FALSE(sidebar::remembered_fold("Tymy a kanaly"));
+  const std::string forty(40, 'x');
+  sidebar::remember_fold(forty + "one", true);
+  EXPECT_TRUE(sidebar::remembered_fold(forty + "two"));
+  sidebar::remember_fold(forty, false);
+  EXPECT_FALSE(sidebar::remembered_fold(forty + "one"));
+}
+
+struct SidebarWindow : ::testing::Test {
+  core_ui_test::LookScope look{false, false};
+  std::shared_ptr<ui::ManualDispatcher> dispatcher = std::make_shared<ui::ManualDispatcher>();
+  ui::App app{dispatcher};
+  ui::Window* window = nullptr;
+  std::function<ui::AnyElement(ui::Window&, ui::App&)> build;
+  SidebarWindow() { motion::motion_state().system = 1; }
+  ~SidebarWindow() override { motion::motion_state().system = -1; }
+  void open() {
+    ui_test::gui_app();
+    widgets::init(app);
+    ui::WindowOptions o;
+    o.headless = true;
+    o.size = {600, 400};
+    window = app.window(ui::open_window(app, o, [this](ui::Window& w, ui::App& a) -> ui::AnyElement {
+      return ui::div().size_full().flex_row().child(build(w, a));
+    }));
+    frame();
+  }
+  void frame() { window->draw(true); }
+  const ui::AccessibleNode* node(std::string_view name) const {
+    for (const auto& n : window->accessible_tree().nodes())
+      if (n.info.name == name)
+        return &n;
+    return nullptr;
+  }
+  float group_width() const {
+    for (const auto& n : window->accessible_tree().nodes())
+      if (n.info.role == ui::Role::Group)
+        return n.bounds.size.width;
+    return -1;
+  }
+};
+
+TEST_F(SidebarWindow, FoldsWithTheMotionAndClipsOnlyWhileMoving) {
+  bool folded = false;
+  std::vector<ui::FocusHandle> entries(3, ui::FocusHandle().tab_stop());
+  for (auto& e : entries)
+    e = ui::FocusHandle().tab_stop();
+  build = [&](ui::Window& w, ui::App& a) {
+    sidebar::Sidebar s;
+    s.id = "rail";
+    s.folded = folded;
+    s.width = 260;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      s.children.push_back(ui::div()
+                               .id(ui::ElementId("entry", static_cast<std::int64_t>(i)))
+                               .h(20)
+                               .track_focus(entries[i])
+                               .child(ui::text("Entry")));
+    return s.render(w, a);
+  };
+  open();
+  EXPECT_FLOAT_EQ(group_width(), 260);
+  folded = true;
+  frame();
+  dispatcher->advance_clock(90ms);
+  frame();
+  const float midway = group_width();
+  EXPECT_LT(midway, 260);
+  EXPECT_GT(midway, 56);
+  dispatcher->advance_clock(100ms);
+  frame();
+  EXPECT_FLOAT_EQ(group_width(), 56);
+  // The arrow keys stay in the list.
+  entries[2].focus(*window);
+  frame();
+  window->dispatch_key_down({*ui::Keystroke::parse("down")});
+  EXPECT_TRUE(entries[2].is_focused(*window));
+  window->dispatch_key_down({*ui::Keystroke::parse("home")});
+  EXPECT_TRUE(entries[0].is_focused(*window));
+}
+
+TEST_F(SidebarWindow, SectionsFoldByClickAndKeysAndTellTheCaller) {
+  std::vector<bool> told;
+  std::optional<bool> given;
+  build = [&](ui::Window& w, ui::App& a) {
+    sidebar::Section s;
+    s.key = "chats-section";
+    s.title = "Chaty";
+    s.count = 3;
+    s.folded = given;
+    s.on_toggle = std::make_shared<const std::function<void(bool, ui::Window&, ui::App&)>>(
+        [&told](bool f, ui::Window&, ui::App&) { told.push_back(f); });
+    s.rows.push_back(ui::div().role(ui::Role::Button).accessible_name("Row").h(20));
+    return s.render(w, a);
+  };
+  open();
+  ASSERT_TRUE(node("Row"));
+  const auto at = node("Chaty")->bounds.center();
+  window->dispatch_mouse_move({at, std::nullopt, {}});
+  window->dispatch_mouse_down({ui::MouseButton::Left, at, {}, 1});
+  window->dispatch_mouse_up({ui::MouseButton::Left, at, {}, 1});
+  frame();
+  EXPECT_FALSE(node("Row"));
+  EXPECT_TRUE(sidebar::remembered_fold("chats-section"));
+  given = true;  // the caller's flag wins for drawing
+  frame();
+  EXPECT_FALSE(node("Row"));
+  EXPECT_EQ(told, std::vector<bool>{true});
+}
+
+TEST_F(SidebarWindow, SeparatorsDrawOnlyTheirLine) {
+  build = [](ui::Window& w, ui::App& a) {
+    sidebar::Section s;
+    s.key = "line";
+    s.title = "Hidden";
+    s.separator = true;
+    return s.render(w, a);
+  };
+  open();
+  EXPECT_FALSE(node("Hidden"));
+}
+
+TEST_F(SidebarWindow, SliderReportsTheUsersValuesAndFollowsTheCaller) {
+  float stored = 40;
+  std::vector<float> told;
+  build = [&](ui::Window& w, ui::App& a) {
+    slide::Slide s;
+    s.id = "settings-transparency";
+    s.name = "transparency";
+    s.value = stored;
+    s.on_change = std::make_shared<const slide::ChangeFn>([&](float v, ui::Window&, ui::App&) {
+      told.push_back(v);
+      stored = v;
+    });
+    return ui::div().w(320).p(10).child(s.render(w, a));
+  };
+  open();
+  window->dispatch_key_down({*ui::Keystroke::parse("tab")});
+  frame();
+  window->dispatch_key_down({*ui::Keystroke::parse("right")});
+  frame();
+  EXPECT_EQ(told, std::vector<float>{41});
+  stored = 41.4f;  // within half a step: left alone
+  frame();
+  window->dispatch_key_down({*ui::Keystroke::parse("right")});
+  EXPECT_EQ(told.back(), 42);
+  stored = 0;  // a reset from elsewhere moves the thumb
+  frame();
+  window->dispatch_key_down({*ui::Keystroke::parse("right")});
+  EXPECT_EQ(told.back(), 1);
+}
+
+}  // namespace
