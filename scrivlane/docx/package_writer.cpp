@@ -185,6 +185,16 @@ DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Documen
     add_part(parts, overrides, "word/numbering.xml", std::move(*numbering),
              std::string(kWordML) + "numbering+xml", {});
   }
+  {
+    Relationships settings_rels;
+    std::string settings = write_settings(ctx, settings_rels);
+    document_rels.add(std::string(kRelsType) + "settings", "settings.xml", false);
+    add_part(parts, overrides, "word/settings.xml", std::move(settings),
+             std::string(kWordML) + "settings+xml", std::move(settings_rels));
+  }
+  document_rels.add(std::string(kRelsType) + "theme", "theme/theme1.xml", false);
+  add_part(parts, overrides, "word/theme/theme1.xml", write_theme(*doc.settings),
+           "application/vnd.openxmlformats-officedocument.theme+xml", {});
   if (stories.footnotes) {
     document_rels.add(std::string(kRelsType) + "footnotes", "footnotes.xml", false);
     add_part(parts, overrides, "word/footnotes.xml", std::move(*stories.footnotes),

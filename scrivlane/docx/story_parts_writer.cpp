@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "scrivlane/docx/story_xml.h"
 
@@ -69,15 +70,15 @@ std::optional<std::string> write_notes(StoryWriterContext& ctx, doc::NoteKind ki
   const std::string_view root = foot ? "w:footnotes" : "w:endnotes";
   const std::string_view element = foot ? "w:footnote" : "w:endnote";
   out.start(root, root_namespaces());
-  std::uint32_t id = 0;
-  const std::pair<std::string_view, const std::optional<doc::BlockList>*> separators[] = {
-      {"separator", &seps.separator},
-      {"continuationSeparator", &seps.continuationSeparator},
-      {"continuationNotice", &seps.continuationNotice}};
-  for (const auto& [type, blocks] : separators) {
+  // The separator notes take the ids the settings part names: -1, 0 and 1.
+  const std::tuple<std::string_view, const std::optional<doc::BlockList>*, int> separators[] = {
+      {"separator", &seps.separator, -1},
+      {"continuationSeparator", &seps.continuationSeparator, 0},
+      {"continuationNotice", &seps.continuationNotice, 1}};
+  for (const auto& [type, blocks, id] : separators) {
     if (!*blocks)
       continue;
-    out.start(element, {{"w:type", std::string(type)}, {"w:id", std::to_string(id++)}});
+    out.start(element, {{"w:type", std::string(type)}, {"w:id", std::to_string(id)}});
     write_blocks(ctx, out, **blocks, rels, false, 0);
     out.end(element);
   }
@@ -163,14 +164,11 @@ std::string write_header_footer(StoryWriterContext& ctx,
 }
 
 void number_notes(StoryWriterContext& ctx) {
-  auto count = [](const doc::NoteSeparators& s) {
-    return static_cast<std::uint32_t>(s.separator.has_value() + s.continuationSeparator.has_value() +
-                                      s.continuationNotice.has_value());
+  auto first = [](const doc::NoteSeparators& s) -> std::uint32_t {
+    return s.separator || s.continuationSeparator || s.continuationNotice ? 2 : 1;
   };
-  std::uint32_t foot = count(*ctx.doc.footnoteSeparators), end = count(*ctx.doc.endnoteSeparators);
   // References number the notes from after the separator notes, in story order.
-  foot = std::max<std::uint32_t>(foot, 1);
-  end = std::max<std::uint32_t>(end, 1);
+  std::uint32_t foot = first(*ctx.doc.footnoteSeparators), end = first(*ctx.doc.endnoteSeparators);
   for (const auto& [id, part] : *ctx.doc.parts) {
     if (part.kind == doc::StoryKind::Footnote)
       ctx.footnote_numbers[id] = foot++;

@@ -98,6 +98,10 @@ void write_section_props(StoryWriterContext& ctx,
 std::string write_styles(const scrivlane_doc::Document& doc);
 // The numbering part, or none when the document has no lists.
 std::optional<std::string> write_numbering(const scrivlane_doc::Document& doc);
+// "word/settings.xml"; its own relationships (the attached template) go to `rels`.
+std::string write_settings(const StoryWriterContext& ctx, Relationships& rels);
+// "word/theme/theme1.xml" from the settings' theme name, colours and fonts.
+std::string write_theme(const scrivlane_doc::Settings& settings);
 // The parts around the main part that hold stories: notes, comments, headers and footers.
 struct StoryParts {
   std::optional<std::string> footnotes, endnotes, comments;

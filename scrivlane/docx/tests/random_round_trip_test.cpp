@@ -450,6 +450,10 @@ struct Gen {
   // its text boxes, and the headers of the last section.
   doc::Document document() {
     d.revisions = kRevisions;
+    // A saved package always states its zoom.
+    d.settings.mut().zoom = doc::Zoom{static_cast<std::uint32_t>(50 + below(100)), std::nullopt};
+    d.settings.mut().trackChanges = chance(50);
+    d.settings.mut().evenOddHeaders = chance(20);
     auto& numbering = d.numbering.mut();
     (void)numbering.add_list(std::nullopt, doc::level_presets(doc::ListKind{}));
     for (std::size_t n = below(3); n > 0; --n) {

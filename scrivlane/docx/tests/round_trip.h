@@ -164,6 +164,41 @@ inline void expect_same_document(const scrivlane_doc::Document& original,
     keys_b.push_back(key);
   EXPECT_TRUE(keys_a == keys_b) << "media " << keys_a.size() << " vs " << keys_b.size();
   EXPECT_TRUE(*a.core == *b.core) << "core properties";
+  {
+    const auto& sa = *a.settings;
+    const auto& sb = *b.settings;
+    std::string what;
+#define SCRIVLANE_SETTING(name) \
+  if (!(sa.name == sb.name))    \
+    what += " " #name;
+    SCRIVLANE_SETTING(trackChanges)
+    SCRIVLANE_SETTING(trackMoves)
+    SCRIVLANE_SETTING(defaultTab)
+    SCRIVLANE_SETTING(evenOddHeaders)
+    SCRIVLANE_SETTING(mirrorMargins)
+    SCRIVLANE_SETTING(autoHyphenation)
+    SCRIVLANE_SETTING(hyphenationZone)
+    SCRIVLANE_SETTING(hyphenateCaps)
+    SCRIVLANE_SETTING(consecutiveHyphenLimit)
+    SCRIVLANE_SETTING(pageColor)
+    SCRIVLANE_SETTING(majorFont)
+    SCRIVLANE_SETTING(minorFont)
+    SCRIVLANE_SETTING(themeColors)
+    SCRIVLANE_SETTING(themeName)
+    SCRIVLANE_SETTING(footnoteFormat)
+    SCRIVLANE_SETTING(endnoteFormat)
+    SCRIVLANE_SETTING(protection)
+    SCRIVLANE_SETTING(protectFormatting)
+    SCRIVLANE_SETTING(protectHash)
+    SCRIVLANE_SETTING(compatMode)
+    SCRIVLANE_SETTING(linkStyles)
+    SCRIVLANE_SETTING(zoom)
+    SCRIVLANE_SETTING(removePersonalInfo)
+    SCRIVLANE_SETTING(removeDateTime)
+    SCRIVLANE_SETTING(attachedTemplate)
+#undef SCRIVLANE_SETTING
+    EXPECT_EQ(what, "") << "settings";
+  }
   EXPECT_TRUE(*a.customProps == *b.customProps) << "custom properties";
 }
 

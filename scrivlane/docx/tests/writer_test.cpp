@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "scrivlane/docx/reader.h"
 #include "test_files.h"
@@ -243,6 +244,72 @@ TEST(PackageWriter, PeerReadsOurPackage) {
     EXPECT_EQ(text, without_bom(slurp(fs::path(file).replace_extension(".expected.txt"))));
   }
   fs::remove_all(dir);
+}
+
+TEST(SettingsPart, ElementsFollowTheModel) {
+  struct Case {
+    std::string_view name;
+    std::function<void(doc::Settings&)> change;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"defaults", [](doc::Settings&) {},
+       "<w:zoom w:percent=\"100\"/><w:defaultTabStop w:val=\"720\"/><w:characterSpacingControl "
+       "w:val=\"doNotCompress\"/>"},
+      {"zoom clamped",
+       [](doc::Settings& s) {
+         s.zoom = doc::Zoom{5, std::nullopt};
+       },
+       "<w:zoom w:percent=\"10\"/>"},
+      {"zoom fit",
+       [](doc::Settings& s) {
+         s.zoom = doc::Zoom{120, doc::ZoomFit::PageWidth};
+       },
+       "<w:zoom w:val=\"bestFit\" w:percent=\"120\"/>"},
+      {"tab raised to a point", [](doc::Settings& s) { s.defaultTab = 0.5f; },
+       "<w:defaultTabStop w:val=\"20\"/>"},
+      {"moves off", [](doc::Settings& s) { s.trackMoves = false; }, "<w:doNotTrackMoves/>"},
+      {"hyphen limit", [](doc::Settings& s) { s.consecutiveHyphenLimit = 100000; },
+       "<w:consecutiveHyphenLimit w:val=\"32767\"/>"},
+      {"zone", [](doc::Settings& s) { s.hyphenationZone = 18.5f; }, "<w:hyphenationZone w:val=\"370\"/>"},
+      {"compat low", [](doc::Settings& s) { s.compatMode = 9; }, "w:val=\"11\"/></w:compat>"},
+      {"compat high", [](doc::Settings& s) { s.compatMode = 16; }, "w:val=\"15\"/></w:compat>"},
+      {"protection none",
+       [](doc::Settings& s) {
+         s.protection = "none";
+         s.protectHash = {{"w:other", "x"}, {"w:hashValue", "h"}};
+       },
+       "<w:documentProtection w:enforcement=\"1\" w:hashValue=\"h\"/>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc::Document d = doc::Document::from_text("x");
+    c.change(d.settings.mut());
+    const std::string part = part_named(*write_docx_main(d, PackageKind::Document), "word/settings.xml");
+    EXPECT_NE(part.find(c.expected), std::string::npos) << part;
+  }
+  // The zone of 18 pt and the grid of 9 pt are the defaults and stay unwritten.
+  const std::string plain =
+      part_named(*write_docx_main(doc::Document(), PackageKind::Document), "word/settings.xml");
+  EXPECT_EQ(plain.find("w:hyphenationZone"), std::string::npos);
+  EXPECT_EQ(plain.find("w:drawingGrid"), std::string::npos);
+}
+
+TEST(ThemePart, ColoursAndFontsOfTheSettings) {
+  doc::Document d;
+  auto& s = d.settings.mut();
+  s.themeName = "";
+  s.themeColors = {{1, 2, 3}};
+  s.majorFont = "A & B";
+  const std::string theme = part_named(*write_docx_main(d, PackageKind::Document), "word/theme/theme1.xml");
+  EXPECT_NE(
+      theme.find("<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Lane\">"),
+      std::string::npos);
+  EXPECT_NE(theme.find("<a:dk1><a:srgbClr val=\"010203\"/></a:dk1><a:lt1><a:srgbClr val=\"FFFFFF\"/>"),
+            std::string::npos);
+  EXPECT_NE(theme.find("<a:dk2><a:srgbClr val=\"0E2841\"/></a:dk2>"), std::string::npos);
+  EXPECT_NE(theme.find("<a:majorFont><a:latin typeface=\"A &amp; B\"/><a:ea typeface=\"\"/>"),
+            std::string::npos);
 }
 
 }  // namespace
