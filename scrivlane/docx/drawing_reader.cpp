@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scrivlane/docx/chart_part.h"
 #include "scrivlane/docx/read_state.h"
 
 namespace scrivlane_docx {
@@ -239,6 +240,18 @@ std::optional<doc::InlineObject> read_graphic_child(DocxReader& r,
 }
 
 // The chart's data as the model holds it: kind, categories and series values of the first plot.
+// The chart drawn into items, while the package's item budget lasts.
+std::vector<doc::GraphicItem> chart_items(DocxReader& r, std::string_view part, float w, float h) {
+  auto tree = r.package.xml_part(part);
+  if (!tree || !*tree || r.chart_budget == 0)
+    return {};
+  auto items = read_chart_part(**tree, r.theme.colors, w, h);
+  if (items.size() > r.chart_budget)
+    return {};
+  r.chart_budget -= items.size();
+  return items;
+}
+
 std::optional<doc::ChartSpec> read_chart(DocxReader& r, std::string_view part) {
   auto tree = r.package.xml_part(part);
   if (!tree || !*tree)
@@ -493,8 +506,10 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
     if (const XmlElement* c = data->find_descendant("c:chart"))
       if (auto id = c->attr("r:id"))
         if (const Relationship* rel = rels.by_id(*id); rel && !rel->external)
-          if (auto spec = read_chart(r, rel->target))
+          if (auto spec = read_chart(r, rel->target)) {
             g.chart = std::move(*spec);
+            g.items = chart_items(r, rel->target, w, h);
+          }
   obj.graphic = std::move(g);
   return doc::InlineObject(std::move(obj));
 }
