@@ -2,6 +2,7 @@
 
 #include "core/client/json_text.h"
 #include "core/client/sign_in.h"
+#include "core/kit/ui/runtime.h"
 
 namespace core_shell::face {
 namespace {
@@ -22,6 +23,12 @@ std::optional<core_client::http::Response> signed_get(std::string url,
   if (!reply)
     return std::nullopt;
   return std::move(*reply);
+}
+
+std::string trimmed(std::string base) {
+  while (base.ends_with('/'))
+    base.pop_back();
+  return base;
 }
 
 }  // namespace
@@ -47,8 +54,7 @@ std::optional<AccountProfile> fetch_profile(std::string_view url,
 PictureFetcher fetch_picture(std::string base,
                              std::shared_ptr<core_client::device::Device> device,
                              std::shared_ptr<core_client::http::Client> client) {
-  while (base.ends_with('/'))
-    base.pop_back();
+  base = trimmed(std::move(base));
   return [base = std::move(base), device = std::move(device), client = std::move(client)](
              std::string_view key, std::uint32_t size) -> std::optional<std::string> {
     auto reply = signed_get(base + "/people/" + std::string(key) + "/photo?size=" + std::to_string(size),
@@ -59,12 +65,36 @@ PictureFetcher fetch_picture(std::string base,
   };
 }
 
-std::uint32_t picture_size(std::uint32_t wanted) {
+std::uint32_t photo_size_bucket(std::uint32_t wanted) {
   for (const std::uint32_t size : {32u, 64u, 128u, 256u}) {
     if (wanted <= size)
       return size;
   }
   return 512;
+}
+
+void install_face_source(ui::App& app,
+                         std::shared_ptr<core_client::http::Client> client,
+                         std::string_view base,
+                         std::shared_ptr<core_client::device::Device> device) {
+  app.set_global(
+      FaceSource{fetch_picture(std::string(base), std::move(device), std::move(client)), photo_size_bucket});
+}
+
+const FaceSource* face_source(const ui::App& app) {
+  return app.has_global<FaceSource>() ? &app.global<FaceSource>() : nullptr;
+}
+
+ui::Task<std::optional<AccountProfile>> start_faces(ui::App& app,
+                                                    std::shared_ptr<core_client::http::Client> client,
+                                                    std::string_view base,
+                                                    std::shared_ptr<core_client::device::Device> device) {
+  install_face_source(app, client, base, device);
+  const std::string url = trimmed(std::string(base)) + "/me";
+  return core_ui::runtime::Runtime::of(app).spawn(
+      [url, client = std::move(client), device = std::move(device)] {
+        return fetch_profile(url, *device, *client);
+      });
 }
 
 }  // namespace core_shell::face

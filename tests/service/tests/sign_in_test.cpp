@@ -3,6 +3,7 @@
 #include "core/client/json_text.h"
 #include "core/i18n/i18n.h"
 #include "core/kit/shell/face.h"
+#include "core/kit/ui/runtime.h"
 #include "tests/service/identity.h"
 #include "tests/service/tests/sign_in_fixture.h"
 
@@ -266,17 +267,36 @@ TEST_F(SignIn, PicturesComeSignedAtTheSizeAskedAndNothingOnFailure) {
   service.sign_in().set_picture("u-1", "\x89PNG-bytes");
   service.sign_in().set_picture("empty", "");
   const auto fetch = core_shell::face::fetch_picture(service.base() + "/core//", device, client);
-  EXPECT_EQ(fetch("u-1", core_shell::face::picture_size(40)), "\x89PNG-bytes");
+  EXPECT_EQ(fetch("u-1", core_shell::face::photo_size_bucket(40)), "\x89PNG-bytes");
   EXPECT_EQ(fetch("empty", 32), "");
   EXPECT_EQ(fetch("nobody", 32), std::nullopt);
   EXPECT_EQ(service.sign_in().picture_requests(),
             (std::vector<std::string>{"u-1@64", "empty@32", "nobody@32"}));
   for (auto [wanted, size] :
        {std::pair{1u, 32u}, {32u, 32u}, {33u, 64u}, {256u, 256u}, {257u, 512u}, {4000u, 512u}})
-    EXPECT_EQ(core_shell::face::picture_size(wanted), size);
+    EXPECT_EQ(core_shell::face::photo_size_bucket(wanted), size);
   service.reply("GET", "/core/me",
                 test_service::Response::json(R"({"account":{"id":"x","email":"","language":5}})", 500));
   EXPECT_EQ(profile_of(*device), (core_shell::face::AccountProfile{"x", std::nullopt, std::nullopt}));
+
+  // The face service installs the source and fetches the own profile on the network runtime.
+  auto dispatcher = std::make_shared<ui::ManualDispatcher>();
+  ui::App app{dispatcher};
+  core_ui::runtime::Runtime::make(app, "zel");
+  auto task = core_shell::face::start_faces(app, client, service.base() + "/core///", device);
+  std::optional<std::optional<core_shell::face::AccountProfile>> fetched;
+  app.spawn([&, task = std::move(task)](ui::AsyncApp) mutable -> ui::Task<void> {
+       auto profile = co_await task;
+       if (profile)
+         fetched = *profile;
+     })
+      .detach();
+  ASSERT_TRUE(dispatcher->run_until([&] { return fetched.has_value(); }, std::chrono::seconds(10)));
+  EXPECT_EQ(*fetched, (core_shell::face::AccountProfile{"x", std::nullopt, std::nullopt}));
+  const core_shell::face::FaceSource* source = core_shell::face::face_source(app);
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->fetch("u-1", source->size_rule(100)), "\x89PNG-bytes");
+  EXPECT_EQ(service.sign_in().picture_requests().back(), "u-1@128");
 }
 
 }  // namespace
