@@ -58,7 +58,8 @@ TEST_F(MenuRows, TheIconBoxAndGapsFollowTheZoomAndTheHintKeepsItsWidth) {
     ASSERT_TRUE(texts.contains("Ctrl+M"));
     // The hint ends at the row's right padding; the label starts after the icon box and the gap.
     EXPECT_NEAR(texts["Ctrl+M"].origin.x + texts["Ctrl+M"].size.width, 240 - 4 * zoom / 100.f, 1);
-    const auto label = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.first[0] == 'x'; });
+    const auto label =
+        std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.first[0] == 'x'; });
     ASSERT_NE(label, texts.end());
     EXPECT_NEAR(label->second.origin.x, label_x, 0.5);
     EXPECT_LE(label->second.origin.x + label->second.size.width, texts["Ctrl+M"].origin.x);
@@ -67,12 +68,16 @@ TEST_F(MenuRows, TheIconBoxAndGapsFollowTheZoomAndTheHintKeepsItsWidth) {
 
 TEST_F(MenuRows, APersonWithoutAPictureShowsInitialsAndTheChangePhotoLineOnlyWhenAsked) {
   widgets::init(app);
-  auto plain = draw([] { return rows::person_menu_header({"Ema Nová", std::nullopt, "ema@example.cz", {}, 40, false}); });
+  auto plain = draw([] {
+    return rows::person_menu_header({"Ema Nová", std::nullopt, "ema@example.cz", {}, 40, false});
+  });
   EXPECT_TRUE(plain.contains("EN"));
   EXPECT_TRUE(plain.contains("Ema Nová"));
   EXPECT_TRUE(plain.contains("ema@example.cz"));
   EXPECT_FALSE(plain.contains("Změnit fotku"));
-  auto with_photo = draw([] { return rows::person_menu_header({"Ema Nová", "u-1", std::nullopt, {}, 48, true}); });
+  auto with_photo = draw([] {
+    return rows::person_menu_header({"Ema Nová", "u-1", std::nullopt, {}, 48, true});
+  });
   EXPECT_TRUE(with_photo.contains("Změnit fotku"));
   // The name starts after the 48-pixel picture and the 12-pixel gap.
   EXPECT_NEAR(with_photo["Ema Nová"].origin.x, 4 + 48 + 12, 0.5);
