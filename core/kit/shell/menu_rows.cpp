@@ -1,6 +1,7 @@
 #include "core/kit/shell/menu_rows.h"
 
 #include "core/i18n/i18n.h"
+#include "core/kit/shell/detail/look.h"
 #include "core/kit/ui/face.h"
 
 namespace core_shell::menu_rows {
@@ -8,14 +9,8 @@ namespace core_shell::menu_rows {
 namespace {
 
 namespace looks = core_ui::looks;
-
-ui::Length zoomed(float px) {
-  return ui::px(looks::zoomed(px));
-}
-
-ui::Rgba colour_of(looks::ColourToken token) {
-  return looks::to_rgba(looks::resolve(token));
-}
+using detail::colour_of;
+using detail::zoomed;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/i18n/i18n.h"
+#include "core/kit/shell/detail/look.h"
 #include "core/kit/ui/focus.h"
 #include "core/kit/ui/look_file.h"
 #include "core/kit/ui/looks.h"
@@ -19,14 +20,8 @@ namespace core_shell::settings {
 namespace {
 
 namespace looks = core_ui::looks;
-
-ui::Length zoomed(float px) {
-  return ui::px(looks::zoomed(px));
-}
-
-ui::Rgba colour_of(looks::ColourToken token) {
-  return looks::to_rgba(looks::resolve(token));
-}
+using detail::colour_of;
+using detail::zoomed;
 
 std::string translated(std::string_view id) {
   return std::string(core_i18n::tr(id));
@@ -34,7 +29,8 @@ std::string translated(std::string_view id) {
 
 // A choice button: the chosen one on the accent's soft colour in bold, the others plain.
 ui::AnyElement option_button(ui::ElementId id, std::string label, bool selected) {
-  const looks::ColourToken base = selected ? looks::ColourToken(looks::Token::AccentSoft) : looks::Token::Text;
+  const looks::ColourToken base =
+      selected ? looks::ColourToken(looks::Token::AccentSoft) : looks::Token::Text;
   const auto washes = looks::washes_of(colour_of(base));
   widgets::ButtonColors colours;
   colours.color = selected ? colour_of(looks::Token::AccentSoft) : ui::transparent_black();
@@ -48,7 +44,11 @@ ui::AnyElement option_button(ui::ElementId id, std::string label, bool selected)
       .border_color(colour_of(selected ? looks::ColourToken(looks::Token::Accent) : looks::Token::Line))
       .rounded(zoomed(7))
       .font_weight(selected ? 600 : 400);
-  return widgets::button(std::move(id)).label(std::move(label)).custom(colours).selected(selected).refine(look);
+  return widgets::button(std::move(id))
+      .label(std::move(label))
+      .custom(colours)
+      .selected(selected)
+      .refine(look);
 }
 
 // The transparency slide over a value kept with the element; a move sets the look's transparency.
@@ -60,17 +60,20 @@ class TransparencySlide final : public widgets::Component {
   ui::AnyElement render(ui::Window& window, ui::App& app) override {
     const ui::ElementId id("settings-transparency");
     const float current = looks::look_state().transparency.load();
-    auto state = window.use_keyed_state<widgets::SliderState>(id, [&] { return widgets::SliderState(0, 100, 1, current); });
+    auto state = window.use_keyed_state<widgets::SliderState>(
+        id, [&] { return widgets::SliderState(0, 100, 1, current); });
     struct Listening {
       ui::Subscription subscription;
     };
-    auto& listening = window.element_state<Listening>(window.global_id_of(ui::ElementId("settings-transparency-changes")),
-                                                      [] { return Listening{}; });
+    auto& listening = window.element_state<Listening>(
+        window.global_id_of(ui::ElementId("settings-transparency-changes")), [] { return Listening{}; });
     const ui::WindowHandle handle = window.handle();
     listening.subscription = app.subscribe<widgets::SliderChanged>(
-        state, [handle](ui::Entity<widgets::SliderState>, const widgets::SliderChanged& change, ui::App& app) {
-          (void)app.update_window(
-              handle, [&](ui::Window& w, ui::App& a) { core_ui::looks::set_transparency(change.value, w, a); });
+        state,
+        [handle](ui::Entity<widgets::SliderState>, const widgets::SliderChanged& change, ui::App& app) {
+          (void)app.update_window(handle, [&](ui::Window& w, ui::App& a) {
+            core_ui::looks::set_transparency(change.value, w, a);
+          });
         });
     // The look may have changed elsewhere since the last frame.
     state.update(app, [&](widgets::SliderState& s, ui::Context<widgets::SliderState>&) { s.set(current); });
@@ -91,7 +94,9 @@ Row Row::flip(std::string id,
               std::string_view label,
               bool value,
               std::function<void(bool, ui::Window&, ui::App&)> on_change) {
-  return Row{std::nullopt, std::nullopt, Flip{std::move(id), translated(label), std::move(on_change), value}.render(),
+  return Row{std::nullopt,
+             std::nullopt,
+             Flip{std::move(id), translated(label), std::move(on_change), value}.render(),
              {}};
 }
 
@@ -105,10 +110,18 @@ ui::AnyElement Row::render() && {
   auto heading = ui::div().flex().flex_col().child(
       ui::div().text_size(zoomed(14)).font_weight(600).child(ui::text(std::move(*label))));
   if (note) {
-    heading = ui::Div(std::move(heading).child(
-        ui::div().text_size(zoomed(12)).text_color(colour_of(looks::Token::TextMuted)).child(ui::text(std::move(*note)))));
+    heading = ui::Div(std::move(heading).child(ui::div()
+                                                   .text_size(zoomed(12))
+                                                   .text_color(colour_of(looks::Token::TextMuted))
+                                                   .child(ui::text(std::move(*note)))));
   }
-  auto column = ui::div().flex().flex_col().gap(zoomed(8)).pb(zoomed(16)).child(std::move(heading)).child(std::move(control));
+  auto column = ui::div()
+                    .flex()
+                    .flex_col()
+                    .gap(zoomed(8))
+                    .pb(zoomed(16))
+                    .child(std::move(heading))
+                    .child(std::move(control));
   for (auto& extra : extras)
     column = ui::Div(std::move(column).child(std::move(extra)));
   return column;
@@ -125,11 +138,12 @@ ui::AnyElement Options::render() && {
           ui::div().id(ui::ElementId("tip-" + id, i)).child(std::move(button)), tip->first)));
       continue;
     }
-    row = ui::Div(std::move(row).child(ui::div()
-                                           .id(ui::ElementId("pick-" + id, i))
-                                           .on_click([handler = on_change, i](const ui::ClickEvent&, ui::Window& w,
-                                                                              ui::App& a) { (*handler)(i, w, a); })
-                                           .child(std::move(button))));
+    row = ui::Div(
+        std::move(row).child(ui::div()
+                                 .id(ui::ElementId("pick-" + id, i))
+                                 .on_click([handler = on_change, i](const ui::ClickEvent&, ui::Window& w,
+                                                                    ui::App& a) { (*handler)(i, w, a); })
+                                 .child(std::move(button))));
   }
   return row;
 }
@@ -151,9 +165,8 @@ ui::AnyElement Flip::render() && {
       .max_w(zoomed(520))
       .mb(zoomed(12))
       .cursor_pointer()
-      .on_click([handler = std::move(on_change), value = value](const ui::ClickEvent&, ui::Window& w, ui::App& a) {
-        handler(!value, w, a);
-      })
+      .on_click([handler = std::move(on_change), value = value](const ui::ClickEvent&, ui::Window& w,
+                                                                ui::App& a) { handler(!value, w, a); })
       .child(ui::text(std::move(label)))
       .child(widgets::switch_(id + "-switch").on(value));
 }
@@ -211,7 +224,8 @@ std::vector<Row> look_rows(LookHandlers handlers) {
 }
 
 Page Page::make(std::string id, std::vector<Group> groups, std::string selected, SelectHandler on_select) {
-  return Page{std::move(groups), std::nullopt, std::move(id), std::move(selected), std::move(on_select), nullptr};
+  return Page{std::move(groups),   std::nullopt,         std::move(id),
+              std::move(selected), std::move(on_select), nullptr};
 }
 
 std::size_t Page::selected_index() const {
@@ -227,24 +241,25 @@ ui::AnyElement Page::render(ui::Window& window, ui::App& app) && {
   const std::string nav_id = id + "-nav";
   const auto [first, end] = core_ui::roving::Stops::stop(nav_id, window, app);
 
-  auto list = ui::div()
-                  .id(ui::ElementId(nav_id))
-                  .role(ui::Role::TabList)
-                  .flex()
-                  .flex_col()
-                  .gap(zoomed(2))
-                  .track_focus(first)
-                  .on_key_down([first = first, end = end](const ui::KeyDownEvent& e, ui::Window& w, ui::App& a) {
-                    const auto& m = e.keystroke.modifiers;
-                    if (m.control || m.alt || m.shift || m.platform || m.function)
-                      return;
-                    const std::string& key = e.keystroke.key;
-                    if (key != "up" && key != "down" && key != "home" && key != "end")
-                      return;
-                    core_ui::roving::Stops::step_focus(first, end, key == "down" || key == "end",
-                                                       key == "home" || key == "end", w, a);
-                    w.stop_propagation();
-                  });
+  auto list =
+      ui::div()
+          .id(ui::ElementId(nav_id))
+          .role(ui::Role::TabList)
+          .flex()
+          .flex_col()
+          .gap(zoomed(2))
+          .track_focus(first)
+          .on_key_down([first = first, end = end](const ui::KeyDownEvent& e, ui::Window& w, ui::App& a) {
+            const auto& m = e.keystroke.modifiers;
+            if (m.control || m.alt || m.shift || m.platform || m.function)
+              return;
+            const std::string& key = e.keystroke.key;
+            if (key != "up" && key != "down" && key != "home" && key != "end")
+              return;
+            core_ui::roving::Stops::step_focus(first, end, key == "down" || key == "end",
+                                               key == "home" || key == "end", w, a);
+            w.stop_propagation();
+          });
   std::optional<std::string> title;
   std::vector<Row> rows;
   for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -264,9 +279,8 @@ ui::AnyElement Page::render(ui::Window& window, ui::App& app) && {
                    .rounded(zoomed(6))
                    .text_size(zoomed(14))
                    .cursor_pointer()
-                   .on_click([handler = on_select, key = group.key](const ui::ClickEvent&, ui::Window& w, ui::App& a) {
-                     (*handler)(key, w, a);
-                   })
+                   .on_click([handler = on_select, key = group.key](const ui::ClickEvent&, ui::Window& w,
+                                                                    ui::App& a) { (*handler)(key, w, a); })
                    .child(ui::div()
                               .size(zoomed(14))
                               .flex_none()
@@ -291,7 +305,8 @@ ui::AnyElement Page::render(ui::Window& window, ui::App& app) && {
 
   auto header = ui::div().flex().flex_row().items_start().justify_between().pb(zoomed(12));
   if (title)
-    header = ui::Div(std::move(header).child(ui::div().text_size(zoomed(16)).font_weight(600).child(ui::text(*title))));
+    header = ui::Div(
+        std::move(header).child(ui::div().text_size(zoomed(16)).font_weight(600).child(ui::text(*title))));
   if (on_close) {
     header = ui::Div(std::move(header).child(widgets::with_tooltip(
         ui::div()
@@ -299,16 +314,20 @@ ui::AnyElement Page::render(ui::Window& window, ui::App& app) && {
             .role(ui::Role::Button)
             .accessible_name(translated("Close"))
             .cursor_pointer()
-            .on_click([handler = on_close](const ui::ClickEvent&, ui::Window& w, ui::App& a) { (*handler)(w, a); })
-            .child(ui::svg().path("icons/close.svg").size(zoomed(16)).text_color(colour_of(looks::Token::Text))),
+            .on_click(
+                [handler = on_close](const ui::ClickEvent&, ui::Window& w, ui::App& a) { (*handler)(w, a); })
+            .child(
+                ui::svg().path("icons/close.svg").size(zoomed(16)).text_color(colour_of(looks::Token::Text))),
         translated("Close") + " (Esc)")));
   }
-  auto content = ui::div().id(ui::ElementId(id + "-page")).flex_1().min_h(ui::px(0)).overflow_y_scroll().pr(zoomed(8));
+  auto content =
+      ui::div().id(ui::ElementId(id + "-page")).flex_1().min_h(ui::px(0)).overflow_y_scroll().pr(zoomed(8));
   for (auto& row : rows)
     content = ui::Div(std::move(content).child(std::move(row).render()));
 
   auto root = ui::div().flex().flex_row();
-  root = height ? ui::Div(std::move(root).h(ui::px(looks::zoomed(*height)))) : ui::Div(std::move(root).size_full());
+  root = height ? ui::Div(std::move(root).h(ui::px(looks::zoomed(*height))))
+                : ui::Div(std::move(root).size_full());
   return std::move(root)
       .child(ui::div()
                  .w(zoomed(200))

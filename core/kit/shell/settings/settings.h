@@ -63,7 +63,8 @@ inline constexpr std::uint32_t TEXT_SIZES[] = {80, 90, 100, 110, 125, 150};
 
 struct LookHandlers {
   std::shared_ptr<std::function<void(std::uint8_t theme, ui::Window&, ui::App&)>> on_theme;
-  std::shared_ptr<std::function<void(std::uint32_t zoom, ui::Window&, ui::App&)>> on_text_size;  // none: no row
+  std::shared_ptr<std::function<void(std::uint32_t zoom, ui::Window&, ui::App&)>>
+      on_text_size;        // none: no row
   std::uint8_t theme = 2;  // 0 light, 1 dark, anything else the system's
 };
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -13,6 +12,7 @@
 #include "lib/base/file.h"
 #include "lib/json/json.h"
 #include "lib/ui/element.h"
+#include "lib/ui/tests/gui.h"
 
 namespace {
 
@@ -23,13 +23,7 @@ using namespace std::chrono_literals;
 // A headless main window and an application with one command, "composer.send".
 class ControlMethods : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "core_shell_tests";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QGuiApplication(argc, argv);
-    (void)app;
-  }
+  static void SetUpTestSuite() { ui_test::gui_app(); }
   void SetUp() override {
     folder = fs::temp_directory_path() / ("shell-control-app-" + std::to_string(::getpid()));
     fs::create_directories(folder);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <map>
 
+#include "lib/ui/tests/gui.h"
 #include "lib/ui/window.h"
 #include "lib/widgets/theme.h"
 
@@ -15,13 +15,7 @@ namespace looks = core_ui::looks;
 
 // Draws one element in a headless window of the given width; the texts drawn and where.
 struct MenuRows : ::testing::Test {
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "core_shell_tests";
-    static char* argv[] = {name, nullptr};
-    static auto* gui = new QGuiApplication(argc, argv);
-    (void)gui;
-  }
+  static void SetUpTestSuite() { ui_test::gui_app(); }
   ~MenuRows() override { looks::look_state().zoom = 100; }
 
   struct Drawn {

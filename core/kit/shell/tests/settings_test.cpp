@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-
 #include "core/kit/ui/looks.h"
 #include "lib/ui/accessibility.h"
+#include "lib/ui/tests/gui.h"
 #include "lib/ui/window.h"
 #include "lib/widgets/theme.h"
 
@@ -15,13 +14,7 @@ namespace settings = core_shell::settings;
 namespace looks = core_ui::looks;
 
 struct Settings : ::testing::Test {
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "core_shell_tests";
-    static char* argv[] = {name, nullptr};
-    static auto* gui = new QGuiApplication(argc, argv);
-    (void)gui;
-  }
+  static void SetUpTestSuite() { ui_test::gui_app(); }
   Settings() { widgets::init(app); }
   ~Settings() override {
     looks::look_state().zoom = 100;
@@ -48,7 +41,8 @@ struct Settings : ::testing::Test {
   void click(std::string_view name) {
     const auto* n = node(name);
     ASSERT_TRUE(n) << name;
-    const ui::Point p{n->bounds.origin.x + n->bounds.size.width / 2, n->bounds.origin.y + n->bounds.size.height / 2};
+    const ui::Point p{n->bounds.origin.x + n->bounds.size.width / 2,
+                      n->bounds.origin.y + n->bounds.size.height / 2};
     window->dispatch_mouse_move({p, std::nullopt, {}});
     window->dispatch_mouse_down({ui::MouseButton::Left, p, {}, 1});
     window->dispatch_mouse_up({ui::MouseButton::Left, p, {}, 1});
@@ -69,7 +63,10 @@ struct Settings : ::testing::Test {
 TEST_F(Settings, AnOptionWithATipCannotBePickedAndTheOthersCallTheHandler) {
   std::vector<std::size_t> picked;
   open([&](ui::Window&, ui::App&) {
-    settings::Options options{0, {"One", "Two", "Three"}, {{"Not here", 1}}, "opts",
+    settings::Options options{0,
+                              {"One", "Two", "Three"},
+                              {{"Not here", 1}},
+                              "opts",
                               std::make_shared<std::function<void(std::size_t, ui::Window&, ui::App&)>>(
                                   [&](std::size_t i, ui::Window&, ui::App&) { picked.push_back(i); })};
     return std::move(options).render();
@@ -155,9 +152,10 @@ TEST_F(Settings, ThePageShowsTheSelectedGroupOrTheFirstAndReportsAPick) {
     groups.push_back(group("General", "Obecné", "Row of general"));
     groups.push_back(group("Look", "Vzhled", "Row of look"));
     groups.push_back(group("Look", "Vzhled 2", "Row of the second look"));
-    auto page = settings::Page::make("settings", std::move(groups), selected,
-                                     std::make_shared<std::function<void(const std::string&, ui::Window&, ui::App&)>>(
-                                         [&](const std::string& key, ui::Window&, ui::App&) { picked.push_back(key); }));
+    auto page = settings::Page::make(
+        "settings", std::move(groups), selected,
+        std::make_shared<std::function<void(const std::string&, ui::Window&, ui::App&)>>(
+            [&](const std::string& key, ui::Window&, ui::App&) { picked.push_back(key); }));
     page.height = height;
     return std::move(page).render(w, a);
   });
@@ -178,8 +176,9 @@ TEST_F(Settings, ThePageShowsTheSelectedGroupOrTheFirstAndReportsAPick) {
 
 TEST_F(Settings, AnEmptyPageDrawsNothingButItsFrame) {
   open([&](ui::Window& w, ui::App& a) {
-    return settings::Page::make("settings", {}, "x",
-                                std::make_shared<std::function<void(const std::string&, ui::Window&, ui::App&)>>())
+    return settings::Page::make(
+               "settings", {}, "x",
+               std::make_shared<std::function<void(const std::string&, ui::Window&, ui::App&)>>())
         .render(w, a);
   });
   EXPECT_EQ(settings::Page::make("s", {}, "", nullptr).selected_index(), 0u);
