@@ -44,6 +44,10 @@ set(CMAKE_JOB_POOL_COMPILE zel_compile)
 zel_job_pool(zel_heavy 3584 ${zel_compile_DEPTH})
 
 # Line tables are enough for backtraces and profiles; full debug info made every
-# build folder over ten gigabytes. Debug builds keep full information.
-set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+# build folder over ten gigabytes. Even line tables name every function, and the
+# record readers' template names run to 300 MB of strings per network source:
+# compressed (zlib, which debuggers and profilers read) they take a twelfth of it.
+# Debug builds keep full information.
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -gz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -gz -DNDEBUG")
+add_link_options($<$<CONFIG:RelWithDebInfo>:-Wl,--compress-debug-sections=zlib>)
