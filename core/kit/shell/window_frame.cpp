@@ -29,14 +29,15 @@ ui::Div sheet_panel() {
   // The corner is not scaled by the zoom.
   const float corner = transparency_effects_active() ? 16 : 14;
   const looks::LookPalette palette = looks::look_snapshot();
-  auto panel = ui::div()
-                   .flex_1()
-                   .min_w(ui::px(0))
-                   .h(ui::relative(1))
-                   .overflow_hidden()
-                   .rounded_tl(ui::px(corner))
-                   .bg(looks::to_rgba(palette.pane.fill.colour, looks::byte_opacity(palette.pane.fill.opacity)))
-                   .text_color(looks::to_rgba(looks::resolve(looks::Token::Text)));
+  auto panel =
+      ui::div()
+          .flex_1()
+          .min_w(ui::px(0))
+          .h(ui::relative(1))
+          .overflow_hidden()
+          .rounded_tl(ui::px(corner))
+          .bg(looks::to_rgba(palette.pane.fill.colour, looks::byte_opacity(palette.pane.fill.opacity)))
+          .text_color(looks::to_rgba(looks::resolve(looks::Token::Text)));
   if (transparency_effects_active()) {
     panel = ui::Div(std::move(panel).border_t(1).border_l(1).border_color(
         looks::to_rgba(looks::resolve(looks::Token::Line))));
@@ -49,7 +50,8 @@ ui::AnyElement sheet(ui::AnyElement content) {
   if (high_contrast())
     return panel;
   // Fades in without moving; shown at once when motion is off.
-  return core_ui::motion::with_animation(std::move(panel), ui::ElementId("frame-sheet-arrives"), core_ui::motion::kRise, 0);
+  return core_ui::motion::with_animation(std::move(panel), ui::ElementId("frame-sheet-arrives"),
+                                         core_ui::motion::kRise, 0);
 }
 
 ui::AnyElement main_body(FrameMain main, looks::Colour tint) {
@@ -57,16 +59,20 @@ ui::AnyElement main_body(FrameMain main, looks::Colour tint) {
   if (main.side)
     row = ui::Div(std::move(row).child(std::move(*main.side)));
   row = ui::Div(std::move(row).child(sheet(std::move(main.content))));
-  const ui::Rgba ground = high_contrast() ? looks::to_rgba(looks::token_colour(looks::Token::Fill)) : looks::tint_rgba(tint);
+  const ui::Rgba ground =
+      high_contrast() ? looks::to_rgba(looks::token_colour(looks::Token::Fill)) : looks::tint_rgba(tint);
   return ui::div().flex().flex_row().size_full().bg(ground).child(std::move(row));
 }
 
 ui::AnyElement frame_body(FrameBody body, looks::Colour tint) {
-  ui::AnyElement inner =
-      std::holds_alternative<FrameMain>(body)
-          ? main_body(std::move(std::get<FrameMain>(body)), tint)
-          : ui::AnyElement(ui::div().flex().flex_row().size_full().bg(chrome_ground()).child(
-                std::move(std::get<FrameChrome>(body).content)));
+  ui::AnyElement inner = std::holds_alternative<FrameMain>(body)
+                             ? main_body(std::move(std::get<FrameMain>(body)), tint)
+                             : ui::AnyElement(ui::div()
+                                                  .flex()
+                                                  .flex_row()
+                                                  .size_full()
+                                                  .bg(chrome_ground())
+                                                  .child(std::move(std::get<FrameChrome>(body).content)));
   return ui::div().flex().flex_1().min_h(ui::px(0)).child(std::move(inner));
 }
 

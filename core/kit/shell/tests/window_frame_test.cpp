@@ -29,7 +29,8 @@ struct WindowFrame : ::testing::Test {
       core_shell::FrameMain main{ui::div().child(ui::text("Obsah")), std::nullopt};
       if (with_side)
         main.side = ui::AnyElement(ui::div().w(ui::px(200)).child(ui::text("Boční")));
-      return core_shell::window_frame(core_ui::brand::Band::make("zél", 0x5F7434), std::nullopt, std::move(main), w, a);
+      return core_shell::window_frame(core_ui::brand::Band::make("zél", 0x5F7434), std::nullopt,
+                                      std::move(main), w, a);
     }));
     w->draw(true);
     for (const auto& c : w->display_list().cmds) {
@@ -50,8 +51,8 @@ TEST_F(WindowFrame, TheSheetsCornerAndBorderFollowTheTransparencyEffects) {
     float corner;
     bool border;
   };
-  for (const Case& c : {Case{false, true, 0, 14, false}, Case{false, true, 1, 16, true}, Case{false, false, 50, 14, false},
-                        Case{true, true, 50, 14, false}}) {
+  for (const Case& c : {Case{false, true, 0, 14, false}, Case{false, true, 1, 16, true},
+                        Case{false, false, 50, 14, false}, Case{true, true, 50, 14, false}}) {
     SCOPED_TRACE(::testing::Message() << c.high_contrast << c.system_transparency << int(c.transparency));
     auto& s = looks::look_state();
     s.high_contrast = c.high_contrast;
