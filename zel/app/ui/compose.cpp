@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/kit/ui/looks.h"
 #include "lib/ui/text.h"
 
 namespace zel_app::ui::compose {
@@ -67,6 +68,88 @@ class Bridge : public ::ui::InputHandler {
   ::ui::App& app_;
 };
 
+bool is_space(char c) {
+  return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+
+// The trigger before the caret (the end of the text) and the word typed after it: "@", "!" and ":"
+// at the start of a word, "/" at the start of the text (its query may hold a space).
+std::optional<Shortlist> find_trigger(const std::string& text) {
+  if (!text.empty() && text[0] == '/') {
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\n'; }))
+      return Shortlist{"/", text.substr(1), 0, {}, 0};
+  }
+  for (std::size_t i = text.size(); i-- > 0;) {
+    const char c = text[i];
+    if (is_space(c))
+      return std::nullopt;
+    if ((c == '@' || c == '!' || c == ':') && (i == 0 || is_space(text[i - 1])))
+      return Shortlist{std::string(1, c), text.substr(i + 1), i, {}, 0};
+  }
+  return std::nullopt;
+}
+
+::ui::Rgba colour(core_ui::looks::Token token) {
+  return core_ui::looks::to_rgba(core_ui::looks::resolve(token));
+}
+
+// The list above the field; a click takes an entry.
+::ui::AnyElement shortlist_view(const ::ui::Entity<MessageBox>& box, const Shortlist& list, float unit) {
+  using core_ui::looks::Token;
+  auto panel = ::ui::div()
+                   .id("shortlist")
+                   .absolute()
+                   .left(0)
+                   .bottom(unit * 36)
+                   .w(unit * 320)
+                   .flex_col()
+                   .p(unit * 4)
+                   .rounded(unit * 8)
+                   .bg(colour(Token::Raised))
+                   .border(1)
+                   .border_color(colour(Token::Line))
+                   .shadow({::ui::rgba(0x00000026), {0, 4 * unit}, 14 * unit, 0});
+  const std::size_t shown = std::min<std::size_t>(list.entries.size(), 8);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const ShortlistEntry& entry = list.entries[i];
+    const bool lit = i == list.highlighted;
+    panel.child(
+        ::ui::div()
+            .id(::ui::ElementId("shortlist-entry", i))
+            .flex_row()
+            .items_center()
+            .gap(unit * 8)
+            .px(unit * 8)
+            .py(unit * 4)
+            .rounded(unit * 6)
+            .cursor_pointer()
+            .when(lit, [](auto& d) { d.bg(colour(Token::AccentSoft)); })
+            .on_mouse_down(::ui::MouseButton::Left,
+                           [box, i](const ::ui::MouseDownEvent&, ::ui::Window& w, ::ui::App& app) {
+                             w.prevent_default();
+                             box.update(app,
+                                        [&](MessageBox& b, ::ui::Context<MessageBox>& cx) { b.take(i, cx); });
+                           })
+            .when(entry.mark < 2,
+                  [&](auto& d) {
+                    auto dot = ::ui::div().size(unit * 8).rounded_full().flex_none();
+                    if (entry.mark == 1)
+                      dot.bg(colour(Token::Available));
+                    else
+                      dot.border(1).border_color(colour(Token::Offline));
+                    d.child(std::move(dot));
+                  })
+            .child(::ui::text(entry.label).text_size(unit * 13).font_weight(lit ? 600 : 400).flex_none())
+            .child(
+                ::ui::text(entry.hint).text_size(unit * 12).text_color(colour(Token::TextMuted)).flex_none())
+            .child(::ui::div().flex_1().min_w(0).child(::ui::text(entry.detail.value_or(""))
+                                                           .text_size(unit * 12)
+                                                           .text_color(colour(Token::TextMuted))
+                                                           .truncate())));
+  }
+  return panel;
+}
+
 // The bridge lives as long as the window keeps the field's state.
 struct FieldState {
   std::shared_ptr<Bridge> bridge;
@@ -91,7 +174,58 @@ void MessageBox::replace(std::optional<::ui::Utf16Range> range,
     marked = ::ui::Utf16Range{begin, begin + ::ui::Utf16Map(typed).utf16_size()};
   }
   cx.emit(events::Pen{events::Typing{composer}});
+  refresh_shortlist();
   cx.notify();
+}
+
+void MessageBox::refresh_shortlist() {
+  auto found = marked ? std::nullopt : find_trigger(text);
+  if (!found || !provider) {
+    shortlist.reset();
+    return;
+  }
+  found->entries = provider(found->trigger, found->query);
+  if (found->entries.empty()) {
+    shortlist.reset();
+    return;
+  }
+  if (shortlist && shortlist->trigger == found->trigger && shortlist->at == found->at)
+    found->highlighted = std::min(shortlist->highlighted, found->entries.size() - 1);
+  shortlist = std::move(found);
+}
+
+void MessageBox::take(std::size_t entry, ::ui::Context<MessageBox>& cx) {
+  if (!shortlist || entry >= shortlist->entries.size())
+    return;
+  const ShortlistEntry& chosen = shortlist->entries[entry];
+  std::string written = chosen.insert;
+  if (chosen.mention) {
+    // A plain field keeps the "@" so the mention stays visible and can be found again when sent.
+    written = "@" + chosen.insert;
+    mentions.push_back(*chosen.mention);
+  }
+  text.replace(shortlist->at, std::string::npos, written);
+  shortlist.reset();
+  marked.reset();
+  cx.notify();
+}
+
+void MessageBox::move_highlight(int step, ::ui::Context<MessageBox>& cx) {
+  if (!shortlist)
+    return;
+  const auto count = static_cast<long>(shortlist->entries.size());
+  const long next = (static_cast<long>(shortlist->highlighted) + step % count + count) % count;
+  shortlist->highlighted = static_cast<std::size_t>(next);
+  cx.notify();
+}
+
+void MessageBox::close_shortlist(::ui::Context<MessageBox>& cx) {
+  shortlist.reset();
+  cx.notify();
+}
+
+void MessageBox::insert(std::string_view typed, ::ui::Context<MessageBox>& cx) {
+  replace(std::nullopt, typed, false, cx);
 }
 
 void MessageBox::backspace(::ui::Context<MessageBox>& cx) {
@@ -103,13 +237,24 @@ void MessageBox::backspace(::ui::Context<MessageBox>& cx) {
     --end;
   text.erase(end);
   marked.reset();
+  refresh_shortlist();
   cx.notify();
 }
 
 void MessageBox::submit(::ui::Context<MessageBox>& cx) {
+  if (shortlist) {
+    take(shortlist->highlighted, cx);
+    return;
+  }
   if (blank(text))
     return;
   events::Sent sent;
+  for (auto& mention : mentions) {
+    if (text.find("@" + mention.second) != std::string::npos &&
+        std::find(sent.mentions.begin(), sent.mentions.end(), mention) == sent.mentions.end())
+      sent.mentions.push_back(std::move(mention));
+  }
+  mentions.clear();
   sent.text = std::move(text);
   sent.composer = composer;
   text.clear();
@@ -121,6 +266,8 @@ void MessageBox::submit(::ui::Context<MessageBox>& cx) {
 void MessageBox::set_text(std::string replacement, ::ui::Context<MessageBox>& cx) {
   text = std::move(replacement);
   marked.reset();
+  shortlist.reset();
+  mentions.clear();
   cx.notify();
 }
 
@@ -135,46 +282,61 @@ void MessageBox::set_text(std::string replacement, ::ui::Context<MessageBox>& cx
     field.bridge = std::make_shared<Bridge>(box.downgrade(), app);
   const bool empty = state.text.empty();
   const ::ui::FocusHandle focus = state.focus;
-  return ::ui::div()
-      .id("composer")
-      .key_context("Composer")
-      .track_focus(focus)
-      .flex_row()
-      .items_center()
-      .w_full()
-      .min_h(text_size * 2.5f)
-      .px(text_size * 0.8f)
-      .rounded(text_size * 0.5f)
-      .border(1)
-      .border_color(focus.is_focused(window) ? ::ui::rgb(0x9CBB52) : ::ui::rgb(0xE3E7DA))
-      .bg(::ui::white())
-      .cursor(::ui::CursorStyle::IBeam)
-      .on_mouse_down(::ui::MouseButton::Left,
-                     [focus](const ::ui::MouseDownEvent&, ::ui::Window& w, ::ui::App&) { focus.focus(w); })
-      .on_key_down([box](const ::ui::KeyDownEvent& e, ::ui::Window& w, ::ui::App& app) {
-        const auto& m = e.keystroke.modifiers;
-        if (e.keystroke.key == "enter" && !m.control && !m.alt && !m.platform) {
-          w.stop_propagation();
-          box.update(app, [&](MessageBox& b, ::ui::Context<MessageBox>& cx) {
-            if (m.shift)
-              b.replace(std::nullopt, "\n", false, cx);
-            else
-              b.submit(cx);
-          });
-        } else if (e.keystroke.key == "backspace" && !m.any()) {
-          w.stop_propagation();
-          box.update(app, [](MessageBox& b, ::ui::Context<MessageBox>& cx) { b.backspace(cx); });
-        }
-      })
-      .child(::ui::text(empty ? state.placeholder : state.text)
-                 .text_size(text_size)
-                 .text_color(empty ? ::ui::rgb(0x6B7280) : ::ui::rgb(0x1F2328))
-                 .flex_1())
-      .child(::ui::canvas(nullptr, [bridge = field.bridge, focus](const ::ui::Bounds& bounds, ::ui::Window& w,
-                                                                  ::ui::App&) {
-               bridge->field = bounds;
-               w.handle_input(focus, bridge);
-             }).size(0));
+  const float unit = text_size / 14;
+  auto view =
+      ::ui::div()
+          .id("composer")
+          .key_context("Composer")
+          .track_focus(focus)
+          .relative_pos()
+          .flex_row()
+          .items_center()
+          .w_full()
+          .min_h(text_size * 1.8f)
+          .cursor(::ui::CursorStyle::IBeam)
+          .on_mouse_down(::ui::MouseButton::Left, [focus](const ::ui::MouseDownEvent&, ::ui::Window& w,
+                                                          ::ui::App&) { focus.focus(w); })
+          .on_key_down([box](const ::ui::KeyDownEvent& e, ::ui::Window& w, ::ui::App& app) {
+            const auto& m = e.keystroke.modifiers;
+            const auto& key = e.keystroke.key;
+            const bool listing = box.read(app).shortlist.has_value();
+            if (key == "enter" && !m.control && !m.alt && !m.platform) {
+              w.stop_propagation();
+              box.update(app, [&](MessageBox& b, ::ui::Context<MessageBox>& cx) {
+                if (m.shift && !listing)
+                  b.replace(std::nullopt, "\n", false, cx);
+                else
+                  b.submit(cx);
+              });
+            } else if (key == "backspace" && !m.any()) {
+              w.stop_propagation();
+              box.update(app, [](MessageBox& b, ::ui::Context<MessageBox>& cx) { b.backspace(cx); });
+            } else if (listing && !m.any() && (key == "up" || key == "down")) {
+              w.stop_propagation();
+              box.update(app, [&](MessageBox& b, ::ui::Context<MessageBox>& cx) {
+                b.move_highlight(key == "up" ? -1 : 1, cx);
+              });
+            } else if (listing && !m.any() && key == "tab") {
+              w.stop_propagation();
+              box.update(app, [](MessageBox& b, ::ui::Context<MessageBox>& cx) { b.submit(cx); });
+            } else if (listing && !m.any() && key == "escape") {
+              w.stop_propagation();
+              box.update(app, [](MessageBox& b, ::ui::Context<MessageBox>& cx) { b.close_shortlist(cx); });
+            }
+          })
+          .child(::ui::text(empty ? state.placeholder : state.text)
+                     .text_size(text_size)
+                     .text_color(core_ui::looks::to_rgba(core_ui::looks::resolve(
+                         empty ? core_ui::looks::Token::TextMuted : core_ui::looks::Token::Text)))
+                     .flex_1())
+          .child(::ui::canvas(nullptr, [bridge = field.bridge, focus](const ::ui::Bounds& bounds,
+                                                                      ::ui::Window& w, ::ui::App&) {
+                   bridge->field = bounds;
+                   w.handle_input(focus, bridge);
+                 }).size(0));
+  if (state.shortlist)
+    view.child(shortlist_view(box, *state.shortlist, unit));
+  return view;
 }
 
 }  // namespace zel_app::ui::compose

@@ -6,6 +6,7 @@
 // sends, Shift+Enter starts a new line, Backspace removes the last character.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,32 @@ using Pen = std::variant<Typing, Sent>;
 
 namespace zel_app::ui::compose {
 
+// One entry of the list a trigger character opens.
+struct ShortlistEntry {
+  std::string insert;  // replaces the trigger and the query when taken
+  std::string label;
+  std::string hint;
+  std::optional<std::string> detail;
+  std::optional<std::pair<std::string, std::string>> mention;  // person id text and name
+  std::optional<std::string> picture;
+  std::uint8_t mark = 2;  // people: 1 online, 0 offline; responders and special words 0
+  std::uint8_t spare = 255;
+  bool operator==(const ShortlistEntry&) const = default;
+};
+
+// The open list: what was typed after which trigger, and the entries offered for it.
+struct Shortlist {
+  std::string trigger;
+  std::string query;
+  std::size_t at = 0;  // byte offset of the trigger in the text
+  std::vector<ShortlistEntry> entries;
+  std::size_t highlighted = 0;
+};
+
+// Asked for the entries of a trigger and the query typed after it.
+using ShortlistProvider =
+    std::function<std::vector<ShortlistEntry>(std::string_view trigger, std::string_view query)>;
+
 class MessageBox {
  public:
   MessageBox(std::string placeholder, std::uint8_t composer)
@@ -47,6 +74,10 @@ class MessageBox {
   std::string text;                        // UTF-8
   std::optional<::ui::Utf16Range> marked;  // the input method's pre-edit text
   ::ui::FocusHandle focus;
+  ShortlistProvider provider;
+  std::optional<Shortlist> shortlist;
+  // People taken from the list; sent as mentions while "@name" is still in the text.
+  std::vector<std::pair<std::string, std::string>> mentions;
 
   // Replaces a range (UTF-16 offsets; none: the pre-edit text, else the end) and raises a typing event.
   void replace(std::optional<::ui::Utf16Range> range,
@@ -54,10 +85,21 @@ class MessageBox {
                bool mark,
                ::ui::Context<MessageBox>& cx);
   void backspace(::ui::Context<MessageBox>& cx);
-  // What Enter does: raises the sent event and empties the field, unless the text is blank.
+  // What Enter does: takes the highlighted entry while the list is open, else raises the sent
+  // event and empties the field, unless the text is blank.
   void submit(::ui::Context<MessageBox>& cx);
+  // Writes the entry over the trigger and its query and closes the list.
+  void take(std::size_t entry, ::ui::Context<MessageBox>& cx);
+  void move_highlight(int step, ::ui::Context<MessageBox>& cx);
+  void close_shortlist(::ui::Context<MessageBox>& cx);
+  // Inserts text at the caret (the end) as if typed.
+  void insert(std::string_view text, ::ui::Context<MessageBox>& cx);
   // Replaces the whole text without raising typing.
   void set_text(std::string text, ::ui::Context<MessageBox>& cx);
+
+ private:
+  // Asks the provider again for the trigger before the caret, or closes the list.
+  void refresh_shortlist();
 };
 
 // The field; the caller gives the slot its size.

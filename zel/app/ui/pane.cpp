@@ -3,8 +3,15 @@
 #include <array>
 #include <ctime>
 
+#include "core/kit/ui/face.h"
 #include "zel/app/ui/actions.h"
 #include "zel/app/ui/compose.h"
+#include "zel/app/ui/conversation.h"
+#include "zel/app/ui/icons.h"
+#include "zel/app/ui/message_card.h"
+#include "zel/app/ui/people.h"
+#include "zel/app/ui/person_card.h"
+#include "zel/app/ui/shortlist.h"
 #include "zel/app/ui/state/shown.h"
 
 namespace zel_app::ui {
@@ -16,251 +23,130 @@ using ::ui::AnyElement;
 
 constexpr std::array<int, 6> kZoomSteps = {80, 90, 100, 110, 125, 150};
 
-// The brand's four colours: the strip, the list, the accent and the ink.
-const ::ui::Rgba kBrand = ::ui::rgb(0x5F7434);
-const ::ui::Rgba kPale = ::ui::rgb(0xEDF2E1);
-const ::ui::Rgba kAccent = ::ui::rgb(0x9CBB52);
-const ::ui::Rgba kDeep = ::ui::rgb(0x2B3419);
-const ::ui::Rgba kInk = ::ui::rgb(0x1F2328);
-const ::ui::Rgba kMuted = ::ui::rgb(0x6B7280);
-const ::ui::Rgba kLine = ::ui::rgb(0xE3E7DA);
+// The conversation composer asks the root state for its lists; set once, on the first draw.
+void install_shortlist(const ::ui::Entity<Zel>& root, ::ui::App& app) {
+  const Zel& zel = root.read(app);
+  if (!zel.composer || zel.composer->read(app).provider)
+    return;
+  zel.composer->update(app, [&](compose::MessageBox& box, ::ui::Context<compose::MessageBox>&) {
+    box.provider = [weak = root.downgrade(), &app](std::string_view trigger, std::string_view query) {
+      auto root = weak.upgrade();
+      return root ? shortlist(root->read(app), false, trigger, query) : std::vector<ShortlistEntry>{};
+    };
+  });
+}
 
-// What the pane keeps between frames: where the message list is scrolled and which space it shows.
+// What the pane keeps between frames: where a channel's posts are scrolled.
 struct PaneState {
-  ::ui::ScrollHandle messages;
+  ::ui::ScrollHandle posts;
   std::int64_t shown_space = -1;
-  std::size_t shown_count = 0;
 };
 
-std::string initials(std::string_view name) {
-  std::string out;
-  bool start = true;
-  for (std::size_t i = 0; i < name.size() && out.size() < 8; ++i) {
-    const unsigned char ch = static_cast<unsigned char>(name[i]);
-    if (ch == ' ' || ch == '-') {
-      start = true;
-      continue;
-    }
-    if (start) {
-      // Take the whole UTF-8 sequence of the first letter.
-      std::size_t len = ch < 0x80 ? 1 : ch < 0xE0 ? 2 : ch < 0xF0 ? 3 : 4;
-      out += name.substr(i, len);
-      if (out.size() >= 2 && (static_cast<unsigned char>(out[0]) < 0x80 ? out.size() >= 2 : out.size() >= 4))
-        break;
-      start = false;
-    }
-  }
-  return out;
-}
-
-::ui::Rgba person_colour(std::int64_t id) {
-  static const std::array<std::uint32_t, 6> colours = {0x5F7434, 0x8A5A44, 0x3F6E8C,
-                                                       0x7A4F8C, 0x9C6B1E, 0x2F7D6D};
-  return ::ui::rgb(colours[static_cast<std::size_t>(id < 0 ? -id : id) % colours.size()]);
-}
-
-AnyElement avatar(const Zel& zel, const zel_model::Who& who, float size) {
-  auto found = zel.pictures.find(zel.picture_url(who.id));
-  if (found != zel.pictures.end()) {
-    return ::ui::img(found->second).size(size).rounded_full().flex_shrink_0();
-  }
+AnyElement space_picture(const Zel& zel, const zel_model::Space& space, float size) {
+  if (space.with)
+    return person_avatar(zel, *space.with, size);
+  if (space.kind == "direct" || space.kind == "room")
+    return face(zel, space.id, space.name, size);
   return ::ui::div()
       .size(size)
-      .rounded_full()
-      .flex_shrink_0()
-      .bg(person_colour(who.id))
+      .rounded(size / 4)
+      .flex_none()
+      .bg(tok(Token::AccentSoft))
       .flex()
       .items_center()
       .justify_center()
-      .child(
-          ::ui::text(initials(who.name)).text_color(::ui::white()).text_size(size * 0.38f).font_weight(600));
+      .child(icon_element(Icon::Hash, size * 0.55f, tok(Token::Accent)));
 }
 
-std::string clock_text(std::int64_t at) {
-  std::time_t t = static_cast<std::time_t>(at);
-  std::tm local{};
-  ::localtime_r(&t, &local);
+std::string recent_time(const Zel& zel, std::int64_t at) {
+  const std::int64_t offset = zel.clock.utc_offset_minutes() * 60;
+  const std::int64_t now = zel.clock.unix_now();
+  const auto day = [&](std::int64_t t) { return (t + offset) / 86400; };
+  std::time_t t = static_cast<std::time_t>(at + offset);
+  std::tm tm{};
+  ::gmtime_r(&t, &tm);
   char text[16];
-  std::strftime(text, sizeof text, "%H:%M", &local);
+  if (day(at) == day(now))
+    std::strftime(text, sizeof text, "%H:%M", &tm);
+  else if (day(now) - day(at) < 7)
+    std::strftime(text, sizeof text, "%a", &tm);
+  else
+    std::snprintf(text, sizeof text, "%d. %d.", tm.tm_mday, tm.tm_mon + 1);
   return text;
 }
 
-AnyElement reactions(const zel_model::Msg& msg, const Zoom& zoom) {
-  if (msg.reactions.empty())
-    return {};
-  auto row = ::ui::div().flex_row().flex_wrap().gap(zoom.px(4)).mt(zoom.px(4));
-  for (const auto& reaction : msg.reactions) {
-    row.child(
-        ::ui::div()
-            .flex_row()
-            .items_center()
-            .gap(zoom.px(4))
-            .px(zoom.px(6))
-            .py(zoom.px(1))
-            .rounded(zoom.px(10))
-            .border(1)
-            .border_color(reaction.mine ? kAccent : kLine)
-            .bg(reaction.mine ? kPale : ::ui::white())
-            .child(::ui::text(reaction.emoji).text_size(zoom.px(12)))
-            .child(::ui::text(std::to_string(reaction.count)).text_size(zoom.px(11)).text_color(kMuted)));
-  }
-  return row;
-}
-
-AnyElement attachments(const zel_model::Msg& msg, const Zoom& zoom) {
-  if (msg.files.empty() && !msg.poll)
-    return {};
-  auto column = ::ui::div().flex_col().gap(zoom.px(4)).mt(zoom.px(4));
-  for (const auto& file : msg.files) {
-    column.child(::ui::div()
-                     .flex_row()
-                     .items_center()
-                     .gap(zoom.px(8))
-                     .px(zoom.px(10))
-                     .py(zoom.px(6))
-                     .rounded(zoom.px(6))
-                     .border(1)
-                     .border_color(kLine)
-                     .max_w(zoom.px(360))
-                     .child(::ui::div().size(zoom.px(18)).rounded(zoom.px(3)).bg(kAccent))
-                     .child(::ui::text(file.name).truncate())
-                     .child(::ui::text(std::to_string((file.bytes + 1023) / 1024) + " KB")
-                                .text_size(zoom.px(11))
-                                .text_color(kMuted)));
-  }
-  if (msg.poll) {
-    const auto& poll = *msg.poll;
-    auto card = ::ui::div()
-                    .flex_col()
-                    .gap(zoom.px(4))
-                    .p(zoom.px(10))
-                    .rounded(zoom.px(8))
-                    .border(1)
-                    .border_color(kLine)
-                    .max_w(zoom.px(420))
-                    .child(::ui::text(poll.question).font_weight(600));
-    const std::uint64_t voters = std::max<std::uint64_t>(poll.voters, 1);
-    for (const auto& option : poll.options) {
-      const float share = static_cast<float>(option.count) / static_cast<float>(voters);
-      card.child(
-          ::ui::div()
-              .flex_col()
-              .gap(zoom.px(2))
-              .child(::ui::div()
-                         .flex_row()
-                         .justify_between()
-                         .child(::ui::text(option.text))
-                         .child(::ui::text(std::to_string(option.count)).text_color(kMuted)))
-              .child(
-                  ::ui::div()
-                      .h(zoom.px(4))
-                      .rounded(zoom.px(2))
-                      .bg(kPale)
-                      .child(::ui::div().h_full().w(zoom.px(380) * share).rounded(zoom.px(2)).bg(kAccent))));
-    }
-    card.child(::ui::text(std::to_string(poll.voters) + (poll.closed ? " votes, closed" : " votes"))
-                   .text_size(zoom.px(11))
-                   .text_color(kMuted));
-    column.child(std::move(card));
-  }
-  return column;
-}
-
-AnyElement message_row(const Zel& zel, const zel_model::Msg& msg, std::int64_t replies, const Zoom& zoom) {
-  if (msg.is_system_line()) {
-    return ::ui::div()
-        .id(::ui::ElementId("msg", static_cast<std::size_t>(msg.id)))
-        .px(zoom.px(20))
-        .py(zoom.px(4))
-        .child(
-            ::ui::text(msg.author.name + " " + msg.event).text_size(zoom.px(12)).text_color(kMuted).italic());
-  }
-  auto body = ::ui::div()
-                  .flex_col()
-                  .flex_1()
-                  .min_w(0)
-                  .gap(zoom.px(2))
-                  .child(::ui::div()
-                             .flex_row()
-                             .items_center()
-                             .gap(zoom.px(8))
-                             .child(::ui::text(msg.author.name).font_weight(600))
-                             .child(::ui::text(clock_text(msg.at)).text_size(zoom.px(11)).text_color(kMuted))
-                             .when(msg.edited_at.has_value(),
-                                   [&](auto& d) {
-                                     d.child(::ui::text("edited").text_size(zoom.px(11)).text_color(kMuted));
-                                   }))
-                  .when(!msg.title.empty(), [&](auto& d) { d.child(::ui::text(msg.title).font_weight(600)); })
-                  .child(::ui::text(msg.body).text_color(msg.deleted ? kMuted : kInk))
-                  .child(attachments(msg, zoom))
-                  .child(reactions(msg, zoom));
-  if (replies > 0) {
-    body.child(::ui::text(std::to_string(replies) + (replies == 1 ? " reply" : " replies"))
-                   .text_size(zoom.px(12))
-                   .text_color(kBrand)
-                   .font_weight(600));
-  }
-  return ::ui::div()
-      .id(::ui::ElementId("msg", static_cast<std::size_t>(msg.id)))
-      .flex_row()
-      .gap(zoom.px(12))
-      .px(zoom.px(20))
-      .py(zoom.px(8))
-      .hover([](auto& s) { s.bg(::ui::rgba(0x5F74340d)); })
-      .child(avatar(zel, msg.author, zoom.px(36)))
-      .child(std::move(body));
-}
-
+// One space of the rail: picture, name, last message and its time, open on a click.
 AnyElement space_row(const ::ui::Entity<Zel>& root,
                      const Zel& zel,
                      const zel_model::Space& space,
-                     const Zoom& zoom) {
-  const bool selected = zel.place.kind == state::PlaceKind::Space && zel.place.id == space.id;
-  const std::string preview = space.last ? space.last->author.name + ": " + space.last->text : space.topic;
+                     const Zoom& z) {
+  const bool selected =
+      zel.place.kind == state::PlaceKind::Space && zel.place.id == space.id && !zel.open_thread;
+  std::string preview = space.topic;
+  if (space.last)
+    preview = space.kind == "direct" && !space.group ? space.last->text
+                                                     : space.last->author.name + ": " + space.last->text;
   const std::int64_t id = space.id;
-  const zel_model::Who face = space.with ? *space.with : zel_model::Who{space.id, space.name};
+  const bool muted = space.loudness == "muted";
   return ::ui::div()
-      .id(::ui::ElementId("space", static_cast<std::size_t>(space.id)))
+      .id(::ui::ElementId("space-row", static_cast<std::size_t>(space.id)))
       .role(::ui::Role::Button)
       .selected(selected)
       .flex_row()
       .items_center()
-      .gap(zoom.px(10))
-      .mx(zoom.px(8))
-      .px(zoom.px(10))
-      .py(zoom.px(7))
-      .rounded(zoom.px(8))
+      .gap(z.px(10))
+      .mx(z.px(8))
+      .px(z.px(10))
+      .py(z.px(6))
+      .rounded(z.px(8))
       .cursor_pointer()
-      .when(selected, [](auto& d) { d.bg(::ui::white()); })
-      .hover([](auto& s) { s.bg(::ui::rgba(0xffffff99)); })
+      .when(selected, [](auto& d) { d.bg(tok(Token::FillSelected)); })
+      .hover([](auto& s) { s.bg(tok(Token::FillSelectedAlt)); })
       .on_click([root, id](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
         root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+          zel.cancel_edit(cx);
           zel.open_thread.reset();
           zel.go_to(state::destination::Space{id}, cx);
         });
       })
-      .child(space.kind == "channel"
-                 ? AnyElement(::ui::div()
-                                  .size(zoom.px(32))
-                                  .rounded(zoom.px(8))
-                                  .flex_shrink_0()
-                                  .bg(kBrand)
-                                  .flex()
-                                  .items_center()
-                                  .justify_center()
-                                  .child(::ui::text("#").text_color(::ui::white()).font_weight(700)))
-                 : avatar(zel, face, zoom.px(32)))
-      .child(::ui::div()
-                 .flex_col()
-                 .flex_1()
-                 .min_w(0)
-                 .child(::ui::text(space.name).font_weight(selected ? 700 : 500).truncate())
-                 .child(::ui::text(preview).text_size(zoom.px(12)).text_color(kMuted).truncate()));
+      .child(space_picture(zel, space, z.px(32)))
+      .child(
+          ::ui::div()
+              .flex_col()
+              .flex_1()
+              .min_w(0)
+              .child(::ui::div()
+                         .flex_row()
+                         .items_center()
+                         .gap(z.px(6))
+                         .child(::ui::div().flex_1().min_w(0).child(
+                             ::ui::text(space.name)
+                                 .font_weight(selected ? 600 : 500)
+                                 .text_color(tok(muted ? Token::TextMuted : Token::Text))
+                                 .truncate()))
+                         .when(space.last.has_value(),
+                               [&](auto& d) {
+                                 d.child(::ui::text(recent_time(zel, space.last->at))
+                                             .text_size(z.px(11))
+                                             .text_color(tok(Token::TextMuted))
+                                             .flex_none());
+                               }))
+              .child(::ui::text(preview).text_size(z.px(12)).text_color(tok(Token::TextMuted)).truncate()));
 }
 
-AnyElement spaces_column(const ::ui::Entity<Zel>& root, const Zel& zel, const Zoom& zoom) {
-  std::string heading = "Chat";
-  if (zel.account && !zel.account->domains.empty()) {
+AnyElement section_caption(std::string_view text, const Zoom& z) {
+  return ::ui::div()
+      .pt(z.px(12))
+      .pb(z.px(4))
+      .px(z.px(18))
+      .text_color(tok(Token::TextMuted))
+      .child(::ui::text(tr(text)).text_size(z.px(12)).font_weight(600));
+}
+
+// The navigation rail of the shown domain: its name, then pinned spaces, chats and channels.
+AnyElement nav_rail(const ::ui::Entity<Zel>& root, const Zel& zel, const Zoom& z) {
+  std::string heading = tr("Chat");
+  if (zel.account) {
     for (const auto& domain : zel.account->domains) {
       if (!zel.current_domain || domain.id == *zel.current_domain) {
         heading = domain.name;
@@ -268,148 +154,276 @@ AnyElement spaces_column(const ::ui::Entity<Zel>& root, const Zel& zel, const Zo
       }
     }
   }
-  auto list = ::ui::div()
-                  .id("spaces")
-                  .flex_col()
-                  .gap(zoom.px(2))
-                  .flex_1()
-                  .min_h(0)
-                  .overflow_y_scroll()
-                  .pb(zoom.px(8));
-  for (const zel_model::Space* space : zel.spaces_in_order())
-    list.child(space_row(root, zel, *space, zoom));
+  auto list =
+      ::ui::div().id("spaces").flex_col().gap(z.px(2)).flex_1().min_h(0).overflow_y_scroll().pb(z.px(8));
+  std::vector<const zel_model::Space*> pinned, chats, channels;
+  for (const zel_model::Space* space : zel.spaces_in_order()) {
+    if (space->pinned)
+      pinned.push_back(space);
+    else if (space->kind == "direct" || space->kind == "room")
+      chats.push_back(space);
+    else
+      channels.push_back(space);
+  }
+  const auto section = [&](std::string_view caption, const std::vector<const zel_model::Space*>& spaces) {
+    if (spaces.empty())
+      return;
+    list.child(section_caption(caption, z));
+    for (const zel_model::Space* space : spaces)
+      list.child(space_row(root, zel, *space, z));
+  };
+  section("Pinned", pinned);
+  section("Chats", chats);
+  section("Channels", channels);
   if (!zel.account)
-    list.child(::ui::text("Loading…").text_color(kMuted).px(zoom.px(18)));
+    list.child(::ui::div().px(z.px(18)).text_color(tok(Token::TextMuted)).child(::ui::text(tr("Loading…"))));
   return ::ui::div()
-      .id("spaces-column")
+      .id("rail")
       .flex_col()
-      .w(zoom.px(290))
+      .w(z.px(280))
       .h_full()
-      .flex_shrink_0()
-      .bg(kPale)
+      .flex_none()
+      .bg(tok(Token::FillSelected, 0.5f))
       .border_r(1)
-      .border_color(kLine)
+      .border_color(tok(Token::Line))
       .child(::ui::div()
                  .flex_row()
                  .items_center()
                  .justify_between()
-                 .h(zoom.px(56))
-                 .px(zoom.px(18))
-                 .child(::ui::text(heading).text_size(zoom.px(18)).font_weight(700).truncate())
-                 .child(::ui::div()
-                            .size(zoom.px(10))
-                            .rounded_full()
-                            .bg(zel.connected ? kAccent : ::ui::rgb(0xC2C7BA))))
+                 .h(z.px(56))
+                 .px(z.px(18))
+                 .border_b(1)
+                 .border_color(tok(Token::Line))
+                 .child(::ui::text(heading).text_size(z.px(18)).font_weight(700).truncate())
+                 .child(::ui::div().size(z.px(10)).rounded_full().bg(
+                     tok(zel.connected ? Token::Available : Token::Offline))))
       .child(std::move(list));
 }
 
-AnyElement app_bar(const ::ui::Entity<Zel>& root, const Zel& zel, const Zoom& zoom) {
-  auto bar = ::ui::div()
-                 .id("app-bar")
-                 .flex_col()
-                 .items_center()
-                 .gap(zoom.px(10))
-                 .w(zoom.px(64))
-                 .h_full()
-                 .flex_shrink_0()
-                 .pt(zoom.px(14))
-                 .bg(kDeep);
+// The strip of organisations and places.
+AnyElement app_strip(const ::ui::Entity<Zel>& root, const Zel& zel, const Zoom& z) {
+  auto strip = ::ui::div()
+                   .id("app-bar")
+                   .flex_col()
+                   .items_center()
+                   .gap(z.px(10))
+                   .w(z.px(64))
+                   .h_full()
+                   .flex_none()
+                   .pt(z.px(14))
+                   .bg(tok(Token::Fill))
+                   .border_r(1)
+                   .border_color(tok(Token::Line));
   if (zel.account) {
     for (const auto& domain : zel.account->domains) {
       const bool chosen = zel.current_domain == domain.id;
       const std::int64_t id = domain.id;
-      bar.child(::ui::div()
-                    .id(::ui::ElementId("domain", static_cast<std::size_t>(domain.id)))
-                    .role(::ui::Role::Button)
-                    .size(zoom.px(40))
-                    .rounded(zoom.px(10))
-                    .cursor_pointer()
-                    .bg(chosen ? kAccent : kBrand)
-                    .flex()
-                    .items_center()
-                    .justify_center()
-                    .on_click([root, id](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
-                      root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
-                        zel.current_domain = id;
-                        cx.notify();
-                      });
-                    })
-                    .child(::ui::text(initials(domain.name)).text_color(::ui::white()).font_weight(700)));
+      strip.child(::ui::div()
+                      .id(::ui::ElementId("domain", static_cast<std::size_t>(domain.id)))
+                      .role(::ui::Role::Button)
+                      .size(z.px(40))
+                      .rounded(z.px(10))
+                      .cursor_pointer()
+                      .bg(tok(chosen ? Token::Accent : Token::AccentSoft))
+                      .text_color(tok(chosen ? Token::Fill : Token::Accent))
+                      .flex()
+                      .items_center()
+                      .justify_center()
+                      .on_click([root, id](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+                        root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+                          zel.current_domain = id;
+                          cx.notify();
+                        });
+                      })
+                      .child(::ui::text(core_ui::face::initials(domain.name)).font_weight(700)));
     }
   }
-  return bar;
+  const auto place = [&](const char* id, Icon icon, std::string_view label, bool current, auto go) {
+    strip.child(
+        ::ui::div()
+            .id(id)
+            .flex_col()
+            .items_center()
+            .gap(z.px(2))
+            .cursor_pointer()
+            .on_click([root, go](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+              root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { go(zel, cx); });
+            })
+            .child(::ui::div()
+                       .size(z.px(36))
+                       .rounded(z.px(8))
+                       .flex()
+                       .items_center()
+                       .justify_center()
+                       .when(current, [](auto& d) { d.bg(tok(Token::Raised)); })
+                       .child(icon_element(icon, z.px(17), tok(current ? Token::Text : Token::TextMuted))))
+            .child(::ui::text(tr(label)).text_size(z.px(12)).text_color(
+                tok(current ? Token::Text : Token::TextMuted))));
+  };
+  strip.child(::ui::div().h(z.px(6)));
+  place("place-conversations", Icon::Chat, "Chat", zel.place.kind == state::PlaceKind::Inbox,
+        [](Zel& zel, auto& cx) {
+          zel.place = state::Place{};
+          zel.send(zel_model::net::command::LoadInbox{});
+          cx.notify();
+        });
+  place("place-saved", Icon::Bookmark, "Saved", zel.place.kind == state::PlaceKind::Saved,
+        [](Zel& zel, auto& cx) { zel.go_to(state::destination::Saved{}, cx); });
+  return strip;
 }
 
-AnyElement conversation(const Zel& zel,
-                        PaneState& pane,
-                        const Zoom& zoom,
-                        ::ui::Window& window,
-                        ::ui::App& app) {
-  std::string title = "Inbox";
-  std::string topic;
-  std::vector<AnyElement> rows;
-  std::int64_t space_id = 0;
-  if (zel.open_thread) {
-    title = zel.open_thread->title.empty() ? zel.open_thread->space_name : zel.open_thread->title;
-    topic = zel.open_thread->space_name;
-    space_id = zel.open_thread->space;
-    for (const auto& msg : zel.open_thread->messages)
-      rows.push_back(message_row(zel, msg, 0, zoom));
-  } else if (zel.place.kind == state::PlaceKind::Space && zel.place.id) {
-    space_id = *zel.place.id;
-    if (const zel_model::Space* space = zel.find_space(space_id)) {
-      title = space->name;
-      topic = space->topic;
-    }
-    if (zel.open_space_detail) {
-      if (const auto* chat = std::get_if<zel_model::Chat>(&*zel.open_space_detail);
-          chat && chat->space == space_id) {
-        for (const auto& msg : chat->messages)
-          rows.push_back(message_row(zel, msg, 0, zoom));
-      } else if (const auto* feed = std::get_if<zel_model::Feed>(&*zel.open_space_detail);
-                 feed && feed->space == space_id) {
-        // The feed comes newest first; the view reads top to bottom like a chat.
-        for (auto it = feed->items.rbegin(); it != feed->items.rend(); ++it) {
-          rows.push_back(message_row(zel, it->head, it->replies, zoom));
-        }
-      }
-    }
-  }
-  for (const auto& out : zel.outbox) {
-    if (out.space != space_id || out.sent)
-      continue;
-    rows.push_back(
-        ::ui::div()
-            .px(zoom.px(68))
-            .py(zoom.px(6))
-            .child(::ui::text(out.body + (out.failure ? "  (" + *out.failure + ")" : "  (sending)"))
-                       .text_color(kMuted)));
-  }
-  if (pane.shown_space != space_id || pane.shown_count != rows.size()) {
-    pane.shown_space = space_id;
-    pane.shown_count = rows.size();
-    pane.messages.scroll_to_bottom();
-  }
-
-  std::string typing;
-  for (const auto& [thread, who] : zel.typing_by_thread) {
-    const bool here =
-        (zel.open_thread && zel.open_thread->id == thread) ||
-        (zel.open_space_detail && std::holds_alternative<zel_model::Chat>(*zel.open_space_detail) &&
-         std::get<zel_model::Chat>(*zel.open_space_detail).thread == thread);
-    if (here)
-      typing = who.name + " is typing…";
-  }
-
+// The chat list or saved list: rows of threads, those that mention the user first.
+AnyElement list_column(const ::ui::Entity<Zel>& root, const Zel& zel, bool narrow, const Zoom& z) {
+  const bool saved = zel.place.kind == state::PlaceKind::Saved;
+  std::vector<const zel_model::Row*> rows;
+  for (const auto& row : saved ? zel.saved : zel.inbox)
+    rows.push_back(&row);
+  std::stable_partition(rows.begin(), rows.end(),
+                        [](const zel_model::Row* r) { return r->reason == "mentioned"; });
   auto list = ::ui::div()
-                  .id("messages")
+                  .id("rows")
                   .flex_col()
+                  .gap(z.px(2))
+                  .flex_grow(1)
+                  .flex_shrink(1)
+                  .flex_basis(0)
+                  .min_h(0)
+                  .overflow_y_scroll();
+  for (const zel_model::Row* row : rows) {
+    const bool open = zel.open_thread && zel.open_thread->id == row->thread;
+    const std::int64_t thread = row->thread;
+    list.child(
+        ::ui::div()
+            .id(::ui::ElementId("row", static_cast<std::size_t>(row->thread)))
+            .flex_col()
+            .px(z.px(10))
+            .py(z.px(zel.compact ? 6 : 10))
+            .rounded(z.px(8))
+            .cursor_pointer()
+            .when(open, [](auto& d) { d.bg(tok(Token::FillSelected)); })
+            .hover([](auto& s) { s.bg(tok(Token::FillSelectedAlt)); })
+            .on_click([root, thread](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+              root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+                zel.cancel_edit(cx);
+                zel.go_to(state::destination::Thread{thread}, cx);
+              });
+            })
+            .child(::ui::div()
+                       .flex_row()
+                       .gap(z.px(6))
+                       .child(::ui::div().flex_1().min_w(0).child(
+                           ::ui::text(row->title.empty() ? row->space_name : row->title)
+                               .font_weight(600)
+                               .truncate()))
+                       .child(::ui::text(recent_time(zel, row->last_at))
+                                  .text_size(z.px(11))
+                                  .text_color(tok(Token::TextMuted))
+                                  .flex_none()))
+            .child(::ui::text(row->space_name).text_size(z.px(12)).text_color(tok(Token::Accent)).truncate())
+            .child(
+                ::ui::text(row->preview).text_size(z.px(12)).text_color(tok(Token::TextMuted)).truncate()));
+  }
+  auto header = ::ui::div()
+                    .flex_row()
+                    .flex_none()
+                    .items_center()
+                    .justify_between()
+                    .gap(z.px(8))
+                    .h(z.px(56))
+                    .mx(z.px(-20))
+                    .px(z.px(20))
+                    .border_b(1)
+                    .border_color(tok(Token::Line))
+                    .child(::ui::text(tr(saved ? "Saved" : "Chat")).text_size(z.px(20)).font_weight(600));
+  if (!saved && !zel.inbox.empty()) {
+    header.child(::ui::div()
+                     .id("read-all")
+                     .px(z.px(10))
+                     .py(z.px(4))
+                     .rounded(z.px(8))
+                     .cursor_pointer()
+                     .text_color(tok(Token::Accent))
+                     .hover([](auto& s) { s.bg(tok(Token::FillSelected)); })
+                     .on_click([root](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+                       root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+                         if (!zel.account)
+                           return;
+                         for (const auto& domain : zel.account->domains) {
+                           if (!zel.current_domain || *zel.current_domain == domain.id)
+                             zel.send(zel_model::net::command::ReadDomain{domain.id});
+                         }
+                         cx.notify();
+                       });
+                     })
+                     .child(::ui::text(tr("Mark all as read")).text_size(z.px(13))));
+  }
+  auto column = ::ui::div()
+                    .id("list")
+                    .flex_col()
+                    .h_full()
+                    .px(z.px(20))
+                    .pb(z.px(16))
+                    .gap(z.px(8))
+                    .border_r(1)
+                    .border_color(tok(Token::Line))
+                    .child(std::move(header));
+  if (narrow)
+    column.flex_grow(1).flex_shrink(1).flex_basis(0);
+  else
+    column.w(z.px(382)).flex_none();
+  if (rows.empty()) {
+    column.child(::ui::div()
+                     .flex_col()
+                     .items_center()
+                     .pt(z.px(48))
+                     .gap(z.px(8))
+                     .text_color(tok(Token::TextMuted))
+                     .child(icon_element(saved ? Icon::Bookmark : Icon::Chat, z.px(36), tok(Token::Line)))
+                     .child(::ui::text(tr(saved ? "Nothing saved" : "No conversations yet"))));
+  }
+  column.child(std::move(list));
+  return column;
+}
+
+// A channel's posts, newest at the bottom, until the channel views take over.
+AnyElement posts(const ::ui::Entity<Zel>& root,
+                 const Zel& zel,
+                 const zel_model::Feed& feed,
+                 PaneState& pane,
+                 ::ui::Window& window,
+                 ::ui::App& app,
+                 const Zoom& z) {
+  const zel_model::Space* space = zel.find_space(feed.space);
+  auto list = ::ui::div()
+                  .id("posts")
+                  .flex_col()
+                  .gap(z.px(14))
                   .flex_1()
                   .min_h(0)
-                  .py(zoom.px(8))
+                  .px(z.px(20))
+                  .py(z.px(16))
                   .overflow_y_scroll()
-                  .track_scroll(pane.messages)
-                  .children(std::move(rows));
+                  .track_scroll(pane.posts);
+  for (auto it = feed.items.rbegin(); it != feed.items.rend(); ++it) {
+    const auto& msg = it->head;
+    list.child(::ui::div()
+                   .id(::ui::ElementId("post", static_cast<std::size_t>(msg.id)))
+                   .flex_row()
+                   .gap(z.px(10))
+                   .child(person_avatar(zel, msg.author, z.px(32)))
+                   .child(::ui::div()
+                              .flex_col()
+                              .flex_1()
+                              .min_w(0)
+                              .gap(z.px(2))
+                              .child(::ui::text(msg.author.name).font_weight(600))
+                              .child(message_card(zel, msg, z))
+                              .child(reaction_row(root.downgrade(), msg, z))));
+  }
+  if (pane.shown_space != feed.space) {
+    pane.shown_space = feed.space;
+    pane.posts.scroll_to_bottom();
+  }
   return ::ui::div()
       .id("conversation")
       .flex_col()
@@ -417,58 +431,40 @@ AnyElement conversation(const Zel& zel,
       .min_w(0)
       .h_full()
       .child(::ui::div()
-                 .flex_col()
-                 .justify_center()
-                 .h(zoom.px(56))
-                 .px(zoom.px(20))
+                 .flex_row()
+                 .flex_none()
+                 .items_center()
+                 .h(z.px(56))
+                 .px(z.px(20))
                  .border_b(1)
-                 .border_color(kLine)
-                 .child(::ui::text(title).text_size(zoom.px(16)).font_weight(700).truncate())
-                 .when(!topic.empty(),
-                       [&](auto& d) {
-                         d.child(::ui::text(topic).text_size(zoom.px(12)).text_color(kMuted).truncate());
-                       }))
+                 .border_color(tok(Token::Line))
+                 .child(::ui::text("# " + (space ? space->name : std::string()))
+                            .text_size(z.px(16))
+                            .font_weight(600)))
       .child(std::move(list))
-      .child(::ui::div()
-                 .h(zoom.px(24))
-                 .px(zoom.px(20))
-                 .child(::ui::text(typing).text_size(zoom.px(12)).text_color(kMuted).italic()))
-      .when(space_id != 0 && zel.composer.has_value(),
-            [&](auto& d) {
-              d.child(::ui::div()
-                          .px(zoom.px(20))
-                          .pb(zoom.px(12))
-                          .child(compose::message_box_view(*zel.composer, zoom.px(14), window, app)));
-            })
-      .when(zel.notice.has_value(), [&](auto& d) {
-        d.child(::ui::div().px(zoom.px(20)).pb(zoom.px(8)).child(::ui::text(*zel.notice).text_color(kBrand)));
-      });
+      .child(composer_area(root, zel, window, app, z));
 }
 
-AnyElement toasts(const Zel& zel, const Zoom& zoom) {
+AnyElement toasts(const Zel& zel, const Zoom& z) {
   if (zel.toasts.empty() && !zel.pending_ring)
     return {};
-  auto stack = ::ui::div()
-                   .id("toasts")
-                   .absolute()
-                   .right(zoom.px(16))
-                   .bottom(zoom.px(16))
-                   .flex_col()
-                   .gap(zoom.px(8))
-                   .w(zoom.px(320));
+  auto stack = ::ui::div().id("toasts").absolute().right(z.px(16)).bottom(z.px(16)).flex_col().gap(z.px(8)).w(
+      z.px(320));
   const auto card = [&](std::string title, std::string line, std::string body) {
     return ::ui::div()
         .flex_col()
-        .gap(zoom.px(2))
-        .p(zoom.px(12))
-        .rounded(zoom.px(10))
-        .bg(::ui::white())
+        .gap(z.px(2))
+        .p(z.px(12))
+        .rounded(z.px(10))
+        .bg(tok(Token::Raised))
         .border(1)
-        .border_color(kLine)
+        .border_color(tok(Token::Line))
         .shadow({::ui::rgba(0x00000026), {0, 4}, 14, 0})
         .child(::ui::text(std::move(title)).font_weight(700).truncate())
         .when(!line.empty(),
-              [&](auto& d) { d.child(::ui::text(std::move(line)).text_color(kMuted).truncate()); })
+              [&](auto& d) {
+                d.child(::ui::text(std::move(line)).text_color(tok(Token::TextMuted)).truncate());
+              })
         .when(!body.empty(), [&](auto& d) { d.child(::ui::text(std::move(body))); });
   };
   if (zel.pending_ring)
@@ -476,6 +472,65 @@ AnyElement toasts(const Zel& zel, const Zoom& zoom) {
   for (const auto& toast : zel.toasts)
     stack.child(card(toast.author, toast.title, toast.body));
   return stack;
+}
+
+// The person card floating at the point where it was asked for; a press elsewhere closes it.
+AnyElement card_popover(const ::ui::Entity<Zel>& root,
+                        const Zel& zel,
+                        ::ui::Window& window,
+                        ::ui::App& app,
+                        const Zoom& z) {
+  auto card = person_card(root, window, app);
+  if (card.empty())
+    return {};
+  const auto size = window.viewport_size();
+  const float width = z.px(320);
+  const float x = std::clamp(zel.card_anchor.x, 8.0f, std::max(8.0f, size.width - width - 8));
+  const float y = std::clamp(zel.card_anchor.y, 8.0f, std::max(8.0f, size.height - z.px(300)));
+  return ::ui::div()
+      .id("person-card-popover")
+      .absolute()
+      .left(x)
+      .top(y)
+      .w(width)
+      .p(z.px(16))
+      .rounded(z.px(10))
+      .bg(tok(Token::Raised))
+      .border(1)
+      .border_color(tok(Token::Line))
+      .shadow({::ui::rgba(0x00000033), {0, 6}, 20, 0})
+      .on_mouse_down_out([root](const ::ui::MouseDownEvent&, ::ui::Window&, ::ui::App& app) {
+        root.update(app, [](Zel& zel, ::ui::Context<Zel>& cx) {
+          zel.person_card.reset();
+          cx.notify();
+        });
+      })
+      .child(std::move(card));
+}
+
+// The main content beside the rail: a space, or the chat or saved list beside the open conversation.
+AnyElement main_content(const ::ui::Entity<Zel>& root,
+                        const Zel& zel,
+                        PaneState& pane,
+                        ::ui::Window& window,
+                        ::ui::App& app,
+                        const Zoom& z) {
+  if (zel.place.kind == state::PlaceKind::Space && !zel.open_thread) {
+    if (zel.open_space_detail) {
+      if (const auto* feed = std::get_if<zel_model::Feed>(&*zel.open_space_detail);
+          feed && zel.place.id == feed->space)
+        return posts(root, zel, *feed, pane, window, app, z);
+    }
+    return conversation_view(root, window, app);
+  }
+  const bool lists = zel.place.kind == state::PlaceKind::Inbox || zel.place.kind == state::PlaceKind::Saved;
+  const bool narrow = window.viewport_size().width < z.px(1060);
+  auto row = ::ui::div().flex_row().flex_1().min_w(0).h_full();
+  if (lists && !(narrow && zel.open_thread))
+    row.child(list_column(root, zel, narrow && !zel.open_thread, z));
+  if (!lists || !narrow || zel.open_thread)
+    row.child(conversation_view(root, window, app));
+  return row;
 }
 
 }  // namespace
@@ -504,6 +559,9 @@ AnyElement main_pane(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui::
   const Zel& zel = root.read(app);
   const Zoom& zoom = app.default_global<Zoom>();
   auto& pane = window.element_state<PaneState>(window.global_id_of("main-pane"), [] { return PaneState{}; });
+  if (!window.assets())
+    window.set_assets(app_assets());
+  install_shortlist(root, app);
   namespace a = zel_app::ui::actions;
   const auto with_zoom = [](int (*step)(int)) {
     return [step](const auto&, ::ui::Window& w, ::ui::App& app) {
@@ -520,9 +578,12 @@ AnyElement main_pane(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui::
       .size_full()
       .relative_pos()
       .flex_row()
-      .bg(::ui::white())
-      .text_color(kInk)
+      .bg(tok(Token::Fill))
+      .text_color(tok(Token::Text))
       .text_size(zoom.px(14))
+      .capture_any_mouse_down([root](const ::ui::MouseDownEvent& e, ::ui::Window&, ::ui::App& app) {
+        root.update(app, [&](Zel& zel, ::ui::Context<Zel>&) { zel.last_pointer = e.position; });
+      })
       .on_action<a::Refresh>([root](const a::Refresh&, ::ui::Window&, ::ui::App& app) {
         root.update(app, [](Zel& zel, ::ui::Context<Zel>& cx) {
           zel.send(zel_model::net::command::LoadMe{});
@@ -553,16 +614,21 @@ AnyElement main_pane(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui::
         root.update(app, [](Zel& zel, ::ui::Context<Zel>& cx) {
           zel.notice.reset();
           zel.toasts.clear();
+          zel.person_card.reset();
+          zel.pending_forward.reset();
+          if (zel.edit_target.composer != 255 || zel.reply_target)
+            zel.cancel_edit(cx);
           cx.notify();
         });
       })
       .on_action<a::ZoomIn>(with_zoom(zoom_in))
       .on_action<a::ZoomOut>(with_zoom(zoom_out))
       .on_action<a::ZoomReset>(with_zoom([](int) { return 100; }))
-      .child(app_bar(root, zel, zoom))
-      .child(spaces_column(root, zel, zoom))
-      .child(conversation(zel, pane, zoom, window, app))
-      .child(toasts(zel, zoom));
+      .child(app_strip(root, zel, zoom))
+      .child(nav_rail(root, zel, zoom))
+      .child(main_content(root, zel, pane, window, app, zoom))
+      .child(toasts(zel, zoom))
+      .child(card_popover(root, zel, window, app, zoom));
 }
 
 }  // namespace zel_app::ui

@@ -6,14 +6,10 @@
 
 #include "lib/ui/element.h"
 #include "zel/app/ui/state/zel.h"
+#include "zel/app/ui/view.h"
 
 namespace zel_app::ui {
 
-// The zoom percentage of the process (80 to 150); view lengths are multiplied by it.
-struct Zoom {
-  int percent = 100;
-  float px(float length) const { return length * static_cast<float>(percent) / 100.0f; }
-};
 // The next and previous zoom step, and a saved zoom limited to the steps' range.
 int zoom_in(int percent);
 int zoom_out(int percent);

@@ -296,7 +296,7 @@ struct ApplyNet {
     if (zel.account)
       zel.account->settings = std::move(e.settings);
   }
-  void operator()(ev::PersonCard&) {}
+  void operator()(ev::PersonCard& e) { zel.cards_by_person[e.card.id] = std::move(e.card); }
   void operator()(ev::MessageHistory&) {}
   void operator()(ev::Meetings& e) { zel.meetings = std::move(e.meetings); }
   void operator()(ev::FreeBusy&) {}

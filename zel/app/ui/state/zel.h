@@ -230,6 +230,30 @@ class Zel {
   std::optional<::ui::Entity<compose::MessageBox>> composer;  // the conversation's
   ::ui::Subscription composer_events;
   std::optional<std::int64_t> typing_sent_at;  // unix seconds of the last typing notice
+  // Which composer edits which message; 255: none.
+  struct EditTarget {
+    std::uint8_t composer = 255;
+    std::int64_t message = 0;
+  };
+  EditTarget edit_target;
+  // The message the conversation composer answers, with its quoted text.
+  struct ReplyTarget {
+    std::int64_t message = 0;
+    std::string quote;
+  };
+  std::optional<ReplyTarget> reply_target;
+
+  // ---- sheets and panels of the chat views
+  struct CardSheet {
+    std::string name;  // shown until the person's record has loaded
+    std::int64_t person = 0;
+  };
+  std::optional<CardSheet> person_card;
+  ::ui::Point card_anchor;
+  ::ui::Point last_pointer;  // window position, recorded by the root view
+  bool me_menu = false;
+  std::optional<std::int64_t> settings_panel;  // the space it is open for
+  std::map<std::int64_t, zel_model::Card> cards_by_person;
 
   // ---- loaded data
   std::map<std::int64_t, std::vector<zel_model::Person>> people_by_domain;
@@ -316,6 +340,15 @@ class Zel {
   std::optional<std::int64_t> composer_thread() const;
   // Typing becomes a typing notice at most once in two seconds; a sent text becomes a message.
   void on_composer_event(const events::Pen& event, ::ui::Context<Zel>& cx);
+
+  // The chat views' steps (defined beside the views).
+  void open_person_card(const zel_model::Who& who, ::ui::Context<Zel>& cx);
+  // The first of the user's domains whose people list holds the person.
+  std::optional<std::int64_t> team_of_person(std::int64_t person) const;
+  std::optional<std::string> person_detail_text(std::int64_t person) const;
+  const zel_model::Person* find_person(std::int64_t person) const;
+  // Ends the composer's edit and reply modes, keeping its text as the thread's draft when it was not editing.
+  void cancel_edit(::ui::Context<Zel>& cx);
 
   // Each applies one event (network replies and push events) in one update.
   void apply_net_event(zel_model::net::NetEvent event, ::ui::Context<Zel>& cx);
