@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "zel/app/tests/fixture.h"
+#include "zel/app/ui/message_actions.h"
 #include "zel/app/ui/pane.h"
 
 namespace zel_app_test {
@@ -34,6 +35,15 @@ struct Composer : RootState {
   void type(const std::string& text) {
     for (char c : text)
       key(std::string(1, c), std::string(1, c));
+  }
+  // Whether the last frame drew a text holding `part`.
+  const void* shows(std::string_view part) {
+    for (const auto& command : window->display_list().cmds) {
+      if (const auto* text = std::get_if<ui::TextCmd>(&command);
+          text && text->text->text().find(part) != std::string::npos)
+        return text;
+    }
+    return nullptr;
   }
   std::vector<std::string> frames_sent() {
     std::vector<std::string> out;
@@ -91,6 +101,66 @@ TEST_F(Composer, InputMethodCompositionAndBackspaceWorkOnWholeCharacters) {
   for (int i = 0; i < 6; ++i)
     key("backspace", std::nullopt);
   EXPECT_EQ(box().text, "Ahoj žlu");
+}
+
+TEST_F(Composer, AtOpensTheMentionListThatFiltersAndInsertsThePerson) {
+  type("Hi ");
+  key("@", "@");
+  ASSERT_TRUE(box().shortlist);
+  EXPECT_EQ(box().shortlist->entries.front().label, "Jakub Dvořák");
+  ASSERT_NE(shows("Lucie Horáková"), nullptr);
+  // "lh" picks Lucie by her initials.
+  type("lh");
+  ASSERT_TRUE(box().shortlist);
+  EXPECT_EQ(box().shortlist->entries.front().label, "Lucie Horáková");
+  key("escape", std::nullopt);
+  EXPECT_FALSE(box().shortlist);
+  // Editing the query asks again.
+  key("backspace", std::nullopt);
+  key("backspace", std::nullopt);
+  type("j");
+  ASSERT_TRUE(box().shortlist);
+  key("enter", "\r");  // takes the highlighted person, sends nothing
+  EXPECT_EQ(box().text, "Hi @Jakub Dvořák ");
+  EXPECT_FALSE(box().shortlist);
+  EXPECT_TRUE(queued_commands().empty());
+
+  type("ok");
+  key("enter", "\r");
+  auto commands = queued_commands();
+  ASSERT_EQ(commands.size(), 1u);
+  const auto& message = std::get<cmd::SendThreadMessage>(commands[0]);
+  EXPECT_EQ(message.body, "Hi @Jakub Dvořák ok");
+  EXPECT_EQ(message.mentions, std::vector<std::int64_t>{2});
+}
+
+TEST_F(Composer, AnEditedMessageIsSentAsAnEditAndAReplyNamesItsMessage) {
+  const std::int64_t own = 8;  // the user's message in the open thread
+  root->update(app,
+               [&](Zel& zel, ui::Context<Zel>& cx) { EXPECT_TRUE(zel_app::ui::start_edit(zel, own, cx)); });
+  window->draw();
+  EXPECT_FALSE(box().text.empty());
+  ASSERT_NE(shows("you are editing a message"), nullptr);
+  type("!");
+  key("enter", "\r");
+  auto commands = queued_commands();
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(std::get<cmd::EditMessage>(commands[0]).message, own);
+  EXPECT_EQ(state().edit_target.composer, 255);
+
+  // Another's message cannot be edited; it can be answered.
+  root->update(app, [&](Zel& zel, ui::Context<Zel>& cx) {
+    EXPECT_FALSE(zel_app::ui::start_edit(zel, 7, cx));
+    zel_app::ui::start_reply(zel, 7, cx);
+  });
+  window->draw();
+  ASSERT_NE(shows("you are replying to:"), nullptr);
+  type("Yes");
+  key("enter", "\r");
+  commands = queued_commands();
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(std::get<cmd::SendThreadMessage>(commands[0]).reply_to, 7);
+  EXPECT_FALSE(state().reply_target);
 }
 
 }  // namespace

@@ -143,12 +143,18 @@ AnyElement day_divider(const Zel& zel, std::int64_t at, const Zoom& z) {
 }
 
 // The time of the first loaded message carries its day when it is not today.
-AnyElement message_time(const Zel& zel, const zel_model::Msg& msg, std::size_t index, bool hover, const Zoom& z) {
+AnyElement message_time(const Zel& zel,
+                        const zel_model::Msg& msg,
+                        std::size_t index,
+                        bool hover,
+                        const Zoom& z) {
   std::string text = clock_text(zel, msg.at);
   if (index == 0 && local_day(zel, msg.at) != local_day(zel, zel.clock.unix_now()))
     text = day_text(zel, msg.at) + ", " + text;
-  auto element = ::ui::div().flex_none().text_color(tok(Token::TextMuted)).child(
-      ::ui::text(std::move(text)).text_size(z.px(12)));
+  auto element = ::ui::div()
+                     .flex_none()
+                     .text_color(tok(Token::TextMuted))
+                     .child(::ui::text(std::move(text)).text_size(z.px(12)));
   if (hover)
     element.invisible().group_hover("msg", [](auto& s) { s.visible(); });
   return element;
@@ -160,8 +166,12 @@ bool pair_form(const Zel& zel, std::int64_t space) {
   return !(found && found->kind == "direct" && (found->group || found->members >= 3));
 }
 
-AnyElement hover_action(std::string id, Icon icon, std::string_view tip, ::ui::WeakEntity<Zel> root,
-                        std::function<void(Zel&, ::ui::Context<Zel>&)> act, const Zoom& z) {
+AnyElement hover_action(std::string id,
+                        Icon icon,
+                        std::string_view tip,
+                        ::ui::WeakEntity<Zel> root,
+                        std::function<void(Zel&, ::ui::Context<Zel>&)> act,
+                        const Zoom& z) {
   return ::ui::div()
       .id(::ui::ElementId(std::move(id)))
       .size(z.px(26))
@@ -172,8 +182,14 @@ AnyElement hover_action(std::string id, Icon icon, std::string_view tip, ::ui::W
       .cursor_pointer()
       .hover([](auto& s) { s.bg(tok(Token::FillSelected)); })
       .tooltip([text = tr(tip), z](::ui::Window&, ::ui::App&) -> AnyElement {
-        return ::ui::div().px(z.px(8)).py(z.px(4)).rounded(z.px(6)).bg(tok(Token::Raised)).border(1).border_color(
-            tok(Token::Line)).child(::ui::text(text).text_size(z.px(12)).text_color(tok(Token::Text)));
+        return ::ui::div()
+            .px(z.px(8))
+            .py(z.px(4))
+            .rounded(z.px(6))
+            .bg(tok(Token::Raised))
+            .border(1)
+            .border_color(tok(Token::Line))
+            .child(::ui::text(text).text_size(z.px(12)).text_color(tok(Token::Text)));
       })
       .on_click([root, act = std::move(act)](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
         (void)root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { act(zel, cx); });
@@ -182,7 +198,10 @@ AnyElement hover_action(std::string id, Icon icon, std::string_view tip, ::ui::W
 }
 
 // The hover actions of a message row.
-AnyElement message_menu(const Zel& zel, const zel_model::Msg& msg, ::ui::WeakEntity<Zel> root, const Zoom& z) {
+AnyElement message_menu(const Zel& zel,
+                        const zel_model::Msg& msg,
+                        ::ui::WeakEntity<Zel> root,
+                        const Zoom& z) {
   const std::int64_t id = msg.id;
   auto bar = ::ui::div()
                  .absolute()
@@ -197,14 +216,17 @@ AnyElement message_menu(const Zel& zel, const zel_model::Msg& msg, ::ui::WeakEnt
                  .border_color(tok(Token::Line))
                  .invisible()
                  .group_hover("msg", [](auto& s) { s.visible(); })
-                 .child(hover_action(fmt::format("rp-{}", id), Icon::Chat, "Reply", root,
-                                     [id](Zel& zel, auto& cx) { start_reply(zel, id, cx); }, z));
+                 .child(hover_action(
+                     fmt::format("rp-{}", id), Icon::Chat, "Reply", root,
+                     [id](Zel& zel, auto& cx) { start_reply(zel, id, cx); }, z));
   if (msg.author.id == zel.my_id().value_or(-1) && !msg.poll && !msg.screen) {
-    bar.child(hover_action(fmt::format("ed-{}", id), Icon::Pencil, "Edit", root,
-                           [id](Zel& zel, auto& cx) { start_edit(zel, id, cx); }, z));
+    bar.child(hover_action(
+        fmt::format("ed-{}", id), Icon::Pencil, "Edit", root,
+        [id](Zel& zel, auto& cx) { start_edit(zel, id, cx); }, z));
   }
-  bar.child(hover_action(fmt::format("ln-{}", id), Icon::Pin, "Copy link", root,
-                         [id](Zel& zel, auto& cx) { copy_message_link(zel, id, cx); }, z));
+  bar.child(hover_action(
+      fmt::format("ln-{}", id), Icon::Pin, "Copy link", root,
+      [id](Zel& zel, auto& cx) { copy_message_link(zel, id, cx); }, z));
   return bar;
 }
 
@@ -236,7 +258,8 @@ AnyElement chat_message_row(const Zel& zel,
       receipt = ::ui::div().pl(z.px(compact ? 32 : 40)).pt(z.px(2)).child(std::move(line));
   }
   if (msg.is_system_line()) {
-    outer.child(::ui::div().when(!grouped, [&](auto& d) { d.mt(z.px(compact ? 4 : 8)); }).child(system_line(msg, z)));
+    outer.child(
+        ::ui::div().when(!grouped, [&](auto& d) { d.mt(z.px(compact ? 4 : 8)); }).child(system_line(msg, z)));
     outer.child(std::move(receipt));
     return outer;
   }
@@ -245,31 +268,35 @@ AnyElement chat_message_row(const Zel& zel,
   if (grouped) {
     left.child(message_time(zel, msg, index, true, z));
   } else {
-    left.child(::ui::div()
-                   .id(::ui::ElementId("face", static_cast<std::size_t>(msg.id)))
-                   .cursor_pointer()
-                   .on_click([root, who = msg.author](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
-                     (void)root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.open_person_card(who, cx); });
-                   })
-                   .child(person_avatar(zel, msg.author, z.px(avatar))));
+    left.child(
+        ::ui::div()
+            .id(::ui::ElementId("face", static_cast<std::size_t>(msg.id)))
+            .cursor_pointer()
+            .on_click([root, who = msg.author](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+              (void)root.update(app,
+                                [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.open_person_card(who, cx); });
+            })
+            .child(person_avatar(zel, msg.author, z.px(avatar))));
   }
 
   auto text = ::ui::div().flex_col().gap(z.px(2)).flex_grow(1).flex_shrink(1).min_w(0);
   if (!grouped) {
     auto header = ::ui::div().flex_row().items_center().gap(z.px(8));
     if (!(pair && !compact)) {
-      header.child(::ui::div()
-                       .id(::ui::ElementId("chat-author", index))
-                       .cursor_pointer()
-                       .text_color(tok(Token::Accent))
-                       .on_click([root, who = msg.author](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
-                         (void)root.update(app,
-                                           [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.open_person_card(who, cx); });
-                       })
-                       .child(::ui::text(msg.author.name).text_size(z.px(14)).font_weight(600)));
+      header.child(
+          ::ui::div()
+              .id(::ui::ElementId("chat-author", index))
+              .cursor_pointer()
+              .text_color(tok(Token::Accent))
+              .on_click([root, who = msg.author](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+                (void)root.update(app,
+                                  [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.open_person_card(who, cx); });
+              })
+              .child(::ui::text(msg.author.name).text_size(z.px(14)).font_weight(600)));
     }
     if (msg.machine) {
-      header.child(::ui::div().text_color(tok(Token::TextMuted)).child(::ui::text(tr("App")).text_size(z.px(12))));
+      header.child(
+          ::ui::div().text_color(tok(Token::TextMuted)).child(::ui::text(tr("App")).text_size(z.px(12))));
     }
     header.child(message_time(zel, msg, index, false, z));
     text.child(std::move(header));
@@ -334,24 +361,26 @@ AnyElement lead_row(const ::ui::WeakEntity<Zel>& root,
                     const ThreadView& view,
                     const Zoom& z) {
   if (view.more) {
-    return ::ui::div()
-        .id("older")
-        .flex_row()
-        .justify_center()
-        .child(::ui::div()
-                   .px(z.px(8))
-                   .py(z.px(4))
-                   .rounded(z.px(8))
-                   .cursor_pointer()
-                   .text_color(tok(Token::Accent))
-                   .hover([](auto& s) { s.bg(tok(Token::FillSelected)); })
-                   .on_click([root, kind, id](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
-                     (void)root.update(app, [&](Zel& zel, ::ui::Context<Zel>&) { load_older(zel, kind, id); });
-                   })
-                   .child(::ui::text(tr("Load older")).text_size(z.px(12))));
+    return ::ui::div().id("older").flex_row().justify_center().child(
+        ::ui::div()
+            .px(z.px(8))
+            .py(z.px(4))
+            .rounded(z.px(8))
+            .cursor_pointer()
+            .text_color(tok(Token::Accent))
+            .hover([](auto& s) { s.bg(tok(Token::FillSelected)); })
+            .on_click([root, kind, id](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+              (void)root.update(app, [&](Zel& zel, ::ui::Context<Zel>&) { load_older(zel, kind, id); });
+            })
+            .child(::ui::text(tr("Load older")).text_size(z.px(12))));
   }
-  return ::ui::div().flex_col().items_center().pt(z.px(64)).text_color(tok(Token::TextMuted)).child(
-      ::ui::text(tr(kind == ListKind::Posts ? "No posts yet" : "No messages yet")).text_size(z.px(14)));
+  return ::ui::div()
+      .flex_col()
+      .items_center()
+      .pt(z.px(64))
+      .text_color(tok(Token::TextMuted))
+      .child(
+          ::ui::text(tr(kind == ListKind::Posts ? "No posts yet" : "No messages yet")).text_size(z.px(14)));
 }
 
 // What the list keeps between frames until the kit's log view takes it over.
@@ -383,7 +412,7 @@ std::optional<ThreadView> thread_view(const Zel& zel, ListKind kind, std::int64_
     case ListKind::Open:
       if (!zel.open_thread)
         return std::nullopt;
-      return ThreadView{zel.open_thread->id,   zel.open_thread->space,    zel.open_thread->domain,
+      return ThreadView{zel.open_thread->id,   zel.open_thread->space,     zel.open_thread->domain,
                         zel.open_thread->more, &zel.open_thread->messages, zel.open_thread->first_unread};
     case ListKind::Chat: {
       if (!zel.open_space_detail)
@@ -400,7 +429,8 @@ std::optional<ThreadView> thread_view(const Zel& zel, ListKind kind, std::int64_
           }
         }
       }
-      return ThreadView{chat->thread.value_or(0), chat->space, domain, chat->more, &chat->messages, std::nullopt};
+      return ThreadView{chat->thread.value_or(0), chat->space, domain, chat->more,
+                        &chat->messages,          std::nullopt};
     }
     case ListKind::Popped: {
       auto found = zel.popped_out.find(id);
@@ -420,7 +450,8 @@ bool same_day(const Zel& zel, std::int64_t a, std::int64_t b) {
 }
 
 bool grouped_with(const Zel& zel, const zel_model::Msg& previous, const zel_model::Msg& msg) {
-  return same_day(zel, previous.at, msg.at) && previous.author.id == msg.author.id && msg.at - previous.at < 300;
+  return same_day(zel, previous.at, msg.at) && previous.author.id == msg.author.id &&
+         msg.at - previous.at < 300;
 }
 
 std::vector<LogRow> conversation_row_list(const Zel& zel, ListKind kind, const ThreadView& view) {
@@ -490,7 +521,8 @@ AnyElement conversation_rows(const ::ui::Entity<Zel>& root,
                      : kind == ListKind::Chat   ? "chat-newest"
                      : kind == ListKind::Popped ? "popped-newest"
                                                 : "posts-newest";
-  auto& log = window.element_state<LogState>(window.global_id_of(::ui::ElementId(name)), [] { return LogState{}; });
+  auto& log =
+      window.element_state<LogState>(window.global_id_of(::ui::ElementId(name)), [] { return LogState{}; });
   const std::int64_t source = kind == ListKind::Open ? view->id : view->space;
   if (log.source != source) {
     log.source = source;
@@ -502,48 +534,43 @@ AnyElement conversation_rows(const ::ui::Entity<Zel>& root,
   set_rows(log, conversation_row_list(zel, kind, *view));
   const ::ui::WeakEntity<Zel> weak = root.downgrade();
   if (kind != ListKind::Popped) {
-    log.list.set_scroll_handler([weak, kind, id, &log](::ui::ListState::VisibleRange range, ::ui::Window&,
-                                                       ::ui::App& app) {
-      if (range.begin != 0 || log.rows.empty() || log.top_asked == log.rows.front().key)
-        return;
-      log.top_asked = log.rows.front().key;
-      (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>&) { load_older(zel, kind, id); });
-    });
+    log.list.set_scroll_handler(
+        [weak, kind, id, &log](::ui::ListState::VisibleRange range, ::ui::Window&, ::ui::App& app) {
+          if (range.begin != 0 || log.rows.empty() || log.top_asked == log.rows.front().key)
+            return;
+          log.top_asked = log.rows.front().key;
+          (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>&) { load_older(zel, kind, id); });
+        });
   }
   const Zoom z = app.default_global<Zoom>();
   const float spacing = kind == ListKind::Posts ? (zel.compact ? 8 : 14) : kind == ListKind::Open ? 2 : 0;
-  return ::ui::div()
-      .id(name)
-      .flex_col()
-      .flex_grow(1)
-      .flex_shrink(1)
-      .flex_basis(0)
-      .min_h(0)
-      .child(::ui::list(log.list,
-                        [root, kind, id, spacing, z](std::size_t index, ::ui::Window&, ::ui::App& app) -> AnyElement {
-                          const Zel& zel = root.read(app);
-                          auto view = thread_view(zel, kind, id);
-                          if (!view)
-                            return ::ui::div();
-                          const auto pending = pending_of(zel, kind, *view);
-                          const std::size_t lead = has_lead(kind, *view) ? 1 : 0;
-                          const std::size_t count = view->messages->size();
-                          const std::size_t total = lead + count + pending.size();
-                          AnyElement inner;
-                          if (index < lead) {
-                            inner = lead_row(root.downgrade(), kind, id, *view, z);
-                          } else if (index - lead < count) {
-                            inner = chat_message_row(zel, root.downgrade(), kind, *view, index - lead, z);
-                          } else if (index - lead - count < pending.size()) {
-                            inner = pending_row(*pending[index - lead - count], z);
-                          }
-                          return ::ui::div()
-                              .px(z.px(20))
-                              .when(index == 0, [&](auto& d) { d.pt(z.px(16)); })
-                              .pb(z.px(index + 1 == total ? 16 : spacing))
-                              .child(std::move(inner));
-                        })
-                         .size_full());
+  return ::ui::div().id(name).flex_col().flex_grow(1).flex_shrink(1).flex_basis(0).min_h(0).child(
+      ::ui::list(
+          log.list,
+          [root, kind, id, spacing, z](std::size_t index, ::ui::Window&, ::ui::App& app) -> AnyElement {
+            const Zel& zel = root.read(app);
+            auto view = thread_view(zel, kind, id);
+            if (!view)
+              return ::ui::div();
+            const auto pending = pending_of(zel, kind, *view);
+            const std::size_t lead = has_lead(kind, *view) ? 1 : 0;
+            const std::size_t count = view->messages->size();
+            const std::size_t total = lead + count + pending.size();
+            AnyElement inner;
+            if (index < lead) {
+              inner = lead_row(root.downgrade(), kind, id, *view, z);
+            } else if (index - lead < count) {
+              inner = chat_message_row(zel, root.downgrade(), kind, *view, index - lead, z);
+            } else if (index - lead - count < pending.size()) {
+              inner = pending_row(*pending[index - lead - count], z);
+            }
+            return ::ui::div()
+                .px(z.px(20))
+                .when(index == 0, [&](auto& d) { d.pt(z.px(16)); })
+                .pb(z.px(index + 1 == total ? 16 : spacing))
+                .child(std::move(inner));
+          })
+          .size_full());
 }
 
 }  // namespace zel_app::ui

@@ -51,8 +51,14 @@ AnyElement icon_button(std::string id,
       .when(fill.has_value(), [&](auto& d) { d.bg(tok(*fill)); })
       .hover([](auto& s) { s.bg(tok(Token::FillSelected)); })
       .tooltip([text = tr(tip), z](::ui::Window&, ::ui::App&) -> AnyElement {
-        return ::ui::div().px(z.px(8)).py(z.px(4)).rounded(z.px(6)).bg(tok(Token::Raised)).border(1).border_color(
-            tok(Token::Line)).child(::ui::text(text).text_size(z.px(12)).text_color(tok(Token::Text)));
+        return ::ui::div()
+            .px(z.px(8))
+            .py(z.px(4))
+            .rounded(z.px(6))
+            .bg(tok(Token::Raised))
+            .border(1)
+            .border_color(tok(Token::Line))
+            .child(::ui::text(text).text_size(z.px(12)).text_color(tok(Token::Text)));
       })
       .on_click(std::move(click))
       .child(icon_element(icon, z.px(16), tok(ink)));
@@ -172,7 +178,8 @@ AnyElement header_block(const ::ui::Entity<Zel>& root,
                      .gap(z.px(4))
                      .cursor_pointer()
                      .on_click([weak, who](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
-                       (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.open_person_card(who, cx); });
+                       (void)weak.update(
+                           app, [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.open_person_card(who, cx); });
                      })
                      .child(person_avatar(zel, who, z.px(16)))
                      .child(::ui::text(who.name)));
@@ -229,7 +236,10 @@ AnyElement pinned_strip(const Zel&, const Shown& shown, const ::ui::WeakEntity<Z
 
 }  // namespace
 
-AnyElement composer_area(const ::ui::Entity<Zel>& root, const Zel& zel, ::ui::Window& window, ::ui::App& app,
+AnyElement composer_area(const ::ui::Entity<Zel>& root,
+                         const Zel& zel,
+                         ::ui::Window& window,
+                         ::ui::App& app,
                          const Zoom& z) {
   auto area = ::ui::div().flex_col().flex_none().gap(z.px(4)).px(z.px(20)).pb(z.px(16));
   if (zel.notice) {
@@ -317,33 +327,35 @@ AnyElement composer_area(const ::ui::Entity<Zel>& root, const Zel& zel, ::ui::Wi
         });
   }
   tools.child(std::move(send));
-  auto frame = ::ui::div()
-                   .flex_col()
-                   .rounded(z.px(8))
-                   .bg(tok(Token::Raised))
-                   .border(1)
-                   .border_color(tok(focused ? Token::Faint : Token::Line))
-                   .when(focused,
-                         [](auto& d) {
-                           d.shadows({{::ui::rgba(0x0000001a), {0, 1}, 3, 0}, {::ui::rgba(0x0000001a), {0, 1}, 2, -1}});
-                         })
-                   .child(::ui::div()
-                              .flex_row()
-                              .items_end()
-                              .pr(z.px(4))
-                              .pb(z.px(4))
-                              .child(::ui::div()
-                                         .key_context("Composer")
-                                         .flex_grow(1)
-                                         .flex_shrink(1)
-                                         .flex_basis(0)
-                                         .min_w(0)
-                                         .pl(z.px(16))
-                                         .pr(z.px(8))
-                                         .pt(z.px(8))
-                                         .pb(z.px(4))
-                                         .child(compose::message_box_view(box, z.px(14), window, app)))
-                              .child(std::move(tools)));
+  auto frame =
+      ::ui::div()
+          .flex_col()
+          .rounded(z.px(8))
+          .bg(tok(Token::Raised))
+          .border(1)
+          .border_color(tok(focused ? Token::Faint : Token::Line))
+          .when(
+              focused,
+              [](auto& d) {
+                d.shadows({{::ui::rgba(0x0000001a), {0, 1}, 3, 0}, {::ui::rgba(0x0000001a), {0, 1}, 2, -1}});
+              })
+          .child(::ui::div()
+                     .flex_row()
+                     .items_end()
+                     .pr(z.px(4))
+                     .pb(z.px(4))
+                     .child(::ui::div()
+                                .key_context("Composer")
+                                .flex_grow(1)
+                                .flex_shrink(1)
+                                .flex_basis(0)
+                                .min_w(0)
+                                .pl(z.px(16))
+                                .pr(z.px(8))
+                                .pt(z.px(8))
+                                .pb(z.px(4))
+                                .child(compose::message_box_view(box, z.px(14), window, app)))
+                     .child(std::move(tools)));
   area.child(std::move(frame));
   (void)weak;
   return area;
@@ -361,7 +373,12 @@ AnyElement empty_frame(const Zel& zel, const Zoom& z) {
   const bool rows = (zel.place.kind == state::PlaceKind::Inbox && !zel.inbox.empty()) ||
                     (zel.place.kind == state::PlaceKind::Saved && !zel.saved.empty());
   if (rows) {
-    frame.child(::ui::div().flex_col().items_center().pt(z.px(96)).gap(z.px(8)).text_color(tok(Token::TextMuted))
+    frame.child(::ui::div()
+                    .flex_col()
+                    .items_center()
+                    .pt(z.px(96))
+                    .gap(z.px(8))
+                    .text_color(tok(Token::TextMuted))
                     .child(icon_element(Icon::Chat, z.px(40), tok(Token::Line)))
                     .child(::ui::text(tr("Nothing selected")).text_size(z.px(14))));
   }

@@ -11,7 +11,9 @@
 namespace zel_app::ui {
 
 // The open conversation, else the open chat space, else an empty frame.
-::ui::AnyElement conversation_view(const ::ui::Entity<state::Zel>& root, ::ui::Window& window, ::ui::App& app);
+::ui::AnyElement conversation_view(const ::ui::Entity<state::Zel>& root,
+                                   ::ui::Window& window,
+                                   ::ui::App& app);
 
 // The notice, the edit and reply banners and the composer box with its tools.
 ::ui::AnyElement composer_area(const ::ui::Entity<state::Zel>& root,

@@ -34,7 +34,8 @@ AnyElement shown_element(const zel_model::Shown& shown, const Zoom& z, int depth
           if (const auto* text = std::get_if<zel_model::node::Text>(&s.node)) {
             column.child(::ui::text(text->body));
           } else if (const auto* heading = std::get_if<zel_model::node::Heading>(&s.node)) {
-            column.child(::ui::text(heading->text).font_weight(600).text_size(z.px(heading->level <= 1 ? 16 : 14)));
+            column.child(
+                ::ui::text(heading->text).font_weight(600).text_size(z.px(heading->level <= 1 ? 16 : 14)));
           }
           for (const auto& prose : s.prose) {
             std::visit(
@@ -52,7 +53,7 @@ AnyElement shown_element(const zel_model::Shown& shown, const Zoom& z, int depth
                 prose);
           }
           for (const auto& line : s.diff) {
-            const Token colour = line.op == "added" ? Token::Available
+            const Token colour = line.op == "added"     ? Token::Available
                                  : line.op == "removed" ? Token::Alert
                                                         : Token::Text;
             column.child(::ui::text(line.text).font_family("JetBrains Mono").text_color(tok(colour)));
@@ -72,16 +73,22 @@ AnyElement poll_card(const zel_model::PollCard& poll, const Zoom& z) {
   const std::uint64_t voters = std::max<std::uint64_t>(poll.voters, 1);
   for (const auto& option : poll.options) {
     const float share = static_cast<float>(option.count) / static_cast<float>(voters);
-    card.child(::ui::div()
-                   .flex_col()
-                   .gap(z.px(2))
-                   .child(::ui::div()
-                              .flex_row()
-                              .justify_between()
-                              .child(::ui::text(option.text))
-                              .child(::ui::text(std::to_string(option.count)).text_color(tok(Token::TextMuted))))
-                   .child(::ui::div().h(z.px(4)).rounded(z.px(2)).bg(tok(Token::AccentSoft)).child(
-                       ::ui::div().h_full().w(z.px(360) * share).rounded(z.px(2)).bg(tok(Token::Accent)))));
+    card.child(
+        ::ui::div()
+            .flex_col()
+            .gap(z.px(2))
+            .child(::ui::div()
+                       .flex_row()
+                       .justify_between()
+                       .child(::ui::text(option.text))
+                       .child(::ui::text(std::to_string(option.count)).text_color(tok(Token::TextMuted))))
+            .child(
+                ::ui::div()
+                    .h(z.px(4))
+                    .rounded(z.px(2))
+                    .bg(tok(Token::AccentSoft))
+                    .child(
+                        ::ui::div().h_full().w(z.px(360) * share).rounded(z.px(2)).bg(tok(Token::Accent)))));
   }
   card.child(::ui::text(fmt::format("{} votes{}", poll.voters, poll.closed ? ", closed" : ""))
                  .text_size(z.px(11))
@@ -112,7 +119,8 @@ AnyElement message_card(const state::Zel&, const zel_model::Msg& msg, const Zoom
         ::ui::text(tr(msg.call->kind == "audio" ? "Call" : "Video call")).font_weight(600)));
   }
   if (msg.screen) {
-    auto card = card_frame(z).id(::ui::ElementId("screen", static_cast<std::size_t>(msg.id)))
+    auto card = card_frame(z)
+                    .id(::ui::ElementId("screen", static_cast<std::size_t>(msg.id)))
                     .child(shown_element(msg.screen->root, z, 0));
     for (const auto& problem : msg.screen->problems)
       card.child(::ui::text(problem).text_color(tok(Token::Alert)));
@@ -138,10 +146,11 @@ AnyElement message_card(const state::Zel&, const zel_model::Msg& msg, const Zoom
   if (msg.edited_at)
     column.child(::ui::text(tr("edited")).text_size(z.px(11)).text_color(tok(Token::TextMuted)));
   if (msg.replies > 0) {
-    column.child(::ui::text(msg.replies == 1 ? tr("1 reply") : tr_fill("{} replies", std::to_string(msg.replies)))
-                     .text_size(z.px(12))
-                     .text_color(tok(Token::Accent))
-                     .font_weight(600));
+    column.child(
+        ::ui::text(msg.replies == 1 ? tr("1 reply") : tr_fill("{} replies", std::to_string(msg.replies)))
+            .text_size(z.px(12))
+            .text_color(tok(Token::Accent))
+            .font_weight(600));
   }
   return column;
 }
@@ -162,8 +171,8 @@ AnyElement reaction_row(const ::ui::WeakEntity<state::Zel>& root, const zel_mode
                   .cursor_pointer()
                   .border_color(tok(reaction.mine ? Token::Accent : Token::Line))
                   .bg(tok(reaction.mine ? Token::AccentSoft : Token::Raised))
-                  .on_click([root, id = msg.id, emoji = reaction.emoji](const ::ui::ClickEvent&, ::ui::Window&,
-                                                                         ::ui::App& app) {
+                  .on_click([root, id = msg.id, emoji = reaction.emoji](const ::ui::ClickEvent&,
+                                                                        ::ui::Window&, ::ui::App& app) {
                     (void)root.update(app, [&](state::Zel& zel, ::ui::Context<state::Zel>& cx) {
                       zel.send(zel_model::net::command::ReactToMessage{id, emoji});
                       cx.notify();
@@ -186,7 +195,9 @@ AnyElement system_line(const zel_model::Msg& msg, const Zoom& z) {
   } else if (!msg.body.empty()) {
     text += " " + msg.body;
   }
-  return ::ui::div().text_color(tok(Token::TextMuted)).child(::ui::text(std::move(text)).text_size(z.px(12)).italic());
+  return ::ui::div()
+      .text_color(tok(Token::TextMuted))
+      .child(::ui::text(std::move(text)).text_size(z.px(12)).italic());
 }
 
 }  // namespace zel_app::ui

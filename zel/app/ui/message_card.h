@@ -13,7 +13,9 @@ namespace zel_app::ui {
 
 ::ui::AnyElement message_card(const state::Zel& zel, const zel_model::Msg& msg, const Zoom& z);
 // One chip per reaction; a click toggles the user's own.
-::ui::AnyElement reaction_row(const ::ui::WeakEntity<state::Zel>& root, const zel_model::Msg& msg, const Zoom& z);
+::ui::AnyElement reaction_row(const ::ui::WeakEntity<state::Zel>& root,
+                              const zel_model::Msg& msg,
+                              const Zoom& z);
 // The one-line notice of an action or event message.
 ::ui::AnyElement system_line(const zel_model::Msg& msg, const Zoom& z);
 

@@ -106,7 +106,8 @@ AnyElement contact_row(Icon icon, std::string main, std::optional<std::string> s
       .child(icon_element(icon, z.px(14), tok(Token::TextMuted)))
       .child(::ui::div().flex_shrink(1).min_w(0).child(::ui::text(std::move(main)).truncate()))
       .when(second.has_value(), [&](auto& d) {
-        d.child(::ui::div().flex_none().text_color(tok(Token::TextMuted)).child(::ui::text(std::move(*second))));
+        d.child(
+            ::ui::div().flex_none().text_color(tok(Token::TextMuted)).child(::ui::text(std::move(*second))));
       });
 }
 
@@ -145,8 +146,8 @@ std::pair<std::string, std::string> local_time_text(std::int64_t now,
   const std::int64_t difference = tz_offset - own_offset;
   if (difference == 0)
     return {std::move(time), tr("Local time")};
-  const std::string text = difference % 60 == 0 ? fmt::format("{:+} h", difference / 60)
-                                                : fmt::format("{:+} min", difference);
+  const std::string text =
+      difference % 60 == 0 ? fmt::format("{:+} h", difference / 60) : fmt::format("{:+} min", difference);
   if (auto found = core_i18n::translate("Local time, {d}")) {
     const core_i18n::Arg args[] = {{"d", text}};
     return {std::move(time), core_i18n::fill_placeholders(*found, args)};
@@ -188,8 +189,9 @@ AnyElement person_card(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui
                   .child(::ui::text(name).text_size(z.px(16)).font_weight(600))
                   .when(record && !record->job.empty(),
                         [&](auto& d) { d.child(::ui::text(record->job).text_size(z.px(14))); })
-                  .child(::ui::div().text_color(tok(Token::TextMuted)).child(
-                      ::ui::text(person_status(zel, person)).text_size(z.px(12))));
+                  .child(::ui::div()
+                             .text_color(tok(Token::TextMuted))
+                             .child(::ui::text(person_status(zel, person)).text_size(z.px(12))));
   if (auto status = ooo_text(zel, person); !status.empty())
     text.child(::ui::div().pt(z.px(2)).child(::ui::text(std::move(status)).text_size(z.px(12))));
 
@@ -280,27 +282,32 @@ AnyElement person_card(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui
   const bool place = record && !record->place.empty();
   const bool time = card && card->tz_offset;
   if (email || place || time) {
-    card_box.child(::ui::div().pt(z.px(16)).pb(z.px(8)).text_color(tok(Token::TextMuted)).child(
-        ::ui::text(tr("Contact details")).text_size(z.px(12))));
+    card_box.child(::ui::div()
+                       .pt(z.px(16))
+                       .pb(z.px(8))
+                       .text_color(tok(Token::TextMuted))
+                       .child(::ui::text(tr("Contact details")).text_size(z.px(12))));
     auto rows = ::ui::div().flex_col().gap(z.px(4));
     if (email) {
-      rows.child(::ui::div()
-                     .id("card-mail")
-                     .cursor_pointer()
-                     .text_color(tok(Token::Accent))
-                     .on_click([weak, address = *email](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
-                       (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
-                         zel.person_card.reset();
-                         cx.notify();
-                       });
-                       open_mailto(address);
-                     })
-                     .child(contact_row(Icon::Mail, *email, std::nullopt, z)));
+      rows.child(
+          ::ui::div()
+              .id("card-mail")
+              .cursor_pointer()
+              .text_color(tok(Token::Accent))
+              .on_click([weak, address = *email](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+                (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+                  zel.person_card.reset();
+                  cx.notify();
+                });
+                open_mailto(address);
+              })
+              .child(contact_row(Icon::Mail, *email, std::nullopt, z)));
     }
     if (place)
       rows.child(contact_row(Icon::Globe, record->place, std::nullopt, z));
     if (time) {
-      auto [clock, caption] = local_time_text(zel.clock.unix_now(), *card->tz_offset, zel.clock.utc_offset_minutes());
+      auto [clock, caption] =
+          local_time_text(zel.clock.unix_now(), *card->tz_offset, zel.clock.utc_offset_minutes());
       rows.child(contact_row(Icon::Clock, std::move(clock), std::move(caption), z));
     }
     card_box.child(std::move(rows));

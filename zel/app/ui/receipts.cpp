@@ -76,8 +76,14 @@ std::optional<std::string> read_receipt_text(const state::Zel& zel,
     line.invisible().group_hover("msg", [](auto& s) { s.visible(); });
   if (!short_form) {
     line.tooltip([names = names_and_more(msg.seen), z](::ui::Window&, ::ui::App&) -> ::ui::AnyElement {
-      return ::ui::div().px(z.px(8)).py(z.px(4)).rounded(z.px(6)).bg(tok(Token::Raised)).border(1).border_color(tok(Token::Line)).child(
-          ::ui::text(names).text_size(z.px(12)).text_color(tok(Token::Text)));
+      return ::ui::div()
+          .px(z.px(8))
+          .py(z.px(4))
+          .rounded(z.px(6))
+          .bg(tok(Token::Raised))
+          .border(1)
+          .border_color(tok(Token::Line))
+          .child(::ui::text(names).text_size(z.px(12)).text_color(tok(Token::Text)));
     });
   }
   return line;
@@ -106,8 +112,13 @@ std::optional<std::string> read_line_text(const state::Zel& zel,
   auto text = read_line_text(zel, read_by, unread_by);
   if (!text)
     return {};
-  return ::ui::div().id("read-line").flex_none().px(z.px(32)).pb(z.px(2)).text_color(tok(Token::TextMuted)).child(
-      ::ui::text(std::move(*text)).text_size(z.px(12)));
+  return ::ui::div()
+      .id("read-line")
+      .flex_none()
+      .px(z.px(32))
+      .pb(z.px(2))
+      .text_color(tok(Token::TextMuted))
+      .child(::ui::text(std::move(*text)).text_size(z.px(12)));
 }
 
 ::ui::AnyElement quote_box(std::string_view title, std::string_view text, const Zoom& z) {
@@ -119,8 +130,10 @@ std::optional<std::string> read_line_text(const state::Zel& zel,
       .rounded(z.px(8))
       .bg(tok(Token::Line, 0.55f))
       .child(::ui::text(std::string(title)).text_size(z.px(12)).font_weight(600))
-      .child(::ui::div().overflow_hidden().text_color(tok(Token::TextMuted)).child(
-          ::ui::text(std::string(text)).text_size(z.px(12)).truncate()));
+      .child(::ui::div()
+                 .overflow_hidden()
+                 .text_color(tok(Token::TextMuted))
+                 .child(::ui::text(std::string(text)).text_size(z.px(12)).truncate()));
 }
 
 }  // namespace zel_app::ui

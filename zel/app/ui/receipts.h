@@ -19,7 +19,9 @@ std::string names_and_more(const std::vector<zel_model::Who>& people);
 
 // The receipt text under a message of the user's own: "Shown" in short form, else "Read by: {n}";
 // nothing for another author's message or one nobody has seen.
-std::optional<std::string> read_receipt_text(const state::Zel& zel, const zel_model::Msg& msg, bool short_form);
+std::optional<std::string> read_receipt_text(const state::Zel& zel,
+                                             const zel_model::Msg& msg,
+                                             bool short_form);
 // The receipt element; without `always` it shows only while the message row ("msg" group) is hovered.
 ::ui::AnyElement read_receipt(const state::Zel& zel,
                               const zel_model::Msg& msg,

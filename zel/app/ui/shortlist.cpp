@@ -90,8 +90,9 @@ std::pair<std::string_view, std::optional<std::string_view>> split_word(std::str
     const unsigned char ch = static_cast<unsigned char>(text[i]);
     std::size_t width = 1;
     bool space = ch == ' ' || (ch >= '\t' && ch <= '\r');
-    if (ch == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) == 0x85 ||
-                                              static_cast<unsigned char>(text[i + 1]) == 0xA0)) {
+    if (ch == 0xC2 && i + 1 < text.size() &&
+        (static_cast<unsigned char>(text[i + 1]) == 0x85 ||
+         static_cast<unsigned char>(text[i + 1]) == 0xA0)) {
       space = true;
       width = 2;
     } else if (ch == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80) {
@@ -209,7 +210,8 @@ std::vector<ShortlistEntry> mention_candidates(const Zel& zel, bool space_compos
     if (score != core_search::kNoMatch)
       scored.push_back({score, &who});
   }
-  std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score < b.score; });
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const Scored& a, const Scored& b) { return a.score < b.score; });
 
   std::vector<ShortlistEntry> out;
   for (const auto& [score, who] : scored) {

@@ -22,6 +22,8 @@ std::vector<ShortlistEntry> shortlist(const state::Zel& zel,
                                       bool space_composer,
                                       std::string_view trigger,
                                       std::string_view query);
-std::vector<ShortlistEntry> mention_candidates(const state::Zel& zel, bool space_composer, std::string_view query);
+std::vector<ShortlistEntry> mention_candidates(const state::Zel& zel,
+                                               bool space_composer,
+                                               std::string_view query);
 
 }  // namespace zel_app::ui

@@ -1,6 +1,8 @@
 #include "zel/app/ui/state/zel.h"
 
+#include <charconv>
 #include <ctime>
+#include <utility>
 
 #include "zel/app/ui/state/tasks.h"
 
@@ -387,21 +389,24 @@ void Zel::queue_refresh_set() const {
   reload_open_space();
 }
 
-bool Zel::send_text(std::string text) {
+bool Zel::send_text(std::string text,
+                    std::vector<std::int64_t> mentions,
+                    std::optional<std::int64_t> reply_to) {
   Outgoing out;
   out.pending = next_pending++;
   out.body = text;
   if (open_thread) {
     out.space = open_thread->space;
     out.thread = open_thread->id;
-    send(c::SendThreadMessage{
-        open_thread->id, std::move(text), std::nullopt, out.pending, "", std::nullopt, {}});
+    send(c::SendThreadMessage{open_thread->id, std::move(text), reply_to, out.pending, "", std::nullopt,
+                              std::move(mentions)});
   } else if (place.kind == PlaceKind::Space && place.id) {
     out.space = *place.id;
     if (is_chat_space(*place.id)) {
-      send(c::SendChatMessage{*place.id, std::move(text), std::nullopt, "", std::nullopt, {}, out.pending});
+      send(c::SendChatMessage{*place.id, std::move(text), reply_to, "", std::nullopt, std::move(mentions),
+                              out.pending});
     } else {
-      send(c::CreatePost{*place.id, std::move(text), "", {}, false});
+      send(c::CreatePost{*place.id, std::move(text), "", std::move(mentions), false});
     }
   } else {
     return false;
@@ -433,7 +438,26 @@ void Zel::on_composer_event(const events::Pen& event, ::ui::Context<Zel>& cx) {
   } else if (const auto& sent = std::get<events::Sent>(event); sent.composer == 0) {
     // The composer is shown only while a place to write into is open.
     typing_sent_at.reset();
-    (void)send_text(sent.text);
+    std::vector<std::int64_t> mentions;
+    for (const auto& [id, name] : sent.mentions) {
+      std::int64_t value = 0;
+      const char* end = id.data() + id.size();
+      const char* start = id.data() + (!id.empty() && id[0] == '+' ? 1 : 0);
+      if (start != id.data() && start != end && *start == '-')
+        continue;
+      if (auto [at, error] = std::from_chars(start, end, value);
+          error == std::errc() && at == end && start != end)
+        mentions.push_back(value);
+    }
+    const auto reply = std::exchange(reply_target, std::nullopt);
+    std::optional<std::int64_t> edit = sent.edit;
+    if (edit_target.composer == 0)
+      edit = std::exchange(edit_target, EditTarget{}).message;
+    if (edit) {
+      send(c::EditMessage{*edit, sent.text, std::move(mentions)});
+    } else {
+      (void)send_text(sent.text, std::move(mentions), reply ? std::optional(reply->message) : std::nullopt);
+    }
   }
   cx.notify();
 }

@@ -335,7 +335,9 @@ class Zel {
   // The inbox, the activity feed, the calls page on it and the open space's page.
   void queue_refresh_set() const;
   // A text the user wrote for the open thread, else the open space; false when nothing is open.
-  bool send_text(std::string text);
+  bool send_text(std::string text,
+                 std::vector<std::int64_t> mentions = {},
+                 std::optional<std::int64_t> reply_to = std::nullopt);
   // The thread the composer writes into, when it has one: the open thread, else the open chat's.
   std::optional<std::int64_t> composer_thread() const;
   // Typing becomes a typing notice at most once in two seconds; a sent text becomes a message.
