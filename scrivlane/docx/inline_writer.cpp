@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "scrivlane/doc/utf8.h"
+#include "scrivlane/docx/omml.h"
 #include "scrivlane/docx/story_xml.h"
 
 namespace scrivlane_docx {
@@ -407,9 +408,11 @@ void write_inline_object(StoryWriterContext& ctx,
         } else if constexpr (std::is_same_v<T, doc::PermEnd>) {
           out.empty("w:permEnd", {{"w:id", std::to_string(o.id)}});
         } else if constexpr (std::is_same_v<T, doc::Equation>) {
-          // Without an equation writer the equation keeps its linear form as text.
-          if (!o.linear.empty())
-            write_plain_run(ctx, out, props, o.linear);
+          std::optional<doc::Rgb> colour;
+          if (props.color)
+            if (const auto* rgb = std::get_if<doc::Rgb>(&*props.color))
+              colour = *rgb;
+          write_math(out, o.linear, o.display, o.math, colour);
         } else if constexpr (std::is_same_v<T, doc::Ruby>) {
           write_ruby(ctx, out, o, props);
         } else if constexpr (std::is_same_v<T, doc::PositionalTab>) {

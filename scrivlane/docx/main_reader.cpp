@@ -10,6 +10,7 @@
 #include "scrivlane/docx/custom_props.h"
 #include "scrivlane/docx/encryption.h"
 #include "scrivlane/docx/manifest.h"
+#include "scrivlane/docx/omml.h"
 #include "scrivlane/docx/read_state.h"
 #include "scrivlane/docx/reader.h"
 
@@ -200,6 +201,8 @@ void read_settings(DocxReader& r) {
       s.removeDateTime = toggle(&c);
     else if (n == "w:linkStyles")
       s.linkStyles = toggle(&c);
+    else if (n == "m:mathPr")
+      s.math = read_math_props(c);
     else if (n == "w:attachedTemplate") {
       if (auto id = c.attr("r:id"))
         if (const Relationship* rel = part->rels.by_id(*id))

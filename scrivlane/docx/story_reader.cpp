@@ -9,6 +9,8 @@
 
 #include "scrivlane/doc/utf8.h"
 
+#include "scrivlane/doc/math_linear.h"
+#include "scrivlane/docx/omml.h"
 #include "scrivlane/docx/read_state.h"
 
 namespace scrivlane_docx {
@@ -453,14 +455,23 @@ void read_paragraph_content(const Inline& in, const XmlElement& e, const RunCont
   } else if (n == "w:sdt") {
     read_inline_sdt(in, e, ctx, depth);
   } else if (n == "m:oMath" || n == "m:oMathPara") {
-    // Equations stay as their markup until the equation reader takes them.
-    const doc::CharProps props = default_run_props(ctx);
+    // An equation takes the colour all its runs share as the colour of its place in the text.
+    auto place = [&](const XmlElement& omath, bool display, std::uint8_t jc) {
+      doc::Math math = read_omml_math(omath, jc);
+      doc::CharProps props = default_run_props(ctx);
+      if (auto colour = take_common_math_colour(math.nodes))
+        props.color = doc::DocColor(*colour);
+      std::string linear = doc::math_to_linear(math.nodes);
+      state.place_object(b, doc::InlineObject(doc::Equation{std::move(linear), display, std::move(math)}),
+                         props);
+    };
     if (n == "m:oMath") {
-      state.place_object(b, kept_markup("omml", e), props);
+      place(e, false, 0);
     } else {
+      const std::uint8_t jc = math_para_jc(e);
       e.for_each_child([&](const XmlElement& m) {
         if (m.name == "m:oMath")
-          state.place_object(b, kept_markup("omml-display", m), props);
+          place(m, true, jc);
       });
     }
   } else if (n == "mc:AlternateContent") {

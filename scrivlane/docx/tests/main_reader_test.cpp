@@ -158,9 +158,11 @@ TEST(PandocPackage, NotesListsTablesPicturesAndEquations) {
         EXPECT_TRUE(d.media->contains(img->media));
         EXPECT_GT(img->w, 0);
       }
-      if (const auto* eq = o.get_if<doc::Opaque>()) {
-        ++(eq->format == "omml" ? equations : display);
-        EXPECT_TRUE(eq->xml.starts_with("<m:oMath>")) << eq->xml;
+      if (const auto* eq = o.get_if<doc::Equation>()) {
+        ++(eq->display ? display : equations);
+        EXPECT_TRUE(eq->math.omml.starts_with("<m:oMath>")) << eq->math.omml;
+        EXPECT_FALSE(eq->math.nodes.empty());
+        EXPECT_FALSE(eq->linear.empty());
       }
     }
     for (const auto& r : p->runs)

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "round_trip.h"
+#include "scrivlane/doc/math_linear.h"
 #include "scrivlane/docx/reader.h"
 #include "scrivlane/docx/writer.h"
 
@@ -310,6 +311,20 @@ struct Gen {
           break;
         }
         case 8: {
+          if (chance(50)) {
+            static constexpr std::string_view kLinear[] = {
+                "a/b", "x^2+y_i", "\\sqrt(x)", "\\sum_(i=1)^n i", "(a+b)", "\\matrix(a&b@c&d)", "\\hat x"};
+            doc::Equation eq;
+            eq.math.nodes = doc::merge_math_runs(doc::parse_linear_math(kLinear[below(std::size(kLinear))]));
+            eq.linear = doc::math_to_linear(eq.math.nodes);
+            eq.display = chance(30);
+            // An equation stands outside runs: only its colour travels with it.
+            doc::CharProps colour;
+            if (chance(30))
+              colour.color = doc::DocColor(doc::Rgb{200, 0, 0});
+            push(p, doc::InlineObject(std::move(eq)), colour);
+            break;
+          }
           doc::FieldStart start{"TOC \\o \"1-3\"", false, false};
           push(p, doc::InlineObject(start), {});
           push(p, text(4), {});

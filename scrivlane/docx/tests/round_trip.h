@@ -113,8 +113,15 @@ inline std::string first_difference(const scrivlane_doc::BlockList& a, const scr
 // Expects the re-opened document to equal the original in everything the writer saves.
 inline void expect_same_document(const scrivlane_doc::Document& original,
                                  const scrivlane_doc::Document& reopened) {
-  const auto a = media_by_content(original);
-  const auto b = media_by_content(reopened);
+  // An equation keeps the markup it was read from; one made here gains it on reading.
+  auto without_markup = [](scrivlane_doc::Document d) {
+    d.update_inline_objects(
+        [](const scrivlane_doc::InlineObject& o) { return o.is<scrivlane_doc::Equation>(); },
+        [](scrivlane_doc::InlineObject& o) { o.get_if<scrivlane_doc::Equation>()->math.omml.clear(); });
+    return d;
+  };
+  const auto a = without_markup(media_by_content(original));
+  const auto b = without_markup(media_by_content(reopened));
   EXPECT_TRUE(a.body == b.body) << "body: " << first_difference(a.body, b.body);
   EXPECT_TRUE(*a.lastSection == *b.lastSection) << "last section";
   EXPECT_EQ(a.parts->size(), b.parts->size()) << "story parts";

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "round_trip.h"
+#include "scrivlane/doc/math_linear.h"
 #include "scrivlane/docx/reader.h"
 #include "scrivlane/docx/writer.h"
 #include "test_files.h"
@@ -13,6 +14,7 @@ namespace scrivlane_docx {
 namespace {
 
 namespace fs = std::filesystem;
+namespace doc = scrivlane_doc;
 
 std::vector<fs::path> documents() {
   std::vector<fs::path> out;
@@ -40,6 +42,85 @@ TEST(RoundTrip, EveryFixtureAndCorpusDocumentReopensEqual) {
     auto again = write_docx_package(*reopened, PackageKind::Document);
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, *write_docx_package(*reopened, PackageKind::Document));
+  }
+}
+
+// The equations of every peer-written document, saved from their nodes alone (the kept markup
+// dropped), read back to the same nodes.
+TEST(RoundTrip, PeerEquationsWrittenFromTheirNodesReadBackEqual) {
+  std::size_t seen = 0;
+  for (const auto& file : documents()) {
+    SCOPED_TRACE(file.string());
+    auto original = read_docx_package(testing::slurp(file));
+    ASSERT_TRUE(original);
+    doc::Document stripped = *original;
+    stripped.update_inline_objects([](const doc::InlineObject& o) { return o.is<doc::Equation>(); },
+                                   [&](doc::InlineObject& o) {
+                                     o.get_if<doc::Equation>()->math.omml.clear();
+                                     ++seen;
+                                   });
+    auto reopened = read_docx_package(*write_docx_package(stripped, PackageKind::Document));
+    ASSERT_TRUE(reopened);
+    std::vector<const doc::Equation*> a, b;
+    auto collect = [](const doc::Document& d, std::vector<const doc::Equation*>& out) {
+      for (const auto& block : d.body)
+        block->for_each_paragraph([&](const doc::Paragraph& p) {
+          for (const auto& o : p.objects)
+            if (const auto* e = o.get_if<doc::Equation>())
+              out.push_back(e);
+        });
+    };
+    collect(*original, a);
+    collect(*reopened, b);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_TRUE(a[i]->math.nodes == b[i]->math.nodes) << a[i]->linear << " vs " << b[i]->linear;
+      EXPECT_EQ(a[i]->linear, b[i]->linear);
+      EXPECT_EQ(a[i]->display, b[i]->display);
+      EXPECT_EQ(a[i]->math.jc, b[i]->math.jc);
+    }
+  }
+  EXPECT_GT(seen, 10u);
+}
+
+// Each structure of the equation model, made from its linear form, written as OMML and read back.
+TEST(RoundTrip, EquationStructuresReadBackEqual) {
+  const std::string_view cases[] = {
+      "a/b",
+      "x^2",
+      "x_i",
+      "x_i^2",
+      "\\sqrt(x+1)",
+      "\\sqrt(3&x)",
+      "\\sum_(i=1)^n i",
+      "\\int_0^1 x dx",
+      "(a+b)",
+      "[a|b]",
+      "\\matrix(a&b@c&d)",
+      "\\hat a",
+      "\\eqarray(x=1@y=2)",
+      "\\lim_(n\\to\\infty) a_n",
+      "sin x",
+      "\\overbrace(a+b)",
+      "\\rect(x)",
+  };
+  for (const auto linear : cases) {
+    SCOPED_TRACE(std::string(linear));
+    doc::Document d = doc::Document::from_text("x");
+    doc::Equation eq;
+    eq.math.nodes = doc::merge_math_runs(doc::parse_linear_math(linear));
+    eq.linear = doc::math_to_linear(eq.math.nodes);
+    eq.display = linear.size() % 2 == 0;
+    ASSERT_TRUE(d.insert_object(d.story_start(doc::StoryRef::body()), doc::InlineObject(eq), {}));
+    auto reopened = read_docx_package(*write_docx_package(d, PackageKind::Document));
+    ASSERT_TRUE(reopened);
+    const auto* p = reopened->body[0]->para();
+    ASSERT_TRUE(p && !p->objects.empty());
+    const auto* back = p->objects[0].get_if<doc::Equation>();
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->math.nodes == eq.math.nodes) << back->linear;
+    EXPECT_EQ(back->linear, eq.linear);
+    EXPECT_EQ(back->display, eq.display);
   }
 }
 
