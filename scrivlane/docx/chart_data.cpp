@@ -35,8 +35,8 @@ doc::Rgb theme_slot(const ThemeColors& theme, std::size_t i) {
 
 std::optional<std::size_t> scheme_index(std::string_view name) {
   static constexpr std::pair<std::string_view, std::size_t> kNames[] = {
-      {"dk1", 0},     {"tx1", 0},     {"lt1", 1},     {"bg1", 1},     {"dk2", 2},     {"tx2", 2},
-      {"lt2", 3},     {"bg2", 3},     {"accent1", 4}, {"accent2", 5}, {"accent3", 6}, {"accent4", 7},
+      {"dk1", 0},     {"tx1", 0},     {"lt1", 1},     {"bg1", 1},      {"dk2", 2},     {"tx2", 2},
+      {"lt2", 3},     {"bg2", 3},     {"accent1", 4}, {"accent2", 5},  {"accent3", 6}, {"accent4", 7},
       {"accent5", 8}, {"accent6", 9}, {"hlink", 10},  {"folHlink", 11}};
   for (const auto& [n, i] : kNames)
     if (n == name)
@@ -64,7 +64,10 @@ Hsl to_hsl(doc::Rgb c) {
 doc::Rgb from_hsl(Hsl c) {
   const auto hue = [](double p, double q, double t) {
     t = t < 0 ? t + 1 : t > 1 ? t - 1 : t;
-    return t < 1.0 / 6 ? p + (q - p) * 6 * t : t < 0.5 ? q : t < 2.0 / 3 ? p + (q - p) * (2.0 / 3 - t) * 6 : p;
+    return t < 1.0 / 6   ? p + (q - p) * 6 * t
+           : t < 0.5     ? q
+           : t < 2.0 / 3 ? p + (q - p) * (2.0 / 3 - t) * 6
+                         : p;
   };
   double r = c.l, g = c.l, b = c.l;
   if (c.s != 0) {
@@ -73,7 +76,9 @@ doc::Rgb from_hsl(Hsl c) {
     g = hue(p, q, c.h);
     b = hue(p, q, c.h - 1.0 / 3);
   }
-  const auto to8 = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  const auto to8 = [](double v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+  };
   return {to8(r), to8(g), to8(b)};
 }
 
@@ -324,8 +329,9 @@ bool is_date_code(std::string_view code) {
 }
 
 std::string format_date(double serial, std::string_view code) {
-  static constexpr std::string_view kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                                 "July",    "August",   "September", "October", "November", "December"};
+  static constexpr std::string_view kMonths[] = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
   static constexpr std::string_view kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                "Thursday", "Friday", "Saturday"};
   const long long whole = static_cast<long long>(std::floor(serial));
@@ -342,7 +348,8 @@ std::string format_date(double serial, std::string_view code) {
   seconds = std::clamp<long long>(seconds, 0, 86399);
   const int hour = static_cast<int>(seconds / 3600), minute = static_cast<int>(seconds / 60 % 60),
             second = static_cast<int>(seconds % 60);
-  const bool ampm = code.find("AM/PM") != std::string_view::npos || code.find("am/pm") != std::string_view::npos;
+  const bool ampm =
+      code.find("AM/PM") != std::string_view::npos || code.find("am/pm") != std::string_view::npos;
   std::string out;
   bool after_hour = false;
   for (std::size_t i = 0; i < code.size();) {
@@ -374,7 +381,8 @@ std::string format_date(double serial, std::string_view code) {
     }
     // "m" after an hour or before seconds means minutes.
     const bool minutes = lower == 'm' && run <= 2 &&
-                         (after_hour || code.substr(i + run).find_first_of("sS") < code.substr(i + run).find_first_of("dDyYhH"));
+                         (after_hour || code.substr(i + run).find_first_of("sS") <
+                                            code.substr(i + run).find_first_of("dDyYhH"));
     switch (lower) {
       case 'y':
         out += run <= 2 ? fmt::format("{:02}", c.year % 100) : fmt::format("{:04}", c.year);
@@ -436,7 +444,9 @@ std::optional<doc::Rgb> drawing_color(const XmlElement& holder, const ThemeColor
         base = theme_slot(theme, *i);
     } else if (c->name == "a:prstClr") {
       const auto v = c->attr("val").value_or("");
-      base = v == "white" ? doc::Rgb{255, 255, 255} : v == "black" ? doc::Rgb{0, 0, 0} : std::optional<doc::Rgb>();
+      base = v == "white"   ? doc::Rgb{255, 255, 255}
+             : v == "black" ? doc::Rgb{0, 0, 0}
+                            : std::optional<doc::Rgb>();
     } else {
       continue;
     }
@@ -473,9 +483,8 @@ std::optional<float> chart_length(std::string_view text) {
 std::vector<std::optional<std::string>> read_chart_points(const XmlElement& holder, std::size_t limit) {
   std::vector<std::optional<std::string>> points;
   if (const XmlElement* count = holder.child("c:ptCount"))
-    points.resize(static_cast<std::size_t>(
-        std::clamp<std::int64_t>(parse_int(count->attr("val").value_or("")).value_or(0), 0,
-                                 static_cast<std::int64_t>(limit))));
+    points.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(
+        parse_int(count->attr("val").value_or("")).value_or(0), 0, static_cast<std::int64_t>(limit))));
   holder.for_each_child([&](const XmlElement& pt) {
     if (pt.name != "c:pt")
       return;
@@ -598,7 +607,8 @@ std::optional<std::string> read_chart_title(const XmlElement& chart, const std::
   std::string text;
   if (const XmlElement* tx = title->child("c:tx")) {
     if (const XmlElement* rich = tx->child("c:rich")) {
-      const std::function<void(const XmlElement&, std::size_t)> collect = [&](const XmlElement& e, std::size_t depth) {
+      const std::function<void(const XmlElement&, std::size_t)> collect = [&](const XmlElement& e,
+                                                                              std::size_t depth) {
         if (depth > XmlLimits::kDepth)
           return;
         e.for_each_child([&](const XmlElement& c) {
@@ -658,7 +668,11 @@ std::optional<std::string> data_label_text(const SeriesData& series, std::size_t
   return s == "-0" ? "0" : s;
 }
 
-Scale nice_axis_scale(double lo, double hi, bool force_zero, std::optional<double> axis_min, std::optional<double> axis_max) {
+Scale nice_axis_scale(double lo,
+                      double hi,
+                      bool force_zero,
+                      std::optional<double> axis_min,
+                      std::optional<double> axis_max) {
   const Scale fallback{0, 1, 0.2, {}};
   if (hi <= lo)
     hi = lo + 1;
@@ -686,7 +700,8 @@ Scale nice_axis_scale(double lo, double hi, bool force_zero, std::optional<doubl
   s.step = step;
   s.minimum = axis_min.value_or(std::floor(lo / step + 1e-9) * step);
   s.maximum = axis_max.value_or(std::ceil(hi / step - 1e-9) * step);
-  if (!std::isfinite(s.minimum) || !std::isfinite(s.maximum) || !std::isfinite(step) || s.maximum <= s.minimum)
+  if (!std::isfinite(s.minimum) || !std::isfinite(s.maximum) || !std::isfinite(step) ||
+      s.maximum <= s.minimum)
     return fallback;
   return s;
 }

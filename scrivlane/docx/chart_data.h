@@ -68,6 +68,10 @@ std::string format_chart_value(double value, std::string_view code, double step,
 // The label of a data point, or none when its series shows no labels there.
 std::optional<std::string> data_label_text(const SeriesData& series, std::size_t index);
 
-Scale nice_axis_scale(double lo, double hi, bool force_zero, std::optional<double> axis_min, std::optional<double> axis_max);
+Scale nice_axis_scale(double lo,
+                      double hi,
+                      bool force_zero,
+                      std::optional<double> axis_min,
+                      std::optional<double> axis_max);
 
 }  // namespace scrivlane_docx

@@ -120,7 +120,11 @@ class Items {
     t.align = align;
     out_.emplace_back(std::in_place_type<doc::GraphicText>, std::move(t));
   }
-  void shape(doc::ShapeKind kind, Rect r, std::optional<doc::Rgb> fill, std::optional<doc::Rgb> stroke, float width) {
+  void shape(doc::ShapeKind kind,
+             Rect r,
+             std::optional<doc::Rgb> fill,
+             std::optional<doc::Rgb> stroke,
+             float width) {
     doc::GraphicShape shape;
     shape.rect = {r.x, r.y, r.w, r.h};
     shape.kind = kind;
@@ -129,7 +133,10 @@ class Items {
     shape.stroke_width = width;
     out_.emplace_back(std::in_place_type<doc::GraphicShape>, std::move(shape));
   }
-  void path(std::vector<doc::PathSeg> segs, std::optional<doc::Rgb> fill, std::optional<doc::Rgb> stroke, float width) {
+  void path(std::vector<doc::PathSeg> segs,
+            std::optional<doc::Rgb> fill,
+            std::optional<doc::Rgb> stroke,
+            float width) {
     doc::GraphicPath path;
     path.segs = std::move(segs);
     path.fill = fill;
@@ -150,7 +157,8 @@ void push_chart_labels(Items& items, const std::vector<DataLabel>& labels, float
   for (const auto& l : labels) {
     const float e = text_width(l.text, size) + 4;
     if (l.inside)
-      items.text({l.x - e / 2, l.y - height / 2, e, height}, l.text, size, false, doc::HAlign::Center, kWhite);
+      items.text({l.x - e / 2, l.y - height / 2, e, height}, l.text, size, false, doc::HAlign::Center,
+                 kWhite);
     else if (to_the_right)
       items.text({l.x + 2, l.y - height / 2, e, height}, l.text, size, false, doc::HAlign::Left);
     else
@@ -167,8 +175,8 @@ void arc_to_cubics(std::vector<doc::PathSeg>& segs, float cx, float cy, float r,
     const float x0 = cx + r * std::sin(a), y0 = cy - r * std::cos(a);
     const float x1 = cx + r * std::sin(b), y1 = cy - r * std::cos(b);
     // Tangents run clockwise: (cos a, sin a) at angle a.
-    segs.push_back(doc::PathCubic{{x0 + t * std::cos(a), y0 + t * std::sin(a), x1 - t * std::cos(b),
-                                   y1 - t * std::sin(b), x1, y1}});
+    segs.push_back(doc::PathCubic{
+        {x0 + t * std::cos(a), y0 + t * std::sin(a), x1 - t * std::cos(b), y1 - t * std::sin(b), x1, y1}});
   }
 }
 
@@ -182,7 +190,11 @@ bool truthy(const XmlElement* e, bool when_no_val) {
   return t == "true" || t == "1";
 }
 
-std::int64_t int_val(const XmlElement* parent, std::string_view name, std::int64_t low, std::int64_t high, std::int64_t fallback) {
+std::int64_t int_val(const XmlElement* parent,
+                     std::string_view name,
+                     std::int64_t low,
+                     std::int64_t high,
+                     std::int64_t fallback) {
   const XmlElement* e = parent->child(name);
   const auto v = e ? e->attr("val") : std::nullopt;
   const auto n = v ? parse_int(*v) : std::nullopt;
@@ -238,11 +250,13 @@ void draw_legend(Items& items, const Settings& s, Rect& c) {
         color = s.palette[i % 6];
       if (!color && first)
         color = first->color;
-      entries.push_back({s.categories[i].empty() ? std::to_string(i + 1) : s.categories[i], color.value_or(s.palette[0])});
+      entries.push_back(
+          {s.categories[i].empty() ? std::to_string(i + 1) : s.categories[i], color.value_or(s.palette[0])});
     }
   } else {
     for (std::size_t i = 0; i < s.series.size(); ++i)
-      entries.push_back({s.series[i].name.empty() ? fmt::format("Series {}", i + 1) : s.series[i].name, s.series_color(i)});
+      entries.push_back(
+          {s.series[i].name.empty() ? fmt::format("Series {}", i + 1) : s.series[i].name, s.series_color(i)});
     const bool side = s.legend == LegendPos::Right || s.legend == LegendPos::Left;
     if (s.kind == Kind::Bar && ((s.horizontal && !s.stacked()) || (!s.horizontal && s.stacked() && side)))
       std::reverse(entries.begin(), entries.end());
@@ -306,8 +320,8 @@ void draw_legend(Items& items, const Settings& s, Rect& c) {
 
 std::optional<Kind> kind_of(std::string_view name) {
   static constexpr std::pair<std::string_view, Kind> kKinds[] = {
-      {"c:barChart", Kind::Bar},         {"c:lineChart", Kind::Line},       {"c:areaChart", Kind::Area},
-      {"c:pieChart", Kind::Pie},         {"c:doughnutChart", Kind::Doughnut}, {"c:scatterChart", Kind::Scatter},
+      {"c:barChart", Kind::Bar},    {"c:lineChart", Kind::Line},         {"c:areaChart", Kind::Area},
+      {"c:pieChart", Kind::Pie},    {"c:doughnutChart", Kind::Doughnut}, {"c:scatterChart", Kind::Scatter},
       {"c:radarChart", Kind::Radar}};
   for (const auto& [n, k] : kKinds)
     if (n == name)
@@ -315,7 +329,11 @@ std::optional<Kind> kind_of(std::string_view name) {
   return std::nullopt;
 }
 
-std::vector<doc::GraphicItem> fallback(const XmlElement& root, const ThemeColors& theme, float w, float h, float size) {
+std::vector<doc::GraphicItem> fallback(const XmlElement& root,
+                                       const ThemeColors& theme,
+                                       float w,
+                                       float h,
+                                       float size) {
   std::vector<doc::GraphicItem> out;
   const XmlElement* chart = root.child("c:chart");
   if (!chart || chart->children.empty())
@@ -345,9 +363,11 @@ std::vector<doc::GraphicItem> fallback(const XmlElement& root, const ThemeColors
     content.h = std::max(content.h - 24.2f, 1.0f);
   }
   static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
-      {"c:pie3DChart", "3-D pie chart"},   {"c:area3DChart", "3-D area chart"}, {"c:line3DChart", "3-D line chart"},
-      {"c:bar3DChart", "3-D bar chart"},   {"c:ofPieChart", "Pie of pie chart"}, {"c:surfaceChart", "Surface chart"},
-      {"c:surface3DChart", "Surface chart"}, {"c:bubbleChart", "Bubble chart"}, {"c:stockChart", "Stock chart"}};
+      {"c:pie3DChart", "3-D pie chart"},     {"c:area3DChart", "3-D area chart"},
+      {"c:line3DChart", "3-D line chart"},   {"c:bar3DChart", "3-D bar chart"},
+      {"c:ofPieChart", "Pie of pie chart"},  {"c:surfaceChart", "Surface chart"},
+      {"c:surface3DChart", "Surface chart"}, {"c:bubbleChart", "Bubble chart"},
+      {"c:stockChart", "Stock chart"}};
   std::string_view name = "Chart";
   for (const auto& [element, label] : kNames)
     if (unknown->name == element)
@@ -431,7 +451,8 @@ Scale x_scale(const Settings& s) {
       }
   }
   Scale scale = nice_axis_scale(lo, hi, false, s.cat_axis.minimum, s.cat_axis.maximum);
-  scale.ticks = ticks_of(scale, [&](double v) { return format_chart_value(v, format, scale.step, s.date1904); });
+  scale.ticks =
+      ticks_of(scale, [&](double v) { return format_chart_value(v, format, scale.step, s.date1904); });
   return scale;
 }
 
@@ -486,7 +507,8 @@ void draw_cartesian(Items& items, const Settings& s, Rect c) {
     b = s.cat_axis.deleted ? 0 : static_cast<float>(most_lines) * lh + 4;
   if (!horizontal)
     d = s.val_axis.deleted ? 0 : 0.5f * lh;
-  const std::size_t k = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(widest_line / slot_width)));
+  const std::size_t k =
+      std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(widest_line / slot_width)));
   const Rect p{c.x + m, c.y + d, w, c.h - d - b};
   if (p.w < 1 || p.h < 1)
     return;
@@ -543,7 +565,8 @@ void draw_cartesian(Items& items, const Settings& s, Rect c) {
           sum = to;
         }
         const float t0 = fraction(scale, from), t1 = fraction(scale, to);
-        const doc::Rgb fill = i < ser.point_colors.size() && ser.point_colors[i] ? *ser.point_colors[i] : s.series_color(si);
+        const doc::Rgb fill =
+            i < ser.point_colors.size() && ser.point_colors[i] ? *ser.point_colors[i] : s.series_color(si);
         float x0, x1, y0, y1;
         if (horizontal) {
           const float start = bottom - (static_cast<float>(i) + 1) * slot + lead + offset;
@@ -626,7 +649,8 @@ void draw_cartesian(Items& items, const Settings& s, Rect c) {
       items.path(std::move(segs), s.series_color(si), std::nullopt, 0);
       for (std::size_t i = 0; i < s.n; ++i)
         if (auto text = data_label_text(ser, i))
-          labels.push_back({std::move(*text), category_pos(i), (value_y(top[i]) + value_y(base[i])) / 2, true});
+          labels.push_back(
+              {std::move(*text), category_pos(i), (value_y(top[i]) + value_y(base[i])) / 2, true});
       if (s.stacked())
         base = std::move(top);
     }
@@ -638,7 +662,8 @@ void draw_cartesian(Items& items, const Settings& s, Rect c) {
       std::vector<doc::PathSeg> segs;
       bool pen_down = false;
       for (std::size_t i = 0; i < s.n; ++i) {
-        const bool present = i < ser.values.size() && ser.values[i] && i < ser.x_values.size() && ser.x_values[i];
+        const bool present =
+            i < ser.values.size() && ser.values[i] && i < ser.x_values.size() && ser.x_values[i];
         if (!present) {
           pen_down = false;
           continue;
@@ -669,8 +694,8 @@ void draw_cartesian(Items& items, const Settings& s, Rect c) {
   }
   // 4. Plot border.
   if (s.plot_border)
-    items.path({doc::PathMove{{p.x, p.y}}, doc::PathLine{{p.x + p.w, p.y}}, doc::PathLine{{p.x + p.w, bottom}},
-                doc::PathLine{{p.x, bottom}}, doc::PathClose{}},
+    items.path({doc::PathMove{{p.x, p.y}}, doc::PathLine{{p.x + p.w, p.y}},
+                doc::PathLine{{p.x + p.w, bottom}}, doc::PathLine{{p.x, bottom}}, doc::PathClose{}},
                std::nullopt, *s.plot_border, 0.75f);
   // 5. Value axis line.
   if (!s.val_axis.deleted && s.val_axis.line_visible) {
@@ -709,11 +734,12 @@ void draw_cartesian(Items& items, const Settings& s, Rect c) {
       const float top = bottom - (static_cast<float>(i) + 1) * slot + 0.5f * slot -
                         0.5f * static_cast<float>(lines.size()) * lh;
       for (std::size_t j = 0; j < lines.size(); ++j)
-        items.text({c.x, top + static_cast<float>(j) * lh, m - 4, lh}, lines[j], size, false, doc::HAlign::Right);
+        items.text({c.x, top + static_cast<float>(j) * lh, m - 4, lh}, lines[j], size, false,
+                   doc::HAlign::Right);
     } else if (i % k == 0) {
       for (std::size_t j = 0; j < lines.size(); ++j)
-        items.text({category_pos(i) - slot / 2, bottom + 2 + static_cast<float>(j) * lh, slot, lh}, lines[j], size,
-                   false, doc::HAlign::Center);
+        items.text({category_pos(i) - slot / 2, bottom + 2 + static_cast<float>(j) * lh, slot, lh}, lines[j],
+                   size, false, doc::HAlign::Center);
     }
   }
 }
@@ -765,7 +791,8 @@ void draw_radar(Items& items, const Settings& s, Rect c) {
   };
   if (s.val_axis.gridlines)
     for (std::size_t k = 1; k < rings.size(); ++k)
-      items.path(polygon([&](std::size_t) { return t_of(rings[k]) * radius; }), std::nullopt, kGridColor, 0.75f);
+      items.path(polygon([&](std::size_t) { return t_of(rings[k]) * radius; }), std::nullopt, kGridColor,
+                 0.75f);
   for (std::size_t i = 0; i < s.n; ++i)
     items.path({doc::PathMove{{cx, cy}}, doc::PathLine{point(i, radius)}}, std::nullopt, kGridColor, 0.75f);
   std::vector<DataLabel> labels;
@@ -784,7 +811,8 @@ void draw_radar(Items& items, const Settings& s, Rect c) {
         continue;
       const auto pt = point(i, r_of(i));
       if (s.radar_marker)
-        items.shape(doc::ShapeKind::Ellipse, {pt[0] - 2.5f, pt[1] - 2.5f, 5, 5}, s.series_color(si), std::nullopt, 0);
+        items.shape(doc::ShapeKind::Ellipse, {pt[0] - 2.5f, pt[1] - 2.5f, 5, 5}, s.series_color(si),
+                    std::nullopt, 0);
       if (auto text = data_label_text(ser, i))
         labels.push_back({std::move(*text), pt[0], pt[1], false});
     }
@@ -794,7 +822,8 @@ void draw_radar(Items& items, const Settings& s, Rect c) {
     for (const double v : rings) {
       const std::string label = format_chart_number(v, s.value_format, scale.step);
       const float e = text_width(label, size) + 4;
-      items.text({cx - 2 - e, cy - t_of(v) * radius - 0.5f * lh, e, lh}, label, size, false, doc::HAlign::Right);
+      items.text({cx - 2 - e, cy - t_of(v) * radius - 0.5f * lh, e, lh}, label, size, false,
+                 doc::HAlign::Right);
     }
   if (!any_category)
     return;
@@ -840,7 +869,9 @@ void draw_pie(Items& items, const Settings& s, Rect c) {
       continue;
     const float end = start + static_cast<float>(sizes[i] / total) * 2 * kPi;
     std::vector<doc::PathSeg> segs;
-    const auto at = [&](float r, float a) { return std::array<float, 2>{cx + r * std::sin(a), cy - r * std::cos(a)}; };
+    const auto at = [&](float r, float a) {
+      return std::array<float, 2>{cx + r * std::sin(a), cy - r * std::cos(a)};
+    };
     if (hole > 0) {
       segs.push_back(doc::PathMove{at(radius, start)});
       arc_to_cubics(segs, cx, cy, radius, start, end);
@@ -869,7 +900,10 @@ void draw_pie(Items& items, const Settings& s, Rect c) {
 
 }  // namespace
 
-std::vector<doc::GraphicItem> read_chart_part(const XmlElement& root, const ThemeColors& theme, float width, float height) {
+std::vector<doc::GraphicItem> read_chart_part(const XmlElement& root,
+                                              const ThemeColors& theme,
+                                              float width,
+                                              float height) {
   std::vector<doc::GraphicItem> out;
   if (!std::isfinite(width) || width <= 0 || !std::isfinite(height) || height <= 0 || root.children.empty())
     return out;
@@ -945,7 +979,9 @@ std::vector<doc::GraphicItem> read_chart_part(const XmlElement& root, const Them
   if (s.kind == Kind::Bar || s.kind == Kind::Line || s.kind == Kind::Area) {
     const XmlElement* g = kind_element->child("c:grouping");
     const auto v = g ? g->attr("val") : std::nullopt;
-    s.grouping = v == "percentStacked" ? Grouping::PercentStacked : v == "stacked" ? Grouping::Stacked : Grouping::Standard;
+    s.grouping = v == "percentStacked" ? Grouping::PercentStacked
+                 : v == "stacked"      ? Grouping::Stacked
+                                       : Grouping::Standard;
   }
   s.categories.resize(s.n);
   const LabelFlag plot_labels = read_data_label_flag(kind_element->child("c:dLbls"));
@@ -1031,13 +1067,19 @@ std::vector<doc::GraphicItem> read_chart_part(const XmlElement& root, const Them
   }
   s.title = read_chart_title(*chart, s.series);
   for (std::size_t i = 0; i < 6; ++i)
-    s.palette[i] = i + 4 < theme.size() ? theme[i + 4] : std::array<doc::Rgb, 6>{{{0x15, 0x60, 0x82}, {0xE9, 0x71, 0x32}, {0x19, 0x6B, 0x24}, {0x0F, 0x9E, 0xD5}, {0xA0, 0x2B, 0x93}, {0x4E, 0xA7, 0x2E}}}[i];
+    s.palette[i] = i + 4 < theme.size() ? theme[i + 4]
+                                        : std::array<doc::Rgb, 6>{{{0x15, 0x60, 0x82},
+                                                                   {0xE9, 0x71, 0x32},
+                                                                   {0x19, 0x6B, 0x24},
+                                                                   {0x0F, 0x9E, 0xD5},
+                                                                   {0xA0, 0x2B, 0x93},
+                                                                   {0x4E, 0xA7, 0x2E}}}[i];
   if (const XmlElement* legend = chart->child("c:legend")) {
     const XmlElement* pos = legend->child("c:legendPos");
     const auto v = pos ? pos->attr("val") : std::nullopt;
-    s.legend = !v ? LegendPos::Right
-               : *v == "b" ? LegendPos::Bottom
-               : *v == "l" ? LegendPos::Left
+    s.legend = !v                          ? LegendPos::Right
+               : *v == "b"                 ? LegendPos::Bottom
+               : *v == "l"                 ? LegendPos::Left
                : (*v == "t" || *v == "tr") ? LegendPos::Top
                                            : LegendPos::Right;
   }

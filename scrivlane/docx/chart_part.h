@@ -9,8 +9,8 @@ namespace scrivlane_docx {
 
 // Never fails: a problem gives fewer items or none.
 std::vector<scrivlane_doc::GraphicItem> read_chart_part(const XmlElement& root,
-                                                         const ThemeColors& theme,
-                                                         float width,
-                                                         float height);
+                                                        const ThemeColors& theme,
+                                                        float width,
+                                                        float height);
 
 }  // namespace scrivlane_docx

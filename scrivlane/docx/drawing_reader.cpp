@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "scrivlane/docx/chart_part.h"
+#include "scrivlane/docx/diagram_drawing.h"
 #include "scrivlane/docx/read_state.h"
 
 namespace scrivlane_docx {
@@ -240,15 +241,71 @@ std::optional<doc::InlineObject> read_graphic_child(DocxReader& r,
 }
 
 // The chart's data as the model holds it: kind, categories and series values of the first plot.
+// The drawing part of a diagram: named by its data part, else paired with it by the digits of
+// their file names (data3.xml with drawing3.xml).
+std::optional<std::string> diagram_drawing_part(DocxReader& r,
+                                                const XmlElement& data,
+                                                const Relationships& rels) {
+  constexpr std::string_view kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const XmlElement* ids = data.child("dgm:relIds");
+  const auto dm = ids ? ids->attr("r:dm") : std::nullopt;
+  const Relationship* data_rel = dm ? rels.by_id(*dm) : nullptr;
+  if (!data_rel || data_rel->external || !rel_type_matches(data_rel->type, std::string(kRel) + "diagramData"))
+    return std::nullopt;
+  const auto is_drawing = [&](const Relationship& rel) {
+    return !rel.external && rel_type_matches(rel.type, std::string(kRel) + "diagramDrawing");
+  };
+  if (auto tree = r.package.xml_part(data_rel->target); tree && *tree)
+    if (const XmlElement* ext = (*tree)->find_descendant("dsp:dataModelExt"))
+      if (const auto id = ext->attr("relId"))
+        if (const Relationship* rel = rels.by_id(*id); rel && is_drawing(*rel))
+          return rel->target;
+  const auto digits = [](std::string_view name) {
+    std::string out;
+    for (const char c : name.substr(name.rfind('/') + 1))
+      if (c >= '0' && c <= '9')
+        out += c;
+    return out;
+  };
+  const std::string wanted = digits(data_rel->target);
+  if (wanted.empty())
+    return std::nullopt;
+  for (const auto& rel : rels.list)
+    if (is_drawing(rel) && digits(rel.target) == wanted)
+      return rel.target;
+  return std::nullopt;
+}
+
+// Items weigh one each, a path one more than its segments; the budget is checked before drawing.
+void spend_budget(DocxReader& r, const std::vector<doc::GraphicItem>& items) {
+  std::uint64_t weight = 0;
+  for (const auto& item : items)
+    weight +=
+        1 +
+        (std::holds_alternative<doc::GraphicPath>(item) ? std::get<doc::GraphicPath>(item).segs.size() : 0);
+  r.chart_budget -= std::min<std::uint64_t>(r.chart_budget, weight);
+}
+
+std::vector<doc::GraphicItem> diagram_items(DocxReader& r, const std::string& part, float w, float h) {
+  auto tree = r.package.xml_part(part);
+  if (!tree || !*tree || r.chart_budget == 0)
+    return {};
+  const Relationships part_rels = read_rels(r.package, part);
+  auto items = read_diagram_drawing(**tree, r.theme.colors, w, h, [&](std::string_view id) -> std::string {
+    const Relationship* rel = part_rels.by_id(id);
+    return rel && !rel->external ? media_for_part(r, rel->target) : std::string();
+  });
+  spend_budget(r, items);
+  return items;
+}
+
 // The chart drawn into items, while the package's item budget lasts.
 std::vector<doc::GraphicItem> chart_items(DocxReader& r, std::string_view part, float w, float h) {
   auto tree = r.package.xml_part(part);
   if (!tree || !*tree || r.chart_budget == 0)
     return {};
   auto items = read_chart_part(**tree, r.theme.colors, w, h);
-  if (items.size() > r.chart_budget)
-    return {};
-  r.chart_budget -= items.size();
+  spend_budget(r, items);
   return items;
 }
 
@@ -510,6 +567,9 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
             g.chart = std::move(*spec);
             g.items = chart_items(r, rel->target, w, h);
           }
+  if (g.kind == doc::GraphicKind::Diagram)
+    if (const auto target = diagram_drawing_part(r, *data, rels))
+      g.items = diagram_items(r, *target, w, h);
   obj.graphic = std::move(g);
   return doc::InlineObject(std::move(obj));
 }

@@ -29,10 +29,13 @@ std::string series(std::vector<std::string> values, std::string name = "", std::
 const std::string kNoAxes =
     "<c:catAx><c:delete val=\"1\"/></c:catAx><c:valAx><c:delete val=\"1\"/></c:valAx>";
 
-std::vector<doc::GraphicItem> draw(const std::string& plot, float w = 312, float h = 212,
-                                   const std::string& chart_extra = "", const std::string& root_extra = "") {
-  const std::string xml = "<c:chartSpace" + kNs + ">" + root_extra + "<c:chart>" + chart_extra + "<c:plotArea>" +
-                          plot + "</c:plotArea></c:chart></c:chartSpace>";
+std::vector<doc::GraphicItem> draw(const std::string& plot,
+                                   float w = 312,
+                                   float h = 212,
+                                   const std::string& chart_extra = "",
+                                   const std::string& root_extra = "") {
+  const std::string xml = "<c:chartSpace" + kNs + ">" + root_extra + "<c:chart>" + chart_extra +
+                          "<c:plotArea>" + plot + "</c:plotArea></c:chart></c:chartSpace>";
   auto root = parse_xml_tree(xml);
   EXPECT_TRUE(root) << root.error().text();
   return root ? read_chart_part(*root, {}, w, h) : std::vector<doc::GraphicItem>{};
@@ -62,7 +65,8 @@ std::vector<std::array<float, 4>> bars(const std::vector<doc::GraphicItem>& item
       continue;
     const auto a = std::get<doc::PathMove>(p->segs[0]).p;
     const auto c = std::get<doc::PathLine>(p->segs[2]).p;
-    out.push_back({std::min(a[0], c[0]), std::min(a[1], c[1]), std::fabs(c[0] - a[0]), std::fabs(c[1] - a[1])});
+    out.push_back(
+        {std::min(a[0], c[0]), std::min(a[1], c[1]), std::fabs(c[0] - a[0]), std::fabs(c[1] - a[1])});
   }
   return out;
 }
@@ -112,15 +116,15 @@ TEST(ChartPart, PieSlicesAndDoughnutHole) {
   ASSERT_EQ(slices.size(), 2u) << "a zero value draws nothing";
   // The first slice, a quarter, starts at 12 o'clock and ends at 3 o'clock.
   const auto end = std::get<doc::PathCubic>(slices[0]->segs.back() == doc::PathSeg{doc::PathClose{}}
-                                               ? slices[0]->segs[slices[0]->segs.size() - 2]
-                                               : slices[0]->segs.back())
+                                                ? slices[0]->segs[slices[0]->segs.size() - 2]
+                                                : slices[0]->segs.back())
                        .p;
   EXPECT_NEAR(end[4], 56 + 48, 1e-3);
   EXPECT_NEAR(end[5], 56, 1e-3);
-  const auto doughnut = draw(
-      "<c:doughnutChart><c:holeSize val=\"50\"/>" +
-          series({"1", "1"}, "", "<c:dLbls><c:showVal val=\"1\"/></c:dLbls>") + "</c:doughnutChart>",
-      112, 112);
+  const auto doughnut =
+      draw("<c:doughnutChart><c:holeSize val=\"50\"/>" +
+               series({"1", "1"}, "", "<c:dLbls><c:showVal val=\"1\"/></c:dLbls>") + "</c:doughnutChart>",
+           112, 112);
   const auto labels = all<doc::GraphicText>(doughnut);
   ASSERT_EQ(labels.size(), 2u);
   // Labels sit at radius (24 + 48) / 2 = 36 on the slice's middle angle (3 o'clock for the first).
@@ -139,10 +143,11 @@ TEST(ChartPart, PercentStackedLabelsShowTheSourceNumbers) {
 }
 
 TEST(ChartPart, FrameTitleAndLegend) {
-  const auto items = draw("<c:lineChart>" + series({"1", "2"}, "Sales") + series({"2", "1"}) + "</c:lineChart>" +
-                              kNoAxes,
-                          312, 212, "<c:title><c:tx><c:rich><a:p><a:r><a:t>Year</a:t></a:r></a:p></c:rich></c:tx></c:title>"
-                                    "<c:legend><c:legendPos val=\"tr\"/></c:legend>");
+  const auto items =
+      draw("<c:lineChart>" + series({"1", "2"}, "Sales") + series({"2", "1"}) + "</c:lineChart>" + kNoAxes,
+           312, 212,
+           "<c:title><c:tx><c:rich><a:p><a:r><a:t>Year</a:t></a:r></a:p></c:rich></c:tx></c:title>"
+           "<c:legend><c:legendPos val=\"tr\"/></c:legend>");
   const auto t = texts(items);
   EXPECT_EQ(t, (std::vector<std::string>{"Year", "Sales", "Series 2"}));
   const auto shapes = all<doc::GraphicShape>(items);
@@ -183,10 +188,17 @@ TEST(ChartNumbers, FormatCodes) {
     std::string_view code, expected;
   };
   const Case cases[] = {
-      {3.14159, "0.00", "3.14"},     {1234567, "#,##0", "1,234,567"}, {0.25, "0%", "25%"},
-      {-2, "0.0;(0.0)", "(2.0)"},     {-2, "0.0", "-2.0"},             {2.5, "General", "2.5"},
-      {7, "\"$\"0", "$7"},            {0.5, "0.0#", "0.5"},            {1500, "0.0E+00", "1.5E+03"},
-      {1e-12, "0.0;(0.0)", "0.0"},    {42, "", "42"},
+      {3.14159, "0.00", "3.14"},
+      {1234567, "#,##0", "1,234,567"},
+      {0.25, "0%", "25%"},
+      {-2, "0.0;(0.0)", "(2.0)"},
+      {-2, "0.0", "-2.0"},
+      {2.5, "General", "2.5"},
+      {7, "\"$\"0", "$7"},
+      {0.5, "0.0#", "0.5"},
+      {1500, "0.0E+00", "1.5E+03"},
+      {1e-12, "0.0;(0.0)", "0.0"},
+      {42, "", "42"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
