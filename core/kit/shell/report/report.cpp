@@ -52,6 +52,18 @@ void set_fact(json::Value& facts, std::string_view name, json::Value value) {
   facts[name] = std::move(value);  // keeps its place when present, else added at the end
 }
 
+// One text a line: a text element keeps to one line.
+ui::AnyElement lines_of(std::string_view text) {
+  auto column = ui::div().flex().flex_col();
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    column = ui::Div(std::move(column).child(ui::text(std::string(text.substr(start, end - start)))));
+    start = end + 1;
+  }
+  return column;
+}
+
 ui::AnyElement section_row(const SentSection& section,
                            bool open,
                            const std::shared_ptr<const ui::Image>& preview,
@@ -89,7 +101,7 @@ ui::AnyElement section_row(const SentSection& section,
                                                  .rounded(zoomed(10))
                                                  .bg(looks::to_rgba(looks::chrome_colours().ground))
                                                  .text_size(zoomed(12))
-                                                 .child(ui::text(section.detail))));
+                                                 .child(lines_of(section.detail))));
   }
   return column;
 }
@@ -108,8 +120,8 @@ ui::Entity<Page> Page::open(ui::Window& window,
   auto text = app.new_entity<widgets::InputState>([] { return widgets::InputState::multi_line(); });
   window.focus(text.read(app).focus_handle());
   const core_telemetry::ReportState state{context.ring, "checking", context.signed_in};
-  auto diagnostics =
-      core_telemetry::problem_context(context.product, state, context.server, context.screen, context.logs, now);
+  auto diagnostics = core_telemetry::problem_context(context.product, state, context.server, context.screen,
+                                                     context.logs, now);
   return app.new_entity<Page>([&](ui::Context<Page>& cx) {
     Page page(text);
     page.context = std::move(context);
@@ -119,7 +131,8 @@ ui::Entity<Page> Page::open(ui::Window& window,
     page.kind = kind;
     page.attach = page.screenshot && kind == Kind::Problem;
     // The send button follows the text.
-    page.text_changes = cx.observe(text, [](Page&, ui::Entity<widgets::InputState>, ui::Context<Page>& cx) { cx.notify(); });
+    page.text_changes =
+        cx.observe(text, [](Page&, ui::Entity<widgets::InputState>, ui::Context<Page>& cx) { cx.notify(); });
     return page;
   });
 }
@@ -169,10 +182,11 @@ void Page::send(ui::Window& window, ui::Context<Page>& cx) {
   // After this update, in the page's window; a window gone by then drops the report.
   auto entity = cx.entity();
   auto handler = on_send;
-  cx.app().defer_in(window.handle(), [report = std::move(report), entity, handler](ui::Window& w, ui::App& app) mutable {
-    if (handler && *handler)
-      (*handler)(std::move(report), entity, w, app);
-  });
+  cx.app().defer_in(window.handle(),
+                    [report = std::move(report), entity, handler](ui::Window& w, ui::App& app) mutable {
+                      if (handler && *handler)
+                        (*handler)(std::move(report), entity, w, app);
+                    });
 }
 
 void Page::outcome(const std::optional<std::string>& error, ui::Context<Page>& cx) {
@@ -202,7 +216,8 @@ std::vector<SentSection> Page::sent_sections() const {
     }
   }
   out.push_back({"Diagnostics", std::to_string(count) + " facts", facts});
-  out.push_back({"Recent errors", std::to_string(line_count(diagnostics.errors)) + " lines", diagnostics.errors});
+  out.push_back(
+      {"Recent errors", std::to_string(line_count(diagnostics.errors)) + " lines", diagnostics.errors});
   out.push_back({"Journal", std::to_string(line_count(diagnostics.log)) + " lines", diagnostics.log});
   return out;
 }
@@ -221,51 +236,58 @@ ui::AnyElement render_report(const ui::Entity<Page>& entity, ui::Window& window,
   const bool can_send = !trim(page.text.read(app).value()).empty() && !page.sending;
 
   const auto kind_button = [&](const char* id, const char* label, Kind kind) {
-    auto b = widgets::button(ui::ElementId(id)).label(tr(label)).on_click(
-        [entity, kind](const ui::ClickEvent&, ui::Window&, ui::App& app) {
-          entity.update(app, [&](Page& p, ui::Context<Page>& cx) { p.choose_kind(kind, cx); });
-        });
+    auto b = widgets::button(ui::ElementId(id))
+                 .label(tr(label))
+                 .on_click([entity, kind](const ui::ClickEvent&, ui::Window&, ui::App& app) {
+                   entity.update(app, [&](Page& p, ui::Context<Page>& cx) { p.choose_kind(kind, cx); });
+                 });
     return page.kind == kind ? std::move(b).primary() : std::move(b).ghost();
   };
 
   auto sections = ui::div().flex().flex_col();
   for (const auto& section : page.sent_sections()) {
     const bool open = page.expanded.contains(section.title);
-    sections = ui::Div(std::move(sections).child(
-        section_row(section, open, page.attach ? page.preview : nullptr, entity)));
+    sections = ui::Div(
+        std::move(sections).child(section_row(section, open, page.attach ? page.preview : nullptr, entity)));
   }
 
-  auto root = ui::div()
-                  .id(ui::ElementId("report-page"))
-                  .w(ui::relative(1))
-                  .max_w(zoomed(760))
-                  .mx_auto()
-                  .flex_none()
-                  .flex()
-                  .flex_col()
-                  .pt(zoomed(32))
-                  .px(zoomed(28))
-                  .pb(zoomed(20))
-                  .gap(zoomed(22))
-                  .text_size(zoomed(14))
-                  .text_color(colour_of(looks::Token::Text))
-                  .child(page_title(problem ? "Nahlásit problém" : "Give feedback"))
-                  .child(ui::div()
-                             .flex()
-                             .flex_row()
-                             .items_center()
-                             .gap(zoomed(8))
-                             .child(kind_button("report-problem", "Nahlásit problém", Kind::Problem))
-                             .child(kind_button("report-feedback", "Give feedback", Kind::Feedback)))
-                  .child(ui::div().id(ui::ElementId("report-text")).child(widgets::text_input(page.text).height(looks::zoomed(140))))
-                  .child(widgets::checkbox(ui::ElementId("report-shot"))
-                             .label(tr("Přiložit snímek obrazovky"))
-                             .checked(page.attach)
-                             .disabled(!page.screenshot)
-                             .on_click([entity](bool checked, ui::Window&, ui::App& app) {
-                               entity.update(app, [&](Page& p, ui::Context<Page>& cx) { p.set_attach(checked, cx); });
-                             }))
-                  .child(page_section("What is sent", std::nullopt, std::move(sections)));
+  auto root =
+      ui::div()
+          .id(ui::ElementId("report-page"))
+          .w(ui::relative(1))
+          .max_w(zoomed(760))
+          .mx_auto()
+          .flex_none()
+          .flex()
+          .flex_col()
+          .pt(zoomed(32))
+          .px(zoomed(28))
+          .pb(zoomed(20))
+          .gap(zoomed(22))
+          .text_size(zoomed(14))
+          .text_color(colour_of(looks::Token::Text))
+          .child(page_title(problem ? "Nahlásit problém" : "Give feedback"))
+          .child(ui::div()
+                     .flex()
+                     .flex_row()
+                     .items_center()
+                     .gap(zoomed(8))
+                     .child(kind_button("report-problem", "Nahlásit problém", Kind::Problem))
+                     .child(kind_button("report-feedback", "Give feedback", Kind::Feedback)))
+          .child(ui::div()
+                     .id(ui::ElementId("report-text"))
+                     .w(ui::relative(1))
+                     .flex()
+                     .flex_col()
+                     .child(widgets::text_input(page.text).height(looks::zoomed(140))))
+          .child(widgets::checkbox(ui::ElementId("report-shot"))
+                     .label(tr("Přiložit snímek obrazovky"))
+                     .checked(page.attach)
+                     .disabled(!page.screenshot)
+                     .on_click([entity](bool checked, ui::Window&, ui::App& app) {
+                       entity.update(app, [&](Page& p, ui::Context<Page>& cx) { p.set_attach(checked, cx); });
+                     }))
+          .child(page_section("What is sent", std::nullopt, std::move(sections)));
   if (page.status)
     root = ui::Div(std::move(root).child(ui::text(*page.status)));
   return std::move(root).child(

@@ -47,7 +47,8 @@ struct SentSection {
 struct Closed {};
 
 class Page;
-using OnSend = std::shared_ptr<std::function<void(json::Value report, ui::Entity<Page>, ui::Window&, ui::App&)>>;
+using OnSend =
+    std::shared_ptr<std::function<void(json::Value report, ui::Entity<Page>, ui::Window&, ui::App&)>>;
 
 class Page {
  public:

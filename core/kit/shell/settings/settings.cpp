@@ -192,17 +192,20 @@ std::vector<Row> look_rows(LookHandlers handlers) {
     note = "High contrast is on";
   else if (!look.system_transparency)
     note = "Transparency effects are off in Windows";
-  auto control = ui::div()
-                     .id(ui::ElementId("settings-transparency-row"))
-                     .flex()
-                     .flex_row()
-                     .items_center()
-                     .gap(zoomed(12))
-                     .child(ui::div().w(zoomed(320)).child(TransparencySlide(note.has_value())))
-                     .child(ui::text(std::to_string(look.transparency.load())));
-  if (note)
-    control = widgets::with_tooltip(std::move(control).opacity(0.4f), translated(*note));
-  rows.push_back(Row::control_row("Transparency", std::move(control)));
+  auto control =
+      ui::div()
+          .id(ui::ElementId("settings-transparency-row"))
+          .flex()
+          .flex_row()
+          .items_center()
+          .gap(zoomed(12))
+          .child(ui::div().w(zoomed(320)).flex().flex_col().child(TransparencySlide(note.has_value())))
+          .child(ui::text(std::to_string(look.transparency.load())));
+  // Into a new element: a div assigned from itself would lose its children.
+  ui::AnyElement shown = note ? ui::AnyElement(ui::Div(widgets::with_tooltip(std::move(control).opacity(0.4f),
+                                                                             translated(*note))))
+                              : ui::AnyElement(std::move(control));
+  rows.push_back(Row::control_row("Transparency", std::move(shown)));
 
   if (handlers.on_text_size) {
     Options sizes;
@@ -320,12 +323,18 @@ ui::AnyElement Page::render(ui::Window& window, ui::App& app) && {
                 ui::svg().path("icons/close.svg").size(zoomed(16)).text_color(colour_of(looks::Token::Text))),
         translated("Close") + " (Esc)")));
   }
-  auto content =
-      ui::div().id(ui::ElementId(id + "-page")).flex_1().min_h(ui::px(0)).overflow_y_scroll().pr(zoomed(8));
+  auto content = ui::div()
+                     .id(ui::ElementId(id + "-page"))
+                     .flex()
+                     .flex_col()
+                     .flex_1()
+                     .min_h(ui::px(0))
+                     .overflow_y_scroll()
+                     .pr(zoomed(8));
   for (auto& row : rows)
     content = ui::Div(std::move(content).child(std::move(row).render()));
 
-  auto root = ui::div().flex().flex_row();
+  auto root = ui::div().flex().flex_row().text_color(colour_of(looks::Token::Text));
   root = height ? ui::Div(std::move(root).h(ui::px(looks::zoomed(*height))))
                 : ui::Div(std::move(root).size_full());
   return std::move(root)

@@ -34,14 +34,19 @@ struct ReportPage : ::testing::Test {
       return page ? report::render_report(*page, w, a) : ui::AnyElement(ui::div());
     });
     app.window(window)->draw(true);
-    report::ReportContext context{"https://zel.test", "1 screen", logs, "stable", {"zel", "0.1.139", "c935208", ""}, true};
-    auto on_send = std::make_shared<std::function<void(json::Value, ui::Entity<report::Page>, ui::Window&, ui::App&)>>(
-        [this](json::Value r, ui::Entity<report::Page>, ui::Window&, ui::App&) { sent.push_back(std::move(r)); });
+    report::ReportContext context{
+        "https://zel.test", "1 screen", logs, "stable", {"zel", "0.1.139", "c935208", ""}, true};
+    auto on_send =
+        std::make_shared<std::function<void(json::Value, ui::Entity<report::Page>, ui::Window&, ui::App&)>>(
+            [this](json::Value r, ui::Entity<report::Page>, ui::Window&, ui::App&) {
+              sent.push_back(std::move(r));
+            });
     auto opened = app.update_window(window, [&](ui::Window& w, ui::App& a) {
       return report::Page::open(w, a, context, kind, on_send, std::chrono::system_clock::now());
     });
     page = *opened;
-    closed = app.subscribe<report::Closed>(*page, [this](auto, const report::Closed&, ui::App&) { ++closes; });
+    closed =
+        app.subscribe<report::Closed>(*page, [this](auto, const report::Closed&, ui::App&) { ++closes; });
     app.window(window)->draw(true);
     return *page;
   }
@@ -94,7 +99,8 @@ TEST_F(ReportPage, SectionsCountWhatIsSent) {
     const char* summary;
   };
   for (const Case& c : {Case{1, "1 KB"}, Case{1024, "1 KB"}, Case{1025, "2 KB"}}) {
-    with_page([&](report::Page& p, ui::Window&, auto&) { p.screenshot = std::vector<std::uint8_t>(c.bytes); });
+    with_page(
+        [&](report::Page& p, ui::Window&, auto&) { p.screenshot = std::vector<std::uint8_t>(c.bytes); });
     EXPECT_EQ(state().sent_sections()[0].summary, c.summary);
   }
   with_page([](report::Page& p, ui::Window&, auto& cx) { p.set_attach(false, cx); });

@@ -137,6 +137,22 @@ TEST_F(Settings, TheTransparencySlideIsEnabledWithoutANote) {
   EXPECT_FALSE(slide->info.disabled);
 }
 
+TEST_F(Settings, HighContrastOrTheDesktopsTransparencyOffDisablesTheSlide) {
+  for (const auto& [high_contrast, system_transparency] : {std::pair{true, false}, {false, false}}) {
+    looks::look_state().high_contrast = high_contrast;
+    looks::look_state().system_transparency = system_transparency;
+    open([&](ui::Window&, ui::App&) {
+      settings::LookHandlers h;
+      h.on_theme = std::make_shared<std::function<void(std::uint8_t, ui::Window&, ui::App&)>>(
+          [](std::uint8_t, ui::Window&, ui::App&) {});
+      return std::move(settings::look_rows(h)[1]).render();
+    });
+    const auto* slide = node("Transparency");
+    ASSERT_TRUE(slide);
+    EXPECT_TRUE(slide->info.disabled);
+  }
+}
+
 settings::Group group(std::string key, std::string title, std::string row_label) {
   std::vector<settings::Row> rows;
   rows.push_back(settings::Row::control_row(row_label, ui::div()));
