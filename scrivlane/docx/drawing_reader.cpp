@@ -349,7 +349,7 @@ std::optional<doc::ChartSpec> read_chart(DocxReader& r, std::string_view part) {
     std::vector<std::pair<std::size_t, std::string>> out;
     const XmlElement* cache = nullptr;
     if (holder)
-      for (const char* name : {"c:strCache", "c:numCache"})
+      for (const char* name : {"c:strCache", "c:numCache", "c:strLit", "c:numLit"})
         if ((cache = holder->find_descendant(name)))
           break;
     if (!cache)

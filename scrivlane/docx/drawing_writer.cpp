@@ -408,15 +408,22 @@ void write_drawing_run(StoryWriterContext& ctx,
   const auto* graphic = object.get_if<doc::GraphicObj>();
   if (image && (image->media.empty() || !ctx.doc.media->contains(image->media)))
     return;  // an object without its picture has nothing to show
-  if (graphic)
-    return;  // charts and diagrams are not written yet
+  if (graphic && !(graphic->graphic && graphic->graphic->chart))
+    return;  // a diagram without its parts has nothing to write
   open_revision_wrappers(ctx, out, props);
   out.start("w:r");
   write_run_props_with_change(ctx, out, props);
   out.start("w:drawing");
   write_frame_start(ctx, out, *f, w, h);
-  const std::string_view kind = image ? "Picture" : object.is<doc::Group>() ? "Group" : "Shape";
-  write_doc_pr(ctx, out, *f, image ? std::string_view(image->alt) : std::string_view(), kind);
+  const std::string_view kind = image                     ? "Picture"
+                                : graphic                 ? "Chart"
+                                : object.is<doc::Group>() ? "Group"
+                                                          : "Shape";
+  write_doc_pr(ctx, out, *f,
+               image     ? std::string_view(image->alt)
+               : graphic ? std::string_view(graphic->alt)
+                         : std::string_view(),
+               kind);
   out.start("a:graphic");
   if (image) {
     out.start("a:graphicData", {{"uri", std::string(kPictureUri)}});
@@ -427,6 +434,11 @@ void write_drawing_run(StoryWriterContext& ctx,
   } else if (const auto* g = object.get_if<doc::Group>()) {
     out.start("a:graphicData", {{"uri", std::string(kGroupUri)}});
     write_group(ctx, out, *g, rels, 0, 0, 0);
+  } else if (graphic) {
+    const std::string name = fmt::format("chart{}.xml", ctx.chart_parts.size() + 1);
+    ctx.chart_parts.emplace_back(name, write_chart_part(*graphic->graphic->chart));
+    out.start("a:graphicData", {{"uri", std::string(kChartUri)}});
+    out.empty("c:chart", {{"r:id", rels.add(std::string(kRelsBase) + "chart", "charts/" + name, false)}});
   }
   out.end("a:graphicData");
   out.end("a:graphic");
@@ -434,7 +446,6 @@ void write_drawing_run(StoryWriterContext& ctx,
   out.end("w:drawing");
   out.end("w:r");
   close_revision_wrappers(ctx.doc, out, props);
-  (void)kChartUri;
 }
 
 }  // namespace scrivlane_docx

@@ -210,6 +210,9 @@ DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Documen
     add_part(parts, overrides, "word/comments.xml", std::move(*stories.comments),
              std::string(kWordML) + "comments+xml", std::move(stories.comment_rels));
   }
+  for (auto& [name, bytes] : ctx.chart_parts)
+    add_part(parts, overrides, "word/charts/" + name, std::move(bytes),
+             "application/vnd.openxmlformats-officedocument.drawingml.chart+xml", {});
   for (const auto& key : ctx.used_media) {
     auto bytes = doc.media->find(key);
     if (bytes == doc.media->end() || !bytes->second)

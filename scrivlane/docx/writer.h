@@ -56,6 +56,8 @@ struct StoryWriterContext {
   std::vector<StoryPart> story_parts;
   // Text-box stories being written, against self-containing boxes.
   std::vector<std::uint32_t> story_stack;
+  // Chart parts made for the charts written so far: file name under "charts/" and bytes.
+  std::vector<std::pair<std::string, std::string>> chart_parts;
   // Byte offsets of the content-control marks the paragraph writer places itself.
   std::vector<std::uint64_t> inline_controls;
 };
@@ -102,6 +104,8 @@ std::optional<std::string> write_numbering(const scrivlane_doc::Document& doc);
 std::string write_settings(const StoryWriterContext& ctx, Relationships& rels);
 // "word/theme/theme1.xml" from the settings' theme name, colours and fonts.
 std::string write_theme(const scrivlane_doc::Settings& settings);
+// A chart part of the chart model: the data as literals, one chart group, fixed axes.
+std::string write_chart_part(const scrivlane_doc::ChartSpec& chart);
 // The parts around the main part that hold stories: notes, comments, headers and footers.
 struct StoryParts {
   std::optional<std::string> footnotes, endnotes, comments;

@@ -124,5 +124,36 @@ TEST(RoundTrip, EquationStructuresReadBackEqual) {
   }
 }
 
+// A chart of each kind saved as its chart part and read back to the same chart model.
+TEST(RoundTrip, ChartsOfEveryKindReadBackEqual) {
+  using K = doc::ChartKind;
+  for (const K kind : {K::Column, K::ColumnStacked, K::Bar, K::BarStacked, K::Line, K::Area, K::Pie,
+                       K::Doughnut, K::Scatter}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    doc::ChartSpec chart = doc::ChartSpec::sample(kind);
+    chart.title = "Sales & costs";
+    chart.legend = doc::Side::Bottom;
+    if (!chart.series.empty() && chart.series[0].values.size() > 1)
+      chart.series[0].values[1] = std::nullopt;
+    doc::GraphicObj obj;
+    obj.w = obj.h = 200;
+    doc::Graphic g;
+    g.kind = doc::GraphicKind::Chart;
+    g.w = g.h = 200;
+    g.chart = chart;
+    obj.graphic = std::move(g);
+    doc::Document d = doc::Document::from_text("x");
+    ASSERT_TRUE(d.insert_object(d.story_start(doc::StoryRef::body()), doc::InlineObject(obj), {}));
+    auto saved = write_docx_package(d, PackageKind::Document);
+    ASSERT_TRUE(saved);
+    auto reopened = read_docx_package(*saved);
+    ASSERT_TRUE(reopened);
+    const auto* back = reopened->body[0]->para()->objects.at(0).get_if<doc::GraphicObj>();
+    ASSERT_TRUE(back && back->graphic && back->graphic->chart);
+    EXPECT_TRUE(*back->graphic->chart == chart);
+    EXPECT_EQ(back->w, 200);
+  }
+}
+
 }  // namespace
 }  // namespace scrivlane_docx
