@@ -20,6 +20,7 @@
 #include "core/client/http.h"
 #include "tests/service/service.h"
 #include "tests/service/transfers.h"
+#include "zel/model/net/sync.h"
 #include "zel/model/net/upload.h"
 
 namespace {
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   auto ignore = [](zel_model::net::NetEvent) { return true; };
 
   double ours = 1e9;
+  zel_model::net::sync::Split split;
   double theirs = 1e9;
   for (int round = 0; round < 3; ++round) {
     // Fresh routes each round, so no block is already held.
@@ -74,6 +76,8 @@ int main(int argc, char** argv) {
       std::cerr << "engine upload stored the wrong size\n";
       return 1;
     }
+    if (took < ours)
+      split = zel_model::net::sync::last_split();
     ours = std::min(ours, took);
 
     transfers = test_service::add_transfers(service, test_service::Auth::None);
@@ -94,7 +98,11 @@ int main(int argc, char** argv) {
   std::printf("file: %zu MB over %s\n", megabytes, base.c_str());
   std::printf("engine block upload: %.3f s, %.1f MB/s\n", ours, mb / ours);
   std::printf("curl whole upload:   %.3f s, %.1f MB/s\n", theirs, mb / theirs);
-  std::printf("ratio (engine / curl throughput): %.2f\n", theirs / ours);
+  std::printf("ratio (engine / curl throughput): %.2f  (goal: at least 1.0)\n", theirs / ours);
+  std::printf(
+      "engine split (s; hashing and sending summed over their threads): cutting %.3f, hashing %.3f, "
+      "sending %.3f, waiting on begin and commit %.3f\n",
+      split.cutting, split.hashing, split.sending, split.waiting);
   std::filesystem::remove_all(folder);
   return 0;
 }

@@ -154,12 +154,13 @@ std::shared_ptr<Transfers> add_transfers(Service& service, Auth auth) {
   });
 
   service.route("POST", "/files/libraries/{}/sync/send/{}", auth, [state](Call& call) {
+    // Blocks sent at once are hashed at once; only the books are shared.
+    auto hash = sha256_hex(call.request.body);
     std::lock_guard lock(state->mutex);
     auto upload = state->uploads.find(call.params[1]);
     if (upload == state->uploads.end() || upload->second.library != call.params[0]) {
       return refuse(404, "no such upload");
     }
-    auto hash = sha256_hex(call.request.body);
     bool listed = std::any_of(upload->second.blocks.begin(), upload->second.blocks.end(), [&](const auto& b) {
       return b.first == hash && b.second == call.request.body.size();
     });
@@ -178,6 +179,10 @@ std::shared_ptr<Transfers> add_transfers(Service& service, Auth auth) {
     }
     const auto& held = state->blocks[call.params[0]];
     std::string whole;
+    std::size_t total = 0;
+    for (const auto& [hash, size] : upload->second.blocks)
+      total += size;
+    whole.reserve(total);
     for (const auto& [hash, size] : upload->second.blocks) {
       auto block = held.find(hash);
       if (block == held.end())

@@ -3,10 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
-#include <unordered_set>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
 
 #include <openssl/sha.h>
 
@@ -122,64 +130,275 @@ std::expected<std::span<const std::uint8_t>, std::string> BlockReader::next() {
   return rest.first(length);
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+thread_local Split last;
+
+// A bounded queue between threads. After `close`, pushes fail and pops drain
+// what is left, then come back empty.
+template <class T>
+class Channel {
+ public:
+  explicit Channel(std::size_t capacity) : capacity_(capacity) {}
+  bool push(T item) {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [&] { return closed_ || items_.size() < capacity_; });
+    if (closed_)
+      return false;
+    items_.push_back(std::move(item));
+    ready_.notify_one();
+    return true;
+  }
+  std::optional<T> pop() {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [&] { return closed_ || !items_.empty(); });
+    if (items_.empty())
+      return std::nullopt;
+    T item = std::move(items_.front());
+    items_.pop_front();
+    room_.notify_one();
+    return item;
+  }
+  void close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    ready_.notify_all();
+    room_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ready_, room_;
+  std::deque<T> items_;
+  std::size_t capacity_;
+  bool closed_ = false;
+};
+
+// Hashing keeps up with cutting on a few cores; more only take memory for queued blocks.
+int hashing_threads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
+}
+
+// The first reading: the file cut into blocks, each hashed on one of a few threads.
+std::expected<std::vector<Block>, std::string> list_blocks(const std::filesystem::path& path, Split& split) {
+  struct Job {
+    Block* block;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::deque<Block> listed;  // stays put while it grows, so the hashing threads can fill it in
+  const int threads = hashing_threads();
+  Channel<Job> jobs(static_cast<std::size_t>(2 * threads));
+  std::mutex totals;
+  std::vector<std::jthread> pool;
+  for (int i = 0; i < threads; ++i) {
+    pool.emplace_back([&] {
+      double took = 0;
+      while (auto job = jobs.pop()) {
+        const auto start = Clock::now();
+        job->block->hash = sha256_hex(job->bytes);
+        took += seconds_since(start);
+      }
+      std::lock_guard lock(totals);
+      split.hashing += took;
+    });
+  }
+  const auto start = Clock::now();
+  std::string failure;
+  BlockReader reader(path);
+  for (;;) {
+    auto block = reader.next();
+    if (!block) {
+      failure = block.error();
+      break;
+    }
+    if (block->empty())
+      break;
+    listed.push_back({std::string(), block->size()});
+    jobs.push(Job{&listed.back(), std::vector<std::uint8_t>(block->begin(), block->end())});
+  }
+  split.cutting += seconds_since(start);
+  jobs.close();
+  pool.clear();  // joins: every block is hashed
+  if (!failure.empty())
+    return std::unexpected(failure);
+  return std::vector<Block>(std::make_move_iterator(listed.begin()), std::make_move_iterator(listed.end()));
+}
+
+}  // namespace
+
+Split last_split() {
+  return last;
+}
+
 std::expected<std::int64_t, Failure> upload_document(BlockSink& sink,
                                                      std::string_view document,
                                                      const std::filesystem::path& path,
                                                      const Progress& progress) {
-  std::vector<Block> blocks;
-  std::uint64_t size = 0;
-  {
-    BlockReader reader(path);
-    for (;;) {
-      auto block = reader.next();
-      if (!block)
-        return std::unexpected(Failure{FailureKind::Other, block.error()});
-      if (block->empty())
-        break;
-      blocks.push_back({sha256_hex(*block), block->size()});
-      size += block->size();
-    }
-  }
+  Split split;
+  struct Publish {
+    Split& split;
+    ~Publish() { last = split; }
+  } publish{split};
 
+  auto listed = list_blocks(path, split);
+  if (!listed)
+    return std::unexpected(Failure{FailureKind::Other, listed.error()});
+  const std::vector<Block>& blocks = *listed;
+  std::uint64_t size = 0;
+  for (const auto& block : blocks)
+    size += block.size;
+
+  auto waited = Clock::now();
   auto begun = sink.begin(document, blocks);
+  split.waiting += seconds_since(waited);
   if (!begun)
     return std::unexpected(Failure{FailureKind::Transport, begun.error()});
-  std::unordered_set<std::string> missing(begun->missing.begin(), begun->missing.end());
+  // A missing block that occurs more than once travels once and then counts for every place.
+  std::unordered_map<std::string, std::uint64_t> missing;
+  for (const auto& hash : begun->missing)
+    missing.emplace(hash, 0);
   std::uint64_t sent = size;
   for (const auto& block : blocks) {
-    if (missing.contains(block.hash))
+    if (auto it = missing.find(block.hash); it != missing.end()) {
       sent -= block.size;
+      it->second += block.size;
+    }
   }
   if (progress)
     progress(sent, size);
 
-  BlockReader reader(path);
-  std::size_t index = 0;
-  for (;; ++index) {
-    auto bytes = reader.next();
-    if (!bytes)
-      return std::unexpected(Failure{FailureKind::Other, bytes.error()});
-    if (bytes->empty())
-      break;
-    if (index >= blocks.size() || blocks[index].size != bytes->size() ||
-        blocks[index].hash != sha256_hex(*bytes)) {
-      return std::unexpected(Failure{FailureKind::Changed, "the file changed while it was sent"});
+  // The second reading runs on its own thread ahead of the senders; the caller's
+  // thread reports progress until both are done.
+  const int senders = std::max(1, sink.parallel_sends());
+  struct Sending {
+    std::string bytes;
+    std::uint64_t counts_for = 0;
+  };
+  Channel<Sending> to_send(static_cast<std::size_t>(senders) + 2);
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::optional<Failure> failure;
+  std::atomic<bool> stop{false};
+  int running = senders + 1;
+  double reading_cut = 0, reading_hash = 0, sending = 0;
+  auto fail = [&](Failure f) {
+    {
+      std::lock_guard lock(mutex);
+      if (!failure)
+        failure = std::move(f);
     }
-    // Each distinct hash travels once, however often it occurs in the file.
-    if (missing.erase(blocks[index].hash) == 0)
-      continue;
-    auto done = sink.send(begun->upload,
-                          std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    if (!done)
-      return std::unexpected(Failure{FailureKind::Transport, done.error()});
-    sent += bytes->size();
-    if (progress)
-      progress(sent, size);
+    stop = true;
+    to_send.close();
+  };
+  auto finished = [&] {
+    std::lock_guard lock(mutex);
+    --running;
+    changed.notify_all();
+  };
+  std::vector<std::jthread> threads;
+  threads.emplace_back([&] {
+    const auto start = Clock::now();
+    double hashing = 0;
+    BlockReader reader(path);
+    std::size_t index = 0;
+    for (;; ++index) {
+      if (stop)
+        break;
+      auto bytes = reader.next();
+      if (!bytes) {
+        fail(Failure{FailureKind::Other, bytes.error()});
+        break;
+      }
+      if (bytes->empty()) {
+        if (index != blocks.size())
+          fail(Failure{FailureKind::Changed, "the file changed while it was sent"});
+        break;
+      }
+      const auto hashed = Clock::now();
+      const bool same = index < blocks.size() && blocks[index].size == bytes->size() &&
+                        blocks[index].hash == sha256_hex(*bytes);
+      hashing += seconds_since(hashed);
+      if (!same) {
+        fail(Failure{FailureKind::Changed, "the file changed while it was sent"});
+        break;
+      }
+      // Each distinct hash travels once, however often it occurs in the file.
+      const auto it = missing.find(blocks[index].hash);
+      if (it == missing.end())
+        continue;
+      Sending next{std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()), it->second};
+      missing.erase(it);
+      if (!to_send.push(std::move(next)))
+        break;
+    }
+    to_send.close();
+    {
+      std::lock_guard lock(mutex);
+      reading_cut += seconds_since(start) - hashing;
+      reading_hash += hashing;
+    }
+    finished();
+  });
+  for (int i = 0; i < senders; ++i) {
+    threads.emplace_back([&] {
+      double took = 0;
+      while (!stop) {
+        auto block = to_send.pop();
+        if (!block || stop)
+          break;
+        const auto start = Clock::now();
+        auto done = sink.send(begun->upload, block->bytes);
+        took += seconds_since(start);
+        if (!done) {
+          fail(Failure{FailureKind::Transport, done.error()});
+          break;
+        }
+        std::lock_guard lock(mutex);
+        sent += block->counts_for;
+        changed.notify_all();
+      }
+      {
+        std::lock_guard lock(mutex);
+        sending += took;
+      }
+      finished();
+    });
   }
-  if (index != blocks.size()) {
-    return std::unexpected(Failure{FailureKind::Changed, "the file changed while it was sent"});
+  {
+    std::unique_lock lock(mutex);
+    std::uint64_t reported = sent;
+    for (;;) {
+      changed.wait(lock, [&] { return sent != reported || running == 0; });
+      if (sent != reported) {
+        reported = sent;
+        if (progress && !failure) {
+          lock.unlock();
+          progress(reported, size);
+          lock.lock();
+        }
+        continue;
+      }
+      if (running == 0)
+        break;
+    }
   }
+  threads.clear();
+  split.cutting += reading_cut;
+  split.hashing += reading_hash;
+  split.sending += sending;
+  if (failure)
+    return std::unexpected(std::move(*failure));
+
+  waited = Clock::now();
   auto seq = sink.commit(begun->upload);
+  split.waiting += seconds_since(waited);
   if (!seq)
     return std::unexpected(Failure{FailureKind::Transport, seq.error()});
   return *seq;

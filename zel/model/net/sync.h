@@ -40,6 +40,9 @@ class BlockSink {
                                                   std::span<const Block> blocks) = 0;
   virtual std::expected<void, std::string> send(std::string_view upload, std::string_view bytes) = 0;
   virtual std::expected<std::int64_t, std::string> commit(std::string_view upload) = 0;
+  // How many `send` calls may run at once, from different threads; a sink that says more
+  // than one must be safe to call so.
+  virtual int parallel_sends() const { return 1; }
 };
 
 enum class FailureKind {
@@ -59,7 +62,9 @@ using Progress = std::function<void(std::uint64_t sent, std::uint64_t size)>;
 // Reads the file once to list its blocks, begins the upload, then reads it
 // again block by block, checking that every block is what the first reading
 // found and sending each missing hash once, then commits. Gives the commit's
-// sequence number.
+// sequence number. Hashing runs on a few threads while the file is cut, and the
+// second reading runs ahead of the sends, so the network waits on neither;
+// `progress` is called on the caller's thread.
 std::expected<std::int64_t, Failure> upload_document(BlockSink& sink,
                                                      std::string_view document,
                                                      const std::filesystem::path& path,
@@ -91,5 +96,17 @@ class BlockReader {
 };
 
 std::string sha256_hex(std::span<const std::uint8_t> bytes);
+
+// Where the last upload on this thread spent its time, in seconds: cutting the
+// file into blocks and hashing them (both readings, hashing summed over its
+// threads), in `send` calls (summed over the senders), and waiting on begin
+// and commit. For the upload benchmark.
+struct Split {
+  double cutting = 0;
+  double hashing = 0;
+  double sending = 0;
+  double waiting = 0;
+};
+Split last_split();
 
 }  // namespace zel_model::net::sync

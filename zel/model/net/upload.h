@@ -5,6 +5,7 @@
 // (retried through dropped connections for up to ten minutes), then closed.
 // Servers without the upload protocol get the whole file in one request.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <expected>
@@ -44,7 +45,7 @@ struct SendRecord {
 // A block sink that says whether its last failure is worth another try.
 class RetrySink : public sync::BlockSink {
  public:
-  bool retryable = false;
+  std::atomic<bool> retryable = false;
 };
 
 // The block calls against one library: "{prefix}/sync/begin|send|commit".
@@ -56,6 +57,9 @@ class LibrarySink final : public RetrySink {
                                                 std::span<const sync::Block> blocks) override;
   std::expected<void, std::string> send(std::string_view upload, std::string_view bytes) override;
   std::expected<std::int64_t, std::string> commit(std::string_view upload) override;
+  // Blocks go over a few connections at once, so that the service takes in one while
+  // the next is on its way.
+  int parallel_sends() const override { return 3; }
 
  private:
   std::expected<std::string, std::string> post(std::string url, std::string body, bool json);

@@ -3,7 +3,10 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <random>
+#include <set>
+#include <thread>
 
 #include "zel/model/net/sync.h"
 #include "zel/model/net/tests/test_bytes.h"
@@ -50,6 +53,7 @@ class MemorySink : public BlockSink {
     return begun;
   }
   std::expected<void, std::string> send(std::string_view upload, std::string_view bytes) override {
+    std::lock_guard lock(mutex_);
     if (fail_send_after >= 0 && sends >= fail_send_after)
       return std::unexpected(std::string("send refused"));
     ++sends;
@@ -66,6 +70,8 @@ class MemorySink : public BlockSink {
     return ++seq;
   }
 
+  int parallel_sends() const override { return parallel; }
+
   std::map<std::string, std::string> store;
   std::map<std::string, std::string> documents;
   std::vector<Block> listed;
@@ -74,8 +80,10 @@ class MemorySink : public BlockSink {
   int sends = 0;
   int fail_send_after = -1;
   std::int64_t seq = 0;
+  int parallel = 1;
 
  private:
+  std::mutex mutex_;
   std::string document_;
 };
 
@@ -196,6 +204,55 @@ TEST(UploadDocument, AnEmptyFileCommitsNoBlocks) {
   ASSERT_TRUE(seq);
   EXPECT_TRUE(sink.listed.empty());
   EXPECT_EQ(sink.documents.at("doc"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A sink that takes blocks on several threads gets each missing block once, and progress still
+// comes on the caller's thread, rising to the whole size.
+TEST(UploadDocument, ParallelSendsDeliverEveryBlockOnceAndReportOnTheCallersThread) {
+  TempDir dir;
+  auto part = random_bytes(6 << 20, 7);
+  auto content = part + random_bytes(9 << 20, 8) + part;  // the repeated part travels once
+  auto file = dir.write("a.bin", content);
+  MemorySink sink;
+  sink.parallel = 3;
+  const auto caller = std::this_thread::get_id();
+  std::vector<std::uint64_t> reports;
+  bool elsewhere = false;
+  auto progress = [&](std::uint64_t sent, std::uint64_t size) {
+    elsewhere |= std::this_thread::get_id() != caller;
+    EXPECT_EQ(size, content.size());
+    reports.push_back(sent);
+  };
+  auto seq = upload_document(sink, "doc", file, progress);
+  ASSERT_TRUE(seq) << seq.error().text;
+  EXPECT_EQ(sink.documents.at("doc"), content);
+  std::set<std::string> distinct;
+  for (const auto& b : sink.listed)
+    distinct.insert(b.hash);
+  EXPECT_EQ(sink.sends, static_cast<int>(distinct.size()));
+  EXPECT_LT(distinct.size(), sink.listed.size());
+  EXPECT_FALSE(elsewhere);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+  EXPECT_EQ(reports.back(), content.size());
+
+  // A refused send ends the upload with the sink's text, whichever sender met it.
+  MemorySink failing;
+  failing.parallel = 3;
+  failing.fail_send_after = 2;
+  auto refused = upload_document(failing, "doc", file, progress);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().kind, FailureKind::Transport);
+  EXPECT_EQ(refused.error().text, "send refused");
+  EXPECT_TRUE(failing.documents.empty());
+
+  const Split split = last_split();
+  EXPECT_GT(split.cutting, 0);
+  EXPECT_GT(split.hashing, 0);
 }
 
 }  // namespace
