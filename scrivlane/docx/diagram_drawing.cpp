@@ -30,7 +30,8 @@ std::optional<DiagramBox> read_diagram_box(const XmlElement* xfrm) {
     return std::nullopt;
   const XmlElement* off = xfrm->child("a:off");
   const XmlElement* ext = xfrm->child("a:ext");
-  const auto x = int_attr(off, "x"), y = int_attr(off, "y"), cx = int_attr(ext, "cx"), cy = int_attr(ext, "cy");
+  const auto x = int_attr(off, "x"), y = int_attr(off, "y"), cx = int_attr(ext, "cx"),
+             cy = int_attr(ext, "cy");
   if (!x || !y || !cx || !cy)
     return std::nullopt;
   return DiagramBox{*x, *y, std::max(*cx, 0.0), std::max(*cy, 0.0)};
@@ -55,7 +56,8 @@ void collect_diagram_shapes(const XmlElement& tree,
       DiagramTransform inner = t;
       const XmlElement* pr = e->child("dsp:grpSpPr");
       if (const XmlElement* xfrm = pr ? pr->child("a:xfrm") : nullptr) {
-        const auto axis = [&](std::string_view off_name, std::string_view ext_name, double& scale, double& offset) {
+        const auto axis = [&](std::string_view off_name, std::string_view ext_name, double& scale,
+                              double& offset) {
           const auto off = int_attr(xfrm->child("a:off"), off_name).value_or(0);
           const auto ext = int_attr(xfrm->child("a:ext"), ext_name);
           const auto ch_off = int_attr(xfrm->child("a:chOff"), off_name).value_or(0);
@@ -111,7 +113,7 @@ void read_diagram_shape(const XmlElement& shape,
   }
   const XmlElement* geom = sp ? sp->child("a:prstGeom") : nullptr;
   const std::string_view prst = geom ? geom->attr("prst").value_or("rect") : "rect";
-  const doc::ShapeKind kind = prst == "ellipse" ? doc::ShapeKind::Ellipse
+  const doc::ShapeKind kind = prst == "ellipse"     ? doc::ShapeKind::Ellipse
                               : prst == "roundRect" ? doc::ShapeKind::RoundedRectangle
                                                     : doc::ShapeKind::Rectangle;
   if (fill || stroke) {
@@ -124,8 +126,8 @@ void read_diagram_shape(const XmlElement& shape,
                                     static_cast<float>(cy + dx * std::sin(a) + dy * std::cos(a))};
       };
       doc::GraphicPath path;
-      path.segs = {doc::PathMove{corner(x, y)}, doc::PathLine{corner(x + w, y)}, doc::PathLine{corner(x + w, y + h)},
-                   doc::PathLine{corner(x, y + h)}, doc::PathClose{}};
+      path.segs = {doc::PathMove{corner(x, y)}, doc::PathLine{corner(x + w, y)},
+                   doc::PathLine{corner(x + w, y + h)}, doc::PathLine{corner(x, y + h)}, doc::PathClose{}};
       path.fill = fill;
       path.stroke = stroke;
       path.stroke_width = stroke_width;
@@ -161,12 +163,14 @@ void read_diagram_shape(const XmlElement& shape,
     const auto v = int_attr(body_pr, name);
     return v ? std::max(*v, 0.0) : fallback;
   };
-  const double l = inset("lIns", 91440), t = inset("tIns", 45720), r = inset("rIns", 91440), b = inset("bIns", 45720);
+  const double l = inset("lIns", 91440), t = inset("tIns", 45720), r = inset("rIns", 91440),
+               b = inset("bIns", 45720);
   double font_scale = 1;
   if (const XmlElement* fit = body_pr ? body_pr->child("a:normAutofit") : nullptr)
     if (const auto fs = int_attr(fit, "fontScale"); fs && *fs > 0)
       font_scale = *fs / 100000.0;
-  const float tx = static_cast<float>(to_points.x(text_box.x + l)), ty = static_cast<float>(to_points.y(text_box.y + t));
+  const float tx = static_cast<float>(to_points.x(text_box.x + l)),
+              ty = static_cast<float>(to_points.y(text_box.y + t));
   const float tw = static_cast<float>(std::max(0.0, to_points.sx * (text_box.cx - l - r)));
   const float th = static_cast<float>(std::max(0.0, to_points.sy * (text_box.cy - t - b)));
   std::vector<std::tuple<std::string, float, doc::HAlign, std::optional<std::string>>> lines;
@@ -194,9 +198,12 @@ void read_diagram_shape(const XmlElement& shape,
     });
     const XmlElement* ppr = p.child("a:pPr");
     const auto algn = ppr ? ppr->attr("algn").value_or("") : "";
-    const doc::HAlign align = algn == "l" ? doc::HAlign::Left : algn == "r" ? doc::HAlign::Right : doc::HAlign::Center;
+    const doc::HAlign align = algn == "l"   ? doc::HAlign::Left
+                              : algn == "r" ? doc::HAlign::Right
+                                            : doc::HAlign::Center;
     if (!text.empty())
-      lines.emplace_back(std::move(text), static_cast<float>(size * font_scale * scale), align, std::move(font));
+      lines.emplace_back(std::move(text), static_cast<float>(size * font_scale * scale), align,
+                         std::move(font));
   });
   float total = 0;
   for (const auto& line : lines)

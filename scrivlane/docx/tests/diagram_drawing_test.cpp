@@ -15,9 +15,11 @@ const std::string kNs =
     " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
 
 std::string sp(long x, long y, long cx, long cy, std::string extra = "", bool ext = true) {
-  return "<dsp:sp><dsp:spPr><a:xfrm><a:off x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>" +
+  return "<dsp:sp><dsp:spPr><a:xfrm><a:off x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+         "\"/>" +
          (ext ? "<a:ext cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"/>" : "") +
-         "</a:xfrm><a:prstGeom prst=\"rect\"/><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></dsp:spPr>" +
+         "</a:xfrm><a:prstGeom prst=\"rect\"/><a:solidFill><a:srgbClr "
+         "val=\"FF0000\"/></a:solidFill></dsp:spPr>" +
          extra + "</dsp:sp>";
 }
 

@@ -27,16 +27,19 @@ ui::AnyElement settings_page(ui::Window& window, ui::App& app) {
   std::vector<settings::Group> groups;
   settings::LookHandlers look;
   look.theme = 1;
-  look.on_theme = handler<void(std::uint8_t, ui::Window&, ui::App&)>([](std::uint8_t, ui::Window&, ui::App&) {});
-  look.on_text_size = handler<void(std::uint32_t, ui::Window&, ui::App&)>([](std::uint32_t, ui::Window&, ui::App&) {});
+  look.on_theme =
+      handler<void(std::uint8_t, ui::Window&, ui::App&)>([](std::uint8_t, ui::Window&, ui::App&) {});
+  look.on_text_size =
+      handler<void(std::uint32_t, ui::Window&, ui::App&)>([](std::uint32_t, ui::Window&, ui::App&) {});
   auto rows = settings::look_rows(look);
   rows.push_back(settings::Row::flip("receipts", "Read receipts", true, [](bool, ui::Window&, ui::App&) {}));
-  rows.push_back(settings::Row::flip("autostart", "Start at sign-in", false, [](bool, ui::Window&, ui::App&) {}));
+  rows.push_back(
+      settings::Row::flip("autostart", "Start at sign-in", false, [](bool, ui::Window&, ui::App&) {}));
   groups.push_back({widgets::icon(widgets::IconName::Info), std::move(rows), "Look", "Vzhled"});
   groups.push_back({widgets::icon(widgets::IconName::Download), {}, "Updates", "Aktualizace"});
-  auto page = settings::Page::make(
-      "settings", std::move(groups), "Look",
-      handler<void(const std::string&, ui::Window&, ui::App&)>([](const std::string&, ui::Window&, ui::App&) {}));
+  auto page = settings::Page::make("settings", std::move(groups), "Look",
+                                   handler<void(const std::string&, ui::Window&, ui::App&)>(
+                                       [](const std::string&, ui::Window&, ui::App&) {}));
   page.on_close = handler<void(ui::Window&, ui::App&)>([](ui::Window&, ui::App&) {});
   return std::move(page).render(window, app);
 }
@@ -45,10 +48,15 @@ ui::AnyElement report_page(ui::Window& window, ui::App& app) {
   struct Kept {
     std::optional<ui::Entity<report::Page>> page;
   };
-  auto& kept = window.element_state<Kept>(window.global_id_of(ui::ElementId("kept-report")), [] { return Kept{}; });
+  auto& kept =
+      window.element_state<Kept>(window.global_id_of(ui::ElementId("kept-report")), [] { return Kept{}; });
   if (!kept.page) {
-    report::ReportContext context{"https://zel.test", "1 screen", std::filesystem::temp_directory_path() / "no-logs",
-                                  "stable", {"zel", "0.1.139", "c935208", ""}, true};
+    report::ReportContext context{"https://zel.test",
+                                  "1 screen",
+                                  std::filesystem::temp_directory_path() / "no-logs",
+                                  "stable",
+                                  {"zel", "0.1.139", "c935208", ""},
+                                  true};
     // A fixed moment, so the diagnostics read the same every run.
     kept.page = report::Page::open(window, app, context, report::Kind::Problem, nullptr,
                                    std::chrono::system_clock::time_point(std::chrono::seconds(1765900000)));
