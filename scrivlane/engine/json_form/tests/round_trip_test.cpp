@@ -111,5 +111,28 @@ TEST(JsonFormHostile, MutatedAndTruncatedTextsAreRefusedOrReadWhole) {
   EXPECT_GT(read, 0u);
 }
 
+// Inputs built to exhaust the reader: deep nesting in every place a value may stand, huge counts
+// and lengths. Each is refused with a positioned error, without recursion running away.
+TEST(JsonFormHostile, DeepAndHugeInputsAreRefused) {
+  const std::string deep_array(200'000, '[');
+  std::string deep_object;
+  for (int i = 0; i < 50'000; ++i)
+    deep_object += "{\"a\":";
+  const std::string cases[] = {
+      deep_array,
+      "{\"body\":" + deep_array,
+      "{\"settings\":" + deep_object,
+      "{\"media\":{\"x\":\"" + std::string(1'000'000, 'A') + "\"",
+      "{\"body\":[{\"kind\":\"paragraph\",\"text\":\"" + std::string(100'000, '\\') + "\"}]}",
+      "{\"body\":[{\"kind\":\"table\",\"rows\":" + deep_array + "}]}",
+  };
+  for (const auto& text : cases) {
+    SCOPED_TRACE(text.substr(0, 40));
+    auto doc = read_document(text);
+    ASSERT_FALSE(doc);
+    EXPECT_NE(doc.error().find(" at line "), std::string::npos) << doc.error().substr(0, 200);
+  }
+}
+
 }  // namespace
 }  // namespace scrivlane_engine::json_form
