@@ -55,6 +55,20 @@ struct Settings {
   doc::Rgb series_color(std::size_t i) const { return series[i].color.value_or(palette[i % 6]); }
 };
 
+// A path through points, broken where a point is missing.
+struct Polyline {
+  std::vector<doc::PathSeg> segs;
+  bool pen_down = false;
+  void gap() { pen_down = false; }
+  void to(float x, float y) {
+    if (pen_down)
+      segs.push_back(doc::PathLine{{x, y}});
+    else
+      segs.push_back(doc::PathMove{{x, y}});
+    pen_down = true;
+  }
+};
+
 struct DataLabel {
   std::string text;
   float x = 0, y = 0;
@@ -603,11 +617,10 @@ void draw_cartesian(Items& items, const Settings& s, Rect c) {
       const auto& ser = s.series[si];
       if (!has_values(ser))
         continue;
-      std::vector<doc::PathSeg> segs;
-      bool pen_down = false;
+      Polyline line;
       for (std::size_t i = 0; i < s.n; ++i) {
         if (i >= ser.values.size() || !ser.values[i]) {
-          pen_down = false;
+          line.gap();
           continue;
         }
         double v = *ser.values[i];
@@ -616,15 +629,11 @@ void draw_cartesian(Items& items, const Settings& s, Rect c) {
           v = sums[i];
         }
         const float x = category_pos(i), y = value_y(v);
-        if (pen_down)
-          segs.push_back(doc::PathLine{{x, y}});
-        else
-          segs.push_back(doc::PathMove{{x, y}});
-        pen_down = true;
+        line.to(x, y);
         if (auto text = data_label_text(ser, i))
           labels.push_back({std::move(*text), x, y, false});
       }
-      items.path(std::move(segs), std::nullopt, s.series_color(si), ser.line_width);
+      items.path(std::move(line.segs), std::nullopt, s.series_color(si), ser.line_width);
     }
   } else if (s.kind == Kind::Area) {
     std::vector<double> base(s.n, 0);
@@ -659,22 +668,17 @@ void draw_cartesian(Items& items, const Settings& s, Rect c) {
       const auto& ser = s.series[si];
       if (!has_values(ser))
         continue;
-      std::vector<doc::PathSeg> segs;
-      bool pen_down = false;
+      Polyline line;
       for (std::size_t i = 0; i < s.n; ++i) {
         const bool present =
             i < ser.values.size() && ser.values[i] && i < ser.x_values.size() && ser.x_values[i];
         if (!present) {
-          pen_down = false;
+          line.gap();
           continue;
         }
         const float x = p.x + fraction(xs, *ser.x_values[i]) * p.w, y = value_y(*ser.values[i]);
         if (ser.line_visible) {
-          if (pen_down)
-            segs.push_back(doc::PathLine{{x, y}});
-          else
-            segs.push_back(doc::PathMove{{x, y}});
-          pen_down = true;
+          line.to(x, y);
         } else {
           items.shape(doc::ShapeKind::Ellipse, {x - 3, y - 3, 6, 6}, s.series_color(si), std::nullopt, 0);
         }
@@ -682,7 +686,7 @@ void draw_cartesian(Items& items, const Settings& s, Rect c) {
           labels.push_back({std::move(*text), x, y - 3, false});
       }
       if (ser.line_visible)
-        items.path(std::move(segs), std::nullopt, s.series_color(si), ser.line_width);
+        items.path(std::move(line.segs), std::nullopt, s.series_color(si), ser.line_width);
     }
   }
   // 3. Category axis line.

@@ -53,30 +53,17 @@ void read_placement(const XmlElement& holder, doc::Float& f) {
         return r;
     return doc::RelFrom::Column;
   };
-  auto align = [](std::string_view v) -> std::optional<doc::PosAlign> {
-    if (v == "left" || v == "top")
-      return doc::PosAlign::Start;
-    if (v == "center")
-      return doc::PosAlign::Center;
-    if (v == "right" || v == "bottom")
-      return doc::PosAlign::End;
-    if (v == "inside")
-      return doc::PosAlign::Inside;
-    if (v == "outside")
-      return doc::PosAlign::Outside;
-    return std::nullopt;
-  };
   if (const auto* h = holder.child("wp:positionH")) {
     f.hRel = rel_from(h->attr("relativeFrom").value_or("column"));
     if (const auto* a = h->child("wp:align"))
-      f.hAlign = align(a->text());
+      f.hAlign = parse_float_align(trim(a->text()));
     if (const auto* o = h->child("wp:posOffset"))
       f.x = parse_measure(o->text(), kEmuPerPoint).value_or(0);
   }
   if (const auto* v = holder.child("wp:positionV")) {
     f.vRel = rel_from(v->attr("relativeFrom").value_or("paragraph"));
     if (const auto* a = v->child("wp:align"))
-      f.vAlign = align(a->text());
+      f.vAlign = parse_float_align(trim(a->text()));
     if (const auto* o = v->child("wp:posOffset"))
       f.y = parse_measure(o->text(), kEmuPerPoint).value_or(0);
   }

@@ -15,30 +15,14 @@
 #include "scrivlane/docx/protection.h"
 #include "scrivlane/docx/reader.h"
 #include "scrivlane/docx/writer.h"
+#include "warnings.h"
 
 namespace scrivlane_docx {
 namespace {
 
 namespace doc = scrivlane_doc;
 
-std::mutex g_warnings_mutex;
-std::vector<std::string> g_warnings;
-
-struct Warnings {
-  Warnings() {
-    std::lock_guard lock(g_warnings_mutex);
-    g_warnings.clear();
-    set_warning_observer([](std::string_view, std::string_view text) {
-      std::lock_guard lock(g_warnings_mutex);
-      g_warnings.emplace_back(text);
-    });
-  }
-  ~Warnings() { set_warning_observer(nullptr); }
-  std::vector<std::string> take() {
-    std::lock_guard lock(g_warnings_mutex);
-    return std::exchange(g_warnings, {});
-  }
-};
+using testing::Warnings;
 
 XmlElement tree(std::string_view xml) {
   auto root = parse_xml_tree(xml);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "warnings.h"
 #include "zip_forge.h"
 
 namespace scrivlane_docx {
@@ -14,24 +15,7 @@ using testing::deflated;
 using testing::forge_zip;
 using testing::stored;
 
-std::mutex g_warnings_mutex;
-std::vector<std::string> g_warnings;
-
-struct Warnings {
-  Warnings() {
-    std::lock_guard lock(g_warnings_mutex);
-    g_warnings.clear();
-    set_warning_observer([](std::string_view, std::string_view text) {
-      std::lock_guard lock(g_warnings_mutex);
-      g_warnings.emplace_back(text);
-    });
-  }
-  ~Warnings() { set_warning_observer(nullptr); }
-  std::vector<std::string> take() {
-    std::lock_guard lock(g_warnings_mutex);
-    return std::exchange(g_warnings, {});
-  }
-};
+using testing::Warnings;
 
 std::string text_of(const PartBytes& b) {
   return b ? *b : std::string("(none)");
