@@ -257,11 +257,14 @@ void Window::draw(bool force) {
     platform_->request_frame();
 }
 
+double Window::refresh_interval_ms() const {
+  return platform_ ? platform_->refresh_interval_ms() : FrameStats().interval_ms;
+}
+
 Window::FrameStats Window::frame_stats() const {
   FrameStats out;
   out.frames = samples_.size();
-  if (platform_)
-    out.interval_ms = platform_->refresh_interval_ms();
+  out.interval_ms = refresh_interval_ms();
   out.histogram.assign(33, 0);
   if (samples_.empty())
     return out;

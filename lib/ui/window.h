@@ -14,6 +14,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "lib/ui/accessibility.h"
@@ -202,6 +203,11 @@ class Window {
   // The pixels of the last frame were lost: the next one is damaged whole.
   void invalidate_pixels();
   const std::vector<FrameSample>& frame_samples() const { return samples_; }
+  // Hands over the samples recorded so far and forgets them (a profiler that
+  // runs for hours keeps only what its reader has not taken yet).
+  std::vector<FrameSample> take_frame_samples() { return std::exchange(samples_, {}); }
+  // The display's refresh interval.
+  double refresh_interval_ms() const;
   void set_profiling(bool on) { profiling_ = on; }
   // Draw times of the recorded frames: quantiles and 1 ms buckets (the last: 32 ms and over).
   struct FrameStats {

@@ -31,16 +31,6 @@ std::size_t nearest(double at) {
   return static_cast<std::size_t>(std::round(at));
 }
 
-// Samples handed from the UI thread to the "frames" thread.
-struct Collector {
-  std::mutex lock;
-  std::vector<Sample> pending;
-};
-Collector& collector() {
-  static Collector c;
-  return c;
-}
-
 std::string program_path() {
   std::error_code ec;
   auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -50,13 +40,11 @@ std::string program_path() {
 void write_loop() {
   pthread_setname_np(pthread_self(), "frames");
   const auto path = platform::config_dir("suite") / log_file_name(program_path());
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
   for (;;) {
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    std::vector<Sample> batch;
-    {
-      std::lock_guard guard(collector().lock);
-      batch.swap(collector().pending);
-    }
+    const std::vector<Sample> batch = sample_queue().take();
     const auto report = frame_report(batch);
     if (!report)
       continue;
@@ -65,13 +53,44 @@ void write_loop() {
     localtime_r(&now, &local);
     char clock[16];
     std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
-    std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::ofstream(path, std::ios::app) << clock << ' ' << *report << '\n';  // a failed write loses the line
   }
 }
 
 }  // namespace
+
+bool SampleQueue::try_push(std::vector<Sample>& samples) {
+  std::unique_lock guard(lock_, std::try_to_lock);
+  if (!guard.owns_lock())
+    return false;
+  for (auto& s : samples) {
+    if (samples_.size() == capacity_) {
+      samples_.pop_front();
+      ++dropped_;
+    }
+    samples_.push_back(std::move(s));
+  }
+  samples.clear();
+  return true;
+}
+
+std::vector<Sample> SampleQueue::take() {
+  std::lock_guard guard(lock_);
+  std::vector<Sample> out(std::make_move_iterator(samples_.begin()), std::make_move_iterator(samples_.end()));
+  samples_.clear();
+  return out;
+}
+
+std::size_t SampleQueue::dropped() {
+  std::lock_guard guard(lock_);
+  return dropped_;
+}
+
+SampleQueue& sample_queue() {
+  static SampleQueue queue(kQueueCapacity);
+  return queue;
+}
 
 std::string timing_summary(std::vector<Nanos>& d) {
   if (d.empty())
@@ -144,24 +163,21 @@ struct FramePump {
 };
 
 ui::Task<void> pump(ui::AsyncApp cx) {
-  std::map<std::uint64_t, std::size_t> seen;
+  std::vector<frames::Sample> out;  // what the queue could not take yet
   for (;;) {
     co_await cx.timer(std::chrono::milliseconds(250));
     auto* app = cx.app();
     if (!app)
       co_return;
-    std::vector<frames::Sample> out;
     for (auto handle : app->windows()) {
       auto* w = app->window(handle);
       if (!w)
         continue;
       w->set_profiling(true);
-      const auto& samples = w->frame_samples();
-      const double interval_ms = w->frame_stats().interval_ms;
+      const double interval_ms = w->refresh_interval_ms();
       const frames::WindowKey key{static_cast<std::uint32_t>(handle.id >> 32),
                                   static_cast<std::uint32_t>(handle.id)};
-      for (std::size_t i = seen[handle.id]; i < samples.size(); ++i) {
-        const auto& s = samples[i];
+      for (const auto& s : w->take_frame_samples()) {
         frames::FrameSample f;
         f.window = key;
         f.refresh_interval = std::chrono::nanoseconds(static_cast<std::int64_t>(interval_ms * 1e6));
@@ -173,13 +189,9 @@ ui::Task<void> pump(ui::AsyncApp cx) {
         out.emplace_back(f);
         out.emplace_back(frames::PresentSample{key, f.draw_end, f.draw_end + s.present});
       }
-      seen[handle.id] = samples.size();
     }
-    if (out.empty())
-      continue;
-    std::lock_guard guard(frames::collector().lock);
-    auto& pending = frames::collector().pending;
-    pending.insert(pending.end(), out.begin(), out.end());
+    if (!out.empty() && !frames::sample_queue().try_push(out) && out.size() > frames::kQueueCapacity)
+      out.erase(out.begin(), out.end() - static_cast<std::ptrdiff_t>(frames::kQueueCapacity));
   }
 }
 
@@ -187,7 +199,13 @@ ui::Task<void> pump(ui::AsyncApp cx) {
 
 void start_frame_log(ui::App& app) {
   static std::once_flag once;
-  std::call_once(once, [] { std::thread(frames::write_loop).detach(); });
+  std::call_once(once, [] {
+    try {
+      std::thread(frames::write_loop).detach();
+    } catch (const std::system_error&) {
+      // No thread, no log: the program runs on as if it had not been asked for.
+    }
+  });
   if (app.has_global<FramePump>())
     return;
   app.set_global(

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,6 +37,30 @@ struct PresentSample {
 };
 
 using Sample = std::variant<FrameSample, PresentSample>;
+
+// Samples on their way from the UI thread to the "frames" thread. Bounded:
+// when the writer falls behind, the oldest samples give way; and the UI
+// thread never waits for it: a push that finds the queue held comes back
+// unpushed, to be tried again with the next samples.
+class SampleQueue {
+ public:
+  explicit SampleQueue(std::size_t capacity) : capacity_(capacity) {}
+  // Moves `samples` in and empties it; false (nothing moved) when the queue is held.
+  bool try_push(std::vector<Sample>& samples);
+  std::vector<Sample> take();
+  // Samples dropped so far because the queue was full.
+  std::size_t dropped();
+
+ private:
+  std::mutex lock_;
+  std::deque<Sample> samples_;
+  std::size_t capacity_;
+  std::size_t dropped_ = 0;
+};
+// About a minute of frames of a few windows.
+inline constexpr std::size_t kQueueCapacity = 16384;
+// The queue between the windows and the "frames" thread.
+SampleQueue& sample_queue();
 
 // One report line (without the time), nothing when the batch has no frame sample.
 std::optional<std::string> frame_report(const std::vector<Sample>& batch);

@@ -67,3 +67,22 @@ TEST(FrameLog, FileNameFromTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameLogQueue, KeepsTheNewestWhenFullAndNeverWaits) {
+  using namespace core_ui::frames;
+  SampleQueue queue(3);
+  std::vector<Sample> batch;
+  for (std::uint32_t i = 0; i < 5; ++i)
+    batch.emplace_back(PresentSample{{0, i}, {}, {}});
+  ASSERT_TRUE(queue.try_push(batch));
+  EXPECT_TRUE(batch.empty());
+  EXPECT_EQ(queue.dropped(), 2u);
+  const auto taken = queue.take();
+  ASSERT_EQ(taken.size(), 3u);
+  EXPECT_EQ(std::get<PresentSample>(taken.front()).window.second, 2u);
+  EXPECT_TRUE(queue.take().empty());
+}
+
+}  // namespace
