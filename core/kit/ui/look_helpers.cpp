@@ -31,6 +31,14 @@ std::string tip_text(std::string_view label, std::string_view keys) {
   return std::string(label) + " (" + std::string(keys) + ")";
 }
 
+ui::Rgba kit_colour(ColourToken token) {
+  const auto& s = look_state();
+  if (s.on_ground.load(std::memory_order_relaxed) && !s.high_contrast.load(std::memory_order_relaxed))
+    if (auto o = ground_overlay(token))
+      return *o;
+  return to_rgba(resolve(token));
+}
+
 ui::Hsla state_overlay_of(ui::Hsla c) {
   return press_wash_of(c);
 }

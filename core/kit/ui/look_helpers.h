@@ -23,6 +23,11 @@ std::pair<Colour, Colour> band_colours(Colour colour);
 std::array<Colour, 5> band_colour_set(Colour colour);
 // https://, http:// or mailto: (any case, surrounding spaces ignored).
 bool is_openable_link(std::string_view text);
+// A colour token as the kit's builders take it: on the ground (outside high
+// contrast) tokens 3, 6, 7 and 9 are the ground's translucent layers, the
+// rest the look's own colours; elsewhere the token's colour, opaque.
+ui::Rgba kit_colour(ColourToken token);
+
 // Progress shaped by a motion curve: 0 ease-out quintic, 1 ease-in cubic,
 // 2 ease-in-out quadratic, 3 linear.
 float ease(std::uint8_t curve, float progress);
