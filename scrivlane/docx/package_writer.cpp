@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "scrivlane/docx/manifest.h"
 #include "scrivlane/docx/story_xml.h"
 
 namespace scrivlane_docx {
@@ -112,6 +113,46 @@ std::string_view media_content_type(std::string_view name) {
   return "application/octet-stream";
 }
 
+// The parts kept from the source package (custom XML, the font table and its fonts) with their
+// relationships, which keep their ids because the kept markup names them. A kept part that no other
+// kept part reaches is related from the main part, by its kind.
+void write_carried_parts(const scrivlane_doc::Document& doc,
+                         std::vector<OutputPart>& parts,
+                         std::vector<ContentTypeOverride>& overrides,
+                         Relationships& document_rels) {
+  const auto text = doc.passthrough->find(std::string(kEmbeddedPartsName));
+  if (text == doc.passthrough->end() || !text->second)
+    return;
+  const Manifest manifest = parse_field_lines(
+      std::string_view(reinterpret_cast<const char*>(text->second->data()), text->second->size()));
+  std::set<std::string> reached, written;
+  for (const auto& p : parts)
+    written.insert(p.name);
+  for (const auto& [name, part] : manifest)
+    for (const auto& rel : part.relationships.list)
+      if (!rel.external)
+        reached.insert(rel.target);
+  for (const auto& [name, part] : manifest) {
+    const auto bytes = doc.passthrough->find(name);
+    if (bytes == doc.passthrough->end() || !bytes->second || name.starts_with("scrivlane:") ||
+        written.contains(name))
+      continue;
+    Relationships rels = part.relationships;
+    for (auto& rel : rels.list)
+      if (!rel.external)
+        rel.target = "/" + rel.target;
+    add_part(parts, overrides, name, std::string(bytes->second->begin(), bytes->second->end()),
+             part.content_type, std::move(rels));
+    written.insert(name);
+    if (reached.contains(name))
+      continue;
+    if (name.starts_with("customXml/"))
+      document_rels.add(std::string(kRelsType) + "customXml", "/" + name, false);
+    else if (part.content_type.ends_with("fontTable+xml"))
+      document_rels.add(std::string(kRelsType) + "fontTable", "/" + name, false);
+  }
+}
+
 std::string write_document_part(WriterContext& ctx, Relationships& rels) {
   XmlWriter out;
   out.push_str(xml_declaration());
@@ -210,6 +251,7 @@ DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Documen
     add_part(parts, overrides, "word/comments.xml", std::move(*stories.comments),
              std::string(kWordML) + "comments+xml", std::move(stories.comment_rels));
   }
+  write_carried_parts(doc, parts, overrides, document_rels);
   for (auto& [name, bytes] : ctx.chart_parts)
     add_part(parts, overrides, "word/charts/" + name, std::move(bytes),
              "application/vnd.openxmlformats-officedocument.drawingml.chart+xml", {});

@@ -171,6 +171,20 @@ inline void expect_same_document(const scrivlane_doc::Document& original,
     keys_b.push_back(key);
   EXPECT_TRUE(keys_a == keys_b) << "media " << keys_a.size() << " vs " << keys_b.size();
   EXPECT_TRUE(*a.core == *b.core) << "core properties";
+  // Kept parts by content; the kept source settings are those of the file read, ours the second time.
+  auto kept = [](const scrivlane_doc::Document& d) {
+    std::map<std::string, std::string> out;
+    for (const auto& [name, bytes] : *d.passthrough)
+      if (name != "scrivlane:settings.orig" && bytes)
+        out[name] = std::string(bytes->begin(), bytes->end());
+    return out;
+  };
+  const auto kept_a = kept(a), kept_b = kept(b);
+  for (const auto& [name, bytes] : kept_a) {
+    auto it = kept_b.find(name);
+    EXPECT_TRUE(it != kept_b.end() && it->second == bytes) << "kept part " << name;
+  }
+  EXPECT_EQ(kept_a.size(), kept_b.size()) << "kept parts";
   {
     const auto& sa = *a.settings;
     const auto& sb = *b.settings;

@@ -6,6 +6,7 @@
 
 #include "round_trip.h"
 #include "scrivlane/doc/math_linear.h"
+#include "scrivlane/docx/manifest.h"
 #include "scrivlane/docx/reader.h"
 #include "scrivlane/docx/writer.h"
 #include "test_files.h"
@@ -153,6 +154,40 @@ TEST(RoundTrip, ChartsOfEveryKindReadBackEqual) {
     EXPECT_TRUE(*back->graphic->chart == chart);
     EXPECT_EQ(back->w, 200);
   }
+}
+
+// Custom XML parts kept from a source package are saved with their relationships and read back.
+TEST(RoundTrip, KeptCustomXmlPartsTravelThroughASave) {
+  doc::Document d = doc::Document::from_text("x");
+  Manifest manifest;
+  manifest["customXml/item1.xml"].content_type = "application/xml";
+  manifest["customXml/item1.xml"].relationships.list.push_back(
+      {"rId1", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXmlProps",
+       "customXml/itemProps1.xml", false});
+  manifest["customXml/itemProps1.xml"].content_type =
+      "application/vnd.openxmlformats-officedocument.customXmlProperties+xml";
+  const std::string manifest_text = write_field_lines(manifest);
+  auto bytes = [](std::string_view s) {
+    return std::make_shared<const std::vector<std::uint8_t>>(s.begin(), s.end());
+  };
+  auto& kept = d.passthrough.mut();
+  kept[std::string(kEmbeddedPartsName)] = bytes(manifest_text);
+  kept["customXml/item1.xml"] = bytes("<root xmlns=\"urn:x\"><v>1 &amp; 2</v></root>");
+  kept["customXml/itemProps1.xml"] = bytes(
+      "<ds:datastoreItem ds:itemID=\"{1}\" "
+      "xmlns:ds=\"http://schemas.openxmlformats.org/officeDocument/2006/customXml\"/>");
+  auto reopened = read_docx_package(*write_docx_package(d, PackageKind::Document));
+  ASSERT_TRUE(reopened);
+  for (const char* name : {"customXml/item1.xml", "customXml/itemProps1.xml"}) {
+    SCOPED_TRACE(name);
+    auto it = reopened->passthrough->find(name);
+    ASSERT_NE(it, reopened->passthrough->end());
+    EXPECT_TRUE(*it->second == *kept.at(name));
+  }
+  auto it = reopened->passthrough->find(std::string(kEmbeddedPartsName));
+  ASSERT_NE(it, reopened->passthrough->end());
+  EXPECT_TRUE(parse_field_lines(std::string_view(reinterpret_cast<const char*>(it->second->data()),
+                                                 it->second->size())) == manifest);
 }
 
 }  // namespace
