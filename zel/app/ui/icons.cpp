@@ -1,8 +1,9 @@
 #include "zel/app/ui/icons.h"
+#include "core/kit/shell/kit.h"
 
 #include <string>
 
-#include "lib/widgets/icon.h"
+#include "core/kit/shell/kit.h"
 
 namespace zel_app::ui {
 
@@ -82,9 +83,10 @@ std::shared_ptr<::ui::Assets> app_assets() {
   auto source = std::make_shared<::ui::StaticAssets>();
   for (const auto& i : kIcons)
     source->add(std::string(i.path), i.svg);
+  // The app's icons over the kit's and the component library's.
   auto assets = std::make_shared<::ui::Assets>();
-  assets->push_source(source);
-  assets->push_source(widgets::icon_source());
+  assets->push_source(
+      std::make_shared<core_shell::ShellAssets>(std::vector<std::shared_ptr<::ui::AssetSource>>{source}));
   return assets;
 }
 
