@@ -1,5 +1,10 @@
 #include "core/kit/ui/context_menu.h"
 
+#include "core/i18n/i18n.h"
+#include "core/kit/ui/look_helpers.h"
+#include "core/kit/ui/settings_file.h"
+#include "lib/ui/system.h"
+
 namespace core_ui::popup::context {
 namespace {
 
@@ -191,3 +196,18 @@ void ContextMenu::paint(const ui::Bounds&, ui::Window& window, ui::App& app) {
 }
 
 }  // namespace core_ui::popup::context
+
+namespace core_ui::text {
+
+ui::AnyElement keyed_text_tr(std::string_view text) {
+  const std::string shown(core_i18n::translate(text).value_or(text));
+  return ui::div().id("named-" + shown).child(ui::text(shown));
+}
+
+void open_link_handler(std::string_view link, ui::Window&, ui::App&) {
+  if (!looks::is_openable_link(link))
+    return;
+  (void)ui::open_url(settings::trim(link));  // the desktop reports its own failures
+}
+
+}  // namespace core_ui::text

@@ -108,3 +108,14 @@ ContextMenu with_context_menu(Wrapped child,
 }
 
 }  // namespace core_ui::popup::context
+
+namespace core_ui::text {
+
+// A box "named-{text}" holding the text translated (the message id itself when
+// the catalogue has none).
+ui::AnyElement keyed_text_tr(std::string_view text);
+// Opens a clicked link with the system's handler when it is one the program
+// opens itself (https, http or mailto); any other text is ignored.
+void open_link_handler(std::string_view link, ui::Window& window, ui::App& app);
+
+}  // namespace core_ui::text

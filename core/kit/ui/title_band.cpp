@@ -3,9 +3,12 @@
 #include <cctype>
 
 #include "core/i18n/i18n.h"
+#include "core/kit/ui/dropdown.h"
+#include "core/kit/ui/face.h"
 #include "core/kit/ui/look_helpers.h"
 #include "core/kit/ui/regions.h"
 #include "core/kit/ui/washes.h"
+#include "lib/widgets/popover.h"
 #include "lib/widgets/text_input.h"
 #include "lib/widgets/tooltip.h"
 
@@ -224,6 +227,65 @@ Band&& Band::search(ui::AnyElement view, std::string keys) && {
 
 Band&& Band::me_button(ui::AnyElement button) && {
   me = std::move(button);
+  return std::move(*this);
+}
+
+Band&& Band::person_button(std::uint8_t menu_state,
+                           std::function<void(std::uint8_t, ui::Window&, ui::App&)> on_menu_state,
+                           Person person,
+                           popup::menu::MenuBuilder menu) && {
+  const BandColours c = band_colours_of(tint);
+  const looks::Washes washes = looks::washes_of(looks::to_hsla(c.text));
+  auto button = widgets::button("me")
+                    .custom({ui::transparent_black(), looks::to_rgba(c.text), washes.hover, washes.press})
+                    .tooltip(person.name)
+                    .accessible_name(person.name)
+                    .refine(ui::Refinement().rounded(999).w(34).h(34).p(0))
+                    .child(person.picture ? person.picture() : face::initials_avatar(person.name, 28));
+  if (menu_state == 2) {
+    struct Holder {
+      popup::dropdown::DropdownMenuPopover dropdown;
+    };
+    auto holder = std::make_shared<Holder>(
+        Holder{popup::dropdown::dropdown_menu(std::move(button), ui::Corner::TopRight, std::move(menu))});
+    class LazyDropdown : public ui::Element {
+     public:
+      explicit LazyDropdown(std::shared_ptr<Holder> h) : h_(std::move(h)) {}
+      ui::LayoutId request_layout(ui::Window& window, ui::App& app) override {
+        child_ = std::move(h_->dropdown).render(window, app);
+        return child_.request_layout(window, app);
+      }
+      void prepaint(const ui::Bounds& bounds, ui::Window& window, ui::App& app) override {
+        child_.prepaint(bounds.origin - window.layout_bounds(child_.layout_id()).origin, window, app);
+      }
+      void paint(const ui::Bounds&, ui::Window& window, ui::App& app) override { child_.paint(window, app); }
+
+     private:
+      std::shared_ptr<Holder> h_;
+      ui::AnyElement child_;
+    };
+    me = LazyDropdown(std::move(holder));
+    return std::move(*this);
+  }
+  // The caller keeps the open state: the menu of this opening is kept while it is open.
+  struct Kept {
+    std::optional<ui::Entity<popup::menu::PopupMenu>> menu;
+  };
+  auto builder = std::make_shared<const popup::menu::MenuBuilder>(std::move(menu));
+  me = widgets::popover("me-menu")
+           .trigger(std::move(button))
+           .anchor(ui::Corner::TopRight)
+           .open(menu_state == 1)
+           .on_open_change([on_menu_state](bool open, ui::Window& w, ui::App& a) {
+             if (on_menu_state)
+               on_menu_state(open ? 1 : 0, w, a);
+           })
+           .content([builder](ui::Window& w, ui::App& a) {
+             auto& held = w.element_state<Kept>(w.global_id_of("me-menu-entity"), [] { return Kept{}; });
+             if (!held.menu)
+               held.menu = popup::menu::build_popup_menu(*builder, w, a);
+             return ui::view(*held.menu);
+           });
   return std::move(*this);
 }
 

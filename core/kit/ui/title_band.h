@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/kit/ui/looks.h"
+#include "core/kit/ui/menu.h"
 #include "lib/ui/element.h"
 #include "lib/widgets/input_state.h"
 
@@ -51,6 +52,13 @@ struct SearchWords {
   std::shared_ptr<const std::function<void(ui::Window&, ui::App&)>> on_click;
 };
 
+// The signed-in person as the title band's person button shows them.
+struct Person {
+  std::string name;
+  std::optional<std::string> picture_key;
+  std::function<ui::AnyElement()> picture;  // when the application has an element for the picture
+};
+
 struct Band {
   // The title passes through the translation look-up.
   static Band make(std::string title, looks::Colour tint, ui::AnyElement leading = {});
@@ -59,6 +67,12 @@ struct Band {
              std::function<void(int direction, ui::Window&, ui::App&)> on_navigate) &&;
   Band&& search(ui::AnyElement view, std::string keys) &&;
   Band&& me_button(ui::AnyElement button) &&;
+  // The person button: `menu_state` 0 closed, 1 open (kept by the caller, told
+  // of every change), 2 kept by the button itself.
+  Band&& person_button(std::uint8_t menu_state,
+                       std::function<void(std::uint8_t, ui::Window&, ui::App&)> on_menu_state,
+                       Person person,
+                       popup::menu::MenuBuilder menu) &&;
 
   // Consumes the band.
   ui::AnyElement render(ui::Window& window, ui::App& app);

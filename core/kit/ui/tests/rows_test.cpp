@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/kit/ui/brand_row.h"
+#include "core/kit/ui/context_menu.h"
+#include "core/kit/ui/motion.h"
+#include "core/kit/ui/state_view.h"
+#include "core/kit/ui/tests/look_fixture.h"
+#include "core/kit/ui/tests/sheet.h"
+#include "core/kit/ui/title_band.h"
+#include "lib/ui/element.h"
+#include "lib/ui/executor.h"
+#include "lib/ui/tests/gui.h"
+#include "lib/widgets/theme.h"
+
+namespace {
+
+using namespace core_ui;
+using namespace std::chrono_literals;
+
+struct Views : ::testing::Test {
+  core_ui_test::LookScope look{false, false};
+  std::shared_ptr<ui::ManualDispatcher> dispatcher = std::make_shared<ui::ManualDispatcher>();
+  ui::App app{dispatcher};
+  ui::Window* window = nullptr;
+  std::function<ui::AnyElement(ui::Window&, ui::App&)> build;
+  Views() { motion::motion_state().system = 1; }
+  ~Views() override { motion::motion_state().system = -1; }
+  void open(ui::Size size = {400, 300}) {
+    ui_test::gui_app();
+    widgets::init(app);
+    ui::WindowOptions o;
+    o.headless = true;
+    o.size = size;
+    window = app.window(ui::open_window(app, o, [this](ui::Window& w, ui::App& a) { return build(w, a); }));
+    window->draw(true);
+  }
+  std::optional<ui::Bounds> text_at(std::string_view t) const {
+    for (const auto& c : window->display_list().cmds)
+      if (auto* x = std::get_if<ui::TextCmd>(&c); x && x->text->text() == t)
+        return ui::Bounds{x->origin, x->text->size()};
+    return std::nullopt;
+  }
+  std::optional<ui::QuadCmd> quad_at(const ui::Bounds& b) const {
+    std::optional<ui::QuadCmd> found;
+    for (const auto& c : window->display_list().cmds)
+      if (auto* q = std::get_if<ui::QuadCmd>(&c); q && q->bounds == b)
+        found = *q;
+    return found;
+  }
+  const ui::AccessibleNode* node(std::string_view name) const {
+    for (const auto& n : window->accessible_tree().nodes())
+      if (n.info.name == name)
+        return &n;
+    return nullptr;
+  }
+};
+
+TEST_F(Views, EmptyStateWithPictureAtTheTop) {
+  build = [](ui::Window& w, ui::App& a) {
+    state_view::EmptyState s{state_view::Top{50},
+                             "Zatím žádné konverzace",
+                             "Napište první zprávu",
+                             ui::div().w(64).h(64).bg(ui::rgb(0x5F7434)),
+                             {}};
+    return ui::div().size_full().child(s.render(w, a));
+  };
+  open();
+  const auto title = text_at("Zatím žádné konverzace");
+  const auto message = text_at("Napište první zprávu");
+  ASSERT_TRUE(title && message);
+  EXPECT_NEAR(title->top(), 50 + 64 + 20, 1);
+  EXPECT_NEAR(message->top() - title->bottom(), 6, 1);
+}
+
+TEST_F(Views, ChosenRowsFadeTheirBackgroundInAndOut) {
+  bool chosen = false;
+  build = [&](ui::Window& w, ui::App& a) {
+    return ui::div().w(300).child(
+        brand::Row("dm-1-2", "Jana Nováková").detail("Ahoj").chosen(chosen).render(w, a));
+  };
+  open();
+  const ui::Bounds row = node("Jana Nováková")->bounds;
+  EXPECT_FALSE(quad_at(row) && quad_at(row)->background.a > 0);
+  chosen = true;
+  window->draw(true);
+  dispatcher->advance_clock(90ms);
+  window->draw(true);
+  const float midway = quad_at(row)->background.a;
+  dispatcher->advance_clock(200ms);
+  window->draw(true);
+  const float full = quad_at(row)->background.a;
+  EXPECT_GT(midway, 0);
+  EXPECT_LT(midway, full);
+  chosen = false;
+  window->draw(true);
+  dispatcher->advance_clock(90ms);
+  window->draw(true);
+  ASSERT_TRUE(quad_at(row));
+  EXPECT_GT(quad_at(row)->background.a, 0);  // still fading out
+}
+
+TEST_F(Views, FadedRowsIgnoreClicksAndTrailingWinsOverText) {
+  int clicks = 0;
+  bool faded = true;
+  build = [&](ui::Window& w, ui::App& a) {
+    return ui::div().w(300).child(
+        brand::Row("row", "Kanál")
+            .trailing_text("12:30")
+            .trailing(ui::text("3"))
+            .faded(faded)
+            .on_click([&](const ui::ClickEvent&, ui::Window&, ui::App&) { ++clicks; })
+            .render(w, a));
+  };
+  open();
+  EXPECT_FALSE(text_at("12:30"));
+  EXPECT_TRUE(text_at("3"));
+  const auto at = node("Kanál")->bounds.center();
+  auto click = [&] {
+    window->dispatch_mouse_move({at, std::nullopt, {}});
+    window->dispatch_mouse_down({ui::MouseButton::Left, at, {}, 1});
+    window->dispatch_mouse_up({ui::MouseButton::Left, at, {}, 1});
+    window->draw(true);
+  };
+  click();
+  EXPECT_EQ(clicks, 0);
+  faded = false;
+  window->draw(true);
+  click();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Views, KeyedTextUsesTheMessageWhenUntranslated) {
+  build = [](ui::Window&, ui::App&) { return text::keyed_text_tr("upraveno"); };
+  open();
+  EXPECT_TRUE(text_at("upraveno"));
+}
+
+TEST_F(Views, PersonButtonKeepingItsOwnMenuNeverTellsTheView) {
+  int told = 0;
+  build = [&](ui::Window& w, ui::App& a) {
+    return brand::Band::make("", 0x5F7434)
+        .person_button(
+            2, [&](std::uint8_t, ui::Window&, ui::App&) { ++told; },
+            brand::Person{"Jana Nováková", {}, nullptr},
+            [](popup::menu::PopupMenu m, ui::Window&, ui::Context<popup::menu::PopupMenu>&) {
+              return std::move(m).item("Odhlásit se", nullptr);
+            })
+        .render(w, a);
+  };
+  open({900, 100});
+  const auto* me = node("Jana Nováková");
+  ASSERT_TRUE(me);
+  const auto at = me->bounds.center();
+  window->dispatch_mouse_move({at, std::nullopt, {}});
+  window->dispatch_mouse_down({ui::MouseButton::Left, at, {}, 1});
+  window->dispatch_mouse_up({ui::MouseButton::Left, at, {}, 1});
+  window->draw(true);
+  window->draw(true);
+  EXPECT_TRUE(node("Odhlásit se"));
+  EXPECT_EQ(told, 0);
+}
+
+TEST(RowsScreenshot, BrandRowsInEachLook) {
+  using namespace core_ui_test;
+  motion::motion_state().system = 0;
+  Sheet sheet{"rows", {300, 64}, {}, {normal(), hover({150, 24})}};
+  sheet.cases.push_back({"two lines", [](ui::Window& w, ui::App& a) {
+                           return brand::Row("a", "Jana Nováková")
+                               .detail("Posílám podklady k poradě")
+                               .leading(ui::div().size(32).rounded(999).bg(ui::rgb(0x2F6FDB)))
+                               .trailing_text("12:30")
+                               .alert()
+                               .render(w, a);
+                         }});
+  sheet.cases.push_back({"chosen", [](ui::Window& w, ui::App& a) {
+                           return brand::Row("b", "Obecné").chosen().trailing_text("3").render(w, a);
+                         }});
+  sheet.cases.push_back(
+      {"quiet", [](ui::Window& w, ui::App& a) { return brand::Row("c", "Archiv").quiet().render(w, a); }});
+  for (Look look : {Look::Light, Look::Dark, Look::HighContrast})
+    check_sheet(sheet, look);
+  motion::motion_state().system = -1;
+}
+
+}  // namespace
