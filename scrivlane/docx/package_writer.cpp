@@ -251,6 +251,12 @@ DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Documen
     add_part(parts, overrides, "word/comments.xml", std::move(*stories.comments),
              std::string(kWordML) + "comments+xml", std::move(stories.comment_rels));
   }
+  if (stories.comments_extended) {
+    document_rels.add("http://schemas.microsoft.com/office/2011/relationships/commentsExtended",
+                      "commentsExtended.xml", false);
+    add_part(parts, overrides, "word/commentsExtended.xml", std::move(*stories.comments_extended),
+             std::string(kWordML) + "commentsExtended+xml", {});
+  }
   write_carried_parts(doc, parts, overrides, document_rels);
   for (auto& [name, bytes] : ctx.chart_parts)
     add_part(parts, overrides, "word/charts/" + name, std::move(bytes),

@@ -16,6 +16,10 @@ namespace {
 
 constexpr std::string_view kRelsBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
+std::string comment_para_id(std::uint32_t id) {
+  return fmt::format("{:08X}", (id % 0x7FFFFFFEu) + 1);
+}
+
 void write_references(StoryWriterContext& ctx,
                       XmlWriter& out,
                       const doc::HeaderSet& set,
@@ -104,13 +108,49 @@ std::optional<std::string> write_comments(StoryWriterContext& ctx, Relationships
       attrs.emplace_back("w:initials", c.initials);
     out.start("w:comment", attrs);
     auto part = ctx.doc.parts->find(c.part);
-    if (part != ctx.doc.parts->end())
-      write_blocks(ctx, out, part->second.blocks, rels, false, 0);
-    else
+    if (part != ctx.doc.parts->end()) {
+      // The comment's last paragraph carries the id its thread and state are recorded under.
+      const auto& blocks = part->second.blocks;
+      ctx.para_id_target = blocks.empty() ? nullptr : blocks[blocks.size() - 1]->para();
+      ctx.para_id = comment_para_id(id);
+      write_blocks(ctx, out, blocks, rels, false, 0);
+      ctx.para_id_target = nullptr;
+    } else {
       out.empty("w:p");
+    }
     out.end("w:comment");
   }
   out.end("w:comments");
+  return std::move(out).take();
+}
+
+// Threads and resolved states of the comments, by the paragraph ids of their last paragraphs.
+std::optional<std::string> write_comments_extended(const StoryWriterContext& ctx) {
+  const auto& comments = *ctx.doc.comments;
+  auto has_id = [&](const doc::Comment& c) {
+    auto part = ctx.doc.parts->find(c.part);
+    return part != ctx.doc.parts->end() && !part->second.blocks.empty() &&
+           part->second.blocks[part->second.blocks.size() - 1]->para();
+  };
+  const bool needed = std::any_of(comments.begin(), comments.end(), [&](const auto& entry) {
+    return has_id(entry.second) && (entry.second.resolved || entry.second.parent);
+  });
+  if (!needed)
+    return std::nullopt;
+  XmlWriter out;
+  out.push_str(xml_declaration());
+  out.start("w15:commentsEx", root_namespaces());
+  for (const auto& [id, c] : comments) {
+    if (!has_id(c))
+      continue;
+    XmlWriter::Attrs attrs = {{"w15:paraId", comment_para_id(id)}};
+    if (c.parent)
+      if (auto parent = comments.find(*c.parent); parent != comments.end() && has_id(parent->second))
+        attrs.emplace_back("w15:paraIdParent", comment_para_id(*c.parent));
+    attrs.emplace_back("w15:done", c.resolved ? "1" : "0");
+    out.empty("w15:commentEx", attrs);
+  }
+  out.end("w15:commentsEx");
   return std::move(out).take();
 }
 
@@ -182,6 +222,7 @@ StoryParts write_note_and_comment_parts(StoryWriterContext& ctx) {
   out.footnotes = write_notes(ctx, doc::NoteKind::Footnote, out.footnote_rels);
   out.endnotes = write_notes(ctx, doc::NoteKind::Endnote, out.endnote_rels);
   out.comments = write_comments(ctx, out.comment_rels);
+  out.comments_extended = write_comments_extended(ctx);
   return out;
 }
 

@@ -185,7 +185,10 @@ void write_paragraph_body(StoryWriterContext& ctx,
                           Relationships& rels,
                           bool main_body,
                           bool keep_drop_cap) {
-  out.start("w:p");
+  if (&p == ctx.para_id_target)
+    out.start("w:p", {{"w14:paraId", ctx.para_id}, {"w14:textId", "77777777"}});
+  else
+    out.start("w:p");
   doc::ParaProps props = p.props;
   if (!keep_drop_cap)
     props.dropCap.reset();
@@ -469,6 +472,8 @@ void write_blocks(StoryWriterContext& ctx,
       if (cut < p->text.size()) {
         doc::Paragraph head = *p;
         auto tail = head.split_off(cut);
+        if (ctx.para_id_target == p)
+          ctx.para_id_target = &head;
         write_paragraph(ctx, out, head, rels, main_body);
         if (tail)
           for (const auto& o : tail->objects)

@@ -56,6 +56,9 @@ struct StoryWriterContext {
   std::vector<StoryPart> story_parts;
   // Text-box stories being written, against self-containing boxes.
   std::vector<std::uint32_t> story_stack;
+  // The paragraph that carries a paragraph id (the last one of a comment, for its thread), and the id.
+  const scrivlane_doc::Paragraph* para_id_target = nullptr;
+  std::string para_id;
   // Chart parts made for the charts written so far: file name under "charts/" and bytes.
   std::vector<std::pair<std::string, std::string>> chart_parts;
   // Byte offsets of the content-control marks the paragraph writer places itself.
@@ -108,7 +111,7 @@ std::string write_theme(const scrivlane_doc::Settings& settings);
 std::string write_chart_part(const scrivlane_doc::ChartSpec& chart);
 // The parts around the main part that hold stories: notes, comments, headers and footers.
 struct StoryParts {
-  std::optional<std::string> footnotes, endnotes, comments;
+  std::optional<std::string> footnotes, endnotes, comments, comments_extended;
   Relationships footnote_rels, endnote_rels, comment_rels;
 };
 // Numbers the notes for their references; call before the main part is written.

@@ -484,8 +484,10 @@ struct Gen {
     for (std::size_t n = below(3); n > 0; --n) {
       const auto index = static_cast<std::uint32_t>(comments.size());
       const auto part = d.add_story(doc::StoryKind::Comment, blocks(1, 0, false));
+      // Replies name an earlier comment; any comment may be resolved.
+      const auto parent = index > 0 && chance(50) ? std::optional<std::uint32_t>(below(index)) : std::nullopt;
       d.comments.mut()[index] =
-          doc::Comment{"Ema", "EL", "2024-02-03T04:05:06Z", std::nullopt, false, part, {}, {}};
+          doc::Comment{"Ema", "EL", "2024-02-03T04:05:06Z", parent, chance(30), part, {}, {}};
       comments.push_back(index);
     }
     d.body = blocks(1 + below(12), 0, true);
