@@ -1,5 +1,7 @@
 #include "lib/widgets/window_root.h"
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 
@@ -22,6 +24,10 @@ struct OpenDialog {
 struct Layers {
   std::map<std::uint64_t, std::shared_ptr<OpenDialog>> dialogs;
   std::map<std::uint64_t, std::vector<Notification>> notes;
+  // The number of each shown notification, parallel to `notes`, so that a
+  // timer finds its own notification after others have gone.
+  std::map<std::uint64_t, std::vector<std::uint64_t>> note_ids;
+  std::uint64_t next_note = 1;
 };
 Layers& layers(ui::App& app) {
   return app.default_global<Layers>();
@@ -57,14 +63,32 @@ bool has_open_dialog(ui::Window& window, ui::App& app) {
 }
 
 void push_notification(ui::Window& window, ui::App& app, Notification n) {
-  layers(app).notes[window.handle().id].push_back(std::move(n));
+  Layers& l = layers(app);
+  const std::uint64_t id = l.next_note++;
+  const bool autohide = n.autohide;
+  l.notes[window.handle().id].push_back(std::move(n));
+  l.note_ids[window.handle().id].push_back(id);
   window.refresh();
+  if (!autohide)
+    return;
+  app.dispatcher().post_after(kNotificationShown,
+                              [cx = app.to_async(), handle = window.handle(), id]() mutable {
+                                (void)cx.update_window(handle, [id](ui::Window& w, ui::App& a) {
+                                  const auto& ids = layers(a).note_ids[w.handle().id];
+                                  if (auto it = std::find(ids.begin(), ids.end(), id); it != ids.end())
+                                    dismiss_notification(w, a, static_cast<std::size_t>(it - ids.begin()));
+                                });
+                              });
 }
 
 void dismiss_notification(ui::Window& window, ui::App& app, std::size_t index) {
-  auto& list = layers(app).notes[window.handle().id];
-  if (index < list.size())
+  Layers& l = layers(app);
+  auto& list = l.notes[window.handle().id];
+  auto& ids = l.note_ids[window.handle().id];
+  if (index < list.size()) {
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+    ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(index));
+  }
   window.refresh();
 }
 

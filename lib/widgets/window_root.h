@@ -5,6 +5,7 @@
 // the notifications. Dialogs and notifications are opened on a window from
 // anywhere (a deferred step, an action) and the root draws them next frame.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,7 +33,10 @@ bool has_open_dialog(ui::Window& window, ui::App& app);
 struct Notification {
   std::string text;
   bool error = false;
+  // Leaves by itself after `kNotificationShown`.
+  bool autohide = true;
 };
+inline constexpr std::chrono::seconds kNotificationShown{5};
 void push_notification(ui::Window& window, ui::App& app, Notification n);
 void dismiss_notification(ui::Window& window, ui::App& app, std::size_t index);
 std::vector<Notification> notifications(ui::Window& window, ui::App& app);

@@ -157,4 +157,30 @@ TEST_F(Overlays, NotificationsStackAndAreDismissed) {
   EXPECT_EQ(widgets::notifications(*window, app).size(), 1u);
 }
 
+TEST(Notifications, LeaveByThemselvesAfterFiveSeconds) {
+  ui_test::gui_app();
+  auto dispatcher = std::make_shared<ui::ManualDispatcher>();
+  ui::App app{dispatcher};
+  widgets::init(app);
+  ui::WindowOptions o;
+  o.headless = true;
+  auto* window = app.window(ui::open_window(
+      app, o, [](ui::Window&, ui::App&) { return ui::AnyElement(widgets::window_root(ui::div())); }));
+  widgets::push_notification(*window, app, {"Saved", false});
+  dispatcher->advance_clock(std::chrono::seconds(3));
+  widgets::push_notification(*window, app, {"Kept", false, false});
+  widgets::push_notification(*window, app, {"Later", false});
+  widgets::dismiss_notification(*window, app, 1);  // "Kept" goes by hand; the timers still find their own
+  dispatcher->advance_clock(std::chrono::seconds(3));
+  auto texts = [&] {
+    std::vector<std::string> out;
+    for (const auto& n : widgets::notifications(*window, app))
+      out.push_back(n.text);
+    return out;
+  };
+  EXPECT_EQ(texts(), std::vector<std::string>{"Later"});
+  dispatcher->advance_clock(std::chrono::seconds(3));
+  EXPECT_TRUE(texts().empty());
+}
+
 }  // namespace
