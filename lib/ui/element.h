@@ -671,6 +671,11 @@ class ListState {
   void set_scroll_offset(float offset);
   // The height of the list's view in the last frame.
   float viewport_height() const;
+  // The rows measured so far, all of them and those above the scroll position
+  // (plus the part of the top row scrolled out): unlike the estimated total,
+  // these change only as rows are built, never as the estimate moves.
+  float measured_height() const;
+  float measured_offset() const;
 
   struct State;
   const std::shared_ptr<State>& state() const { return state_; }

@@ -135,6 +135,14 @@ float ListState::viewport_height() const {
   return state_->viewport;
 }
 
+float ListState::measured_height() const {
+  return state_->top_of(state_->heights.size(), 0);
+}
+
+float ListState::measured_offset() const {
+  return state_->top_of(state_->anchor, 0) + state_->anchor_offset;
+}
+
 LayoutId List::request_layout(Window& window, App&) {
   return window.layout_engine().request_layout(style_.layout, {});
 }
