@@ -2,6 +2,7 @@
 
 #include "core/i18n/i18n.h"
 #include "core/kit/shell/app/sign_in.h"
+#include "core/kit/ui/chrome_colours.h"
 
 namespace core_shell::app::sign_in {
 namespace {
@@ -15,13 +16,8 @@ ui::Length zoomed_px(float px) {
 }  // namespace
 
 std::array<looks::Colour, 8> chrome_colours() {
-  if (looks::look_state().high_contrast.load())
-    return {0x000000, 0x121212, 0x2A2A2A, 0xFFFFFF, 0xD8D8D8, 0xB4B4B4, 0xFFFF00, 0x3D3A00};
-  using looks::Token;
-  return {looks::token_colour(Token::Fill),         looks::token_colour(Token::Raised),
-          looks::token_colour(Token::FillSelected), looks::token_colour(Token::Text),
-          looks::token_colour(Token::TextMuted),    looks::token_colour(Token::Line),
-          looks::token_colour(Token::Accent),       looks::token_colour(Token::AccentSoft)};
+  const auto c = looks::chrome_colours();
+  return {c.ground, c.panel, c.fill, c.text, c.text_soft, c.line, c.accent, c.accent_fill};
 }
 
 ui::Div sign_in_button_named(std::string id,
