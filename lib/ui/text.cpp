@@ -53,6 +53,9 @@ std::shared_ptr<detail::QtShapedText> shape(const std::string& text,
   out->text_ = text;
   out->line_height_ = req.line_height;
   QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  // A line feed starts a new line: Qt breaks only at its own line separator
+  // (one UTF-16 unit, like the line feed, so offsets stay as they are).
+  qtext.replace(QChar(u'\n'), QChar(QChar::LineSeparator));
   out->map_ = Utf16Map(text);
   auto utf16_of_byte = [&](std::size_t byte) { return static_cast<int>(out->map_.utf16_of(byte)); };
 
