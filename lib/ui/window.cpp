@@ -144,6 +144,7 @@ void Window::draw(bool force) {
   drawing_ = true;
   dirty_ = false;
   animation_requested_ = false;
+  ++frame_index_;
   FrameSample sample;
   sample.start = Clock::now();
   app_.batch([&] {

@@ -192,6 +192,8 @@ class Window {
   void refresh();
   bool dirty() const { return dirty_; }
   bool is_drawing() const { return drawing_; }
+  // Counts the frames drawn; what an element registers during one frame can be told apart from the last.
+  std::uint64_t frame_index() const { return frame_index_; }
   // Draws a frame now if anything asked for one (or always when `force`).
   void draw(bool force = false);
   void request_animation_frame();
@@ -529,6 +531,7 @@ class Window {
   float rem_ = 14;
   bool dirty_ = true;
   bool drawing_ = false;
+  std::uint64_t frame_index_ = 0;
   bool redraw_after_draw_ = false;
   bool animation_requested_ = false;
   bool active_ = true;
