@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lib/base/check.h"
+#include "lib/widgets/text_selection.h"
 namespace widgets {
 namespace {
 
@@ -27,6 +28,10 @@ void install_bindings(ui::App& app) {
   app.set_global(Installed{});
   using namespace input;
   const Binding table[] = {
+      // Read-only text anywhere in the window; a focused input's own bindings go deeper and win.
+      {"ctrl-c", act<selection::Copy>(), ""},
+      {"ctrl-insert", act<selection::Copy>(), ""},
+      {"ctrl-a", act<selection::SelectAll>(), ""},
       {"backspace", act<Backspace>(), "Input"},
       {"shift-backspace", act<Backspace>(), "Input"},
       {"delete", act<Delete>(), "Input"},

@@ -9,6 +9,7 @@
 #include "lib/widgets/button.h"
 #include "lib/widgets/focus.h"
 #include "lib/widgets/popover.h"
+#include "lib/widgets/text_selection.h"
 #include "lib/widgets/theme.h"
 
 namespace widgets {
@@ -111,6 +112,7 @@ ui::AnyElement WindowRoot::render(ui::Window& window, ui::App& app) {
                   .on_action<focus::Next>([](const focus::Next&, ui::Window& w, ui::App&) { w.focus_next(); })
                   .on_action<focus::Prev>([](const focus::Prev&, ui::Window& w, ui::App&) { w.focus_prev(); })
                   .child(std::move(content_));
+  root = handle_selection_actions(std::move(root));
 
   auto& l = layers(app);
   if (auto it = l.dialogs.find(window.handle().id); it != l.dialogs.end()) {

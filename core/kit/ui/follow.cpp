@@ -75,10 +75,10 @@ ui::AnyElement Follow::render(std::string_view id, ui::Window& window, ui::App& 
     if (!motion::motion_on())
       return button;
     const float lift = looks::zoomed(6);
-    return ui::with_animation<ui::Div>(ui::ElementId(element_id(id, "arrive", generation_)), std::move(button),
-                                       motion::motion_animation(motion::kRise), [lift](ui::Div e, float t) {
-                                         return std::move(e).opacity(t).mt(ui::px((1 - t) * lift));
-                                       });
+    return ui::with_animation<ui::Div>(
+        ui::ElementId(element_id(id, "arrive", generation_)), std::move(button),
+        motion::motion_animation(motion::kRise),
+        [lift](ui::Div e, float t) { return std::move(e).opacity(t).mt(ui::px((1 - t) * lift)); });
   }
   const auto leaving = std::chrono::milliseconds(std::uint64_t{motion::kLeave.ms} *
                                                  motion::motion_state().speed_percent.load() / 100);

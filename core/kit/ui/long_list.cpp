@@ -34,10 +34,11 @@ void LongList::set_keys(std::span<const RowKey> keys) {
 ui::AnyElement LongList::element(RowBuilder rows) const {
   const auto* list = std::get_if<ui::ListState>(&handle_);
   BASE_CHECK(list) << "`element` is for rows of different heights; a `same` list draws with `uniform`";
-  return ui::list(*list, [drawn = drawn_, rows = std::move(rows)](std::size_t i, ui::Window& w, ui::App& a) {
-           ++*drawn;
-           return rows(i, w, a);
-         })
+  return ui::list(*list,
+                  [drawn = drawn_, rows = std::move(rows)](std::size_t i, ui::Window& w, ui::App& a) {
+                    ++*drawn;
+                    return rows(i, w, a);
+                  })
       .size_full();
 }
 

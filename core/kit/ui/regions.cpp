@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lib/base/check.h"
+#include "lib/widgets/text_selection.h"
 #include "lib/widgets/theme.h"
 
 namespace core_ui::region {
@@ -95,10 +96,17 @@ ui::AnyElement region_reset() {
           [](const ui::MouseMoveEvent& e, ui::DispatchPhase phase, ui::Window& w, ui::App& a) {
             if (phase != ui::DispatchPhase::Capture || e.pressed_button == ui::MouseButton::Left)
               return;
+            widgets::end_pointer_drag(w, a);
             if (const auto [active, hovered] = region_pair(w.handle(), a); hovered != 0) {
               store_pair(w.handle(), {active, 0}, a);
               w.refresh();
             }
+          });
+      // Released anywhere in the window, a selection drag is over.
+      window.on_mouse_event<ui::MouseUpEvent>(
+          [](const ui::MouseUpEvent& e, ui::DispatchPhase phase, ui::Window& w, ui::App& a) {
+            if (phase == ui::DispatchPhase::Capture && e.button == ui::MouseButton::Left)
+              widgets::end_pointer_drag(w, a);
           });
     }
   };

@@ -35,18 +35,12 @@ TEST(DiffKeys, FindsTheOneChangedMiddleRange) {
     KeyChange change;
   };
   const Case cases[] = {
-      {"ABC", "ABC", kc::Unchanged{}},
-      {"", "", kc::Unchanged{}},
-      {"ABC", "ABCDE", kc::Splice{3, 0, 2}},
-      {"ABC", "XYABC", kc::Splice{0, 0, 2}},
-      {"ABCDE", "AbCdE", kc::Remeasure{1, 4}},
-      {"ABCDE", "ABcDE", kc::Remeasure{2, 3}},
-      {"ABCD", "AbCDE", kc::Splice{1, 3, 4}},
-      {"ABC", "AXC", kc::Splice{1, 1, 1}},
-      {"A", "", kc::Splice{0, 1, 0}},
-      {"", "AB", kc::Splice{0, 0, 2}},
-      {"AAA", "AA", kc::Splice{2, 1, 0}},
-      {"ABA", "ABABA", kc::Splice{3, 0, 2}},
+      {"ABC", "ABC", kc::Unchanged{}},         {"", "", kc::Unchanged{}},
+      {"ABC", "ABCDE", kc::Splice{3, 0, 2}},   {"ABC", "XYABC", kc::Splice{0, 0, 2}},
+      {"ABCDE", "AbCdE", kc::Remeasure{1, 4}}, {"ABCDE", "ABcDE", kc::Remeasure{2, 3}},
+      {"ABCD", "AbCDE", kc::Splice{1, 3, 4}},  {"ABC", "AXC", kc::Splice{1, 1, 1}},
+      {"A", "", kc::Splice{0, 1, 0}},          {"", "AB", kc::Splice{0, 0, 2}},
+      {"AAA", "AA", kc::Splice{2, 1, 0}},      {"ABA", "ABABA", kc::Splice{3, 0, 2}},
       {"ABCDE", "ACE", kc::Splice{1, 3, 1}},
   };
   for (const auto& c : cases) {
@@ -76,7 +70,8 @@ struct Log : ::testing::Test {
       log.set_owner(1);
       log.set_keys(keys);
       log.on_top([this](ui::Window&, ui::App&) { tops.push_back(log.keys().front().id); });
-      return log.render("log-newest", [this](std::size_t i, ui::Window&, ui::App&) { return row(i); }, w, a);
+      return log.render(
+          "log-newest", [this](std::size_t i, ui::Window&, ui::App&) { return row(i); }, w, a);
     }));
   }
   void TearDown() override { core_ui::motion::motion_state().reduced = false; }
