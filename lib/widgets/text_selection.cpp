@@ -54,7 +54,9 @@ struct WindowSelection {
     return ka != kb ? ka < kb : (a.id != b.id ? a.id < b.id : a.offset < b.offset);
   }
   bool selected() const { return anchor && focus && !(*anchor == *focus); }
-  std::pair<Pos, Pos> ordered() const { return before(*focus, *anchor) ? std::pair{*focus, *anchor} : std::pair{*anchor, *focus}; }
+  std::pair<Pos, Pos> ordered() const {
+    return before(*focus, *anchor) ? std::pair{*focus, *anchor} : std::pair{*anchor, *focus};
+  }
   const Participant* find(ui::EntityId id) const {
     for (const auto& p : drawn) {
       if (p.state.id() == id)
@@ -178,7 +180,8 @@ void listen(const std::shared_ptr<WindowSelection>& shared, ui::Window& window) 
         auto s = weak.lock();
         if (!s || phase != ui::DispatchPhase::Capture || e.button != ui::MouseButton::Left)
           return;
-        const bool on_text = std::ranges::any_of(s->drawn, [&](const Participant& p) { return p.hitbox.is_hovered(w); });
+        const bool on_text =
+            std::ranges::any_of(s->drawn, [&](const Participant& p) { return p.hitbox.is_hovered(w); });
         if (!on_text && !e.modifiers.shift && s->anchor) {
           s->clear();
           w.refresh();
@@ -261,16 +264,16 @@ std::vector<std::optional<SelectionRange>> participant_ranges(ui::Window& window
     it->text = text;
     const ui::Hitbox hitbox = it->hitbox;
     std::weak_ptr<WindowSelection> weak = shared;
-    window.on_mouse_event<ui::MouseDownEvent>(
-        [weak, hitbox, id = state.id()](const ui::MouseDownEvent& e, ui::DispatchPhase phase, ui::Window& w,
-                                        ui::App& a) {
-          auto sel = weak.lock();
-          if (!sel || phase != ui::DispatchPhase::Bubble || e.button != ui::MouseButton::Left ||
-              !hitbox.is_hovered(w))
-            return;
-          if (const Participant* p = sel->find(id); p && p->layout)
-            start_gesture(*sel, *p, e, w, a);
-        });
+    window.on_mouse_event<ui::MouseDownEvent>([weak, hitbox, id = state.id()](const ui::MouseDownEvent& e,
+                                                                              ui::DispatchPhase phase,
+                                                                              ui::Window& w, ui::App& a) {
+      auto sel = weak.lock();
+      if (!sel || phase != ui::DispatchPhase::Bubble || e.button != ui::MouseButton::Left ||
+          !hitbox.is_hovered(w))
+        return;
+      if (const Participant* p = sel->find(id); p && p->layout)
+        start_gesture(*sel, *p, e, w, a);
+    });
   }
 
   std::vector<std::optional<SelectionRange>> out;
@@ -280,12 +283,12 @@ std::vector<std::optional<SelectionRange>> participant_ranges(ui::Window& window
   }
   const auto [from, to] = s.ordered();
   const Pos here_start{state.id(), 0}, here_end{state.id(), text.size()};
-  const std::size_t start = from.id == state.id() ? std::min(from.offset, text.size())
+  const std::size_t start = from.id == state.id()        ? std::min(from.offset, text.size())
                             : s.before(from, here_start) ? 0
                                                          : text.size();
-  const std::size_t end = to.id == state.id() ? std::min(to.offset, text.size())
-                          : s.before(here_end, to)   ? text.size()
-                                                     : 0;
+  const std::size_t end = to.id == state.id()      ? std::min(to.offset, text.size())
+                          : s.before(here_end, to) ? text.size()
+                                                   : 0;
   if (start < end)
     out.push_back(SelectionRange{start, end});
   else

@@ -108,7 +108,8 @@ std::string text_for_range(const Content& content, std::size_t start, std::size_
 }
 
 std::string Kept::selection_text() const {
-  const std::string own = selection ? text_for_range(content, selection->start, selection->end) : std::string();
+  const std::string own =
+      selection ? text_for_range(content, selection->start, selection->end) : std::string();
   if (!group || !group->group)
     return own;
   const auto& slots = group->group->slots;
@@ -211,9 +212,10 @@ void Selectable::paint(const ui::Bounds& bounds, ui::Window& window, ui::App& ap
   text_->paint(window, app);
 
   const ui::Point origin = text_bounds.origin;
-  const bool over_link = hitbox_.is_hovered(window) &&
-                         link_at(content_, *layout, origin, window.mouse_position()) != nullptr;
-  window.set_cursor_style(over_link || pointer_ ? ui::CursorStyle::PointingHand : ui::CursorStyle::IBeam, hitbox_);
+  const bool over_link =
+      hitbox_.is_hovered(window) && link_at(content_, *layout, origin, window.mouse_position()) != nullptr;
+  window.set_cursor_style(over_link || pointer_ ? ui::CursorStyle::PointingHand : ui::CursorStyle::IBeam,
+                          hitbox_);
 
   const ui::Hitbox hitbox = hitbox_;
   window.on_mouse_event<ui::MouseDownEvent>(
@@ -223,59 +225,59 @@ void Selectable::paint(const ui::Bounds& bounds, ui::Window& window, ui::App& ap
       });
   if (content_.links.empty())
     return;
-  window.on_mouse_event<ui::MouseDownEvent>(
-      [layout, shared, hitbox, origin](const ui::MouseDownEvent& e, ui::DispatchPhase phase, ui::Window& w,
-                                       ui::App&) {
-        if (phase != ui::DispatchPhase::Bubble || e.button != ui::MouseButton::Right || !hitbox.is_hovered(w))
-          return;
-        const LinkSpan* link = link_at(shared->content, *layout, origin, e.position);
-        context_link() = link ? std::optional<std::string>(link->target) : std::nullopt;
-      });
-  window.on_mouse_event<ui::MouseMoveEvent>(
-      [layout, shared, hitbox, origin](const ui::MouseMoveEvent& e, ui::DispatchPhase phase, ui::Window& w,
-                                       ui::App&) {
-        if (phase != ui::DispatchPhase::Bubble)
-          return;
-        std::optional<Range> now;
-        if (hitbox.is_hovered(w)) {
-          if (const LinkSpan* link = link_at(shared->content, *layout, origin, e.position))
-            now = Range{link->start, link->end};
-        }
-        if (now != shared->hovered) {
-          shared->hovered = now;
-          w.refresh();
-        }
-      });
-  if (!open_link_)
-    return;
-  window.on_mouse_event<ui::MouseDownEvent>(
-      [layout, shared, hitbox, origin](const ui::MouseDownEvent& e, ui::DispatchPhase phase, ui::Window& w,
-                                       ui::App&) {
-        if (phase != ui::DispatchPhase::Bubble || e.button != ui::MouseButton::Left || !hitbox.is_hovered(w))
-          return;
-        std::optional<std::string> target;
-        if (e.click_count == 1) {
-          if (const LinkSpan* link = link_at(shared->content, *layout, origin, e.position))
-            target = link->target;
-        }
-        shared->press = Kept::Press{e.position, std::move(target)};
-      });
-  window.on_mouse_event<ui::MouseUpEvent>([layout, shared, hitbox, origin, open = open_link_](
-                                              const ui::MouseUpEvent& e, ui::DispatchPhase phase, ui::Window& w,
-                                              ui::App& a) {
-    if (phase != ui::DispatchPhase::Bubble || e.button != ui::MouseButton::Left)
-      return;
-    auto target = std::exchange(shared->press.target, std::nullopt);
-    if (!target)
-      return;
-    const float slop = looks::zoomed(4);
-    const ui::Point moved = e.position - shared->press.at;
-    if (std::abs(moved.x) >= slop || std::abs(moved.y) >= slop || !hitbox.is_hovered(w))
+  window.on_mouse_event<ui::MouseDownEvent>([layout, shared, hitbox, origin](const ui::MouseDownEvent& e,
+                                                                             ui::DispatchPhase phase,
+                                                                             ui::Window& w, ui::App&) {
+    if (phase != ui::DispatchPhase::Bubble || e.button != ui::MouseButton::Right || !hitbox.is_hovered(w))
       return;
     const LinkSpan* link = link_at(shared->content, *layout, origin, e.position);
-    if (link && link->target == *target)
-      (*open)(*target, w, a);
+    context_link() = link ? std::optional<std::string>(link->target) : std::nullopt;
   });
+  window.on_mouse_event<ui::MouseMoveEvent>([layout, shared, hitbox, origin](const ui::MouseMoveEvent& e,
+                                                                             ui::DispatchPhase phase,
+                                                                             ui::Window& w, ui::App&) {
+    if (phase != ui::DispatchPhase::Bubble)
+      return;
+    std::optional<Range> now;
+    if (hitbox.is_hovered(w)) {
+      if (const LinkSpan* link = link_at(shared->content, *layout, origin, e.position))
+        now = Range{link->start, link->end};
+    }
+    if (now != shared->hovered) {
+      shared->hovered = now;
+      w.refresh();
+    }
+  });
+  if (!open_link_)
+    return;
+  window.on_mouse_event<ui::MouseDownEvent>([layout, shared, hitbox, origin](const ui::MouseDownEvent& e,
+                                                                             ui::DispatchPhase phase,
+                                                                             ui::Window& w, ui::App&) {
+    if (phase != ui::DispatchPhase::Bubble || e.button != ui::MouseButton::Left || !hitbox.is_hovered(w))
+      return;
+    std::optional<std::string> target;
+    if (e.click_count == 1) {
+      if (const LinkSpan* link = link_at(shared->content, *layout, origin, e.position))
+        target = link->target;
+    }
+    shared->press = Kept::Press{e.position, std::move(target)};
+  });
+  window.on_mouse_event<ui::MouseUpEvent>(
+      [layout, shared, hitbox, origin, open = open_link_](const ui::MouseUpEvent& e, ui::DispatchPhase phase,
+                                                          ui::Window& w, ui::App& a) {
+        if (phase != ui::DispatchPhase::Bubble || e.button != ui::MouseButton::Left)
+          return;
+        auto target = std::exchange(shared->press.target, std::nullopt);
+        if (!target)
+          return;
+        const float slop = looks::zoomed(4);
+        const ui::Point moved = e.position - shared->press.at;
+        if (std::abs(moved.x) >= slop || std::abs(moved.y) >= slop || !hitbox.is_hovered(w))
+          return;
+        const LinkSpan* link = link_at(shared->content, *layout, origin, e.position);
+        if (link && link->target == *target)
+          (*open)(*target, w, a);
+      });
 }
 
 }  // namespace core_ui::select

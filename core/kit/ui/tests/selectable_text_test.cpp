@@ -147,7 +147,8 @@ struct Selection : ::testing::Test {
     };
     ui::Div content = ui::div().size_full().flex_col().child(core_ui::region::region_reset());
     if (regions) {
-      content.child(core_ui::region::Region(1, area(0, "a-"))).child(core_ui::region::Region(2, area(1, "b-")));
+      content.child(core_ui::region::Region(1, area(0, "a-")))
+          .child(core_ui::region::Region(2, area(1, "b-")));
     } else {
       content.child(area(0, ""));
     }
