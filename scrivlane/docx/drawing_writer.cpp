@@ -164,7 +164,7 @@ void write_picture(StoryWriterContext& ctx,
   std::string rel_id;
   auto name = ctx.media_names.find(image.media);
   if (name != ctx.media_names.end() && ctx.doc.media->contains(image.media)) {
-    rel_id = rels.add(std::string(kRelsBase) + "image", "media/" + name->second, false);
+    rel_id = rels.add(std::string(kRelsBase) + "image", ctx.part_folder + "media/" + name->second, false);
     ctx.used_media.insert(image.media);
   }
   const std::uint32_t id = next_drawing_id(ctx);
@@ -438,7 +438,9 @@ void write_drawing_run(StoryWriterContext& ctx,
     const std::string name = fmt::format("chart{}.xml", ctx.chart_parts.size() + 1);
     ctx.chart_parts.emplace_back(name, write_chart_part(*graphic->graphic->chart));
     out.start("a:graphicData", {{"uri", std::string(kChartUri)}});
-    out.empty("c:chart", {{"r:id", rels.add(std::string(kRelsBase) + "chart", "charts/" + name, false)}});
+    out.empty(
+        "c:chart",
+        {{"r:id", rels.add(std::string(kRelsBase) + "chart", ctx.part_folder + "charts/" + name, false)}});
   }
   out.end("a:graphicData");
   out.end("a:graphic");

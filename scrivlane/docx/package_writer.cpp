@@ -257,6 +257,14 @@ DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Documen
     add_part(parts, overrides, "word/commentsExtended.xml", std::move(*stories.comments_extended),
              std::string(kWordML) + "commentsExtended+xml", {});
   }
+  {
+    Relationships glossary_rels;
+    if (auto glossary = write_glossary(ctx, glossary_rels)) {
+      document_rels.add(std::string(kRelsType) + "glossaryDocument", "glossary/document.xml", false);
+      add_part(parts, overrides, "word/glossary/document.xml", std::move(*glossary),
+               std::string(kWordML) + "document.glossary+xml", std::move(glossary_rels));
+    }
+  }
   write_carried_parts(doc, parts, overrides, document_rels);
   for (auto& [name, bytes] : ctx.chart_parts)
     add_part(parts, overrides, "word/charts/" + name, std::move(bytes),

@@ -226,6 +226,52 @@ StoryParts write_note_and_comment_parts(StoryWriterContext& ctx) {
   return out;
 }
 
+std::optional<std::string> write_glossary(StoryWriterContext& ctx, Relationships& rels) {
+  const auto& blocks = *ctx.doc.glossary;
+  if (blocks.empty())
+    return std::nullopt;
+  ctx.part_folder = "../";
+  XmlWriter out;
+  out.push_str(xml_declaration());
+  out.start("w:glossaryDocument", root_namespaces());
+  out.start("w:docParts");
+  for (const auto& b : blocks) {
+    out.start("w:docPart");
+    out.start("w:docPartPr");
+    out.val_element("w:name", b.name);
+    if (!b.style.empty())
+      out.val_element("w:style", b.style);
+    if (!b.category.empty() || !b.gallery.empty()) {
+      out.start("w:category");
+      out.val_element("w:name", b.category);
+      out.val_element("w:gallery", b.gallery);
+      out.end("w:category");
+    }
+    for (const auto& [element, item, list] :
+         {std::tuple{"w:types", "w:type", &b.types}, std::tuple{"w:behaviors", "w:behavior", &b.behaviors}}) {
+      if (list->empty())
+        continue;
+      out.start(element);
+      for (const auto& v : *list)
+        out.val_element(item, v);
+      out.end(element);
+    }
+    if (!b.description.empty())
+      out.val_element("w:description", b.description);
+    if (!b.guid.empty())
+      out.val_element("w:guid", b.guid);
+    out.end("w:docPartPr");
+    out.start("w:docPartBody");
+    write_blocks(ctx, out, b.blocks, rels, false, 0);
+    out.end("w:docPartBody");
+    out.end("w:docPart");
+  }
+  out.end("w:docParts");
+  out.end("w:glossaryDocument");
+  ctx.part_folder.clear();
+  return std::move(out).take();
+}
+
 std::string write_styles(const doc::Document& d) {
   XmlWriter out;
   out.push_str(xml_declaration());

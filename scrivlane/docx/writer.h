@@ -59,6 +59,8 @@ struct StoryWriterContext {
   // The paragraph that carries a paragraph id (the last one of a comment, for its thread), and the id.
   const scrivlane_doc::Paragraph* para_id_target = nullptr;
   std::string para_id;
+  // The way from the part being written to "word/": empty, or "../" for the glossary part.
+  std::string part_folder;
   // Chart parts made for the charts written so far: file name under "charts/" and bytes.
   std::vector<std::pair<std::string, std::string>> chart_parts;
   // Byte offsets of the content-control marks the paragraph writer places itself.
@@ -109,6 +111,8 @@ std::string write_settings(const StoryWriterContext& ctx, Relationships& rels);
 std::string write_theme(const scrivlane_doc::Settings& settings);
 // A chart part of the chart model: the data as literals, one chart group, fixed axes.
 std::string write_chart_part(const scrivlane_doc::ChartSpec& chart);
+// The glossary part of the building blocks, or none without any.
+std::optional<std::string> write_glossary(StoryWriterContext& ctx, Relationships& rels);
 // The parts around the main part that hold stories: notes, comments, headers and footers.
 struct StoryParts {
   std::optional<std::string> footnotes, endnotes, comments, comments_extended;

@@ -500,6 +500,21 @@ struct Gen {
       p.normalize_runs();
       d.body.push_back(doc::make_block(std::move(p)));
     }
+    if (chance(20)) {
+      doc::BuildingBlock b;
+      b.name = "Signature & date";
+      b.gallery = "autoTxt";
+      b.category = "General";
+      b.description = "A closing";
+      b.guid = "{0F1E2D3C-0000-4000-8000-000000000001}";
+      b.types = {"normal"};
+      b.behaviors = {"content"};
+      doc::Paragraph p;
+      push(p, text(6), props().clone_without_change());
+      p.normalize_runs();
+      b.blocks = doc::BlockList({doc::make_block(std::move(p))});
+      d.glossary = std::vector<doc::BuildingBlock>{std::move(b)};
+    }
     if (chance(50)) {
       auto& section = d.lastSection.mut();
       section.headers.default_ = d.add_story(doc::StoryKind::Header, blocks(1, 0, false));

@@ -171,6 +171,11 @@ inline void expect_same_document(const scrivlane_doc::Document& original,
     keys_b.push_back(key);
   EXPECT_TRUE(keys_a == keys_b) << "media " << keys_a.size() << " vs " << keys_b.size();
   EXPECT_TRUE(*a.core == *b.core) << "core properties";
+  EXPECT_EQ(a.glossary->size(), b.glossary->size()) << "building blocks";
+  for (std::size_t i = 0; i < std::min(a.glossary->size(), b.glossary->size()); ++i)
+    EXPECT_TRUE((*a.glossary)[i] == (*b.glossary)[i])
+        << "building block " << (*a.glossary)[i].name << ": "
+        << first_difference((*a.glossary)[i].blocks, (*b.glossary)[i].blocks);
   // Kept parts by content; the kept source settings are those of the file read, ours the second time.
   auto kept = [](const scrivlane_doc::Document& d) {
     std::map<std::string, std::string> out;
