@@ -515,7 +515,8 @@ ui::AnyElement PopupMenu::render(ui::Window& window, ui::Context<PopupMenu>& cx)
   for (auto& e : entries) {
     if (auto* s = std::get_if<Submenu>(&e)) {
       s->menu.update(app, [&](PopupMenu& sub, ui::Context<PopupMenu>&) {
-        if (!sub.parent) {
+        // A submenu kept by the opener across openings belongs to the menu that shows it now.
+        if (!sub.parent || !sub.parent->upgrade()) {
           sub.parent = cx.weak_entity();
           sub.layer = layer;
         }

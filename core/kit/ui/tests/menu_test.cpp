@@ -294,6 +294,19 @@ TEST_F(Submenus, RightOpensASubmenuAndLeftComesBack) {
   EXPECT_FALSE(row("Copy"));  // the whole chain closed
 }
 
+TEST_F(Submenus, ASubmenuKeptAcrossOpeningsClosesTheMenuOfThisOpening) {
+  open();
+  right_press({100, 120});
+  key("escape");
+  right_press({100, 120});
+  key("down");
+  key("down");
+  key("right");
+  key("enter");
+  EXPECT_EQ(ran, std::vector<std::string>{"Inside"});
+  EXPECT_EQ(row_count(), 0u);
+}
+
 TEST_F(Submenus, AMenuAtTheRightEdgeIsFlipped) {
   open();
   right_press({500, 50});

@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
 #include <chrono>
-#include <csignal>
-#include <filesystem>
 #include <thread>
 
 #include "core/kit/ui/component_theme.h"
+#include "core/kit/ui/tests/xvfb.h"
 #include "lib/ui/detail/platform.h"
 #include "lib/ui/element.h"
 #include "lib/ui/executor.h"
@@ -20,61 +16,13 @@
 #include "lib/widgets/theme.h"
 #include "lib/widgets/window_root.h"
 
-extern char** environ;
-
 // The popover and the dialog on a real window of an X server of its own,
 // driven by key and pointer events through the platform.
 namespace {
 
 using namespace std::chrono_literals;
-
-// Xvfb picks a free display and writes its number to a pipe (so test binaries can run side by side).
-struct Server {
-  pid_t pid = 0;
-  std::string display;
-  bool start() {
-    const char* binary = "/usr/bin/Xvfb";
-    if (!std::filesystem::exists(binary))
-      return false;
-    int fds[2];
-    if (pipe(fds) != 0)
-      return false;
-    std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args{binary, "-displayfd",  fd,          "-screen",
-                                  "0",    "1024x768x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (auto& a : args)
-      argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const bool ok = posix_spawn(&pid, binary, nullptr, nullptr, argv.data(), environ) == 0;
-    close(fds[1]);
-    char c = 0;
-    while (ok && read(fds[0], &c, 1) == 1 && c != '\n')
-      display += c;
-    close(fds[0]);
-    if (display.empty())
-      return stop(), false;
-    display = ":" + display;
-    return true;
-  }
-  ~Server() { stop(); }
-  void stop() {
-    if (pid > 0)
-      kill(pid, SIGTERM), waitpid(pid, nullptr, 0);
-    pid = 0;
-  }
-};
-
-template <class F>
-bool wait_for(F done) {
-  for (int i = 0; i < 600; ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (done())
-      return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return done();
-}
+using core_ui_test::Server;
+using core_ui_test::wait_for;
 
 TEST(OverlayWindow, PopoverAndDialogByKeyboardEscapeAndPressOutsideOnARealWindow) {
   Server server;
