@@ -238,7 +238,8 @@ AnyElement chat_message_row(const Zel& zel,
                             const Zoom& z) {
   const auto& messages = *view.messages;
   const zel_model::Msg& msg = messages[index];
-  const bool pair = pair_form(zel, view.space);
+  // The open conversation names every author, as its message view does.
+  const bool pair = kind != ListKind::Open && pair_form(zel, view.space);
   const bool compact = zel.compact;
   const bool mine_last = last_of_mine(zel, messages) == index;
   bool new_day = false;
