@@ -56,7 +56,8 @@ void compare(const std::vector<std::uint8_t>& png, const std::string& name) {
   if (differing > allowed) {
     const auto out = std::filesystem::temp_directory_path() / name;
     actual.save(QString::fromStdString(out.string()));
-    FAIL() << reference << ": " << differing << " pixels differ (allowed " << allowed << "); actual in " << out;
+    FAIL() << reference << ": " << differing << " pixels differ (allowed " << allowed << "); actual in "
+           << out;
   }
 }
 
@@ -72,17 +73,18 @@ struct MainWindow : RootState {
     core_ui::looks::apply_looks(app);
     core_ui::looks::look_state().zoom = 100;
     core_ui::looks::apply_looks(app);
-    apply(ev::DomainPeople{{zel_model::Person{.id = 1, .name = "Ema Nová", .status = "available", .label = "Available"},
-                            zel_model::Person{.id = 2,
-                                              .name = "Jakub Dvořák",
-                                              .status = "away",
-                                              .label = "Away",
-                                              .note = "Back after lunch",
-                                              .job = "Backend developer",
-                                              .place = "Brno",
-                                              .email = "jakub@marvask.cz"},
-                            zel_model::Person{.id = 3, .name = "Lucie Horáková", .status = "busy", .label = "Busy"}},
-                           1});
+    apply(ev::DomainPeople{
+        {zel_model::Person{.id = 1, .name = "Ema Nová", .status = "available", .label = "Available"},
+         zel_model::Person{.id = 2,
+                           .name = "Jakub Dvořák",
+                           .status = "away",
+                           .label = "Away",
+                           .note = "Back after lunch",
+                           .job = "Backend developer",
+                           .place = "Brno",
+                           .email = "jakub@marvask.cz"},
+         zel_model::Person{.id = 3, .name = "Lucie Horáková", .status = "busy", .label = "Busy"}},
+        1});
     apply(ev::Connection{true});
     root->update(app, [](Zel& zel, ui::Context<Zel>&) {
       auto& thread = *zel.open_thread;
