@@ -35,7 +35,9 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-zel_model::Conversation conversation(std::int64_t id, std::int64_t space, const std::vector<zel_model::Who>& people) {
+zel_model::Conversation conversation(std::int64_t id,
+                                     std::int64_t space,
+                                     const std::vector<zel_model::Who>& people) {
   static const char* lines[] = {
       "Morning! Did the build go through?",
       "Yes, 142 passed: 1,204 tests, no failures.",
@@ -82,9 +84,10 @@ int main(int argc, char** argv) {
   net.commands = std::move(commands);
   net.frames = std::move(frames_out);
   auto root = app.new_entity<Zel>([&](ui::Context<Zel>& cx) {
-    return Zel::make(Zel::Inputs{net, "https://zel.bench", "Ema Nová", {}, 100,
-                                 zel_app::ui::state::WallClock::system(), false},
-                     cx);
+    return Zel::make(
+        Zel::Inputs{
+            net, "https://zel.bench", "Ema Nová", {}, 100, zel_app::ui::state::WallClock::system(), false},
+        cx);
   });
   const std::vector<zel_model::Who> people = {{1, "Ema Nová"}, {2, "Jakub Dvořák"}, {3, "Lucie Horáková"}};
   auto me = std::make_shared<zel_model::Me>();
@@ -153,9 +156,13 @@ int main(int argc, char** argv) {
   }
 
   const double s = median(switching), f = median(scrolling), base = median(still);
-  std::printf("chat switch, 1,000 messages, click to pixels   %6.2f ms (goal 16)   frame with nothing changed %6.2f ms, ratio %.2f\n",
-              s, base, s / base);
-  std::printf("scrolling 1,000 messages, per frame to pixels  %6.2f ms (goal 4)    ratio to the unchanged frame %.2f\n",
-              f, f / base);
+  std::printf(
+      "chat switch, 1,000 messages, click to pixels   %6.2f ms (goal 16)   frame with nothing changed %6.2f "
+      "ms, ratio %.2f\n",
+      s, base, s / base);
+  std::printf(
+      "scrolling 1,000 messages, per frame to pixels  %6.2f ms (goal 4)    ratio to the unchanged frame "
+      "%.2f\n",
+      f, f / base);
   return 0;
 }

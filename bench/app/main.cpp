@@ -118,7 +118,8 @@ double resident_mb(pid_t pid) {
 void memory() {
   constexpr int kRooms = 50;
   constexpr int kPerRoom = 200;
-  Run run("memory", {"--rooms", std::to_string(kRooms), std::to_string(kPerRoom)});
+  Run run("memory",
+          {"--rooms", std::to_string(kRooms), std::to_string(kPerRoom), "--page", std::to_string(kPerRoom)});
   Process zel;
   Control control;
   if (!run.start_client(zel, control, free_port())) {

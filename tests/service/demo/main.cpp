@@ -5,10 +5,12 @@
 // going) every few seconds until it is stopped.
 //
 //   zel-demo-service --folder DIR [--enrol] [--every SECONDS] [--now UNIX-SECONDS] [--log] [--rooms N M]
+//                    [--page N]
 //
 // --every 0 pushes nothing; --now dates the seeded week (tests take pictures of it);
-// --log prints every request's method and target as it arrives; --rooms N M adds N rooms of M
-// messages each (for measuring a big account).
+// --log prints every request's method and target and every frame the client sends on the live socket
+// as they arrive; --rooms N M adds N rooms of M
+// messages each (for measuring a big account); --page N answers a chat N messages at a time (40).
 // --enrol signs the demo user in on this computer (the device key and the
 // stored session go where the client looks for them), so that the client
 // starts signed in.
@@ -62,7 +64,7 @@ std::string random_hex(std::size_t bytes) {
 int usage() {
   std::fprintf(stderr,
                "usage: zel-demo-service --folder DIR [--enrol] [--every SECONDS] [--now UNIX-SECONDS] "
-               "[--log] [--rooms N M]\n");
+               "[--log] [--rooms N M] [--page N]\n");
   return 2;
 }
 
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
   std::filesystem::path folder;
   bool enrol = false;
   bool log = false;
+  int page = 40;
   int rooms = 0;
   int per_room = 0;
   int every = 3;
@@ -84,6 +87,8 @@ int main(int argc, char** argv) {
       enrol = true;
     } else if (arg == "--log") {
       log = true;
+    } else if (arg == "--page" && i + 1 < argc) {
+      page = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--rooms" && i + 2 < argc) {
       rooms = std::max(0, std::atoi(argv[++i]));
       per_room = std::max(0, std::atoi(argv[++i]));
@@ -110,7 +115,7 @@ int main(int argc, char** argv) {
   test_service::Service service(test_service::Options{test_service::Tls::Modern, folder / "ca", true});
   const std::int64_t started = now;
   auto organisation = std::make_shared<demo::Organisation>(now, rooms, per_room);
-  demo::register_demo_routes(service, organisation);
+  demo::register_demo_routes(service, organisation, static_cast<std::size_t>(page));
 
   const auto& people = demo::demo_seed().people;
   const auto& me = *std::find_if(people.begin(), people.end(),
@@ -196,12 +201,22 @@ int main(int argc, char** argv) {
   // The service remembers every request; a long demo would keep them all, so they are let go here.
   std::thread requests([&] {
     std::size_t printed = 0;
+    std::size_t printed_frames = 0;
     std::unique_lock lock(mutex);
     while (!wake.wait_for(lock, std::chrono::milliseconds(200), [&] { return !running.load(); })) {
       const auto seen = service.requests();
       for (std::size_t i = printed; log && i < seen.size(); ++i) {
         std::printf("%s %s\n", seen[i].method.c_str(), seen[i].target.c_str());
       }
+      // What the client said on the live socket (typing, presence); a frame that carries a token is
+      // named by its kind alone.
+      const auto frames = log ? service.sockets().frames("/ws") : std::vector<std::string>();
+      for (std::size_t i = printed_frames; i < frames.size(); ++i) {
+        const bool secret = frames[i].find("\"token\"") != std::string::npos;
+        std::printf("WS %s\n", secret ? frames[i].substr(0, frames[i].find(',')).append("}").c_str()
+                                      : frames[i].c_str());
+      }
+      printed_frames = frames.size();
       std::fflush(stdout);
       printed = seen.size();
       if (printed > 5000) {

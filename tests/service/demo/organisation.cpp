@@ -308,7 +308,9 @@ std::optional<std::string> Organisation::space_threads(std::int64_t space) const
   return write_list(rows);
 }
 
-std::optional<std::string> Organisation::chat(std::int64_t space) const {
+std::optional<std::string> Organisation::chat(std::int64_t space,
+                                              std::optional<std::int64_t> before,
+                                              std::size_t page) const {
   std::lock_guard lock(mutex_);
   const zel_model::Space* record = space_of(space);
   if (!record || record->kind == "channel")
@@ -316,8 +318,15 @@ std::optional<std::string> Organisation::chat(std::int64_t space) const {
   zel_model::Chat chat;
   chat.space = space;
   chat.thread = chat_thread(space);
-  if (auto it = threads_.find(chat_thread(space)); it != threads_.end())
-    chat.messages = it->second.conversation.messages;
+  if (auto it = threads_.find(chat_thread(space)); it != threads_.end()) {
+    const auto& all = it->second.conversation.messages;
+    auto end = all.end();
+    if (before)
+      end = std::find_if(all.begin(), all.end(), [&](const zel_model::Msg& m) { return m.id >= *before; });
+    const auto begin = end - std::min<std::ptrdiff_t>(end - all.begin(), static_cast<std::ptrdiff_t>(page));
+    chat.messages.assign(begin, end);
+    chat.more = begin != all.begin();
+  }
   return json::write(chat);
 }
 

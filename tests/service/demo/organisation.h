@@ -37,7 +37,11 @@ class Organisation {
   std::string people() const;
   std::string meetings() const;
   std::optional<std::string> space_threads(std::int64_t space) const;
-  std::optional<std::string> chat(std::int64_t space) const;
+  // The newest `page` messages of a chat, or the `page` before the message `before`; "more" when older ones
+  // are left.
+  std::optional<std::string> chat(std::int64_t space,
+                                  std::optional<std::int64_t> before,
+                                  std::size_t page) const;
   std::optional<std::string> feed(std::int64_t space) const;
   std::optional<std::string> thread(std::int64_t id) const;
   // The name of a person, for pictures; nothing for an unknown id.

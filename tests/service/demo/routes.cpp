@@ -43,7 +43,9 @@ std::int64_t now() {
 
 }  // namespace
 
-void register_demo_routes(test_service::Service& service, std::shared_ptr<Organisation> org) {
+void register_demo_routes(test_service::Service& service,
+                          std::shared_ptr<Organisation> org,
+                          std::size_t chat_page) {
   auto& s = service;
   s.route("GET", "/api/me", Auth::Token, [org](Call&) { return Response::json(org->me()); });
   s.route("GET", "/api/inbox", Auth::Token, [org](Call&) { return Response::json(org->inbox()); });
@@ -69,7 +71,6 @@ void register_demo_routes(test_service::Service& service, std::shared_ptr<Organi
   using Page = std::optional<std::string> (Organisation::*)(std::int64_t) const;
   const std::pair<const char*, Page> pages[] = {
       {"/api/spaces/{}/threads", &Organisation::space_threads},
-      {"/api/spaces/{}/chat", &Organisation::chat},
       {"/api/spaces/{}/feed", &Organisation::feed},
       {"/api/threads/{}", &Organisation::thread},
   };
@@ -79,6 +80,11 @@ void register_demo_routes(test_service::Service& service, std::shared_ptr<Organi
       return found(id ? ((*org).*page)(*id) : std::nullopt);
     });
   }
+  s.route("GET", "/api/spaces/{}/chat", Auth::Token, [org, chat_page](Call& call) {
+    auto id = number(call.params[0]);
+    auto before = call.request.query_value("before");
+    return found(id ? org->chat(*id, before ? number(*before) : std::nullopt, chat_page) : std::nullopt);
+  });
   s.route("GET", "/api/people/{}/photo", Auth::Token, [org](Call& call) {
     auto id = number(call.params[0]);
     if (!id || !org->person_name(*id))

@@ -160,10 +160,15 @@ AnyElement message_time(const Zel& zel,
   return element;
 }
 
-// One-to-one chats (and anything not known as a group) show short receipts and no author names.
+// One-to-one chats (and spaces not loaded) show short receipts and no author names; rooms and group
+// chats name their authors.
 bool pair_form(const Zel& zel, std::int64_t space) {
   const zel_model::Space* found = zel.find_space(space);
-  return !(found && found->kind == "direct" && (found->group || found->members >= 3));
+  if (!found)
+    return true;
+  if (found->kind == "direct")
+    return !(found->group || found->members >= 3);
+  return found->kind != "room";
 }
 
 AnyElement hover_action(std::string id,
@@ -362,8 +367,9 @@ AnyElement lead_row(const ::ui::WeakEntity<Zel>& root,
                     const ThreadView& view,
                     const Zoom& z) {
   if (view.more) {
-    return ::ui::div().id("older").flex_row().justify_center().child(
+    return ::ui::div().flex_row().justify_center().child(
         ::ui::div()
+            .id("older")
             .px(z.px(8))
             .py(z.px(4))
             .rounded(z.px(8))

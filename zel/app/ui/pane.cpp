@@ -562,6 +562,10 @@ AnyElement main_pane(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui::
   if (!window.assets())
     window.set_assets(app_assets());
   install_shortlist(root, app);
+  // Typing goes to the conversation's composer while nothing else has the keyboard.
+  if ((!window.focused() || zel.focus.is_focused(window)) && zel.composer &&
+      (zel.open_thread || zel.place.kind == state::PlaceKind::Space))
+    zel.composer->read(app).focus.focus(window);
   namespace a = zel_app::ui::actions;
   const auto with_zoom = [](int (*step)(int)) {
     return [step](const auto&, ::ui::Window& w, ::ui::App& app) {

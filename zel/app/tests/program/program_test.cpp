@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include <QImage>
 #include <cstdlib>
 
@@ -229,6 +232,54 @@ TEST_F(Program, WithoutAStoredSessionTheSignInWindowOpensAndSigningInOpensTheMai
   start_zel(base);
   ASSERT_TRUE(wait_until([&] { return !shown_texts().empty(); })) << log();
   EXPECT_EQ(log().find("the sign-in window is open"), std::string::npos) << log();
+  control.result("app.quit");
+  EXPECT_EQ(zel.wait(20s), 0) << log();
+}
+
+TEST_F(Program, TypingInAChatTellsTheServiceAndEnterSendsTheMessageOnce) {
+  if (!fs::exists("/usr/bin/xdotool"))
+    GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+  const std::string base = start_service(0);
+  start_zel(base);
+  ASSERT_TRUE(wait_until([&] { return !shown_texts().empty(); })) << log();
+  json::Value open = json::Value::object();
+  open["space"] = 300;
+  control.result("place.open", open);
+  ASSERT_TRUE(wait_until([&] {
+    const auto texts = shown_texts();
+    return json::write(*inspect().find("place")) == R"({"kind":"chat","space":300,"name":"Launch crew"})" &&
+           !texts.empty();
+  }));
+
+  // The composer has the keyboard (the window has the pointer, so the X server gives it the keys);
+  // typing is announced on the live socket, Enter sends.
+  ASSERT_TRUE(type_keys(*display, {"search", "--onlyvisible", "--name", "z", "windowfocus"}));
+  ASSERT_TRUE(type_keys(*display, {"mousemove", "800", "842"}));
+  ASSERT_TRUE(type_keys(*display, {"click", "1"}));
+  ASSERT_TRUE(type_keys(*display, {"type", "--delay", "30", "Lunch at noon?"}));
+  ASSERT_TRUE(wait_until([&] {
+    return log("service.log").find(R"(WS {"t":"typing","thread":)") != std::string::npos;
+  })) << log("service.log");
+  ASSERT_TRUE(type_keys(*display, {"key", "Return"}));
+  const auto count = [&] {
+    const auto texts = shown_texts();
+    return std::count(texts.begin(), texts.end(), std::string("Lunch at noon?"));
+  };
+  ASSERT_TRUE(wait_until([&] { return count() == 1; })) << log();
+  ASSERT_TRUE(wait_until([&] {
+    return log("service.log").find("POST /api/spaces/300/chat") != std::string::npos;
+  })) << log("service.log");
+  // The live echo and the reload after the send leave one copy.
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_EQ(count(), 1);
+
+  // Scrolled to the top, the chat asks for the page before its oldest message.
+  ASSERT_TRUE(type_keys(*display, {"mousemove", "800", "400"}));
+  for (int i = 0; i < 6; ++i)
+    ASSERT_TRUE(type_keys(*display, {"click", "--repeat", "10", "--delay", "10", "4"}));
+  EXPECT_TRUE(wait_until([&] {
+    return log("service.log").find("GET /api/spaces/300/chat?before=") != std::string::npos;
+  })) << log("service.log");
   control.result("app.quit");
   EXPECT_EQ(zel.wait(20s), 0) << log();
 }
