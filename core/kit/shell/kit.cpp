@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/kit/ui/icon_assets.h"
 #include "core/kit/ui/placement.h"
 #include "lib/platform/paths.h"
 #include "lib/widgets/icon.h"
@@ -21,7 +22,7 @@ ShellAssets::ShellAssets(std::vector<std::shared_ptr<ui::AssetSource>> sources,
                          std::shared_ptr<ui::AssetSource> default_icons)
     : sources_(std::move(sources)),
       // The kit has no icons of its own beyond the component library's yet.
-      kit_icons_(kit_icons ? std::move(kit_icons) : std::make_shared<ui::StaticAssets>()),
+      kit_icons_(kit_icons ? std::move(kit_icons) : core_ui::icons::kit_icon_source()),
       default_icons_(default_icons ? std::move(default_icons) : widgets::icon_source()) {}
 
 std::expected<std::optional<std::span<const std::uint8_t>>, std::string> ShellAssets::load(
