@@ -8,6 +8,7 @@
 #include "core/kit/ui/sidebar.h"
 #include "core/kit/ui/slider.h"
 #include "core/kit/ui/tests/look_fixture.h"
+#include "core/kit/ui/tests/sheet.h"
 #include "lib/ui/element.h"
 #include "lib/ui/executor.h"
 #include "lib/ui/tests/gui.h"
@@ -173,6 +174,49 @@ TEST_F(SidebarWindow, SliderReportsTheUsersValuesAndFollowsTheCaller) {
   frame();
   window->dispatch_key_down({*ui::Keystroke::parse("right")});
   EXPECT_EQ(told.back(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SidebarScreenshot, SidebarWithSectionsAndSliderInEachLook) {
+  using namespace core_ui_test;
+  motion::motion_state().system = 0;
+  Sheet sheet{"sidebar", {300, 240}, {}, {normal(), hover({60, 58})}};
+  sheet.cases.push_back({"sidebar", [](ui::Window& w, ui::App& a) {
+                           const auto colours = looks::chrome_colours();
+                           auto section = [&](const char* key, const char* title, bool folded,
+                                              std::uint64_t count) {
+                             sidebar::Section s;
+                             s.key = key;
+                             s.title = title;
+                             s.count = count;
+                             s.folded = folded;
+                             s.title_colour = colours.text_soft;
+                             s.row_colour = looks::main_text_hsla();
+                             s.rows.push_back(ui::div().h(24).px(12).child(ui::text("Obecné")));
+                             s.rows.push_back(ui::div().h(24).px(12).child(ui::text("Vývoj")));
+                             return s.render(w, a);
+                           };
+                           sidebar::Sidebar s;
+                           s.id = "sheet-rail";
+                           s.width = 180;
+                           s.children.push_back(section("teams", "Týmy", false, 2));
+                           s.children.push_back(section("chats", "Chaty", true, 5));
+                           slide::Slide slider;
+                           slider.id = "sheet-slider";
+                           slider.value = 40;
+                           return ui::div()
+                               .h(220)
+                               .flex_row()
+                               .gap(8)
+                               .child(s.render(w, a))
+                               .child(ui::div().w(90).child(slider.render(w, a)));
+                         }});
+  for (Look look : {Look::Light, Look::Dark, Look::HighContrast})
+    check_sheet(sheet, look);
+  motion::motion_state().system = -1;
 }
 
 }  // namespace
