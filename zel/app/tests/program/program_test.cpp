@@ -211,6 +211,8 @@ TEST_F(Program, WithoutAStoredSessionTheSignInWindowOpensAndSigningInOpensTheMai
   ASSERT_TRUE(wait_until([&] { return log().find("the sign-in is ready") != std::string::npos; })) << log();
   EXPECT_EQ(log().find("the main window is open"), std::string::npos);
 
+  // Keys typed before the window is shown go nowhere: wait for it (under load it comes late).
+  ASSERT_TRUE(type_keys(*display, {"search", "--sync", "--onlyvisible", "--pid", std::to_string(zel.pid())}));
   // The name field has the focus; Tab leads to the password, Enter signs in.
   ASSERT_TRUE(type_keys(*display, {"type", "--delay", "20", "ema@marvask.example"}));
   ASSERT_TRUE(type_keys(*display, {"key", "Tab"}));
