@@ -1,5 +1,7 @@
 #include "core/client/sign_in.h"
 
+#include <map>
+
 #include "core/client/json_text.h"
 #include "core/client/native.h"
 #include "core/client/utf8.h"
@@ -116,6 +118,57 @@ std::expected<std::string, SignInFailure> audience(Device& device) {
     device.core_audience = std::move(offer->audience);
   }
   return *device.core_audience;
+}
+
+namespace {
+
+std::string status_text(int status) {
+  static const std::map<int, std::string_view> reasons = {{400, "Bad Request"},
+                                                          {402, "Payment Required"},
+                                                          {403, "Forbidden"},
+                                                          {404, "Not Found"},
+                                                          {405, "Method Not Allowed"},
+                                                          {408, "Request Timeout"},
+                                                          {409, "Conflict"},
+                                                          {410, "Gone"},
+                                                          {429, "Too Many Requests"},
+                                                          {500, "Internal Server Error"},
+                                                          {501, "Not Implemented"},
+                                                          {502, "Bad Gateway"},
+                                                          {503, "Service Unavailable"},
+                                                          {504, "Gateway Timeout"}};
+  auto found = reasons.find(status);
+  return std::to_string(status) + (found == reasons.end() ? "" : " " + std::string(found->second));
+}
+
+}  // namespace
+
+std::expected<void, SignInFailure> sign_out(Device& device) {
+  auto held = device.store ? device.store->load(device.server) : std::nullopt;
+  if (!held)
+    return {};
+  std::expected<void, SignInFailure> outcome;
+  http::Request request;
+  request.method = "POST";
+  request.url = device.base + "/device/out";
+  request.headers.push_back({"dpop", dpop_proof(device, "POST", request.url, std::nullopt)});
+  request.headers.push_back({"content-type", "application/json"});
+  json::Value body = json::Value::object();
+  body["refresh"] = held->refresh;
+  request.body = to_text(body);
+  request.timeout = std::chrono::seconds(30);
+  if (auto reply = device.client->send(request); !reply) {
+    outcome = std::unexpected(SignInFailure::of(Kind::Unreachable));
+  } else if ((reply->status < 200 || reply->status > 299) && reply->status != 401) {
+    outcome = std::unexpected(SignInFailure::failed("the server answered " + status_text(reply->status)));
+  }
+  // Signed out here whatever the server said.
+  device.store->remove(device.server);
+  {
+    std::lock_guard lock(device.tokens_mutex);
+    device.tokens.clear();
+  }
+  return outcome;
 }
 
 std::expected<http::Request, SignInFailure> sign_request(Device& device,

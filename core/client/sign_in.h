@@ -60,6 +60,11 @@ std::expected<std::string, SignInFailure> sign_in_second(Device& device,
                                                          std::string_view challenge,
                                                          std::string_view code);
 
+// Ends the stored session: "/device/out" with its refresh value (a 401 means it had
+// ended already), then forgets it on this computer and drops the cached tokens,
+// whatever the server answered. No stored session: nothing is sent.
+std::expected<void, SignInFailure> sign_out(Device& device);
+
 // The token audience of the sign-in service's own paths, fetched once.
 std::expected<std::string, SignInFailure> audience(Device& device);
 

@@ -293,6 +293,27 @@ Response IdentityState::refresh(const Request& request, const std::string&) {
   return Response::json(R"({"error":"session_unknown"})", 401);
 }
 
+Response IdentityState::sign_out(const Request& request) {
+  auto body = parse_json(request.body);
+  const auto refresh = body ? string_member(*body, "refresh") : std::nullopt;
+  std::lock_guard lock(mutex_);
+  ++sign_outs_;
+  for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
+    if (!refresh || it->second.refresh != *refresh)
+      continue;
+    const std::string session = it->first;
+    sessions_.erase(it);
+    std::erase_if(tokens_, [&](const auto& token) { return token.second.session == session; });
+    return Response::json("{}");
+  }
+  return Response::json(R"({"error":"session_unknown"})", 401);
+}
+
+int IdentityState::sign_outs() const {
+  std::lock_guard lock(mutex_);
+  return sign_outs_;
+}
+
 void register_identity_routes(Service& service) {
   service.route("GET", "/core/login/native", Auth::None, [](Call& call) {
     json::Value reply = call.service.sign_in().offer_json();
@@ -303,6 +324,8 @@ void register_identity_routes(Service& service) {
                 [](Call& call) { return call.service.identity().token(call.request, call.session); });
   service.route("POST", "/core/device/refresh", Auth::Proof,
                 [](Call& call) { return call.service.identity().refresh(call.request, call.session); });
+  service.route("POST", "/core/device/out", Auth::Proof,
+                [](Call& call) { return call.service.identity().sign_out(call.request); });
 }
 
 }  // namespace test_service

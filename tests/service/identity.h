@@ -37,6 +37,9 @@ class IdentityState {
   // Token and refresh exchanges (the route handlers).
   Response token(const Request& request, const std::string& session);
   Response refresh(const Request& request, const std::string& session);
+  // "/device/out": the session of the refresh value ends, with its tokens.
+  Response sign_out(const Request& request);
+  int sign_outs() const;
 
   // What the proofs and tokens of the last refusal were refused for.
   std::string last_refusal() const;
@@ -85,6 +88,7 @@ class IdentityState {
   std::map<std::string, int> token_requests_;
   int refresh_requests_ = 0;
   int rotations_ = 0;
+  int sign_outs_ = 0;
   int next_session_ = 1;
   std::string last_refusal_;
 };

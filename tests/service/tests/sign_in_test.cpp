@@ -82,6 +82,45 @@ TEST_F(SignIn, APasswordWithoutSecondFactorSignsInAtOnce) {
   }
 }
 
+// Signing out tells the service when it can and forgets the session on this computer whatever it said.
+TEST_F(SignIn, SigningOutForgetsTheSessionWhateverTheServiceAnswers) {
+  struct Case {
+    const char* name;
+    std::optional<test_service::Fault> fault;
+    std::string failure;  // the debug form; empty for success
+  };
+  const Case cases[] = {
+      {"answered", std::nullopt, ""},
+      {"ended already", test_service::Fault{401, R"({"error":"session_unknown"})"}, ""},
+      {"unavailable", test_service::Fault{503, "{}"},
+       "Failed(\"the server answered 503 Service Unavailable\")"},
+      // Every try dropped: the client may try a dropped connection once more.
+      {"unreachable", test_service::Fault{std::nullopt, "", std::chrono::milliseconds(0), true, -1},
+       "Unreachable"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto device = start();
+    ASSERT_TRUE(core_client::device::sign_in_password(*device, "petr", "tajné"));
+    ASSERT_TRUE(device->stored_session_name());
+    ASSERT_TRUE(core_client::device::request_device_token(*device, "core", false));
+    service.clear_faults();
+    if (c.fault)
+      service.fault("POST", "/core/device/out", *c.fault);
+    const int before = service.identity().sign_outs();
+    auto out = core_client::device::sign_out(*device);
+    EXPECT_EQ(out ? "" : out.error().debug(), c.failure);
+    EXPECT_FALSE(device->stored_session_name());
+    EXPECT_TRUE(device->tokens.empty());
+    EXPECT_EQ(service.identity().sign_outs(), before + (c.fault ? 0 : 1));
+    // With nothing stored there is nothing to tell.
+    const auto asked = service.requests_to("POST", "/core/device/out").size();
+    EXPECT_TRUE(core_client::device::sign_out(*device));
+    EXPECT_EQ(service.requests_to("POST", "/core/device/out").size(), asked);
+  }
+  service.clear_faults();
+}
+
 TEST_F(SignIn, RefusalsOfTheServiceBecomeTheirKinds) {
   service.sign_in().add_account({"off", "x", "Off", std::nullopt, 401, "account_disabled", "", "", ""});
   service.sign_in().add_account({"gone", "x", "Gone", std::nullopt, 403, "device_removed", "", "", ""});
