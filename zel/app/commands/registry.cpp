@@ -6,20 +6,14 @@
 
 #include "core/search/search.h"
 #include "lib/json/json.h"
-#include "zel/app/ui/actions.h"
+#include "zel/app/commands/rows.h"
 #include "zel/app/ui/state/shown.h"
 
 namespace zel_app::commands {
 
 namespace {
 
-namespace a = zel_app::ui::actions;
 namespace st = zel_app::ui::state;
-
-template <class A>
-std::unique_ptr<::ui::Action> make_action() {
-  return std::make_unique<A>();
-}
 
 constexpr Check always = core_ui::command::always<Zel>;
 
@@ -103,100 +97,40 @@ Answer message_post(Zel& zel, const json::Value& params, ::ui::Window&, ::ui::Co
 }
 
 const std::vector<Command>& rows() {
-  static const std::vector<Command> rows = {
-      {Action{make_action<a::Escape>},
-       "window.escape",
-       "Close what is open",
-       "Window",
-       {"escape"},
-       {"Zel"},
-       "{}",
-       always,
-       false},
-      {Action{make_action<a::Refresh>},
-       "window.refresh",
-       "Reload",
-       "Window",
-       {"ctrl-r"},
-       {},
-       "{}",
-       always,
-       false},
-      {Action{make_action<a::NextSpace>},
-       "space.next",
-       "Next conversation",
-       "List",
-       {},
-       {},
-       "{}",
-       always,
-       false},
-      {Action{make_action<a::PrevSpace>},
-       "space.previous",
-       "Previous conversation",
-       "List",
-       {},
-       {},
-       "{}",
-       always,
-       false},
-      {Action{make_action<a::ZoomIn>},
-       "view.zoom-in",
-       "Zoom in",
-       "Window",
-       {"ctrl-=", "ctrl-+", "ctrl-shift-="},
-       {},
-       "{}",
-       always,
-       false},
-      {Action{make_action<a::ZoomOut>},
-       "view.zoom-out",
-       "Zoom out",
-       "Window",
-       {"ctrl--"},
-       {},
-       "{}",
-       always,
-       false},
-      {Action{make_action<a::ZoomReset>},
-       "view.zoom-reset",
-       "Actual size",
-       "Window",
-       {"ctrl-0"},
-       {},
-       "{}",
-       always,
-       false},
-      {Action{make_action<a::GoInbox>}, "go.inbox", "Inbox", "App bar", {}, {}, "{}", always, false},
-      {Action{make_action<a::GoSaved>},
-       "go.saved",
-       "Saved",
-       "App bar",
-       {"ctrl-shift-s"},
-       {},
-       "{}",
-       always,
-       false},
-      {StateCall{places_list}, "places.list", "Channels and chats", "App bar", {}, {}, "{}", always, false},
-      {StateCall{place_open},
-       "place.open",
-       "Open",
-       "Go to anything",
-       {},
-       {},
-       R"({"space": "id, a channel or chat", "thread": "id, instead of space", "saved": "true, instead of both"})",
-       always,
-       false},
-      {StateCall{message_post},
-       "message.post",
-       "Write a message",
-       "Compose",
-       {},
-       {},
-       R"({"text": "the message", "subject": "a post's headline, optional"})",
-       somewhere_to_write,
-       true},
-  };
+  static const std::vector<Command> rows = [] {
+    std::vector<Command> all = action_rows();
+    all.push_back({StateCall{places_list},
+                   "places.list",
+                   "Channels and chats",
+                   "App bar",
+                   {},
+                   {},
+                   "{}",
+                   always,
+                   false});
+    all.push_back(
+        {StateCall{place_open},
+         "place.open",
+         "Open",
+         "Go to anything",
+         {},
+         {},
+         R"({"space": "id, a channel or chat", "thread": "id, instead of space", "saved": "true, instead of both"})",
+         always,
+         false});
+    all.push_back({StateCall{message_post},
+                   "message.post",
+                   "Write a message",
+                   "Compose",
+                   {},
+                   {},
+                   R"({"text": "the message", "subject": "a post's headline, optional"})",
+                   somewhere_to_write,
+                   true});
+    for (auto& row : call_rows())
+      all.push_back(std::move(row));
+    return all;
+  }();
   return rows;
 }
 

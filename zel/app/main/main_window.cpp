@@ -85,7 +85,10 @@ void init_ui(LaunchValues launch, ::ui::App& app) {
     core_telemetry::remove_running_marker();
     co_return;
   });
-  app.default_global<MainWindowSlot>().pending_link = open_link(launch.arguments);
+  auto& slot = app.default_global<MainWindowSlot>();
+  slot.pending_link = open_link(launch.arguments);
+  slot.control_port = launch.control_port;
+  slot.headless = launch.headless;
   receive_handovers(std::move(launch.handovers), app);
   if (launch.stored_session) {
     open_main_window(app, launch.server_base, *launch.stored_session, launch.join_link, launch.control_port,
@@ -165,8 +168,18 @@ void open_main_window(::ui::App& app,
       zel.main_window = handle;
       zel.focus.focus(window);
     });
-    // Closing the main window ends the app.
-    window.on_closed([](::ui::Window&, ::ui::App& app) { app.quit(); });
+    // Closing the main window ends the app, unless it closes for a sign-out: then its engine stops.
+    window.on_closed([net](::ui::Window&, ::ui::App& app) {
+      auto& slot = app.default_global<MainWindowSlot>();
+      if (!slot.signing_out) {
+        app.quit();
+        return;
+      }
+      slot.signing_out = false;
+      slot.main_window.reset();
+      slot.root = {};
+      zel_model::net::socket::stop(net);
+    });
   });
   ::ui::activate_app(app);
   start_desktop_toasts(root, handle, shell_toasts::make_dbus_notifier(), app);

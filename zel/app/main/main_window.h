@@ -32,6 +32,11 @@ struct MainWindowSlot {
   std::optional<std::string> pending_link;
   std::optional<::ui::WindowHandle> main_window;
   ::ui::WeakEntity<ui::state::Zel> root;
+  // How the windows open, kept for the sign-in that follows a sign-out.
+  std::optional<std::uint16_t> control_port;
+  bool headless = false;
+  // The main window closes for a sign-out, not for the app to end.
+  bool signing_out = false;
 };
 
 void init_ui(LaunchValues launch, ::ui::App& app);

@@ -9,21 +9,7 @@ namespace {
 
 namespace commands = zel_app::commands;
 
-struct Commands : RootState {
-  ui::Window* window = nullptr;
-
-  void open_window() {
-    ui::WindowOptions options;
-    options.headless = true;
-    window = app.window(ui::open_window(app, options, [](ui::Window&, ui::App&) { return ui::div(); }));
-  }
-  std::string run(std::string_view id, const std::string& params) {
-    auto value = json::parse(params);
-    EXPECT_TRUE(value) << params;
-    auto answer = commands::execute(id, *value, *root, *window, app);
-    return answer ? json::write(*answer) : "error: " + answer.error();
-  }
-};
+using Commands = CommandWindow;
 
 TEST_F(Commands, PlaceOpenTakesSavedThenThreadThenSpace) {
   struct Case {
@@ -128,7 +114,10 @@ TEST_F(Commands, ListingMatchesEveryWordAndShowsTheFirstKey) {
   const Case cases[] = {
       {"zoom", {"view.zoom-in", "view.zoom-out", "view.zoom-reset"}},
       {"Zoom WINDOW", {"view.zoom-in", "view.zoom-out", "view.zoom-reset"}},
-      {"open  go", {"place.open"}},
+      {"open  go", {"row.open", "palette.open", "place.open", "place.go"}},
+      {"send", {"composer.send", "composer.send-now", "toast.send", "popout.send", "composer.send-later"}},
+      {"Call More",
+       {"call.chat", "call.devices", "call.effects", "call.pop-out", "call.size", "call.fullscreen"}},
       {"nothing like this", {}},
   };
   for (const auto& c : cases) {
@@ -184,8 +173,10 @@ TEST(CommandParams, ReadersTakeOnlyWhatTheySay) {
   }
 }
 
+// 54 rows have keys; a key of a row with two contexts is bound once per context.
 TEST(CommandKeys, EveryKeyOfTheTableIsBound) {
-  EXPECT_EQ(commands::key_bindings().size(), 8u);
+  EXPECT_EQ(commands::key_bindings().size(), 88u);
+  EXPECT_EQ(commands::table().size(), 147u);
 }
 
 }  // namespace

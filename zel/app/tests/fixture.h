@@ -10,7 +10,9 @@
 #include "lib/base/file.h"
 #include "lib/json/json.h"
 #include "lib/ui/app.h"
+#include "lib/ui/element.h"
 #include "lib/ui/window.h"
+#include "zel/app/commands/registry.h"
 #include "zel/app/ui/state/zel.h"
 
 namespace zel_app_test {
@@ -109,6 +111,24 @@ struct RootState : ::testing::Test {
     apply(ev::ThreadLoaded{
         std::make_shared<const zel_model::Conversation>(reply<zel_model::Conversation>("thread_3000.json"))});
     (void)queued();
+  }
+};
+
+// A root state with a headless window to run commands in.
+struct CommandWindow : RootState {
+  ui::Window* window = nullptr;
+
+  void open_window() {
+    ui::WindowOptions options;
+    options.headless = true;
+    window = app.window(ui::open_window(app, options, [](ui::Window&, ui::App&) { return ui::div(); }));
+  }
+  // The answer's JSON text, or "error: " and the refusal.
+  std::string run(std::string_view id, const std::string& params) {
+    auto value = json::parse(params);
+    EXPECT_TRUE(value) << params;
+    auto answer = zel_app::commands::execute(id, *value, *root, *window, app);
+    return answer ? json::write(*answer) : "error: " + answer.error();
   }
 };
 

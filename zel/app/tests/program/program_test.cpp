@@ -286,6 +286,26 @@ TEST_F(Program, TypingInAChatTellsTheServiceAndEnterSendsTheMessageOnce) {
   EXPECT_EQ(zel.wait(20s), 0) << log();
 }
 
+TEST_F(Program, SigningOutTellsTheServiceAndGoesBackToTheSignInWindow) {
+  const std::string base = start_service(0);
+  start_zel(base);
+  ASSERT_TRUE(wait_until([&] { return !shown_texts().empty(); })) << log();
+  EXPECT_EQ(json::write(control.result("app.sign-out")), R"({"done":true})");
+  ASSERT_TRUE(wait_until([&] { return log().find("the sign-in window is open") != std::string::npos; }))
+      << log();
+  EXPECT_TRUE(wait_until([&] {
+    return log("service.log").find("POST /core/device/out") != std::string::npos;
+  })) << log("service.log");
+  EXPECT_EQ(log().find("the server was not told"), std::string::npos) << log();
+  zel.stop();
+
+  // Nobody is signed in any more: the next start shows the sign-in window.
+  fs::remove(folder / "zel.log");
+  launch_zel(base);
+  ASSERT_TRUE(wait_until([&] { return log().find("the sign-in is ready") != std::string::npos; })) << log();
+  EXPECT_EQ(log().find("the main window is open"), std::string::npos) << log();
+}
+
 TEST_F(Program, TheControlChannelOpensASpaceAndSendsAMessageThatComesBack) {
   const std::string base = start_service(0);
   start_zel(base);

@@ -46,6 +46,26 @@ std::string_view presence_label(Presence presence) {
   return "Available";
 }
 
+std::string_view presence_word(Presence presence) {
+  switch (presence) {
+    case Presence::Available:
+      return "available";
+    case Presence::Away:
+      return "away";
+    case Presence::Busy:
+      return "busy";
+    case Presence::DoNotDisturb:
+      return "do-not-disturb";
+    case Presence::BeRightBack:
+      return "be-right-back";
+    case Presence::Offline:
+      return "offline";
+    case Presence::InCall:
+      return "in-call";
+  }
+  return "available";
+}
+
 WallClock WallClock::system() {
   WallClock clock;
   clock.unix_now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };

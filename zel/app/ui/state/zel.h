@@ -38,6 +38,8 @@ enum class Presence : std::uint8_t {
 // A status word as the service writes it; an unknown word reads as available.
 Presence parse_presence(std::string_view status);
 std::string_view presence_label(Presence presence);
+// The status word the service takes: "available", "away", "busy", "do-not-disturb", ...
+std::string_view presence_word(Presence presence);
 
 // What the main view shows.
 enum class PlaceKind : std::uint8_t {
@@ -118,6 +120,37 @@ struct CurrentCall {
   std::int64_t id = 0;
   bool meeting = false;
   bool own = false;
+};
+
+// The panel beside the call stage.
+enum class CallPanel : std::uint8_t { Chat = 0, Devices = 2, Effects = 3, None = 255 };
+
+// The sheet over the main view; at most one is open.
+enum class SheetKind : std::uint8_t {
+  Settings,
+  AddMember,
+  NewChannel,
+  NewRoom,
+  NewTeam,
+  BrowseTeams,
+  Tab,
+  PhotoEditor,
+  StatusMessage,
+  Planner,
+};
+struct Sheet {
+  SheetKind kind = SheetKind::Settings;
+  std::int64_t id = 0;                 // the team, space, domain or tab it is about
+  int page = 0;                        // the settings page
+  std::optional<std::int64_t> second;  // a room's group chat, a tab's space
+  bool operator==(const Sheet&) const = default;
+};
+
+// A meeting being planned: its channel and how it repeats (0 none, 1 daily, 2 weekdays, 3 weekly, 4 monthly).
+struct Planner {
+  std::optional<std::int64_t> channel;
+  int repeat = 0;
+  bool operator==(const Planner&) const = default;
 };
 
 // A thread of a channel post, opened beside the channel.
@@ -292,6 +325,31 @@ class Zel {
   // ---- calls
   std::optional<CurrentCall> current_call;
   std::optional<Ring> pending_ring;
+  bool speaker_view = false;
+  std::optional<std::int64_t> spotlight;
+  CallPanel call_panel = CallPanel::None;
+  bool call_enlarged = false;
+  bool call_popped_out = false;
+  std::optional<std::int64_t> meeting_call_thread;
+
+  // ---- what the command surface opens and narrows
+  std::optional<Sheet> sheet;
+  std::optional<Planner> planner;
+  std::string composer_priority;  // "", "important" or "urgent"
+  std::optional<std::int64_t> open_tab;
+  std::optional<std::int64_t> hook_renaming;
+  std::string hook_rename_text;
+  std::optional<std::string> files_person_filter;
+  std::optional<std::string> files_place_filter;
+  std::optional<std::string> search_from;
+  std::optional<std::int64_t> search_space;
+  std::uint8_t search_when = 0;  // 0 any time, 1 today, 2 this week, 3 this month
+  std::optional<std::int64_t> selected_event;
+  std::vector<zel_model::AppSlot> strip_places;  // the app bar's order and pins
+  int team_tab = 0;
+  int space_settings_tab = 0;
+  std::optional<int> status_reset_after;  // the row of "Reset status after"
+  std::optional<std::int64_t> status_reset_at;
 
   // ---- tasks, timers and flags
   bool idle = false;
