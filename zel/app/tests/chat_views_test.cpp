@@ -143,13 +143,13 @@ TEST_F(RootState, ConversationRowsKeyMessagesLeadAndUnsentEntries) {
   ASSERT_TRUE(view);
   auto rows = views::conversation_row_list(state(), views::ListKind::Open, *view);
   ASSERT_EQ(rows.size(), view->messages->size() + (view->more ? 1 : 0));
-  EXPECT_EQ(rows.back().key, static_cast<std::uint64_t>(view->messages->back().id));
+  EXPECT_EQ(rows.back().id, static_cast<std::uint64_t>(view->messages->back().id));
 
   // An unsent message keeps its key (local key with bit 62) after the messages.
   root->update(app, [](Zel& zel, ui::Context<Zel>&) { zel.send_text("Hello"); });
   view = views::thread_view(state(), views::ListKind::Open, 0);
   rows = views::conversation_row_list(state(), views::ListKind::Open, *view);
-  EXPECT_EQ(rows.back().key, static_cast<std::uint64_t>(state().outbox.back().pending) | views::kPendingBit);
+  EXPECT_EQ(rows.back().id, static_cast<std::uint64_t>(state().outbox.back().pending) | views::kPendingBit);
 
   // An empty conversation with nothing older shows the empty state alone; with older ones, the lead.
   zel_model::Conversation empty;
@@ -158,7 +158,7 @@ TEST_F(RootState, ConversationRowsKeyMessagesLeadAndUnsentEntries) {
   view = views::thread_view(state(), views::ListKind::Open, 0);
   rows = views::conversation_row_list(state(), views::ListKind::Open, *view);
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].key, views::kLeadKey);
+  EXPECT_EQ(rows[0].id, views::kLeadKey);
 }
 
 TEST_F(RootState, MessagesOfOneAuthorGroupWithinFiveMinutesOfTheSameDay) {

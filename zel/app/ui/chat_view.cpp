@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/kit/ui/kit_button.h"
+#include "core/kit/ui/log_view.h"
 #include "zel/app/ui/icons.h"
 #include "zel/app/ui/message_actions.h"
 #include "zel/app/ui/message_card.h"
@@ -390,27 +391,10 @@ AnyElement lead_row(const ::ui::WeakEntity<Zel>& root,
           ::ui::text(tr(kind == ListKind::Posts ? "No posts yet" : "No messages yet")).text_size(z.px(14)));
 }
 
-// What the list keeps between frames until the kit's log view takes it over.
+// The conversation's log, kept while the window draws it.
 struct LogState {
-  ::ui::ListState list{0, ::ui::ListAlignment::Bottom, 600};
-  std::int64_t source = -1;
-  std::vector<LogRow> rows;
-  std::optional<std::uint64_t> top_asked;  // the first row's key when older messages were last asked for
+  core_ui::log::LogView log;
 };
-
-void set_rows(LogState& log, std::vector<LogRow> rows) {
-  const auto& old = log.rows;
-  std::size_t prefix = 0;
-  while (prefix < old.size() && prefix < rows.size() && old[prefix] == rows[prefix])
-    ++prefix;
-  std::size_t suffix = 0;
-  while (suffix < old.size() - prefix && suffix < rows.size() - prefix &&
-         old[old.size() - 1 - suffix] == rows[rows.size() - 1 - suffix])
-    ++suffix;
-  if (prefix != old.size() || prefix != rows.size())
-    log.list.splice(prefix, old.size() - suffix, rows.size() - prefix - suffix);
-  log.rows = std::move(rows);
-}
 
 }  // namespace
 
@@ -461,10 +445,12 @@ bool grouped_with(const Zel& zel, const zel_model::Msg& previous, const zel_mode
          msg.at - previous.at < 300;
 }
 
-std::vector<LogRow> conversation_row_list(const Zel& zel, ListKind kind, const ThreadView& view) {
+std::vector<core_ui::log::RowKey> conversation_row_list(const Zel& zel,
+                                                        ListKind kind,
+                                                        const ThreadView& view) {
   const auto& messages = *view.messages;
   const auto pending = pending_of(zel, kind, view);
-  std::vector<LogRow> rows;
+  std::vector<core_ui::log::RowKey> rows;
   rows.reserve(messages.size() + pending.size() + 2);
   if (has_lead(kind, view)) {
     Hasher h;
@@ -529,55 +515,43 @@ AnyElement conversation_rows(const ::ui::Entity<Zel>& root,
                      : kind == ListKind::Popped ? "popped-newest"
                                                 : "posts-newest";
   auto& log =
-      window.element_state<LogState>(window.global_id_of(::ui::ElementId(name)), [] { return LogState{}; });
-  const std::int64_t source = kind == ListKind::Open ? view->id : view->space;
-  if (log.source != source) {
-    log.source = source;
-    log.rows.clear();
-    log.top_asked.reset();
-    log.list.reset(0);
-    log.list.scroll_to_end();
-  }
-  set_rows(log, conversation_row_list(zel, kind, *view));
-  const ::ui::WeakEntity<Zel> weak = root.downgrade();
+      window.element_state<LogState>(window.global_id_of(::ui::ElementId(name)), [] { return LogState{}; })
+          .log;
+  log.set_owner(static_cast<std::uint64_t>(kind == ListKind::Open ? view->id : view->space));
+  log.set_keys(conversation_row_list(zel, kind, *view));
   if (kind != ListKind::Popped) {
-    log.list.set_scroll_handler(
-        [weak, kind, id, &log](::ui::ListState::VisibleRange range, ::ui::Window&, ::ui::App& app) {
-          if (range.begin != 0 || log.rows.empty() || log.top_asked == log.rows.front().key)
-            return;
-          log.top_asked = log.rows.front().key;
-          (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>&) { load_older(zel, kind, id); });
-        });
+    log.on_top([weak = root.downgrade(), kind, id](::ui::Window&, ::ui::App& app) {
+      (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>&) { load_older(zel, kind, id); });
+    });
   }
   const Zoom z = app.default_global<Zoom>();
   const float spacing = kind == ListKind::Posts ? (zel.compact ? 8 : 14) : kind == ListKind::Open ? 2 : 0;
-  return ::ui::div().id(name).flex_col().flex_grow(1).flex_shrink(1).flex_basis(0).min_h(0).child(
-      ::ui::list(
-          log.list,
-          [root, kind, id, spacing, z](std::size_t index, ::ui::Window&, ::ui::App& app) -> AnyElement {
-            const Zel& zel = root.read(app);
-            auto view = thread_view(zel, kind, id);
-            if (!view)
-              return ::ui::div();
-            const auto pending = pending_of(zel, kind, *view);
-            const std::size_t lead = has_lead(kind, *view) ? 1 : 0;
-            const std::size_t count = view->messages->size();
-            const std::size_t total = lead + count + pending.size();
-            AnyElement inner;
-            if (index < lead) {
-              inner = lead_row(root.downgrade(), kind, id, *view, z);
-            } else if (index - lead < count) {
-              inner = chat_message_row(zel, root.downgrade(), kind, *view, index - lead, z);
-            } else if (index - lead - count < pending.size()) {
-              inner = pending_row(*pending[index - lead - count], z);
-            }
-            return ::ui::div()
-                .px(z.px(20))
-                .when(index == 0, [&](auto& d) { d.pt(z.px(16)); })
-                .pb(z.px(index + 1 == total ? 16 : spacing))
-                .child(std::move(inner));
-          })
-          .size_full());
+  return ::ui::div().flex_col().flex_grow(1).flex_shrink(1).flex_basis(0).min_h(0).child(log.render(
+      name,
+      [root, kind, id, spacing, z](std::size_t index, ::ui::Window&, ::ui::App& app) -> AnyElement {
+        const Zel& zel = root.read(app);
+        auto view = thread_view(zel, kind, id);
+        if (!view)
+          return ::ui::div();
+        const auto pending = pending_of(zel, kind, *view);
+        const std::size_t lead = has_lead(kind, *view) ? 1 : 0;
+        const std::size_t count = view->messages->size();
+        const std::size_t total = lead + count + pending.size();
+        AnyElement inner;
+        if (index < lead) {
+          inner = lead_row(root.downgrade(), kind, id, *view, z);
+        } else if (index - lead < count) {
+          inner = chat_message_row(zel, root.downgrade(), kind, *view, index - lead, z);
+        } else if (index - lead - count < pending.size()) {
+          inner = pending_row(*pending[index - lead - count], z);
+        }
+        return ::ui::div()
+            .px(z.px(20))
+            .when(index == 0, [&](auto& d) { d.pt(z.px(16)); })
+            .pb(z.px(index + 1 == total ? 16 : spacing))
+            .child(std::move(inner));
+      },
+      window, app));
 }
 
 }  // namespace zel_app::ui

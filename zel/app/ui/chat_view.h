@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/kit/ui/row_keys.h"
 #include "lib/ui/app.h"
 #include "lib/ui/element.h"
 #include "zel/app/ui/state/zel.h"
@@ -38,13 +39,10 @@ std::optional<ThreadView> thread_view(const state::Zel& zel, ListKind kind, std:
 inline constexpr std::uint64_t kLeadKey = ~std::uint64_t{0};
 inline constexpr std::uint64_t kPendingBit = std::uint64_t{1} << 62;
 
-struct LogRow {
-  std::uint64_t key = 0;
-  std::uint64_t hash = 0;
-  bool operator==(const LogRow&) const = default;
-};
-// The rows of a conversation, in display order.
-std::vector<LogRow> conversation_row_list(const state::Zel& zel, ListKind kind, const ThreadView& view);
+// The rows of a conversation, in display order: the key and a digest of what the row shows.
+std::vector<core_ui::log::RowKey> conversation_row_list(const state::Zel& zel,
+                                                        ListKind kind,
+                                                        const ThreadView& view);
 
 // Whether two instants fall on the same day in the user's zone.
 bool same_day(const state::Zel& zel, std::int64_t a, std::int64_t b);
