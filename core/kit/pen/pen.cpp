@@ -67,13 +67,20 @@ Edge edge_at(const std::vector<InkPoint>& points,
   return {add(c, scale(n, w + fringe)), c, add(c, scale(n, -(w + fringe))), w};
 }
 
-void arc_fan(Vec centre, Vec start, float sweep, float r0, float r1, float fringe, std::vector<InkTriangle>& out) {
+void arc_fan(Vec centre,
+             Vec start,
+             float sweep,
+             float r0,
+             float r1,
+             float fringe,
+             std::vector<InkTriangle>& out) {
   const float r = std::max(r0, r1);
   if (r <= 0)
     return;
   const float a0 = std::atan2(start.y, start.x);
   const double wanted = std::ceil(static_cast<double>(r + fringe) * std::abs(sweep) * 1.5);
-  const double saturated = std::isnan(wanted) ? 0 : std::min<double>(wanted, std::numeric_limits<unsigned>::max());
+  const double saturated =
+      std::isnan(wanted) ? 0 : std::min<double>(wanted, std::numeric_limits<unsigned>::max());
   const unsigned steps = std::clamp(static_cast<unsigned>(std::max(0.0, saturated)), 3u, 32u);
   for (unsigned i = 0; i < steps; ++i) {
     const float t0 = static_cast<float>(i) / static_cast<float>(steps);
@@ -85,7 +92,10 @@ void arc_fan(Vec centre, Vec start, float sweep, float r0, float r1, float fring
   }
 }
 
-void stroke(const std::vector<InkPoint>& points, const Nib& nib, float fringe, std::vector<InkTriangle>& out) {
+void stroke(const std::vector<InkPoint>& points,
+            const Nib& nib,
+            float fringe,
+            std::vector<InkTriangle>& out) {
   const std::size_t n = points.size();
   if (n == 0)
     return;
@@ -115,8 +125,8 @@ void stroke(const std::vector<InkPoint>& points, const Nib& nib, float fringe, s
     const float a = std::atan2(cross(d[k - 1], d[k]), dot(d[k - 1], d[k]));
     const float o = a > 0 ? -1.f : 1.f;
     const float sweep = std::abs(std::abs(a) - pi) < 0.001f ? o * -pi : a;
-    arc_fan(at(points[k]), {-d[k - 1].y * o, d[k - 1].x * o}, sweep, half_width(nib, points[k].pressure, d[k - 1]),
-            half_width(nib, points[k].pressure, d[k]), f, out);
+    arc_fan(at(points[k]), {-d[k - 1].y * o, d[k - 1].x * o}, sweep,
+            half_width(nib, points[k].pressure, d[k - 1]), half_width(nib, points[k].pressure, d[k]), f, out);
   }
   const float first = half_width(nib, points[0].pressure, d[0]);
   arc_fan(at(points[0]), {-d[0].y, d[0].x}, pi, first, first, f, out);

@@ -10,8 +10,8 @@
 namespace core_pen {
 
 struct InkPoint {
-  float x = 0, y = 0;    // unzoomed px
-  float pressure = 1;    // a factor on the width
+  float x = 0, y = 0;  // unzoomed px
+  float pressure = 1;  // a factor on the width
 };
 
 struct Nib {
@@ -54,6 +54,12 @@ Edge edge_at(const std::vector<InkPoint>& points,
 
 // A fan of triangles for a round cap, join or dot: from the direction `start`
 // over `sweep` radians, the radius going from r0 to r1.
-void arc_fan(Vec centre, Vec start, float sweep, float r0, float r1, float fringe, std::vector<InkTriangle>& out);
+void arc_fan(Vec centre,
+             Vec start,
+             float sweep,
+             float r0,
+             float r1,
+             float fringe,
+             std::vector<InkTriangle>& out);
 
 }  // namespace core_pen

@@ -3,9 +3,9 @@
 namespace core_ui::icons {
 namespace {
 
-#define KIT_SVG(body)                                                                                 \
-  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" viewBox=\"0 0 24 24\" "     \
-  "fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" "              \
+#define KIT_SVG(body)                                                                           \
+  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" viewBox=\"0 0 24 24\" " \
+  "fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" "          \
   "stroke-linejoin=\"round\">" body "</svg>"
 
 struct Icon {
@@ -28,12 +28,14 @@ constexpr Icon kIcons[] = {
                                    "<path d=\"M12 2v3M12 19v3M4.9 4.9l2.1 2.1M17 17l2.1 2.1M2 12h3M19 12h3"
                                    "M4.9 19.1L7 17M17 7l2.1-2.1\"/>"
                                    "<circle cx=\"12\" cy=\"12\" r=\"7\"/>")},
-    {"icons/palette.svg", KIT_SVG("<path d=\"M12 2a10 10 0 0 0 0 20c1.1 0 2-.9 2-2 0-.5-.2-1-.5-1.3-.3-.4-.5-.8-.5-1.3"
-                                  " 0-1.1.9-2 2-2h2.4A5.6 5.6 0 0 0 22 9.8C22 5.5 17.5 2 12 2z\"/>"
-                                  "<circle cx=\"7.5\" cy=\"11\" r=\"1\"/><circle cx=\"10\" cy=\"6.5\" r=\"1\"/>"
-                                  "<circle cx=\"15\" cy=\"6.5\" r=\"1\"/>")},
-    {"icons/circle-user.svg", KIT_SVG("<circle cx=\"12\" cy=\"12\" r=\"10\"/><circle cx=\"12\" cy=\"10\" r=\"3\"/>"
-                                      "<path d=\"M6.2 18.6a7 7 0 0 1 11.6 0\"/>")},
+    {"icons/palette.svg",
+     KIT_SVG("<path d=\"M12 2a10 10 0 0 0 0 20c1.1 0 2-.9 2-2 0-.5-.2-1-.5-1.3-.3-.4-.5-.8-.5-1.3"
+             " 0-1.1.9-2 2-2h2.4A5.6 5.6 0 0 0 22 9.8C22 5.5 17.5 2 12 2z\"/>"
+             "<circle cx=\"7.5\" cy=\"11\" r=\"1\"/><circle cx=\"10\" cy=\"6.5\" r=\"1\"/>"
+             "<circle cx=\"15\" cy=\"6.5\" r=\"1\"/>")},
+    {"icons/circle-user.svg",
+     KIT_SVG("<circle cx=\"12\" cy=\"12\" r=\"10\"/><circle cx=\"12\" cy=\"10\" r=\"3\"/>"
+             "<path d=\"M6.2 18.6a7 7 0 0 1 11.6 0\"/>")},
     {"icons/info.svg", KIT_SVG("<circle cx=\"12\" cy=\"12\" r=\"10\"/><path d=\"M12 16v-5M12 8h.01\"/>")},
     {"icons/message-square.svg",
      KIT_SVG("<path d=\"M21 15a2 2 0 0 1-2 2H7l-4 4V5a2 2 0 0 1 2-2h14a2 2 0 0 1 2 2z\"/>")},
@@ -47,7 +49,8 @@ std::span<const std::uint8_t> bytes_of(std::string_view text) {
 
 class KitIcons final : public ui::AssetSource {
  public:
-  std::expected<std::optional<std::span<const std::uint8_t>>, std::string> load(std::string_view path) override {
+  std::expected<std::optional<std::span<const std::uint8_t>>, std::string> load(
+      std::string_view path) override {
     return icons::load(path);
   }
   std::expected<std::vector<std::string>, std::string> list(std::string_view prefix) override {

@@ -12,7 +12,10 @@
 namespace core_ui::looks {
 
 // (paint) Nothing for no triangles or a colour without alpha.
-void paint_triangles(ui::Window& window, ui::Point origin, ui::Hsla colour, std::span<const core_pen::InkTriangle> triangles);
+void paint_triangles(ui::Window& window,
+                     ui::Point origin,
+                     ui::Hsla colour,
+                     std::span<const core_pen::InkTriangle> triangles);
 
 // The part of a triangle whose interpolated distance is 0 or more, as a polygon (3 to 4 corners, or none).
 std::vector<ui::Point> inside_part(const core_pen::InkTriangle& t);

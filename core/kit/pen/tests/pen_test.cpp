@@ -13,7 +13,8 @@ constexpr float kFringe = 0.5f;
 
 // Triangles of one fan: ceil((r + f) |sweep| 1.5) held to 3..32.
 std::size_t fan_size(float r, float sweep) {
-  return std::clamp<std::size_t>(static_cast<std::size_t>(std::ceil((r + kFringe) * std::abs(sweep) * 1.5f)), 3, 32);
+  return std::clamp<std::size_t>(static_cast<std::size_t>(std::ceil((r + kFringe) * std::abs(sweep) * 1.5f)),
+                                 3, 32);
 }
 
 TEST(InkWidth, FollowsTheNibAngleAndThePressure) {
@@ -41,7 +42,8 @@ TEST(InkStroke, TrianglesPerSegmentJoinsAndCaps) {
       {"dot", {{5, 5, 1}}, fan_size(r, 2 * kPi)},
       {"coincident", {{5, 5, 1}, {5, 5, 1}}, 4 + 2 * fan_size(r, kPi)},
       {"straight", {{0, 0, 1}, {10, 0, 1}, {20, 0, 1}}, 8 + 2 * fan_size(r, kPi)},
-      {"30 degrees", {{0, 0, 1}, {10, 0, 1}, {10 + 10 * std::cos(kPi / 6), 10 * std::sin(kPi / 6), 1}},
+      {"30 degrees",
+       {{0, 0, 1}, {10, 0, 1}, {10 + 10 * std::cos(kPi / 6), 10 * std::sin(kPi / 6), 1}},
        8 + 2 * fan_size(r, kPi)},
       {"right angle", {{0, 0, 1}, {10, 0, 1}, {10, 10, 1}}, 8 + fan_size(r, kPi / 2) + 2 * fan_size(r, kPi)},
       {"doubling back", {{0, 0, 1}, {10, 0, 1}, {0, 0, 1}}, 8 + 3 * fan_size(r, kPi)},

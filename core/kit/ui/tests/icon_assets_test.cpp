@@ -28,9 +28,10 @@ TEST(KitIcons, ServedByExactPath) {
 }
 
 TEST(KitIcons, ListedByPrefixInTableOrder) {
-  const std::vector<std::string> all = {"icons/log-out.svg",     "icons/keyboard.svg", "icons/download.svg",
-                                        "icons/bug.svg",         "icons/settings.svg", "icons/palette.svg",
-                                        "icons/circle-user.svg", "icons/info.svg",     "icons/message-square.svg"};
+  const std::vector<std::string> all = {
+      "icons/log-out.svg",     "icons/keyboard.svg", "icons/download.svg",
+      "icons/bug.svg",         "icons/settings.svg", "icons/palette.svg",
+      "icons/circle-user.svg", "icons/info.svg",     "icons/message-square.svg"};
   EXPECT_EQ(list("icons/"), all);
   EXPECT_EQ(list(""), all);
   EXPECT_EQ(list("icons/c"), std::vector<std::string>{"icons/circle-user.svg"});

@@ -37,9 +37,10 @@ TEST(InkPainting, ScaledByTheZoomAtTheOriginAndSkippedWhenInvisible) {
   ui::WindowOptions o;
   o.headless = true;
   auto* window = app.window(ui::open_window(app, o, [&](ui::Window&, ui::App&) {
-    return ui::canvas(nullptr, [&](const ui::Bounds&, ui::Window& w, ui::App&) {
-             core_ui::looks::paint_triangles(w, {100, 50}, ui::hsla(0.5f, 0.5f, 0.5f, alpha), ink);
-           })
+    return ui::canvas(nullptr,
+                      [&](const ui::Bounds&, ui::Window& w, ui::App&) {
+                        core_ui::looks::paint_triangles(w, {100, 50}, ui::hsla(0.5f, 0.5f, 0.5f, alpha), ink);
+                      })
         .size_full();
   }));
   window->draw(true);
