@@ -31,14 +31,9 @@ TEST(MenuWindow, ContextMenuAndDropdownByPointerAndKeysOnARealWindow) {
   core_ui_test::Server server;
   if (!server.start())
     GTEST_SKIP() << "Xvfb is not installed or did not start; this test needs an X server";
-  setenv("DISPLAY", server.display.c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
   core_ui::motion::motion_state().reduced = true;
-  int argc = 1;
-  char name[] = "menu_window_test";
-  char* argv[] = {name, nullptr};
   {
-    QGuiApplication qapp(argc, argv);
+    core_ui_test::QtOnServer qt(server, "menu_window_test");
     ui::App app(ui::qt_dispatcher());
     widgets::init(app);
     core_ui::looks::apply_looks(app);

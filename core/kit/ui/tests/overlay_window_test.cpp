@@ -28,13 +28,8 @@ TEST(OverlayWindow, PopoverAndDialogByKeyboardEscapeAndPressOutsideOnARealWindow
   Server server;
   if (!server.start())
     GTEST_SKIP() << "Xvfb is not installed or did not start; this test needs an X server";
-  setenv("DISPLAY", server.display.c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  int argc = 1;
-  char name[] = "overlay_window_test";
-  char* argv[] = {name, nullptr};
   {
-    QGuiApplication qapp(argc, argv);
+    core_ui_test::QtOnServer qt(server, "overlay_window_test");
     ui::App app(ui::qt_dispatcher());
     widgets::init(app);
     core_ui::looks::apply_looks(app);

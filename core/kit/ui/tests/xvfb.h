@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,5 +68,22 @@ bool wait_for(F done) {
   }
   return done();
 }
+
+// Qt on the server's display (the xcb platform), for the length of one test.
+class QtOnServer {
+ public:
+  QtOnServer(const Server& server, std::string name) : name_(std::move(name)) {
+    setenv("DISPLAY", server.display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    argv_[0] = name_.data();
+    app_.emplace(argc_, argv_);
+  }
+
+ private:
+  std::string name_;
+  int argc_ = 1;
+  char* argv_[2] = {nullptr, nullptr};
+  std::optional<QGuiApplication> app_;
+};
 
 }  // namespace core_ui_test
