@@ -11,10 +11,10 @@ ui::AnyElement selectable_label(ui::ElementId id, std::string text) {
   select::StyleSpan whole;
   whole.end = text.size();
   ui::Div box = ui::div().id(id).child(select::selectable(id, std::move(text)).spans({whole}));
-  return popup::context::with_context_menu(
-      std::move(box), [](popup::menu::PopupMenu menu, ui::Window& window, ui::Context<popup::menu::PopupMenu>& cx) {
-        return text_menu(std::move(menu), window, cx.app());
-      });
+  return popup::context::with_context_menu(std::move(box), [](popup::menu::PopupMenu menu, ui::Window& window,
+                                                              ui::Context<popup::menu::PopupMenu>& cx) {
+    return text_menu(std::move(menu), window, cx.app());
+  });
 }
 
 ui::AnyElement Label::words(std::string text) {

@@ -48,7 +48,12 @@ PopupMenuEntry copy_item(std::optional<std::string> icon, std::string label, std
   return item;
 }
 
-PopupMenu edit_menu(PopupMenu menu, ui::App&, ui::FocusHandle focus, bool has_selection, bool masked, bool has_text) {
+PopupMenu edit_menu(PopupMenu menu,
+                    ui::App&,
+                    ui::FocusHandle focus,
+                    bool has_selection,
+                    bool masked,
+                    bool has_text) {
   const bool paste = paste_possible();
   menu.action_context = std::move(focus);
   menu.min_width = looks::zoomed(kMinWidth);
@@ -101,7 +106,9 @@ PopupMenu selectable_link_menu(PopupMenu menu,
   popup::menu::Item open;
   open.icon = icons[1];
   open.label = "Otevřít odkaz";
-  open.on_click = [target = *link](const ui::ClickEvent&, ui::Window&, ui::App&) { (void)ui::open_url(target); };
+  open.on_click = [target = *link](const ui::ClickEvent&, ui::Window&, ui::App&) {
+    (void)ui::open_url(target);
+  };
   return std::move(filled).entry(std::move(open)).entry(copy_item(icons[2], "Kopírovat odkaz", *link));
 }
 

@@ -25,7 +25,12 @@ popup::menu::ClickHandler copy_text_handler(std::shared_ptr<const std::string> t
 PopupMenuEntry copy_item(std::optional<std::string> icon, std::string label, std::string text);
 
 // "Vyjmout", "Kopírovat", "Vložit", "Vybrat vše" for the text input behind `focus`.
-PopupMenu edit_menu(PopupMenu menu, ui::App& app, ui::FocusHandle focus, bool has_selection, bool masked, bool has_text);
+PopupMenu edit_menu(PopupMenu menu,
+                    ui::App& app,
+                    ui::FocusHandle focus,
+                    bool has_selection,
+                    bool masked,
+                    bool has_text);
 // "Kopírovat" (the window's selected read-only text, as it is now) and "Vybrat vše", then `extra`.
 PopupMenu text_menu(PopupMenu menu, ui::Window& window, ui::App& app, std::vector<PopupMenuEntry> extra = {});
 // "Kopírovat", and for a link under the right press "Otevřít odkaz" and

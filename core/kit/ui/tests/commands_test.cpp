@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/i18n/i18n.h"
+#include "core/kit/ui/field_actions.h"
 #include "core/kit/ui/shortcut_label.h"
 #include "lib/json/json.h"
 #include "lib/ui/element.h"
@@ -307,6 +308,22 @@ TEST(ShortcutLabels, KeyNamesInCzechAndThroughTheEnglishCatalogue) {
       EXPECT_EQ(command::shortcut_label(c.binding), c.english);
     }
   });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FieldActions, UnitActionsBuiltFromAnyJsonAndEqualByType) {
+  for (std::string_view json : {"{}", "3", "null", R"({"x":[1]})"}) {
+    SCOPED_TRACE(json);
+    auto built = ui::ActionRegistry::global().build("field::NextField", json);
+    ASSERT_TRUE(built);
+    EXPECT_TRUE((*built)->equals(core_ui::field::NextField{}));
+  }
+  EXPECT_FALSE(core_ui::field::NextField{}.equals(core_ui::field::PreviousField{}));
+  EXPECT_EQ(core_ui::field::PreviousField{}.name(), "field::PreviousField");
+  EXPECT_TRUE(ui::ActionRegistry::global().find("field::PreviousField"));
 }
 
 }  // namespace

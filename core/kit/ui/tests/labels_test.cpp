@@ -65,10 +65,19 @@ TEST_F(Texts, EditMenuFollowsTheFieldAndTheClipboard) {
     std::vector<std::string> rows;
   };
   const Case cases[] = {
-      {"empty field and clipboard", "", false, false, false,
+      {"empty field and clipboard",
+       "",
+       false,
+       false,
+       false,
        {"(Vyjmout)", "(Kopírovat)", "(Vložit)", "-", "(Vybrat vše)"}},
       {"selected text", "paste me", true, false, true, {"Vyjmout", "Kopírovat", "Vložit", "-", "Vybrat vše"}},
-      {"password with a selection", "x", true, true, true, {"(Vyjmout)", "(Kopírovat)", "Vložit", "-", "Vybrat vše"}},
+      {"password with a selection",
+       "x",
+       true,
+       true,
+       true,
+       {"(Vyjmout)", "(Kopírovat)", "Vložit", "-", "Vybrat vše"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
