@@ -1,5 +1,6 @@
 #include "core/kit/ui/state_view.h"
 
+#include "core/kit/ui/labels.h"
 #include "core/kit/ui/look_helpers.h"
 
 namespace core_ui::state_view {
@@ -9,8 +10,9 @@ float z(float px) {
   return looks::zoomed(px);
 }
 
+// Selectable and copyable through its menu.
 ui::AnyElement words(const std::string& text) {
-  return ui::div().id("words-" + text).child(ui::text(text));
+  return text::Label::words(text);
 }
 
 }  // namespace
