@@ -21,6 +21,7 @@
 #include "lib/ui/window.h"
 #include "zel/app/nit/links.h"
 #include "zel/app/ui/compose.h"
+#include "zel/app/ui/state/frames.h"
 #include "zel/model/net/engine.h"
 
 namespace zel_app::ui::state {
@@ -331,6 +332,7 @@ class Zel {
   bool call_enlarged = false;
   bool call_popped_out = false;
   std::optional<std::int64_t> meeting_call_thread;
+  FrameImages frame_images;  // the call tiles' pictures
 
   // ---- what the command surface opens and narrows
   std::optional<Sheet> sheet;
