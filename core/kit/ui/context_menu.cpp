@@ -3,7 +3,9 @@
 #include "core/i18n/i18n.h"
 #include "core/kit/ui/look_helpers.h"
 #include "core/kit/ui/settings_file.h"
+#include "core/kit/ui/text_menus.h"
 #include "lib/ui/system.h"
+#include "lib/widgets/icon.h"
 
 namespace core_ui::popup::context {
 namespace {
@@ -202,6 +204,14 @@ namespace core_ui::text {
 ui::AnyElement keyed_text_tr(std::string_view text) {
   const std::string shown(core_i18n::translate(text).value_or(text));
   return ui::div().id("named-" + shown).child(ui::text(shown));
+}
+
+popup::menu::PopupMenu link_menu_builder(popup::menu::PopupMenu menu,
+                                         ui::Window& window,
+                                         ui::Context<popup::menu::PopupMenu>& cx) {
+  const std::string copy(widgets::icon_path(widgets::IconName::Copy));
+  const std::string open(widgets::icon_path(widgets::IconName::ExternalLink));
+  return selectable_link_menu(std::move(menu), window, cx.app(), {copy, open, copy});
 }
 
 void open_link_handler(std::string_view link, ui::Window&, ui::App&) {

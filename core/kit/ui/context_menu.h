@@ -114,6 +114,10 @@ namespace core_ui::text {
 // A box "named-{text}" holding the text translated (the message id itself when
 // the catalogue has none).
 ui::AnyElement keyed_text_tr(std::string_view text);
+// Fills a link's context menu: copy the selection, open the link, copy the link.
+popup::menu::PopupMenu link_menu_builder(popup::menu::PopupMenu menu,
+                                         ui::Window& window,
+                                         ui::Context<popup::menu::PopupMenu>& cx);
 // Opens a clicked link with the system's handler when it is one the program
 // opens itself (https, http or mailto); any other text is ignored.
 void open_link_handler(std::string_view link, ui::Window& window, ui::App& app);

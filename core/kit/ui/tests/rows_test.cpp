@@ -139,6 +139,17 @@ TEST_F(Views, KeyedTextUsesTheMessageWhenUntranslated) {
   EXPECT_TRUE(text_at("upraveno"));
 }
 
+TEST_F(Views, LinkMenusStartWithCopy) {
+  build = [](ui::Window&, ui::App&) { return ui::AnyElement(ui::div()); };
+  open();
+  auto menu = popup::menu::build_popup_menu(text::link_menu_builder, *window, app);
+  const auto& entries = menu.read(app).entries;
+  ASSERT_FALSE(entries.empty());
+  const auto* copy = std::get_if<popup::menu::Item>(&entries.front());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->label, "Kopírovat");
+}
+
 TEST_F(Views, PersonButtonKeepingItsOwnMenuNeverTellsTheView) {
   int told = 0;
   build = [&](ui::Window& w, ui::App& a) {
