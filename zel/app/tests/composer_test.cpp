@@ -134,6 +134,24 @@ TEST_F(Composer, AtOpensTheMentionListThatFiltersAndInsertsThePerson) {
   EXPECT_EQ(message.mentions, std::vector<std::int64_t>{2});
 }
 
+TEST_F(Composer, AMessagePushedWhileTheConversationIsOpenShowsAtItsEndOnce) {
+  type("Coming");
+  key("enter", "\r");
+  (void)queued_commands();
+  // The service's echo of the user's own message takes the place of the unsent copy.
+  live(
+      R"({"t":"message","thread":3000,"id":20,"author":{"id":1,"name":"Ema Nová"},"body":"Coming","at":1765900010})");
+  live(
+      R"({"t":"message","thread":3000,"id":21,"author":{"id":2,"name":"Jakub Dvořák"},"body":"Pushed just now","at":1765900020})");
+  window->draw();
+  EXPECT_TRUE(state().outbox.empty());
+  const auto& messages = state().open_thread->messages;
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [](const auto& m) { return m.body == "Coming"; }),
+            1);
+  EXPECT_EQ(messages.back().body, "Pushed just now");
+  EXPECT_NE(shows("Pushed just now"), nullptr);
+}
+
 TEST_F(Composer, AnEditedMessageIsSentAsAnEditAndAReplyNamesItsMessage) {
   const std::int64_t own = 8;  // the user's message in the open thread
   root->update(app,
