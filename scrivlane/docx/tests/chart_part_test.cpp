@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace scrivlane_docx {
 namespace {
@@ -180,6 +181,45 @@ TEST(ChartPart, KindsNotDrawnGetAMessage) {
   EXPECT_EQ(texts(draw("<c:fancyChart/>")), std::vector<std::string>{"Chart (not supported yet)"});
   EXPECT_FALSE(bars(draw("<c:bar3DChart/><c:barChart>" + series({"1"}) + "</c:barChart>" + kNoAxes)).empty())
       << "the first recognised kind is drawn";
+}
+
+// Chart parts with hostile values: huge counts and indices, extreme numbers, odd format codes,
+// and seeded mutations of a full chart. Each draws or gives nothing; none crashes or runs away.
+TEST(ChartPart, HostileChartsDrawBoundedOrNothing) {
+  const std::string extremes =
+      "<c:barChart><c:gapWidth val=\"99999999999999999999\"/><c:overlap val=\"-150\"/>"
+      "<c:ser><c:val><c:numCache><c:formatCode>0.0E+00;;;@\"x</c:formatCode><c:ptCount val=\"999999999\"/>"
+      "<c:pt idx=\"9999\"><c:v>1e308</c:v></c:pt><c:pt idx=\"0\"><c:v>-1e308</c:v></c:pt>"
+      "<c:pt idx=\"1\"><c:v>nan</c:v></c:pt><c:pt idx=\"-4\"><c:v>3</c:v></c:pt></c:numCache></c:val>"
+      "<c:cat><c:strCache><c:ptCount val=\"3\"/><c:pt idx=\"2\"><c:v>" +
+      std::string(5000, 'w') + "</c:v></c:pt></c:strCache></c:cat></c:ser></c:barChart>";
+  const auto items = draw(extremes);
+  EXPECT_LT(items.size(), 40'000u);
+  for (const auto& item : items)
+    if (const auto* t = std::get_if<doc::GraphicText>(&item))
+      EXPECT_LE(t->text.size(), 4'000u);
+  std::string many;
+  for (int i = 0; i < 300; ++i)
+    many += series(std::vector<std::string>(400, "1"));
+  EXPECT_LE(bars(draw("<c:barChart>" + many + "</c:barChart>" + kNoAxes)).size(), 100'000u);
+
+  const std::string full = "<c:chartSpace" + kNs +
+                           "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>T</a:t>"
+                           "</a:r></a:p></c:rich></c:tx></c:title><c:plotArea><c:lineChart>" +
+                           series({"1", "2", "3"}, "a") + series({"3", "", "1"}, "b") +
+                           "</c:lineChart><c:catAx/><c:valAx><c:majorGridlines/></c:valAx></c:plotArea>"
+                           "<c:legend><c:legendPos val=\"b\"/></c:legend></c:chart></c:chartSpace>";
+  std::mt19937_64 rng(7);
+  for (int k = 0; k < 2000; ++k) {
+    std::string mutated = full;
+    const auto at = std::uniform_int_distribution<std::size_t>(0, mutated.size() - 1)(rng);
+    if (k % 2)
+      mutated[at] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
+    else
+      mutated.resize(at);
+    if (auto root = parse_xml_tree(mutated))
+      (void)read_chart_part(*root, {}, 300, 200);
+  }
 }
 
 TEST(ChartNumbers, FormatCodes) {
