@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "scrivlane/docx/drawing_values.h"
 #include "scrivlane/docx/read_state.h"
 
 namespace scrivlane_docx {
@@ -113,9 +114,7 @@ void read_diagram_shape(const XmlElement& shape,
   }
   const XmlElement* geom = sp ? sp->child("a:prstGeom") : nullptr;
   const std::string_view prst = geom ? geom->attr("prst").value_or("rect") : "rect";
-  const doc::ShapeKind kind = prst == "ellipse"     ? doc::ShapeKind::Ellipse
-                              : prst == "roundRect" ? doc::ShapeKind::RoundedRectangle
-                                                    : doc::ShapeKind::Rectangle;
+  const doc::ShapeKind kind = shape_kind_from_preset(prst);
   if (fill || stroke) {
     if (std::fmod(rot, 360) != 0 && kind != doc::ShapeKind::Ellipse) {
       // A turned box becomes its four corners turned about the centre.

@@ -6,6 +6,7 @@
 
 #include "scrivlane/docx/chart_part.h"
 #include "scrivlane/docx/diagram_drawing.h"
+#include "scrivlane/docx/drawing_values.h"
 #include "scrivlane/docx/read_state.h"
 
 namespace scrivlane_docx {
@@ -103,31 +104,6 @@ doc::Image read_picture(DocxReader& r, const XmlElement& pic, const Relationship
   return image;
 }
 
-doc::ShapeKind shape_kind(std::string_view prst) {
-  static constexpr std::pair<std::string_view, doc::ShapeKind> kKinds[] = {
-      {"rect", doc::ShapeKind::Rectangle},
-      {"roundRect", doc::ShapeKind::RoundedRectangle},
-      {"ellipse", doc::ShapeKind::Ellipse},
-      {"flowChartOr", doc::ShapeKind::FlowchartOr},
-      {"triangle", doc::ShapeKind::Triangle},
-      {"rtTriangle", doc::ShapeKind::RightTriangle},
-      {"diamond", doc::ShapeKind::Diamond},
-      {"line", doc::ShapeKind::Line},
-      {"rightArrow", doc::ShapeKind::Arrow},
-      {"leftArrow", doc::ShapeKind::ArrowLeft},
-      {"upArrow", doc::ShapeKind::ArrowUp},
-      {"downArrow", doc::ShapeKind::ArrowDown},
-      {"star5", doc::ShapeKind::Star},
-      {"heart", doc::ShapeKind::Heart},
-      {"straightConnector1", doc::ShapeKind::StraightConnector},
-      {"bentConnector3", doc::ShapeKind::ElbowConnector},
-      {"curvedConnector3", doc::ShapeKind::CurvedConnector}};
-  for (const auto& [n, k] : kKinds)
-    if (n == prst)
-      return k;
-  return doc::ShapeKind::Rectangle;
-}
-
 std::optional<doc::Rgb> solid_fill(const XmlElement* sp_pr) {
   const XmlElement* fill = sp_pr ? sp_pr->child("a:solidFill") : nullptr;
   const XmlElement* c = fill ? fill->child("a:srgbClr") : nullptr;
@@ -141,7 +117,7 @@ doc::Shape read_shape(DocxReader& r, const XmlElement& wsp, const Relationships&
   const XmlElement* sp_pr = wsp.child("wps:spPr");
   if (sp_pr)
     if (const auto* geom = sp_pr->child("a:prstGeom"))
-      shape.kind = shape_kind(geom->attr("prst").value_or("rect"));
+      shape.kind = shape_kind_from_preset(geom->attr("prst").value_or("rect"));
   if (auto fill = solid_fill(sp_pr))
     shape.fill = doc::FillSolid{*fill, 0};
   if (const XmlElement* ln = sp_pr ? sp_pr->child("a:ln") : nullptr) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "scrivlane/doc/utf8.h"
+#include "scrivlane/docx/drawing_values.h"
 #include "scrivlane/docx/read_state.h"
 
 namespace scrivlane_docx {
@@ -595,15 +596,7 @@ doc::ParaProps read_ppr(DocxReader& r, const XmlElement& ppr, doc::CharProps* ma
           s.align = doc::TabAlign::Bar;
         else if (v == "clear")
           s.align = doc::TabAlign::Clear;
-        const auto l = t.attr("w:leader").value_or("");
-        if (l == "dot")
-          s.leader = doc::TabLeader::Dot;
-        else if (l == "hyphen")
-          s.leader = doc::TabLeader::Hyphen;
-        else if (l == "underscore" || l == "heavy")
-          s.leader = doc::TabLeader::Underscore;
-        else if (l == "middleDot")
-          s.leader = doc::TabLeader::MiddleDot;
+        s.leader = parse_tab_leader(t.attr("w:leader").value_or(""));
         tabs.push_back(s);
       });
       p.tabs = std::move(tabs);

@@ -10,6 +10,7 @@
 #include "scrivlane/doc/utf8.h"
 
 #include "scrivlane/doc/math_linear.h"
+#include "scrivlane/docx/drawing_values.h"
 #include "scrivlane/docx/omml.h"
 #include "scrivlane/docx/read_state.h"
 
@@ -323,12 +324,7 @@ void read_run(const Inline& in,
     else if (rel == "indent")
       to = doc::PTabRelativeTo::Indent;
     if (a && to) {
-      const auto l = e.attr("w:leader").value_or("none");
-      doc::TabLeader leader = l == "dot"          ? doc::TabLeader::Dot
-                              : l == "hyphen"     ? doc::TabLeader::Hyphen
-                              : l == "underscore" ? doc::TabLeader::Underscore
-                              : l == "middleDot"  ? doc::TabLeader::MiddleDot
-                                                  : doc::TabLeader::None;
+      const doc::TabLeader leader = parse_tab_leader(e.attr("w:leader").value_or("none"));
       state.place_object(b, doc::InlineObject(doc::PositionalTab{*a, *to, leader}), props);
     } else {
       state.place_text(b, "\t", props);
