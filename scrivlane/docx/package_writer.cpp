@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "scrivlane/docx/manifest.h"
 #include "scrivlane/docx/story_xml.h"
@@ -203,6 +204,12 @@ void add_part(std::vector<OutputPart>& parts,
 DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Document& doc, PackageKind kind) {
   StoryWriterContext ctx{doc};
   ctx.media_names = media_part_names(doc);
+  // The watermark lives in a header part of its own, under an id no story has.
+  if (doc.settings->watermark && watermark_text(*doc.settings->watermark)) {
+    const std::uint32_t last = doc.parts->empty() ? 0 : doc.parts->rbegin()->first;
+    if (last != std::numeric_limits<std::uint32_t>::max())
+      ctx.watermark_header = last + 1;
+  }
   number_notes(ctx);
   Relationships document_rels, package_rels;
   std::vector<OutputPart> parts;

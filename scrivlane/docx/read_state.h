@@ -104,6 +104,8 @@ struct DocxReader {
   bool keep_separators = false;
   std::map<std::string, std::uint32_t, std::less<>> story_part_ids;
   std::uint32_t story_depth = 0, text_box_depth = 0;
+  // Set while a header part is read, and once the watermark shape has been found in it.
+  bool reading_header = false, watermark_seen = false;
   std::map<std::string, std::string, std::less<>> media_names;  // part name -> media name
   std::map<std::string, std::uint32_t> perm_ids;
   std::map<std::string, std::string> bookmark_names;  // w:id -> name

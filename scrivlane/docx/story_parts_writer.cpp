@@ -30,8 +30,9 @@ void write_references(StoryWriterContext& ctx,
   for (const auto& [type, story] : kinds) {
     if (!*story)
       continue;
-    auto part = ctx.doc.parts->find(**story);
-    if (part == ctx.doc.parts->end())
+    // The watermark header is no story of the document: it is written from the watermark alone.
+    const bool watermark = header && **story == ctx.watermark_header;
+    if (!watermark && ctx.doc.parts->find(**story) == ctx.doc.parts->end())
       continue;
     auto [it, fresh] = ctx.story_part_names.emplace(**story, std::string());
     if (fresh) {
@@ -175,7 +176,23 @@ void write_section_props(StoryWriterContext& ctx,
                          const doc::SectionProps& s,
                          Relationships& rels) {
   out.start("w:sectPr");
-  write_references(ctx, out, s.headers, true, rels);
+  // Sections inherit the header references of the section before them, so the watermark header
+  // goes only to the first section that lacks a header of a kind.
+  doc::HeaderSet headers = s.headers;
+  if (!ctx.watermark_page)
+    ctx.watermark_page = std::array<float, 2>{s.pageW, s.pageH};
+  if (ctx.watermark_header) {
+    if (!ctx.header_seen[0] && !headers.default_)
+      headers.default_ = ctx.watermark_header;
+    if (s.titlePage && !ctx.header_seen[1] && !headers.first)
+      headers.first = ctx.watermark_header;
+    if (ctx.doc.settings->evenOddHeaders && !ctx.header_seen[2] && !headers.even)
+      headers.even = ctx.watermark_header;
+  }
+  ctx.header_seen[0] = ctx.header_seen[0] || headers.default_;
+  ctx.header_seen[1] = ctx.header_seen[1] || headers.first;
+  ctx.header_seen[2] = ctx.header_seen[2] || headers.even;
+  write_references(ctx, out, headers, true, rels);
   write_references(ctx, out, s.footers, false, rels);
   write_sect_body(out, s);
   if (s.fmtChange) {
@@ -195,10 +212,18 @@ std::string write_header_footer(StoryWriterContext& ctx,
   out.push_str(xml_declaration());
   const std::string_view root = part.header ? "w:hdr" : "w:ftr";
   out.start(root, root_namespaces());
-  if (auto it = ctx.doc.parts->find(part.story); it != ctx.doc.parts->end())
+  if (part.header && part.story == ctx.watermark_header) {
+    out.start("w:p");
+    write_watermark_run(ctx, out);
+    out.end("w:p");
+  } else if (auto it = ctx.doc.parts->find(part.story); it != ctx.doc.parts->end()) {
+    // A section with a header of its own shows the watermark through that header.
+    ctx.pending_watermark = part.header && ctx.watermark_header;
     write_blocks(ctx, out, it->second.blocks, rels, false, 0);
-  else
+    ctx.pending_watermark = false;
+  } else {
     out.empty("w:p");
+  }
   out.end(root);
   return std::move(out).take();
 }

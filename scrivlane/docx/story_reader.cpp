@@ -13,6 +13,7 @@
 #include "scrivlane/docx/drawing_values.h"
 #include "scrivlane/docx/omml.h"
 #include "scrivlane/docx/read_state.h"
+#include "scrivlane/docx/vml.h"
 
 namespace scrivlane_docx {
 namespace {
@@ -217,6 +218,14 @@ std::optional<doc::InlineObject> read_vml(DocxReader& r, const XmlElement& e, co
   const XmlElement* shape = e.find_descendant("v:shape");
   if (!shape)
     shape = e.find_descendant("v:rect");
+  // A header's text watermark is the document's watermark, not a shape of the header.
+  if (shape && r.reading_header)
+    if (auto mark = vml::read_watermark(*shape)) {
+      if (!r.document.settings->watermark)
+        r.document.settings.mut().watermark = std::move(*mark);
+      r.watermark_seen = true;
+      return std::nullopt;
+    }
   const auto [w, h] = vml_size(shape);
   if (const XmlElement* box = e.find_descendant("v:textbox"))
     if (const XmlElement* content = box->child("w:txbxContent")) {
@@ -960,6 +969,30 @@ doc::BlockList read_story(DocxReader& r,
   return blocks;
 }
 
+namespace {
+
+bool holds_nothing(const doc::BlockList& blocks) {
+  if (blocks.size() != 1)
+    return blocks.empty();
+  const doc::Paragraph* p = blocks[0]->para();
+  return p && p->text.empty() && p->objects.empty();
+}
+
+// Other programs need a size, so a watermark without one is saved with the size the page gives
+// it; that size is the page's again.
+void forget_derived_watermark_size(doc::Document& d, const doc::SectionProps& s) {
+  const auto& mark = d.settings->watermark;
+  if (!mark || !mark->size)
+    return;
+  doc::Watermark unsized = *mark;
+  unsized.size.reset();
+  const auto [w, h] = unsized.text_size(s.pageW, s.pageH);
+  if ((*mark->size)[0] == w && (*mark->size)[1] == h)
+    d.settings.mut().watermark->size.reset();
+}
+
+}  // namespace
+
 doc::SectionProps read_section(DocxReader& r, const XmlElement& sect_pr, const Relationships& rels) {
   doc::SectionProps s = read_sect_props(r, sect_pr);
   if (const XmlElement* change = sect_pr.child("w:sectPrChange")) {
@@ -989,13 +1022,27 @@ doc::SectionProps read_section(DocxReader& r, const XmlElement& sect_pr, const R
       if (auto tree = r.package.xml_part(rel->target); tree && *tree) {
         const Relationships part_rels = read_rels(r.package, rel->target);
         ++r.story_depth;
+        const bool had_watermark = r.document.settings->watermark.has_value();
+        r.reading_header = header;
+        r.watermark_seen = false;
         doc::BlockList blocks = read_story(r, **tree, part_rels, true);
+        r.reading_header = false;
         --r.story_depth;
+        if (r.watermark_seen && !had_watermark)
+          forget_derived_watermark_size(r.document, s);
         auto& parts = r.document.parts.mut();
+        if (r.watermark_seen && holds_nothing(blocks)) {
+          // A header made only to carry the watermark is no header of the document.
+          parts.erase(story);
+          r.story_part_ids[rel->target] = 0;
+          return;
+        }
         if (auto p = parts.find(story); p != parts.end())
           p->second.blocks = std::move(blocks);
       }
     }
+    if (story == 0)
+      return;
     const std::string_view type = ref.attr("w:type").value_or("default");
     auto& set = header ? s.headers : s.footers;
     if (type == "even")

@@ -237,6 +237,8 @@ void write_paragraph_body(StoryWriterContext& ctx,
       out.empty(*mark);
       out.end("w:r");
     }
+  if (std::exchange(ctx.pending_watermark, false))
+    write_watermark_run(ctx, out);
   const std::vector<std::uint64_t> controls = std::exchange(ctx.inline_controls, {});
   const std::vector<Piece> pieces = cut_pieces(p, doc::CharProps{});
   std::optional<std::string> link;

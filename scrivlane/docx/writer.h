@@ -1,6 +1,7 @@
 #pragma once
 // Saving a document as a word-processing package: the ordered list of parts, and the zip of it.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -65,6 +66,15 @@ struct StoryWriterContext {
   std::vector<std::pair<std::string, std::string>> chart_parts;
   // Byte offsets of the content-control marks the paragraph writer places itself.
   std::vector<std::uint64_t> inline_controls;
+  // The header story that carries the watermark for sections without a header of their own (an id
+  // no story of the document has), the header kinds (default, first, even) some section has had,
+  // the page the watermark's derived size comes from, and the watermark shapes written so far.
+  std::optional<std::uint32_t> watermark_header;
+  std::array<bool, 3> header_seen{};
+  std::optional<std::array<float, 2>> watermark_page;
+  std::uint32_t watermark_shapes = 0;
+  // Set while a header is written: its first paragraph also carries the watermark.
+  bool pending_watermark = false;
 };
 using WriterContext = StoryWriterContext;
 
@@ -88,6 +98,11 @@ void write_document_properties(const scrivlane_doc::Document& doc,
                                std::vector<OutputPart>& parts,
                                std::vector<ContentTypeOverride>& overrides,
                                Relationships& package_rels);
+
+// The watermark's text, its first 200 characters, or none when that is blank.
+std::optional<std::string> watermark_text(const scrivlane_doc::Watermark& w);
+// A run with the document's watermark shape; nothing without a watermark.
+void write_watermark_run(StoryWriterContext& ctx, XmlWriter& out);
 
 // The story writer: the blocks of a story, adding the relationships their content needs to `rels`.
 void write_blocks(StoryWriterContext& ctx,

@@ -207,6 +207,7 @@ inline void expect_same_document(const scrivlane_doc::Document& original,
     SCRIVLANE_SETTING(hyphenateCaps)
     SCRIVLANE_SETTING(consecutiveHyphenLimit)
     SCRIVLANE_SETTING(pageColor)
+    SCRIVLANE_SETTING(watermark)
     SCRIVLANE_SETTING(majorFont)
     SCRIVLANE_SETTING(minorFont)
     SCRIVLANE_SETTING(themeColors)

@@ -156,6 +156,67 @@ TEST(RoundTrip, ChartsOfEveryKindReadBackEqual) {
   }
 }
 
+// A watermark reaches every page: through a header of its own where a section has none, and
+// through the section's own headers, which keep their content. It reads back as it was.
+TEST(RoundTrip, WatermarksReadBackEqual) {
+  struct Case {
+    const char* name;
+    bool own_header, title_page, even_odd, sized, diagonal, semitransparent;
+    const char* font;
+  };
+  const Case cases[] = {
+      {"no headers", false, false, false, false, true, true, "Aptos"},
+      {"own default header", true, false, false, true, false, false, "Calibri"},
+      {"title page and even pages", true, true, true, false, true, false, "Font \"with\" quotes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Start from a read document, so settings the reader fills in are the same on both sides.
+    auto plain =
+        read_docx_package(*write_docx_package(doc::Document::from_text("body text"), PackageKind::Document));
+    ASSERT_TRUE(plain);
+    doc::Document d = std::move(*plain);
+    {
+      auto& section = d.lastSection.mut();
+      section.titlePage = c.title_page;
+      section.pageW = 595.3f;
+      if (c.own_header) {
+        doc::Document header = doc::Document::from_text("Header text");
+        section.headers.default_ = d.add_story(doc::StoryKind::Header, header.body);
+      }
+    }
+    auto& settings = d.settings.mut();
+    settings.evenOddHeaders = c.even_odd;
+    settings.watermark = doc::Watermark{"CONFIDENTIAL & <draft>", c.font, doc::Rgb{0x12, 0x34, 0x56},
+                                        c.diagonal, c.semitransparent};
+    if (c.sized)
+      settings.watermark->size = std::array<float, 2>{400.5f, 120.25f};
+    auto saved = write_docx_package(d, PackageKind::Document);
+    ASSERT_TRUE(saved);
+    auto reopened = read_docx_package(*saved);
+    ASSERT_TRUE(reopened) << reopened.error().text();
+    testing::expect_same_document(d, *reopened);
+    ASSERT_TRUE(reopened->settings->watermark);
+    const auto& back = *reopened->settings->watermark;
+    EXPECT_TRUE(back == *d.settings->watermark)
+        << back.text << "|" << back.font << "|" << int(back.color.r) << "|" << back.diagonal
+        << back.semitransparent << "|" << (back.size ? (*back.size)[0] : -1.0f) << "x"
+        << (back.size ? (*back.size)[1] : -1.0f);
+  }
+}
+
+// A watermark whose text is blank is none: nothing is written for it.
+TEST(RoundTrip, BlankWatermarkIsNone) {
+  doc::Document d = doc::Document::from_text("x");
+  d.settings.mut().watermark = doc::Watermark{"   ", "Aptos", doc::Rgb{}, true, true};
+  auto saved = write_docx_package(d, PackageKind::Document);
+  ASSERT_TRUE(saved);
+  auto reopened = read_docx_package(*saved);
+  ASSERT_TRUE(reopened);
+  EXPECT_FALSE(reopened->settings->watermark);
+  EXPECT_TRUE(reopened->parts->empty());
+}
+
 // Custom XML parts kept from a source package are saved with their relationships and read back.
 TEST(RoundTrip, KeptCustomXmlPartsTravelThroughASave) {
   doc::Document d = doc::Document::from_text("x");
