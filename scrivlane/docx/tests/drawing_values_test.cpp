@@ -19,8 +19,8 @@ TEST(DrawingValues, ShapeKindsFromPresetsAndVmlTypes) {
     std::uint32_t spt;
     std::optional<K> kind;
   };
-  const Case cases[] = {{32, K::Line}, {202, K::TextBox}, {0, std::nullopt}, {75, std::nullopt},
-                        {1, K::Rectangle}, {100, K::Rectangle}, {203, std::nullopt}, {187, K::Star},
+  const Case cases[] = {{32, K::Line},       {202, K::TextBox},      {0, std::nullopt},   {75, std::nullopt},
+                        {1, K::Rectangle},   {100, K::Rectangle},    {203, std::nullopt}, {187, K::Star},
                         {150, std::nullopt}, {36, K::ElbowConnector}};
   for (const auto& c : cases)
     EXPECT_EQ(shape_kind_from_spt(c.spt), c.kind) << c.spt;

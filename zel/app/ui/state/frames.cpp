@@ -16,9 +16,9 @@ std::shared_ptr<::ui::Image> FrameImages::image_of(const CallFrame& frame) {
   if (needed > have || frame.width > static_cast<std::uint32_t>(std::numeric_limits<int>::max() / 4) ||
       frame.height > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
     return nullptr;
-  auto image = ::ui::Image::from_rgba(static_cast<int>(frame.width), static_cast<int>(frame.height),
-                                      frame.pixels ? std::span<const std::uint8_t>(*frame.pixels)
-                                                   : std::span<const std::uint8_t>());
+  auto image = ::ui::Image::from_rgba(
+      static_cast<int>(frame.width), static_cast<int>(frame.height),
+      frame.pixels ? std::span<const std::uint8_t>(*frame.pixels) : std::span<const std::uint8_t>());
   auto& slot = cache_[frame.source];
   if (slot.second)
     retired_.push_back(std::move(slot.second));

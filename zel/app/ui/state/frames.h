@@ -33,7 +33,8 @@ class FrameImages {
 
  private:
   // The buffer is held weakly: a buffer freed and another made at its address is a new buffer.
-  std::unordered_map<std::uint64_t, std::pair<std::weak_ptr<const std::vector<std::uint8_t>>, std::shared_ptr<::ui::Image>>>
+  std::unordered_map<std::uint64_t,
+                     std::pair<std::weak_ptr<const std::vector<std::uint8_t>>, std::shared_ptr<::ui::Image>>>
       cache_;
   std::vector<std::shared_ptr<::ui::Image>> retired_;
 };
