@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "scrivlane/docx/drawing_values.h"
 #include "scrivlane/docx/read_state.h"
 #include "scrivlane/docx/vml.h"
 
@@ -32,45 +33,6 @@ std::optional<float> parse_float(std::string_view s) {
   return v;
 }
 
-// "#RRGGBB", "#RGB" or one of the common colour names VML writers use.
-std::optional<doc::Rgb> parse_color(std::string_view s) {
-  s = trim(s);
-  if (const auto space = s.find(' '); space != std::string_view::npos)
-    s = s.substr(0, space);  // "#RRGGBB [index]"
-  auto hex = [](std::string_view h) -> std::optional<std::uint32_t> {
-    std::uint32_t v = 0;
-    const auto [end, ec] = std::from_chars(h.data(), h.data() + h.size(), v, 16);
-    if (ec != std::errc() || end != h.data() + h.size())
-      return std::nullopt;
-    return v;
-  };
-  if (s.starts_with('#')) {
-    s.remove_prefix(1);
-    if (s.size() == 6)
-      if (auto v = hex(s))
-        return doc::Rgb{static_cast<std::uint8_t>(*v >> 16), static_cast<std::uint8_t>(*v >> 8),
-                        static_cast<std::uint8_t>(*v)};
-    if (s.size() == 3)
-      if (auto v = hex(s)) {
-        auto twice = [](std::uint32_t n) { return static_cast<std::uint8_t>((n & 15) * 17); };
-        return doc::Rgb{twice(*v >> 8), twice(*v >> 4), twice(*v)};
-      }
-    return std::nullopt;
-  }
-  static constexpr std::pair<std::string_view, doc::Rgb> kNamed[] = {
-      {"black", {0, 0, 0}},          {"white", {255, 255, 255}},  {"silver", {192, 192, 192}},
-      {"gray", {128, 128, 128}},     {"grey", {128, 128, 128}},   {"red", {255, 0, 0}},
-      {"maroon", {128, 0, 0}},       {"yellow", {255, 255, 0}},   {"olive", {128, 128, 0}},
-      {"lime", {0, 255, 0}},         {"green", {0, 128, 0}},      {"aqua", {0, 255, 255}},
-      {"teal", {0, 128, 128}},       {"blue", {0, 0, 255}},       {"navy", {0, 0, 128}},
-      {"fuchsia", {255, 0, 255}},    {"purple", {128, 0, 128}},
-  };
-  for (const auto& [name, rgb] : kNamed)
-    if (iequals(name, s))
-      return rgb;
-  return std::nullopt;
-}
-
 // A CSS string value: quotes around it go, so do the backslashes of escapes.
 std::string css_string(std::string_view s) {
   s = trim(s);
@@ -83,16 +45,6 @@ std::string css_string(std::string_view s) {
     out += s[i];
   }
   return out;
-}
-
-// A fraction: a plain number, or "N f" in 1/65536ths.
-std::optional<float> parse_fraction(std::string_view s) {
-  s = trim(s);
-  if (s.ends_with('f')) {
-    auto v = parse_float(s.substr(0, s.size() - 1));
-    return v ? std::optional<float>(*v / 65536.0f) : std::nullopt;
-  }
-  return parse_float(s);
 }
 
 std::optional<float> style_points(std::string_view style, std::string_view name) {
@@ -163,7 +115,7 @@ std::optional<doc::Watermark> read_watermark(const XmlElement& shape) {
     w.font = cut_chars(css_string(*family), 100);
   if (w.font.empty())
     w.font = "Aptos";
-  w.color = parse_color(shape.attr("fillcolor").value_or("")).value_or(doc::Rgb{0xC0, 0xC0, 0xC0});
+  w.color = parse_vml_color(shape.attr("fillcolor").value_or("")).value_or(doc::Rgb{0xC0, 0xC0, 0xC0});
   if (const XmlElement* fill = shape.child("v:fill"))
     if (const auto opacity = parse_fraction(fill->attr("opacity").value_or("")))
       w.semitransparent = std::clamp(*opacity, 0.0f, 1.0f) < 1;

@@ -24,7 +24,8 @@ void write_watermark_run(StoryWriterContext& ctx, XmlWriter& out) {
   // Other programs need a box: without a size of its own the watermark gets the one the page
   // derives, which the reader recognises and leaves to the page again.
   const auto [page_w, page_h] = ctx.watermark_page.value_or(std::array<float, 2>{612, 792});
-  const auto [w, h] = mark->size ? std::pair{(*mark->size)[0], (*mark->size)[1]} : mark->text_size(page_w, page_h);
+  const auto [w, h] =
+      mark->size ? std::pair{(*mark->size)[0], (*mark->size)[1]} : mark->text_size(page_w, page_h);
   std::string style = fmt::format(
       "position:absolute;margin-left:0;margin-top:0;width:{}pt;height:{}pt;z-index:-251651072;"
       "mso-position-horizontal:center;mso-position-horizontal-relative:margin;"
@@ -50,13 +51,14 @@ void write_watermark_run(StoryWriterContext& ctx, XmlWriter& out) {
   out.empty("v:textpath", {{"on", "t"}, {"fitshape", "t"}});
   out.empty("o:lock", {{"v:ext", "edit"}, {"text", "t"}, {"shapetype", "t"}});
   out.end("v:shapetype");
-  out.start("v:shape", {{"id", fmt::format("PowerPlusWaterMarkObject{}", ctx.watermark_shapes)},
-                        {"o:spid", fmt::format("_x0000_s{}", 2048 + ctx.watermark_shapes)},
-                        {"type", "#_x0000_t136"},
-                        {"style", style},
-                        {"o:allowincell", "f"},
-                        {"fillcolor", fmt::format("#{:02X}{:02X}{:02X}", mark->color.r, mark->color.g, mark->color.b)},
-                        {"stroked", "f"}});
+  out.start("v:shape",
+            {{"id", fmt::format("PowerPlusWaterMarkObject{}", ctx.watermark_shapes)},
+             {"o:spid", fmt::format("_x0000_s{}", 2048 + ctx.watermark_shapes)},
+             {"type", "#_x0000_t136"},
+             {"style", style},
+             {"o:allowincell", "f"},
+             {"fillcolor", fmt::format("#{:02X}{:02X}{:02X}", mark->color.r, mark->color.g, mark->color.b)},
+             {"stroked", "f"}});
   if (mark->semitransparent)
     out.empty("v:fill", {{"opacity", ".5"}});
   out.empty("v:textpath",

@@ -24,8 +24,10 @@ TEST(Vml, RotationAndFlip) {
     float rotation;
     bool flipH, flipV;
   };
-  const Case cases[] = {{"rotation:5898240fd", 90, false, false}, {"rotation:-90", 270, false, false},
-                        {"rotation:abc", 0, false, false},        {"rotation:720;flip:xy", 0, true, true},
+  const Case cases[] = {{"rotation:5898240fd", 90, false, false},
+                        {"rotation:-90", 270, false, false},
+                        {"rotation:abc", 0, false, false},
+                        {"rotation:720;flip:xy", 0, true, true},
                         {"flip:y", 0, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
@@ -38,14 +40,17 @@ TEST(Vml, RotationAndFlip) {
 
 std::optional<doc::Watermark> watermark_of(const std::string& shape) {
   auto tree = parse_xml_tree(
-      "<v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" " +
+      "<v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+      "xmlns:o=\"urn:schemas-microsoft-com:office:office\" " +
       shape + "</v:shape>");
   EXPECT_TRUE(tree);
   return tree ? vml::read_watermark(*tree) : std::nullopt;
 }
 
 TEST(Vml, TextWatermark) {
-  const std::string path = "<v:fill opacity=\".5\"/><v:textpath style=\"font-family:&quot;Calibri&quot;\" string=\"CONFIDENTIAL\"/>";
+  const std::string path =
+      "<v:fill opacity=\".5\"/><v:textpath style=\"font-family:&quot;Calibri&quot;\" "
+      "string=\"CONFIDENTIAL\"/>";
   auto mark = watermark_of("id=\"PowerPlusWaterMarkObject357\" style=\"width:300pt;height:60pt\">" + path);
   ASSERT_TRUE(mark);
   EXPECT_EQ(mark->text, "CONFIDENTIAL");
@@ -60,7 +65,8 @@ TEST(Vml, TextWatermark) {
   // Centred and absolute counts without the mark; a turned one is diagonal, the fill colour is kept.
   mark = watermark_of(
       "id=\"s\" fillcolor=\"#f00\" style=\"position:absolute;mso-position-horizontal:center;"
-      "mso-position-vertical:CENTER;rotation:315\"><v:textpath string=\"" + std::string(250, 'a') + "\"/>");
+      "mso-position-vertical:CENTER;rotation:315\"><v:textpath string=\"" +
+      std::string(250, 'a') + "\"/>");
   ASSERT_TRUE(mark);
   EXPECT_EQ(mark->text.size(), 200u);
   EXPECT_EQ(mark->font, "Aptos");
