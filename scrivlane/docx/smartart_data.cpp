@@ -21,10 +21,10 @@ constexpr std::string_view kLayoutUrn = "urn:microsoft.com/office/officeart/2005
 constexpr std::string_view kQuickStyle = "urn:microsoft.com/office/officeart/2005/8/quickstyle/simple1";
 constexpr std::string_view kColorsUrn = "urn:microsoft.com/office/officeart/2005/8/colors/";
 
-constexpr doc::SmartArtLayout kLayouts[] = {
-    doc::SmartArtLayout::BasicList, doc::SmartArtLayout::Process, doc::SmartArtLayout::Cycle,
-    doc::SmartArtLayout::Hierarchy, doc::SmartArtLayout::Pyramid, doc::SmartArtLayout::Radial,
-    doc::SmartArtLayout::Matrix,    doc::SmartArtLayout::Venn};
+constexpr doc::SmartArtLayout kLayouts[] = {doc::SmartArtLayout::BasicList, doc::SmartArtLayout::Process,
+                                            doc::SmartArtLayout::Cycle,     doc::SmartArtLayout::Hierarchy,
+                                            doc::SmartArtLayout::Pyramid,   doc::SmartArtLayout::Radial,
+                                            doc::SmartArtLayout::Matrix,    doc::SmartArtLayout::Venn};
 constexpr doc::SmartArtColors kColors[] = {doc::SmartArtColors::Accent1, doc::SmartArtColors::Accent2,
                                            doc::SmartArtColors::Accent3, doc::SmartArtColors::Accent4,
                                            doc::SmartArtColors::Accent5, doc::SmartArtColors::Accent6,
@@ -57,8 +57,8 @@ void transition(XmlWriter& out, const std::string& id, std::string_view type, co
 
 std::pair<std::string, std::string_view> layout_ids(doc::SmartArtLayout layout) {
   static constexpr std::pair<std::string_view, std::string_view> kIds[] = {
-      {"default", "list"},      {"process1", "process"}, {"cycle2", "cycle"},   {"hierarchy1", "hierarchy"},
-      {"pyramid1", "pyramid"},  {"radial1", "cycle"},    {"matrix3", "matrix"}, {"venn1", "relationship"}};
+      {"default", "list"},     {"process1", "process"}, {"cycle2", "cycle"},   {"hierarchy1", "hierarchy"},
+      {"pyramid1", "pyramid"}, {"radial1", "cycle"},    {"matrix3", "matrix"}, {"venn1", "relationship"}};
   const auto& [segment, category] = kIds[static_cast<std::size_t>(layout) % std::size(kIds)];
   return {std::string(kLayoutUrn) + std::string(segment), category};
 }

@@ -29,7 +29,8 @@ std::optional<doc::SmartArtSpec> recognised(const std::string& part) {
 TEST(SmartArtData, EveryLayoutAndColourSchemeIsRecognised) {
   using L = doc::SmartArtLayout;
   using C = doc::SmartArtColors;
-  for (const L layout : {L::BasicList, L::Process, L::Cycle, L::Hierarchy, L::Pyramid, L::Radial, L::Matrix, L::Venn})
+  for (const L layout :
+       {L::BasicList, L::Process, L::Cycle, L::Hierarchy, L::Pyramid, L::Radial, L::Matrix, L::Venn})
     for (const C colors : {C::Accent1, C::Accent4, C::Accent6, C::Colorful}) {
       SCOPED_TRACE(static_cast<int>(layout) * 10 + static_cast<int>(colors));
       const auto spec = graphic(layout, colors, {{"One & <two>", 0}, {"Sub", 1}, {"", 1}, {"Three", 0}});
@@ -68,7 +69,8 @@ TEST(SmartArtData, PartsOfOtherProgramsAreNotRecognised) {
   EXPECT_FALSE(recognised(changed("accent1_2", "accent1_9")));
   EXPECT_FALSE(recognised(changed("simple1", "simple3")));
   EXPECT_FALSE(recognised(changed("5743A57A", "12345678")));
-  EXPECT_TRUE(recognised(smartart::write_data_part(graphic(doc::SmartArtLayout::Venn, doc::SmartArtColors::Accent1, {}), "r")));
+  EXPECT_TRUE(recognised(
+      smartart::write_data_part(graphic(doc::SmartArtLayout::Venn, doc::SmartArtColors::Accent1, {}), "r")));
   doc::SmartArtSpec big;
   big.items.assign(101, {"i", 0});
   EXPECT_FALSE(recognised(smartart::write_data_part(big, "rId1")));
