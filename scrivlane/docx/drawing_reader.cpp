@@ -8,6 +8,7 @@
 #include "scrivlane/docx/diagram_drawing.h"
 #include "scrivlane/docx/drawing_values.h"
 #include "scrivlane/docx/read_state.h"
+#include "scrivlane/docx/smartart.h"
 
 namespace scrivlane_docx {
 namespace {
@@ -239,6 +240,23 @@ std::optional<std::string> diagram_drawing_part(DocxReader& r,
   return std::nullopt;
 }
 
+// A diagram this writer could have made is editable again: its data part gives back the graphic.
+std::optional<doc::SmartArtSpec> recognised_smart_art(DocxReader& r,
+                                                      const XmlElement& data,
+                                                      const Relationships& rels) {
+  const XmlElement* ids = data.child("dgm:relIds");
+  const auto dm = ids ? ids->attr("r:dm") : std::nullopt;
+  const Relationship* rel = dm ? rels.by_id(*dm) : nullptr;
+  if (!rel || rel->external ||
+      !rel_type_matches(rel->type,
+                        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/diagramData"))
+    return std::nullopt;
+  auto tree = r.package.xml_part(rel->target);
+  if (!tree || !*tree)
+    return std::nullopt;
+  return smartart::recognise_data_part(**tree);
+}
+
 // Items weigh one each, a path one more than its segments; the budget is checked before drawing.
 void spend_budget(DocxReader& r, const std::vector<doc::GraphicItem>& items) {
   std::uint64_t weight = 0;
@@ -373,7 +391,7 @@ std::optional<doc::ChartSpec> read_chart(DocxReader& r, std::string_view part) {
 
 }  // namespace
 
-doc::Embedded embedded_with_refs(const XmlElement& e, const Relationships& rels) {
+doc::Embedded embedded_with_refs(DocxReader& r, const XmlElement& e, const Relationships& rels) {
   doc::Embedded out;
   out.xml = e.to_xml();
   // Keep every relationship the markup names, so a writer can carry the parts behind it.
@@ -387,9 +405,11 @@ doc::Embedded embedded_with_refs(const XmlElement& e, const Relationships& rels)
       if (!rel)
         continue;
       if (std::any_of(out.refs.begin(), out.refs.end(),
-                      [&](const doc::EmbeddedRef& r) { return r.id == value; }))
+                      [&](const doc::EmbeddedRef& ref) { return ref.id == value; }))
         continue;
       out.refs.push_back({value, rel->type, rel->target, rel->external});
+      if (!rel->external)
+        carry_part_tree(r, rel->target);
     }
     x.for_each_child([&](const XmlElement& c) { walk(c, depth + 1); });
   };
@@ -464,7 +484,7 @@ std::optional<doc::InlineObject> read_ink(DocxReader& r,
   g.w = w;
   g.h = h;
   g.items.push_back(doc::GraphicImage{{0, 0, w, h}, ""});
-  g.source = embedded_with_refs(graphic, rels);
+  g.source = embedded_with_refs(r, graphic, rels);
   obj.graphic = std::move(g);
   return doc::InlineObject(std::move(obj));
 }
@@ -521,7 +541,7 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
   g.w = w;
   g.h = h;
   g.kind = uri.find("/chart") != std::string_view::npos ? doc::GraphicKind::Chart : doc::GraphicKind::Diagram;
-  g.source = embedded_with_refs(*data, rels);
+  g.source = embedded_with_refs(r, *data, rels);
   if (g.kind == doc::GraphicKind::Chart)
     if (const XmlElement* c = data->find_descendant("c:chart"))
       if (auto id = c->attr("r:id"))
@@ -530,9 +550,22 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
             g.chart = std::move(*spec);
             g.items = chart_items(r, rel->target, w, h);
           }
-  if (g.kind == doc::GraphicKind::Diagram)
-    if (const auto target = diagram_drawing_part(r, *data, rels))
+  if (g.kind == doc::GraphicKind::Diagram) {
+    if (const auto target = diagram_drawing_part(r, *data, rels)) {
       g.items = diagram_items(r, *target, w, h);
+      // The data part names its drawing by a relationship the markup does not hold.
+      for (const auto& rel : rels.list)
+        if (rel.target == *target && !rel.external && g.source &&
+            std::none_of(g.source->refs.begin(), g.source->refs.end(),
+                         [&](const doc::EmbeddedRef& ref) { return ref.id == rel.id; })) {
+          g.source->refs.push_back({rel.id, rel.type, rel.target, false});
+          carry_part_tree(r, rel.target);
+          break;
+        }
+    }
+    if (auto spec = recognised_smart_art(r, *data, rels))
+      g.smartArt = std::move(*spec);
+  }
   obj.graphic = std::move(g);
   return doc::InlineObject(std::move(obj));
 }

@@ -406,17 +406,47 @@ void write_drawing_run(StoryWriterContext& ctx,
   const auto [w, h] = size_of(object);
   const auto* image = object.get_if<doc::Image>();
   const auto* graphic = object.get_if<doc::GraphicObj>();
+  // Markup kept from the source: an embedded object behind a picture, or a graphic the model does
+  // not hold (a diagram of another program, ink).
+  const doc::Graphic* model = graphic && graphic->graphic ? &*graphic->graphic : nullptr;
+  const doc::Embedded* embedded = image && image->ole ? &*image->ole
+                                  : model && !model->chart && !model->smartArt && model->source
+                                      ? &*model->source
+                                      : nullptr;
+  std::optional<XmlElement> kept;
+  if (embedded) {
+    const EmbeddedFrame frame{w, h, f, image ? std::string_view(image->alt) : std::string_view(graphic->alt)};
+    kept = write_embedded_object(ctx, *embedded, rels, &frame);
+    if (image && kept) {
+      open_revision_wrappers(ctx, out, props);
+      out.start("w:r");
+      write_run_props_with_change(ctx, out, props);
+      out.push_str(kept->to_xml());
+      out.end("w:r");
+      close_revision_wrappers(ctx.doc, out, props);
+      return;
+    }
+    if (image)
+      kept.reset();
+    else if (kept && kept->name == "a:graphicData")
+      kept = XmlElement{"a:graphic", {}, {XmlNode{std::move(*kept)}}};
+    else if (kept && kept->name != "a:graphic")
+      kept.reset();
+  }
   if (image && (image->media.empty() || !ctx.doc.media->contains(image->media)))
     return;  // an object without its picture has nothing to show
-  if (graphic && !(graphic->graphic && graphic->graphic->chart))
+  if (graphic && !(model && (model->chart || model->smartArt || kept)))
     return;  // a diagram without its parts has nothing to write
+  const bool smart_art = model && !model->chart && model->smartArt;
   open_revision_wrappers(ctx, out, props);
   out.start("w:r");
   write_run_props_with_change(ctx, out, props);
   out.start("w:drawing");
   write_frame_start(ctx, out, *f, w, h);
-  const std::string_view kind = image                     ? "Picture"
-                                : graphic                 ? "Chart"
+  const std::string_view kind = image       ? "Picture"
+                                : smart_art ? "Diagram"
+                                : kept      ? (model->kind == doc::GraphicKind::Ink ? "Ink" : "Diagram")
+                                : graphic   ? "Chart"
                                 : object.is<doc::Group>() ? "Group"
                                                           : "Shape";
   write_doc_pr(ctx, out, *f,
@@ -424,26 +454,37 @@ void write_drawing_run(StoryWriterContext& ctx,
                : graphic ? std::string_view(graphic->alt)
                          : std::string_view(),
                kind);
-  out.start("a:graphic");
-  if (image) {
-    out.start("a:graphicData", {{"uri", std::string(kPictureUri)}});
-    write_picture(ctx, out, *image, rels, 0, 0);
-  } else if (const auto* s = object.get_if<doc::Shape>()) {
-    out.start("a:graphicData", {{"uri", std::string(kShapeUri)}});
-    write_shape(ctx, out, *s, rels, 0, 0, 0);
-  } else if (const auto* g = object.get_if<doc::Group>()) {
-    out.start("a:graphicData", {{"uri", std::string(kGroupUri)}});
-    write_group(ctx, out, *g, rels, 0, 0, 0);
-  } else if (graphic) {
-    const std::string name = fmt::format("chart{}.xml", ctx.chart_parts.size() + 1);
-    ctx.chart_parts.emplace_back(name, write_chart_part(*graphic->graphic->chart));
-    out.start("a:graphicData", {{"uri", std::string(kChartUri)}});
-    out.empty(
-        "c:chart",
-        {{"r:id", rels.add(std::string(kRelsBase) + "chart", ctx.part_folder + "charts/" + name, false)}});
+  if (smart_art) {
+    out.push_str(write_smartart_frame(ctx, *model->smartArt, w, h, rels));
+  } else if (kept) {
+    out.push_str(kept->to_xml());
+  } else {
+    out.start("a:graphic");
+    if (image) {
+      out.start("a:graphicData", {{"uri", std::string(kPictureUri)}});
+      write_picture(ctx, out, *image, rels, 0, 0);
+    } else if (const auto* s = object.get_if<doc::Shape>()) {
+      out.start("a:graphicData", {{"uri", std::string(kShapeUri)}});
+      write_shape(ctx, out, *s, rels, 0, 0, 0);
+    } else if (const auto* g = object.get_if<doc::Group>()) {
+      out.start("a:graphicData", {{"uri", std::string(kGroupUri)}});
+      write_group(ctx, out, *g, rels, 0, 0, 0);
+    } else if (graphic) {
+      std::string name;
+      for (std::size_t n = ctx.chart_parts.size() + 1;; ++n)
+        if (ctx.used_part_names.insert(fmt::format("word/charts/chart{}.xml", n)).second) {
+          name = fmt::format("chart{}.xml", n);
+          break;
+        }
+      ctx.chart_parts.emplace_back(name, write_chart_part(*graphic->graphic->chart));
+      out.start("a:graphicData", {{"uri", std::string(kChartUri)}});
+      out.empty(
+          "c:chart",
+          {{"r:id", rels.add(std::string(kRelsBase) + "chart", ctx.part_folder + "charts/" + name, false)}});
+    }
+    out.end("a:graphicData");
+    out.end("a:graphic");
   }
-  out.end("a:graphicData");
-  out.end("a:graphic");
   out.end(f->wrap == doc::WrapType::Inline ? "wp:inline" : "wp:anchor");
   out.end("w:drawing");
   out.end("w:r");

@@ -114,43 +114,25 @@ std::string_view media_content_type(std::string_view name) {
   return "application/octet-stream";
 }
 
-// The parts kept from the source package (custom XML, the font table and its fonts) with their
-// relationships, which keep their ids because the kept markup names them. A kept part that no other
-// kept part reaches is related from the main part, by its kind.
-void write_carried_parts(const scrivlane_doc::Document& doc,
-                         std::vector<OutputPart>& parts,
-                         std::vector<ContentTypeOverride>& overrides,
-                         Relationships& document_rels) {
-  const auto text = doc.passthrough->find(std::string(kEmbeddedPartsName));
-  if (text == doc.passthrough->end() || !text->second)
-    return;
-  const Manifest manifest = parse_field_lines(
-      std::string_view(reinterpret_cast<const char*>(text->second->data()), text->second->size()));
-  std::set<std::string> reached, written;
-  for (const auto& p : parts)
-    written.insert(p.name);
-  for (const auto& [name, part] : manifest)
+// The parts kept from the source package that hang off the main part (custom XML, the font table)
+// are copied with everything they reach; kept parts that only embedded objects reach are copied
+// when an object that is still in the document names them.
+void write_carried_parts(WriterContext& ctx, Relationships& document_rels) {
+  std::set<std::string> reached;
+  for (const auto& [name, part] : ctx.kept_index)
     for (const auto& rel : part.relationships.list)
-      if (!rel.external)
+      if (!rel.external && rel.target != name)
         reached.insert(rel.target);
-  for (const auto& [name, part] : manifest) {
-    const auto bytes = doc.passthrough->find(name);
-    if (bytes == doc.passthrough->end() || !bytes->second || name.starts_with("scrivlane:") ||
-        written.contains(name))
+  for (const auto& [name, part] : ctx.kept_index) {
+    const bool custom_xml = name.starts_with("customXml/");
+    const bool font_table = part.content_type.ends_with("fontTable+xml");
+    if ((!custom_xml && !font_table) || reached.contains(name))
       continue;
-    Relationships rels = part.relationships;
-    for (auto& rel : rels.list)
-      if (!rel.external)
-        rel.target = "/" + rel.target;
-    add_part(parts, overrides, name, std::string(bytes->second->begin(), bytes->second->end()),
-             part.content_type, std::move(rels));
-    written.insert(name);
-    if (reached.contains(name))
+    const auto copy = copy_kept_part(ctx, name, ctx.kept_renames, nullptr);
+    if (!copy)
       continue;
-    if (name.starts_with("customXml/"))
-      document_rels.add(std::string(kRelsType) + "customXml", "/" + name, false);
-    else if (part.content_type.ends_with("fontTable+xml"))
-      document_rels.add(std::string(kRelsType) + "fontTable", "/" + name, false);
+    document_rels.add(std::string(kRelsType) + (custom_xml ? "customXml" : "fontTable"),
+                      relative_part_path("word/document.xml", *copy), false);
   }
 }
 
@@ -204,6 +186,24 @@ void add_part(std::vector<OutputPart>& parts,
 DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Document& doc, PackageKind kind) {
   StoryWriterContext ctx{doc};
   ctx.media_names = media_part_names(doc);
+  // The names of the parts the writer always makes, and of the pictures, are taken before any
+  // kept part is copied or any part is made while writing.
+  for (const std::string_view name :
+       {"word/document.xml", "word/styles.xml", "word/numbering.xml", "word/settings.xml",
+        "word/theme/theme1.xml", "word/footnotes.xml", "word/endnotes.xml", "word/comments.xml",
+        "word/commentsextended.xml", "word/commentsids.xml", "word/commentsextensible.xml",
+        "[content_types].xml", "word/vbaproject.bin", "word/glossary/document.xml"})
+    ctx.used_part_names.emplace(name);
+  for (const auto& [key, name] : ctx.media_names) {
+    std::string lowered = "word/media/" + name;
+    for (auto& c : lowered)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ctx.used_part_names.insert(std::move(lowered));
+  }
+  if (const auto text = doc.passthrough->find(std::string(kEmbeddedPartsName));
+      text != doc.passthrough->end() && text->second)
+    ctx.kept_index = parse_field_lines(
+        std::string_view(reinterpret_cast<const char*>(text->second->data()), text->second->size()));
   // The watermark lives in a header part of its own, under an id no story has.
   if (doc.settings->watermark && watermark_text(*doc.settings->watermark)) {
     const std::uint32_t last = doc.parts->empty() ? 0 : doc.parts->rbegin()->first;
@@ -272,10 +272,13 @@ DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Documen
                std::string(kWordML) + "document.glossary+xml", std::move(glossary_rels));
     }
   }
-  write_carried_parts(doc, parts, overrides, document_rels);
+  write_carried_parts(ctx, document_rels);
   for (auto& [name, bytes] : ctx.chart_parts)
     add_part(parts, overrides, "word/charts/" + name, std::move(bytes),
              "application/vnd.openxmlformats-officedocument.drawingml.chart+xml", {});
+  for (auto& part : ctx.added_parts)
+    add_part(parts, overrides, std::move(part.name), std::move(part.bytes), std::move(part.content_type),
+             std::move(part.rels));
   for (const auto& key : ctx.used_media) {
     auto bytes = doc.media->find(key);
     if (bytes == doc.media->end() || !bytes->second)

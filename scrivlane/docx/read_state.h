@@ -185,7 +185,8 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
                                               const Relationships& rels);
 
 // Markup kept for writing back, with every relationship it names.
-doc::Embedded embedded_with_refs(const XmlElement& e, const Relationships& rels);
+// The markup with the relationships it names; the parts behind them are kept for the writer.
+doc::Embedded embedded_with_refs(DocxReader& r, const XmlElement& e, const Relationships& rels);
 // A text box's content as a new story; its id, 0 when none could be made.
 std::uint32_t read_text_box(DocxReader& r, const XmlElement& content, const Relationships& rels);
 

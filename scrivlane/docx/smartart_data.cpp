@@ -14,11 +14,7 @@ namespace doc = scrivlane_doc;
 
 namespace {
 
-constexpr std::string_view kDiagramNs = "http://schemas.openxmlformats.org/drawingml/2006/diagram";
-constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/drawingml/2006/main";
-constexpr std::string_view kDrawingNs = "http://schemas.microsoft.com/office/drawing/2008/diagram";
 constexpr std::string_view kLayoutUrn = "urn:microsoft.com/office/officeart/2005/8/layout/";
-constexpr std::string_view kQuickStyle = "urn:microsoft.com/office/officeart/2005/8/quickstyle/simple1";
 constexpr std::string_view kColorsUrn = "urn:microsoft.com/office/officeart/2005/8/colors/";
 
 constexpr doc::SmartArtLayout kLayouts[] = {doc::SmartArtLayout::BasicList, doc::SmartArtLayout::Process,

@@ -245,7 +245,7 @@ std::optional<doc::InlineObject> read_vml(DocxReader& r, const XmlElement& e, co
       image.w = w;
       image.h = h;
       if (e.name == "w:object")
-        image.ole = embedded_with_refs(e, rels);
+        image.ole = embedded_with_refs(r, e, rels);
       if (!image.media.empty() || image.ole)
         return doc::InlineObject(std::move(image));
     }

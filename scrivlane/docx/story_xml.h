@@ -2,6 +2,8 @@
 // What the story writer's pieces share: revision markup, content-control starts, inline objects
 // and drawings.
 
+#include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,46 @@ void write_drawing_run(StoryWriterContext& ctx,
                        const scrivlane_doc::CharProps& props,
                        Relationships& rels,
                        std::size_t depth);
+// The five diagram parts of a SmartArt graphic added to the package, their relationships added to
+// `rels`; gives the "a:graphic" markup that names them.
+std::string write_smartart_frame(StoryWriterContext& ctx,
+                                 const scrivlane_doc::SmartArtSpec& spec,
+                                 float width,
+                                 float height,
+                                 Relationships& rels);
+// Names the writer keeps for the parts it always makes (given lower-cased).
+bool is_reserved_part_name(std::string_view name);
+// A name for the copy of a kept source part that no part of the package has taken.
+std::string part_name_for_copy(StoryWriterContext& ctx, std::string_view source);
+bool has_kept_part(const StoryWriterContext& ctx, std::string_view name);
+// Copies a kept part and every kept part it reaches, once per renames map; the positions of the
+// parts added go to `positions`. Gives the copy's name, or none when the part was not kept.
+std::optional<std::string> copy_kept_part(StoryWriterContext& ctx,
+                                          std::string_view source,
+                                          std::map<std::string, std::string>& renames,
+                                          std::vector<std::size_t>* positions);
+// The frame an embedded object is shown in: its size, placement and alternative text.
+struct EmbeddedFrame {
+  float w = 0, h = 0;
+  const scrivlane_doc::Float* placement = nullptr;
+  std::string_view alt;
+};
+// The object's kept markup with its parts copied into the package and its relationships renamed,
+// fitted to its frame; none when it cannot be carried whole.
+std::optional<XmlElement> write_embedded_object(StoryWriterContext& ctx,
+                                                const scrivlane_doc::Embedded& object,
+                                                Relationships& rels,
+                                                const EmbeddedFrame* frame);
+// Brings kept markup in line with the frame: extents, transform, effect extents, ids, descriptions.
+void fit_embedded_markup(StoryWriterContext& ctx,
+                         XmlElement& e,
+                         float w,
+                         float h,
+                         const scrivlane_doc::Float& placement,
+                         std::string_view alt,
+                         std::size_t depth);
+// Kept markup text (which declares no namespaces) parsed with the conventional prefixes.
+DocxResult<XmlElement> parse_kept_markup(std::string_view xml);
 // The same name always gives the same id within a package.
 std::string bookmark_id(StoryWriterContext& ctx, const std::string& name);
 

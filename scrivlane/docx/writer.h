@@ -13,6 +13,7 @@
 #include "scrivlane/doc/doc.h"
 #include "scrivlane/docx/error.h"
 #include "scrivlane/docx/flat_opc.h"
+#include "scrivlane/docx/manifest.h"
 #include "scrivlane/docx/package.h"
 #include "scrivlane/docx/xml_tree.h"
 #include "scrivlane/docx/zip_writer.h"
@@ -64,6 +65,22 @@ struct StoryWriterContext {
   std::string part_folder;
   // Chart parts made for the charts written so far: file name under "charts/" and bytes.
   std::vector<std::pair<std::string, std::string>> chart_parts;
+  // Further parts the story writers make (the diagram parts of SmartArt graphics), in the order
+  // made, and the lower-cased names every part of the package has taken or will take.
+  struct AddedPart {
+    std::string name, bytes, content_type;
+    Relationships rels;
+  };
+  std::vector<AddedPart> added_parts;
+  std::set<std::string> used_part_names;
+  // Kept source parts: their content types and relationships, the source-to-copy names shared by
+  // the copies of one save, the last number given to each clashing name, and the bytes still
+  // allowed for duplicate copies and for the markup of embedded objects.
+  Manifest kept_index;
+  std::map<std::string, std::string> kept_renames;
+  std::map<std::string, std::uint32_t> name_counters;
+  std::uint64_t kept_budget = 268'435'456;
+  std::uint64_t markup_budget = 134'217'728;
   // Byte offsets of the content-control marks the paragraph writer places itself.
   std::vector<std::uint64_t> inline_controls;
   // The header story that carries the watermark for sections without a header of their own (an id
