@@ -221,7 +221,9 @@ void Div::prepaint(const Bounds& bounds, Window& window, App& app) {
       scroll_state_ = window.element_state<std::shared_ptr<ScrollHandle::State>>(
           window.global_id(), [] { return std::make_shared<ScrollHandle::State>(); });
     } else {
-      scroll_state_ = std::make_shared<ScrollHandle::State>();
+      // Without an id the offset would start again at every frame and the wheel would do nothing.
+      scroll_state_ = window.element_state<std::shared_ptr<ScrollHandle::State>>(
+          window.positional_id("scroll"), [] { return std::make_shared<ScrollHandle::State>(); });
     }
     auto& st = *scroll_state_;
     const Size content = window.layout_engine().content_size(layout_);

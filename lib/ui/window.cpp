@@ -168,6 +168,7 @@ void Window::draw(bool force) {
     deferred_.clear();
     accessible_.clear();
     id_stack_.clear();
+    positional_counts_.clear();
     layer_stack_.clear();
     opacity_ = 1;
     cursor_ = CursorStyle::Arrow;
@@ -306,6 +307,12 @@ void Window::push_id(const ElementId& id) {
 
 std::uint64_t Window::global_id_of(const ElementId& id) const {
   return mix(global_id(), id.hash());
+}
+
+std::uint64_t Window::positional_id(std::string_view kind) {
+  const std::uint64_t scope = global_id();
+  const std::uint32_t n = positional_counts_[mix(scope, std::hash<std::string_view>{}(kind))]++;
+  return mix(mix(scope, std::hash<std::string_view>{}(kind)), n + 1);
 }
 
 void* Window::element_state_slot(std::uint64_t global,

@@ -250,6 +250,10 @@ class Window {
   // The global id of the innermost id in scope (0: none).
   std::uint64_t global_id() const { return id_stack_.empty() ? 0 : id_stack_.back(); }
   std::uint64_t global_id_of(const ElementId& id) const;
+  // A key for an element that has no id but keeps state between frames: its kind and how many
+  // such elements came before it in the same id scope this frame, so it stays put while the tree
+  // keeps its shape.
+  std::uint64_t positional_id(std::string_view kind);
   template <class S, class Init>
   S& element_state(std::uint64_t global_id, Init&& init) {
     return *static_cast<S*>(element_state_slot(
@@ -540,6 +544,7 @@ class Window {
 
   std::vector<TextStyle> text_styles_;
   std::vector<std::uint64_t> id_stack_;
+  std::unordered_map<std::uint64_t, std::uint32_t> positional_counts_;
   struct StateKey {
     std::uint64_t global;
     std::type_index type;

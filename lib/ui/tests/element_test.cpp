@@ -238,23 +238,49 @@ TEST_F(Frames, GroupHoverStylesDescendants) {
   EXPECT_EQ(quads(w).size(), 1u);
 }
 
+// With an id or without one (kept by its place among its siblings), a scroll container keeps its
+// offset from frame to frame; two containers without ids keep their own.
 TEST_F(Frames, ScrollContainerMovesItsContentWithinLimits) {
-  auto& w = open([&](ui::Window&, ui::App&) {
-    auto list = ui::div().id("list").flex_col().h(100).w(100).overflow_y_scroll();
-    for (int i = 0; i < 10; ++i)
-      list.child(ui::div().h(30).flex_shrink_0().bg(ui::rgb(0x100 * i + 1)));
-    return ui::div().size_full().child(std::move(list));
-  });
-  // Rows wholly outside the view are not painted at all.
-  auto last_top = [&] { return quads(w).back().bounds.top(); };
-  EXPECT_EQ(quads(w).size(), 4u);
-  w.dispatch_scroll_wheel(ui::ScrollWheelEvent{{50, 50}, {0, -45}, true, {}});
-  w.draw();
-  EXPECT_EQ(quads(w).front().background, ui::rgb(0x101));
-  EXPECT_EQ(last_top(), 120 - 45);
-  w.dispatch_scroll_wheel(ui::ScrollWheelEvent{{50, 50}, {0, -1000}, true, {}});
-  w.draw();
-  EXPECT_EQ(last_top(), 270 - 200);  // 300 of content in 100 of view
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named ? "with an id" : "without an id");
+    auto& w = open([&](ui::Window&, ui::App&) {
+      auto row = ui::div().size_full().flex_row();
+      for (int l = 0; l < 2; ++l) {
+        auto list = ui::div().flex_col().h(100).w(100).flex_shrink_0().overflow_y_scroll();
+        if (named)
+          list = std::move(list).id(l == 0 ? "left" : "right");
+        for (int i = 0; i < 10; ++i)
+          list.child(ui::div().h(30).flex_shrink_0().bg(ui::rgb(0x10000 * l + 0x100 * i + 1)));
+        row.child(std::move(list));
+      }
+      return row;
+    });
+    // Rows wholly outside the view are not painted at all.
+    auto first_of = [&](float left) {
+      for (const auto& q : quads(w))
+        if (q.bounds.left() == left)
+          return q;
+      return ui::QuadCmd{};
+    };
+    auto last_top = [&](float left) {
+      float top = -1;
+      for (const auto& q : quads(w))
+        if (q.bounds.left() == left)
+          top = q.bounds.top();
+      return top;
+    };
+    EXPECT_EQ(quads(w).size(), 8u);
+    w.dispatch_scroll_wheel(ui::ScrollWheelEvent{{50, 50}, {0, -45}, true, {}});
+    w.draw();
+    EXPECT_EQ(first_of(0).background, ui::rgb(0x101));
+    EXPECT_EQ(last_top(0), 120 - 45);
+    EXPECT_EQ(last_top(100), 90);  // the other list did not move
+    w.dispatch_scroll_wheel(ui::ScrollWheelEvent{{50, 50}, {0, -1000}, true, {}});
+    w.draw();
+    EXPECT_EQ(last_top(0), 270 - 200);  // 300 of content in 100 of view
+    w.draw();
+    EXPECT_EQ(last_top(0), 270 - 200);  // still there at the next frame
+  }
 }
 
 // A setter returns the element to move on, so keeping the result elsewhere
