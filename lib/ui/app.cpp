@@ -188,6 +188,9 @@ void App::quit() {
          for (auto& w : waits)
            (void)co_await w;
          if (App* a = cx.app()) {
+           // Windows still open at the end are closed too, and told so like any other close.
+           for (auto& [id, w] : a->windows_)
+             w->notify_closed();
            a->windows_.clear();
            a->dispatcher().quit();
          }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lib/ui/element.h"
 #include "lib/ui/tests/gui.h"
 
@@ -54,6 +56,18 @@ TEST_F(Closing, TheUsersCloseAsksFirstAndEveryCloseIsToldOnce) {
   dispatcher->run_until_parked();
   EXPECT_EQ(app.window(other), nullptr);
   EXPECT_EQ(log, std::vector<std::string>{"closed"});
+}
+
+// Windows still open when the app quits are told they closed, once each.
+TEST_F(Closing, QuittingClosesTheOpenWindowsAndTellsThem) {
+  std::vector<std::string> log;
+  for (const char* name : {"first", "second"})
+    app.window(open(headless()))->on_closed([&log, name](ui::Window&, ui::App&) { log.push_back(name); });
+  app.quit();
+  dispatcher->run_until_parked();
+  std::sort(log.begin(), log.end());
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+  EXPECT_TRUE(app.windows().empty());
 }
 
 }  // namespace
