@@ -115,7 +115,7 @@ ui::Div window_button(WindowButton which, bool maximised, bool inert, const Band
     button.hover([&](ui::Refinement& r) { r.bg(hover); }).active([&](ui::Refinement& r) { r.bg(press); });
   }
   if (!inert) {
-    button.on_click([which](const ui::ClickEvent&, ui::Window& w, ui::App& a) {
+    button.on_click([which](const ui::ClickEvent&, ui::Window& w, ui::App&) {
       switch (which) {
         case WindowButton::Minimise:
           w.minimize();
@@ -124,7 +124,8 @@ ui::Div window_button(WindowButton which, bool maximised, bool inert, const Band
           w.zoom();
           break;
         case WindowButton::Close:
-          a.remove_window(w.handle());
+          // The user's close, asked like the desktop's own (a window may keep itself open).
+          w.request_close();
           break;
       }
     });

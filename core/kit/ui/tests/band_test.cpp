@@ -48,7 +48,8 @@ TEST(Band, KeyHints) {
 
 struct BandWindow : ::testing::Test {
   LookScope look{false, false};
-  ui::App app{std::make_shared<ui::ManualDispatcher>()};
+  std::shared_ptr<ui::ManualDispatcher> dispatcher = std::make_shared<ui::ManualDispatcher>();
+  ui::App app{dispatcher};
   ui::Window* window = nullptr;
   std::function<brand::Band()> make;
   std::vector<int> navigated;
@@ -118,6 +119,23 @@ TEST_F(BandWindow, WindowButtonsAndTheUpdateButton) {
   ASSERT_TRUE(update);
   click(update->bounds.center());
   EXPECT_TRUE(acted);
+
+  // The close button is the user's close: the window is asked and may stay.
+  bool allow = false;
+  int asked = 0;
+  window->on_should_close([&](ui::Window&, ui::App&) {
+    ++asked;
+    return allow;
+  });
+  const ui::WindowHandle handle = window->handle();
+  click(node("Zavřít")->bounds.center());
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(app.window(handle), window);
+  allow = true;
+  click(node("Zavřít")->bounds.center());
+  EXPECT_EQ(asked, 2);
+  dispatcher->run_until_parked();
+  EXPECT_EQ(app.window(handle), nullptr);
 }
 
 TEST_F(BandWindow, HighContrastDrawsABlackGroundWithAWhiteLine) {
