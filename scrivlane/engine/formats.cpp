@@ -5,6 +5,7 @@
 #include "scrivlane/docx/encryption.h"
 #include "scrivlane/docx/flat_opc.h"
 #include "scrivlane/docx/reader.h"
+#include "scrivlane/docx/wordml2003/writer.h"
 #include "scrivlane/docx/writer.h"
 #include "scrivlane/engine/json_form/document_json.h"
 #include "scrivlane/engine/text_util.h"
@@ -42,6 +43,12 @@ DocumentFormats wired_formats() {
   f.read_flat_opc = [](DocumentFormats::Bytes b) { return as_read_result(scrivlane_docx::read_flat_opc(b)); };
   f.write_flat_opc = [](const scrivlane_doc::Document& doc) -> std::expected<std::string, std::string> {
     auto bytes = scrivlane_docx::write_flat_opc(doc);
+    if (!bytes)
+      return std::unexpected(bytes.error().text());
+    return std::move(*bytes);
+  };
+  f.write_wordml2003 = [](const scrivlane_doc::Document& doc) -> std::expected<std::string, std::string> {
+    auto bytes = scrivlane_docx::wordml2003::write_document(doc);
     if (!bytes)
       return std::unexpected(bytes.error().text());
     return std::move(*bytes);
