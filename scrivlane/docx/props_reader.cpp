@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "scrivlane/doc/utf8.h"
 #include "scrivlane/docx/drawing_values.h"
@@ -291,52 +292,36 @@ std::optional<doc::Rgb> read_shading(DocxReader& r, const XmlElement& e) {
   return std::nullopt;
 }
 
-std::optional<doc::Border> read_border(const XmlElement& e) {
-  const auto val = e.attr("w:val");
-  if (!val || *val == "nil" || *val == "none")
-    return std::nullopt;
+doc::Border read_border(const XmlElement& e) {
   doc::Border b;
-  static constexpr std::pair<std::string_view, doc::BorderStyle> kStyles[] = {
-      {"single", doc::BorderStyle::Single},   {"double", doc::BorderStyle::Double},
-      {"dotted", doc::BorderStyle::Dotted},   {"dashed", doc::BorderStyle::Dashed},
-      {"thick", doc::BorderStyle::Thick},     {"triple", doc::BorderStyle::Triple},
-      {"dotDash", doc::BorderStyle::DotDash}, {"wave", doc::BorderStyle::Wave}};
-  b.style = doc::BorderStyle::Single;
-  for (const auto& [n, s] : kStyles)
-    if (n == *val)
-      b.style = s;
+  b.style = doc::parse_border_style(e.attr("w:val").value_or("single"));
   b.width = std::clamp(measure_attr(e, "w:sz", 8).value_or(0.5f), 0.0f, 12.0f);
   b.space = std::clamp(measure_attr(e, "w:space", 1).value_or(0.0f), 0.0f, 31.0f);
-  if (auto c = e.attr("w:color"); c && *c != "auto")
+  if (const auto c = e.attr("w:color"))
     b.color = doc::parse_hex_colour(*c);
   return b;
 }
 
-std::optional<doc::Borders> read_borders(const XmlElement& e) {
+doc::Borders read_borders(const XmlElement& e) {
   doc::Borders out;
-  bool any = false;
   e.for_each_child([&](const XmlElement& c) {
-    const std::string_view n = c.name;
+    const std::string_view n = c.local_name();
     std::optional<doc::Border>* side = nullptr;
-    if (n == "w:top")
+    if (n == "top")
       side = &out.top;
-    else if (n == "w:left" || n == "w:start")
+    else if (n == "left" || n == "start")
       side = &out.left;
-    else if (n == "w:bottom")
+    else if (n == "bottom")
       side = &out.bottom;
-    else if (n == "w:right" || n == "w:end")
+    else if (n == "right" || n == "end")
       side = &out.right;
-    else if (n == "w:between" || n == "w:insideH")
+    else if (n == "between" || n == "insideH")
       side = &out.between;
-    else if (n == "w:insideV")
+    else if (n == "insideV")
       side = &out.inside_v;
-    if (!side)
-      return;
-    *side = read_border(c);
-    any = true;
+    if (side)
+      *side = read_border(c);
   });
-  if (!any)
-    return std::nullopt;
   return out;
 }
 
@@ -580,24 +565,8 @@ doc::ParaProps read_ppr(DocxReader& r, const XmlElement& ppr, doc::CharProps* ma
       c.for_each_child([&](const XmlElement& t) {
         if (t.name != "w:tab" || seen++ >= 64)
           return;
-        auto pos = measure_attr(t, "w:pos", 20);
-        if (!pos)
-          return;
-        doc::TabStop s;
-        s.pos = *pos;
-        const auto v = t.attr("w:val").value_or("");
-        if (v == "center")
-          s.align = doc::TabAlign::Center;
-        else if (v == "right" || v == "end")
-          s.align = doc::TabAlign::Right;
-        else if (v == "decimal")
-          s.align = doc::TabAlign::Decimal;
-        else if (v == "bar")
-          s.align = doc::TabAlign::Bar;
-        else if (v == "clear")
-          s.align = doc::TabAlign::Clear;
-        s.leader = parse_tab_leader(t.attr("w:leader").value_or(""));
-        tabs.push_back(s);
+        if (auto stop = read_tab_stop(t))
+          tabs.push_back(*stop);
       });
       p.tabs = std::move(tabs);
     } else if (n == "w:pBdr") {
@@ -693,80 +662,142 @@ doc::Level read_level(DocxReader& r, const XmlElement& lvl) {
   return l;
 }
 
+doc::NoteProps read_note_props(const XmlElement& e, bool read_format) {
+  doc::NoteProps p;
+  if (const auto v = e.child_val("w:pos"))
+    p.pos = *v == "pageBottom"    ? std::optional(doc::NotePos::PageBottom)
+            : *v == "beneathText" ? std::optional(doc::NotePos::BeneathText)
+            : *v == "sectEnd"     ? std::optional(doc::NotePos::SectEnd)
+            : *v == "docEnd"      ? std::optional(doc::NotePos::DocEnd)
+                                  : std::nullopt;
+  if (read_format)
+    if (const auto v = e.child_val("w:numFmt"))
+      p.numFmt = doc::parse_num_fmt(*v);
+  if (const auto v = e.child_val("w:numStart"))
+    if (const auto n = parse_int(*v))
+      p.numStart = static_cast<std::uint32_t>(std::clamp<std::int64_t>(*n, 1, 32767));
+  if (const auto v = e.child_val("w:numRestart"))
+    p.numRestart = *v == "continuous" ? std::optional(doc::NoteRestart::Continuous)
+                   : *v == "eachSect" ? std::optional(doc::NoteRestart::EachSect)
+                   : *v == "eachPage" ? std::optional(doc::NoteRestart::EachPage)
+                                      : std::nullopt;
+  return p;
+}
+
 doc::SectionProps read_sect_props(DocxReader& r, const XmlElement& s) {
   doc::SectionProps p;
   (void)r;
+  // "0", "off" and "false", in lower case only, switch a column separator off.
+  const auto exactly_off = [](std::optional<std::string_view> v) {
+    return v == "false" || v == "off" || v == "0";
+  };
   s.for_each_child([&](const XmlElement& c) {
     const std::string_view n = c.name;
-    if (n == "w:pgSz") {
-      if (auto w = measure_attr(c, "w:w", 20); w && *w > 0)
-        p.pageW = std::clamp(*w, 36.0f, 1584.0f);
-      if (auto h = measure_attr(c, "w:h", 20); h && *h > 0)
-        p.pageH = std::clamp(*h, 36.0f, 1584.0f);
-      p.landscape = c.attr("w:orient") == "landscape";
-    } else if (n == "w:pgMar") {
-      auto m = [&](std::string_view a, float& out) {
-        if (auto v = measure_attr(c, a, 20))
-          out = std::clamp(*v, -1584.0f, 1584.0f);
-      };
-      m("w:top", p.marginTop);
-      m("w:bottom", p.marginBottom);
-      m("w:left", p.marginLeft);
-      m("w:right", p.marginRight);
-      m("w:header", p.header);
-      m("w:footer", p.footer);
-      m("w:gutter", p.gutter);
-    } else if (n == "w:cols") {
-      if (auto v = int_attr(c, "w:num"))
-        p.columns.count = static_cast<std::uint32_t>(std::clamp<std::int64_t>(*v, 1, 45));
-      if (auto v = measure_attr(c, "w:space", 20))
-        p.columns.space = std::max(0.0f, *v);
-      p.columns.separator = attr_flag(c, "w:sep");
-      c.for_each_child([&](const XmlElement& col) {
-        if (col.name != "w:col")
-          return;
-        p.columns.widths.emplace_back(measure_attr(col, "w:w", 20).value_or(0),
-                                      measure_attr(col, "w:space", 20).value_or(0));
-      });
-    } else if (n == "w:type") {
-      const auto v = c.attr("w:val").value_or("nextPage");
+    if (n == "w:type") {
+      const auto v = c.attr("w:val");
       p.start = v == "continuous"   ? doc::SectionStart::Continuous
                 : v == "evenPage"   ? doc::SectionStart::EvenPage
                 : v == "oddPage"    ? doc::SectionStart::OddPage
                 : v == "nextColumn" ? doc::SectionStart::NextColumn
                                     : doc::SectionStart::NextPage;
-    } else if (n == "w:titlePg") {
-      p.titlePage = toggle(&c);
-    } else if (n == "w:pgNumType") {
-      if (auto v = int_attr(c, "w:start"))
-        p.pageNumStart = static_cast<std::uint32_t>(std::clamp<std::int64_t>(*v, 0, 32767));
-      if (auto f = c.attr("w:fmt"))
-        p.pageNumFormat = doc::parse_num_fmt(*f);
-      p.pageNumSet = true;
+    } else if (n == "w:pgSz") {
+      if (auto w = measure_attr(c, "w:w", 20); w && *w >= 36)
+        p.pageW = *w;
+      if (auto h = measure_attr(c, "w:h", 20); h && *h >= 36)
+        p.pageH = *h;
+      if (const auto orient = c.attr("w:orient"))
+        p.landscape = *orient == "landscape";
+      else
+        p.landscape = p.pageW > p.pageH;
+    } else if (n == "w:pgMar") {
+      for (const auto& [name, field] :
+           {std::pair{"w:top", &p.marginTop}, std::pair{"w:bottom", &p.marginBottom},
+            std::pair{"w:left", &p.marginLeft}, std::pair{"w:right", &p.marginRight},
+            std::pair{"w:header", &p.header}, std::pair{"w:footer", &p.footer},
+            std::pair{"w:gutter", &p.gutter}})
+        if (auto v = measure_attr(c, name, 20))
+          *field = std::abs(*v);
+      // No margin can exceed the page, as large as it is at this point.
+      const float cap = std::max(p.pageW, p.pageH);
+      for (float* field :
+           {&p.marginTop, &p.marginBottom, &p.marginLeft, &p.marginRight, &p.header, &p.footer, &p.gutter})
+        *field = std::min(*field, cap);
+    } else if (n == "w:cols") {
+      doc::Columns cols;
+      cols.count =
+          static_cast<std::uint32_t>(std::clamp<std::int64_t>(int_attr(c, "w:num").value_or(1), 1, 45));
+      if (const auto space = c.attr("w:space"))
+        cols.space = std::max(0.0f, parse_measure(*space, 20).value_or(36.0f));
+      const auto sep = c.attr("w:sep");
+      cols.separator = sep && !exactly_off(sep);
+      if (exactly_off(c.attr("w:equalWidth"))) {
+        c.for_each_child([&](const XmlElement& col) {
+          if (col.name != "w:col" || cols.widths.size() >= 45)
+            return;
+          const auto positive = [&](std::string_view a) {
+            const float v = measure_attr(col, a, 20).value_or(0);
+            return v > 0 ? v : 0.0f;
+          };
+          cols.widths.emplace_back(positive("w:w"), positive("w:space"));
+        });
+        if (!cols.widths.empty())
+          cols.count = static_cast<std::uint32_t>(cols.widths.size());
+      }
+      p.columns = std::move(cols);
+    } else if (n == "w:bidi") {
+      p.rtl = toggle(&c);
     } else if (n == "w:vAlign") {
-      const auto v = c.attr("w:val").value_or("top");
+      const auto v = c.attr("w:val");
       p.valign = v == "center"   ? doc::PageVAlign::Center
                  : v == "both"   ? doc::PageVAlign::Justify
                  : v == "bottom" ? doc::PageVAlign::Bottom
                                  : doc::PageVAlign::Top;
-    } else if (n == "w:pgBorders") {
-      p.pageBorders = read_borders(c);
-    } else if (n == "w:bidi") {
-      p.rtl = toggle(&c);
+    } else if (n == "w:titlePg") {
+      p.titlePage = toggle(&c);
+    } else if (n == "w:docGrid") {
+      doc::DocGrid grid;
+      const auto type = c.attr("w:type");
+      grid.type = type == "lines"           ? doc::DocGridType::Lines
+                  : type == "linesAndChars" ? doc::DocGridType::LinesAndChars
+                  : type == "snapToChars"   ? doc::DocGridType::SnapToChars
+                                            : doc::DocGridType::Default;
+      const auto pitch = measure_attr(c, "w:linePitch", 20);
+      grid.linePitch = pitch && *pitch > 0 ? std::min(*pitch, 1584.0f) : 18.0f;
+      grid.charSpace = static_cast<float>(
+          std::clamp<std::int64_t>(int_attr(c, "w:charSpace").value_or(0), -6'488'064, 6'488'064));
+      p.docGrid = grid;
+    } else if (n == "w:formProt") {
+      p.formProt = toggle(&c);
+    } else if (n == "w:footnotePr") {
+      p.footnotePr = read_note_props(c, true);
+    } else if (n == "w:endnotePr") {
+      p.endnotePr = read_note_props(c, true);
+    } else if (n == "w:pgNumType") {
+      const auto start = int_attr(c, "w:start");
+      p.pageNumStart = start ? std::optional(static_cast<std::uint32_t>(std::clamp<std::int64_t>(
+                                   *start, 0, std::numeric_limits<std::uint32_t>::max())))
+                             : std::nullopt;
+      if (const auto f = c.attr("w:fmt"))
+        p.pageNumFormat = doc::parse_num_fmt(*f);
+      p.pageNumSet = !p.pageNumStart && p.pageNumFormat == doc::NumFmt::decimal;
     } else if (n == "w:lnNumType") {
       doc::LineNumbering ln;
-      if (auto v = int_attr(c, "w:countBy"))
-        ln.countBy = static_cast<std::uint32_t>(std::clamp<std::int64_t>(*v, 1, 100));
-      if (auto v = int_attr(c, "w:start"))
-        ln.start = static_cast<std::uint32_t>(std::clamp<std::int64_t>(*v, 0, 32767) + 1);
-      ln.distance = measure_attr(c, "w:distance", 20).value_or(0);
-      const auto rs = c.attr("w:restart").value_or("newPage");
+      ln.countBy =
+          static_cast<std::uint32_t>(std::clamp<std::int64_t>(int_attr(c, "w:countBy").value_or(1), 1, 100));
+      ln.start = static_cast<std::uint32_t>(
+          std::clamp<std::int64_t>(int_attr(c, "w:start").value_or(0), 0, 32767) + 1);
+      ln.distance = std::max(0.0f, measure_attr(c, "w:distance", 20).value_or(0));
+      const auto rs = c.attr("w:restart");
       ln.restart = rs == "newSection"   ? doc::LineNumberRestart::Section
                    : rs == "continuous" ? doc::LineNumberRestart::Continuous
                                         : doc::LineNumberRestart::Page;
       p.lineNumbers = ln;
-    } else if (n == "w:formProt") {
-      p.formProt = toggle(&c);
+    } else if (n == "w:pgBorders") {
+      p.pageBorders = read_borders(c);
+    } else if (n == "w:textDirection") {
+      const auto v = c.attr("w:val").value_or("");
+      p.textDirection = doc::parse_text_direction(v);
+      p.textDirectionSet = v == "lrTb";
     }
   });
   return p;

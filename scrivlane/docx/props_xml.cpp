@@ -686,7 +686,7 @@ void write_sect_body(XmlWriter& out, const doc::SectionProps& s) {
     if (s.docGrid->linePitch != 0)
       grid.emplace_back("w:linePitch", twips(s.docGrid->linePitch, 0, 1584));
     if (s.docGrid->charSpace != 0)
-      grid.emplace_back("w:charSpace", rounded(clamped(s.docGrid->charSpace, -1584, 1584) * 4096.0));
+      grid.emplace_back("w:charSpace", rounded(clamped(s.docGrid->charSpace, -6488064, 6488064)));
     out.empty("w:docGrid", grid);
   }
 }

@@ -146,8 +146,10 @@ void read_ruby(DocxReader& r,
 doc::ParaProps read_ppr(DocxReader& r, const XmlElement& ppr, doc::CharProps* mark);
 doc::CharProps read_rpr(DocxReader& r, const XmlElement& rpr);
 doc::SectionProps read_sect_props(DocxReader& r, const XmlElement& sect_pr);
-std::optional<doc::Border> read_border(const XmlElement& e);
-std::optional<doc::Borders> read_borders(const XmlElement& e);
+// The children of "w:footnotePr" or "w:endnotePr"; the number format only when asked.
+doc::NoteProps read_note_props(const XmlElement& e, bool read_format);
+doc::Border read_border(const XmlElement& e);
+doc::Borders read_borders(const XmlElement& e);
 std::optional<doc::Rgb> read_shading(DocxReader& r, const XmlElement& e);
 doc::Level read_level(DocxReader& r, const XmlElement& lvl);
 void read_styles(DocxReader& r, const XmlElement& root);
@@ -163,6 +165,9 @@ using CellMargins = std::array<std::optional<float>, 4>;
 CellMargins read_cell_margins(const XmlElement& e);
 // The sides given, and 0 for the others.
 doc::Margins all_margins(const CellMargins& m);
+// A cell's properties, and whether the cell continues a horizontal merge.
+std::pair<doc::CellProps, bool> read_cell_props(DocxReader& r, const XmlElement& tc_pr);
+doc::RowProps read_row_props(const XmlElement& tr_pr);
 std::optional<doc::PosAlign> parse_float_align(std::string_view v);
 
 // Values.

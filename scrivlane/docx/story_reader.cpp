@@ -871,23 +871,8 @@ std::optional<doc::Table> read_table(DocxReader& r,
     if (t.rows.size() >= doc::Table::kMaxRows)
       break;
     doc::Row row;
-    if (const auto* trpr = tr->child("w:trPr")) {
-      if (const auto* h = trpr->child("w:trHeight")) {
-        row.props.height = parse_measure(h->attr("w:val").value_or(""), 20);
-        const auto rule = h->attr("w:hRule").value_or("atLeast");
-        row.props.heightRule = rule == "exact"  ? doc::HeightRule::Exact
-                               : rule == "auto" ? doc::HeightRule::Auto
-                                                : doc::HeightRule::AtLeast;
-      }
-      row.props.header = toggle(trpr->child("w:tblHeader"));
-      row.props.cantSplit = toggle(trpr->child("w:cantSplit"));
-      if (auto v = trpr->child_val("w:gridBefore"))
-        row.props.gridBefore =
-            static_cast<std::uint32_t>(std::clamp<std::int64_t>(parse_int(*v).value_or(0), 0, 63));
-      if (auto v = trpr->child_val("w:gridAfter"))
-        row.props.gridAfter =
-            static_cast<std::uint32_t>(std::clamp<std::int64_t>(parse_int(*v).value_or(0), 0, 63));
-    }
+    if (const auto* trpr = tr->child("w:trPr"))
+      row.props = read_row_props(*trpr);
     if (const auto* ex = tr->child("w:tblPrEx"))
       row.props.exceptions = read_table_props(r, *ex);
     std::vector<const XmlElement*> cells;
@@ -904,39 +889,14 @@ std::optional<doc::Table> read_table(DocxReader& r,
       if (row.cells.size() >= doc::Table::kMaxColumns)
         break;
       doc::Cell cell;
-      if (const auto* tcpr = tc->child("w:tcPr")) {
-        if (const auto* w = tcpr->child("w:tcW"))
-          if (w->attr("w:type").value_or("dxa") == "dxa")
-            if (auto m = parse_measure(w->attr("w:w").value_or(""), 20); m && *m > 0)
-              cell.props.width = m;
-        if (auto v = tcpr->child_val("w:gridSpan"))
-          cell.props.span =
-              static_cast<std::uint32_t>(std::clamp<std::int64_t>(parse_int(*v).value_or(1), 1, 63));
-        if (const auto* vm = tcpr->child("w:vMerge"))
-          cell.props.vmerge = vm->attr("w:val") == "restart" ? doc::VMerge::Restart : doc::VMerge::Continue;
-        if (const auto* s = tcpr->child("w:shd"))
-          cell.props.shading = read_shading(r, *s);
-        if (const auto* b = tcpr->child("w:tcBorders"))
-          cell.props.borders = read_borders(*b);
-        if (auto v = tcpr->child_val("w:vAlign"))
-          cell.props.valign = *v == "center"   ? doc::VAlignCell::Center
-                              : *v == "bottom" ? doc::VAlignCell::Bottom
-                                               : doc::VAlignCell::Top;
-        if (auto v = tcpr->child_val("w:textDirection")) {
-          cell.props.textDirectionSet = true;
-          cell.props.textDirection = (*v == "tbRl" || *v == "tbRlV") ? doc::TextDirection::Down
-                                     : (*v == "btLr")                ? doc::TextDirection::Up
-                                                                     : doc::TextDirection::Horizontal;
-        }
-        if (const auto* mar = tcpr->child("w:tcMar")) {
-          const CellMargins m = read_cell_margins(*mar);
-          if (std::all_of(m.begin(), m.end(), [](const auto& side) { return side.has_value(); }))
-            cell.props.margins = all_margins(m);
-          else
-            cell.props.partialMargins = m;
-        }
-        cell.props.noWrap = toggle(tcpr->child("w:noWrap"));
-        cell.props.hideMark = toggle(tcpr->child("w:hideMark"));
+      bool continues_merge = false;
+      if (const auto* tcpr = tc->child("w:tcPr"))
+        std::tie(cell.props, continues_merge) = read_cell_props(r, *tcpr);
+      // A cell that continues a horizontal merge widens the cell before it.
+      if (continues_merge && !row.cells.empty()) {
+        auto& before = row.cells.back().props.span;
+        before = std::min<std::uint32_t>(before + cell.props.span, 63);
+        continue;
       }
       cell.blocks = doc::BlockList();
       read_blocks(r, state, *tc, rels, cell.blocks, depth + 4);

@@ -167,6 +167,93 @@ doc::Margins all_margins(const CellMargins& m) {
   return {m[0].value_or(0), m[1].value_or(0), m[2].value_or(0), m[3].value_or(0)};
 }
 
+std::pair<doc::CellProps, bool> read_cell_props(DocxReader& r, const XmlElement& tc_pr) {
+  doc::CellProps p;
+  bool continues_merge = false;
+  tc_pr.for_each_child([&](const XmlElement& c) {
+    const std::string_view n = c.name;
+    if (n == "w:tcW") {
+      const auto type = c.attr("w:type");
+      if (!type || *type == "dxa") {
+        const auto w = measure_attr(c, "w:w");
+        p.width = w && *w > 0 ? w : std::nullopt;
+      } else if (*type == "pct") {
+        const std::string_view v = c.attr("w:w").value_or("0");
+        const auto pct =
+            v.ends_with('%') ? parse_measure(v.substr(0, v.size() - 1), 1) : parse_measure(v, 50);
+        const auto clamped = pct ? std::optional(std::clamp(*pct, 0.0f, 100.0f)) : std::nullopt;
+        p.widthPct = clamped && *clamped > 0 ? clamped : std::nullopt;
+      }
+    } else if (n == "w:shd") {
+      p.shading = read_shading(r, c);
+    } else if (n == "w:tcMar") {
+      const CellMargins m = read_cell_margins(c);
+      if (std::ranges::all_of(m, [](const auto& side) { return side.has_value(); }))
+        p.margins = all_margins(m);
+      else
+        p.partialMargins = m;
+    } else if (n == "w:hMerge") {
+      continues_merge = c.attr("w:val") != "restart";
+    } else if (n == "w:vMerge") {
+      p.vmerge = c.attr("w:val") == "restart" ? doc::VMerge::Restart : doc::VMerge::Continue;
+    } else if (n == "w:noWrap") {
+      p.noWrap = toggle(&c);
+    } else if (n == "w:hideMark") {
+      p.hideMark = toggle(&c);
+    } else if (n == "w:vAlign") {
+      const auto v = c.attr("w:val");
+      p.valign = v == "center"   ? doc::VAlignCell::Center
+                 : v == "bottom" ? doc::VAlignCell::Bottom
+                                 : doc::VAlignCell::Top;
+    } else if (n == "w:gridSpan") {
+      const auto v = c.attr("w:val");
+      const auto span = v ? parse_int(*v) : std::nullopt;
+      p.span = static_cast<std::uint32_t>(std::clamp<std::int64_t>(span.value_or(1), 1, 63));
+    } else if (n == "w:tcBorders") {
+      p.borders = read_borders(c);
+    } else if (n == "w:textDirection") {
+      const auto v = c.attr("w:val").value_or("");
+      p.textDirection = doc::parse_text_direction(v);
+      p.textDirectionSet = v == "lrTb";
+    }
+  });
+  return {std::move(p), continues_merge};
+}
+
+doc::RowProps read_row_props(const XmlElement& tr_pr) {
+  doc::RowProps p;
+  tr_pr.for_each_child([&](const XmlElement& c) {
+    const std::string_view n = c.name;
+    if (n == "w:wBefore" || n == "w:wAfter") {
+      const auto type = c.attr("w:type");
+      std::optional<float> w;
+      if (!type || *type == "dxa")
+        if (const auto v = measure_attr(c, "w:w"); v && *v >= 0)
+          w = std::min(*v, 14400.0f);
+      (n == "w:wBefore" ? p.wBefore : p.wAfter) = w;
+    } else if (n == "w:trHeight") {
+      const auto v = measure_attr(c, "w:val");
+      p.height = v ? std::optional(std::abs(*v)) : std::nullopt;
+      std::string rule(c.attr("w:hRule").value_or(""));
+      std::ranges::transform(rule, rule.begin(),
+                             [](char ch) { return ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch; });
+      p.heightRule = rule == "auto"    ? doc::HeightRule::Auto
+                     : rule == "exact" ? doc::HeightRule::Exact
+                                       : doc::HeightRule::AtLeast;
+    } else if (n == "w:tblHeader") {
+      p.header = toggle(&c);
+    } else if (n == "w:cantSplit") {
+      p.cantSplit = toggle(&c);
+    } else if (n == "w:gridBefore" || n == "w:gridAfter") {
+      const auto v = c.attr("w:val");
+      const auto count = v ? parse_int(*v) : std::nullopt;
+      (n == "w:gridBefore" ? p.gridBefore : p.gridAfter) =
+          static_cast<std::uint32_t>(std::clamp<std::int64_t>(count.value_or(0), 0, 63));
+    }
+  });
+  return p;
+}
+
 doc::TableProps read_table_props(DocxReader& r, const XmlElement& tbl_pr) {
   doc::TableProps t;
   t.look = read_look(XmlElement{});
@@ -195,7 +282,7 @@ doc::TableProps read_table_props(DocxReader& r, const XmlElement& tbl_pr) {
     else if (n == "w:bidiVisual")
       t.bidiVisual = toggle(&c);
     else if (n == "w:tblBorders")
-      t.borders = read_borders(c).value_or(doc::Borders{});
+      t.borders = read_borders(c);
     else if (n == "w:tblCellMar")
       t.cellMargins = all_margins(read_cell_margins(c));
     else if (n == "w:tblCaption")
@@ -210,7 +297,7 @@ std::optional<doc::TableStyleParts> read_table_style(DocxReader& r, const XmlEle
   doc::TableStyleParts parts;
   if (const XmlElement* tpr = style.child("w:tblPr")) {
     if (const XmlElement* b = tpr->child("w:tblBorders"))
-      parts.borders = read_borders(*b).value_or(doc::Borders{});
+      parts.borders = read_borders(*b);
     if (const XmlElement* shd = tpr->child("w:shd"))
       parts.fill = read_shading(r, *shd);
     if (const XmlElement* mar = tpr->child("w:tblCellMar"))
@@ -238,7 +325,7 @@ std::optional<doc::TableStyleParts> read_table_style(DocxReader& r, const XmlEle
       if (const XmlElement* shd = tcpr->child("w:shd"))
         format.fill = read_shading(r, *shd);
       if (const XmlElement* b = tcpr->child("w:tcBorders"))
-        format.borders = read_borders(*b).value_or(doc::Borders{});
+        format.borders = read_borders(*b);
     }
     format.vAlign = cell_valign(tcpr);
     format.align = para ? para->align : std::nullopt;
@@ -253,7 +340,7 @@ std::optional<doc::TableStyleParts> read_table_style(DocxReader& r, const XmlEle
       parts.fill = format.fill;
     if (const XmlElement* tpr = part->child("w:tblPr"))
       if (const XmlElement* b = tpr->child("w:tblBorders"))
-        parts.borders = read_borders(*b).value_or(doc::Borders{});
+        parts.borders = read_borders(*b);
     if (format.vAlign) {
       doc::PartFormat only;
       only.vAlign = format.vAlign;

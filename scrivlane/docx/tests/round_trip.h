@@ -123,7 +123,23 @@ inline void expect_same_document(const scrivlane_doc::Document& original,
   const auto a = without_markup(media_by_content(original));
   const auto b = without_markup(media_by_content(reopened));
   EXPECT_TRUE(a.body == b.body) << "body: " << first_difference(a.body, b.body);
-  EXPECT_TRUE(*a.lastSection == *b.lastSection) << "last section";
+  {
+    const auto& x = *a.lastSection;
+    const auto& y = *b.lastSection;
+    std::string fields;
+#define DIFF(f)      \
+  if (!(x.f == y.f)) \
+    fields += " " #f;
+    DIFF(start)
+        DIFF(pageW) DIFF(pageH) DIFF(landscape) DIFF(marginTop) DIFF(marginBottom) DIFF(marginLeft)
+            DIFF(marginRight) DIFF(header) DIFF(footer) DIFF(gutter) DIFF(columns) DIFF(headers) DIFF(footers)
+                DIFF(titlePage) DIFF(pageNumStart) DIFF(pageNumFormat) DIFF(pageNumSet) DIFF(lineNumbers)
+                    DIFF(valign) DIFF(formProt) DIFF(pageBorders) DIFF(rtl) DIFF(textDirection)
+                        DIFF(textDirectionSet) DIFF(fmtChange) DIFF(docGrid) DIFF(footnotePr) DIFF(endnotePr)
+#undef DIFF
+                            EXPECT_TRUE(fields.empty())
+        << "last section:" << fields;
+  }
   EXPECT_EQ(a.parts->size(), b.parts->size()) << "story parts";
   for (const auto& [id, part] : *a.parts) {
     auto other = b.parts->find(id);
