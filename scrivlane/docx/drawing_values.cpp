@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "scrivlane/doc/utf8.h"
 #include "scrivlane/docx/read_state.h"
 
 namespace scrivlane_docx {
@@ -406,6 +407,54 @@ doc::TabLeader parse_tab_leader(std::string_view name) {
   if (name == "middleDot")
     return doc::TabLeader::MiddleDot;
   return doc::TabLeader::None;
+}
+
+std::optional<doc::TabStop> read_tab_stop(const XmlElement& tab) {
+  const auto pos_text = tab.attr("w:pos");
+  const auto pos = pos_text ? parse_measure(*pos_text, 20) : std::nullopt;
+  if (!pos)
+    return std::nullopt;
+  doc::TabStop stop;
+  stop.pos = *pos;
+  const auto v = tab.attr("w:val").value_or("left");
+  if (v == "center")
+    stop.align = doc::TabAlign::Center;
+  else if (v == "right" || v == "end")
+    stop.align = doc::TabAlign::Right;
+  else if (v == "decimal")
+    stop.align = doc::TabAlign::Decimal;
+  else if (v == "bar")
+    stop.align = doc::TabAlign::Bar;
+  else if (v == "clear")
+    stop.align = doc::TabAlign::Clear;
+  else
+    stop.align = doc::TabAlign::Left;
+  stop.leader = parse_tab_leader(tab.attr("w:leader").value_or("none"));
+  return stop;
+}
+
+std::optional<doc::GradStop> parse_vml_gradient_stop(std::string_view entry, float transparency) {
+  const std::string_view t = doc::utf8::trim_white_space(entry);
+  const auto space = t.find(' ');
+  if (space == std::string_view::npos)
+    return std::nullopt;
+  const auto fraction = parse_fraction(t.substr(0, space));
+  if (!fraction)
+    return std::nullopt;
+  const auto color = parse_vml_color(t.substr(space + 1));
+  if (!color)
+    return std::nullopt;
+  doc::GradStop stop;
+  stop.pos = *fraction * 100;
+  stop.color = *color;
+  stop.transparency = transparency;
+  return stop;
+}
+
+void collect_node_text(const std::vector<XmlNode>& nodes, std::string& out) {
+  for (const auto& n : nodes)
+    if (const auto* t = n.text(); t && !doc::utf8::trim_white_space(*t).empty())
+      out += *t;
 }
 
 }  // namespace scrivlane_docx

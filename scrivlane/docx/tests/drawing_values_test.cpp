@@ -64,5 +64,65 @@ TEST(DrawingValues, VmlColoursAndLeaders) {
   EXPECT_EQ(parse_tab_leader("middleDot"), doc::TabLeader::MiddleDot);
 }
 
+XmlElement element(std::string_view xml) {
+  auto e = parse_xml_tree("<r xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" +
+                          std::string(xml) + "</r>");
+  EXPECT_TRUE(e);
+  return e && !e->children.empty() && e->children[0].element() ? *e->children[0].element() : XmlElement{};
+}
+
+TEST(DrawingValues, TabStops) {
+  struct Case {
+    std::string_view xml;
+    std::optional<doc::TabStop> stop;
+  };
+  const Case cases[] = {
+      {R"(<w:tab w:val="end" w:pos="720"/>)", doc::TabStop{36, doc::TabAlign::Right, doc::TabLeader::None}},
+      {R"(<w:tab w:val="start" w:pos="720"/>)", doc::TabStop{36, doc::TabAlign::Left, doc::TabLeader::None}},
+      {R"(<w:tab w:val="center"/>)", std::nullopt},
+      {R"(<w:tab w:val="center" w:pos="abc"/>)", std::nullopt},
+      {R"(<w:tab w:pos="9000" w:leader="dot"/>)",
+       doc::TabStop{450, doc::TabAlign::Left, doc::TabLeader::Dot}},
+      {R"(<w:tab w:val="Center" w:pos="20"/>)", doc::TabStop{1, doc::TabAlign::Left, doc::TabLeader::None}},
+      {R"(<w:tab w:val="clear" w:pos="-20"/>)", doc::TabStop{-1, doc::TabAlign::Clear, doc::TabLeader::None}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    EXPECT_EQ(read_tab_stop(element(c.xml)), c.stop);
+  }
+}
+
+TEST(DrawingValues, VmlGradientStops) {
+  struct Case {
+    std::string_view entry;
+    std::optional<doc::GradStop> stop;
+  };
+  const doc::Rgb white{255, 255, 255}, red{255, 0, 0}, blue{0, 0, 255}, black{0, 0, 0};
+  const Case cases[] = {
+      {"0 #ffffff", doc::GradStop{0, white, 25}},
+      {"0.5 red", doc::GradStop{50, red, 25}},
+      {"50% blue", doc::GradStop{50, blue, 25}},
+      {" \u00a01 black\t", doc::GradStop{100, black, 25}},
+      {"1", std::nullopt},
+      {"x red", std::nullopt},
+      {"0.5 nocolour", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    EXPECT_EQ(parse_vml_gradient_stop(c.entry, 25), c.stop);
+  }
+}
+
+TEST(DrawingValues, DirectTextOfAnElement) {
+  std::vector<XmlNode> nodes;
+  nodes.push_back(XmlNode{std::string("a")});
+  nodes.push_back(XmlNode{std::string("  ")});
+  nodes.push_back(XmlNode{XmlElement{"x", {}, {XmlNode{std::string("inner")}}}});
+  nodes.push_back(XmlNode{std::string(" b ")});
+  std::string out = ">";
+  collect_node_text(nodes, out);
+  EXPECT_EQ(out, ">a b ");
+}
+
 }  // namespace
 }  // namespace scrivlane_docx
