@@ -131,11 +131,12 @@ inline void expect_same_document(const scrivlane_doc::Document& original,
   if (!(x.f == y.f)) \
     fields += " " #f;
     DIFF(start)
-        DIFF(pageW) DIFF(pageH) DIFF(landscape) DIFF(marginTop) DIFF(marginBottom) DIFF(marginLeft)
-            DIFF(marginRight) DIFF(header) DIFF(footer) DIFF(gutter) DIFF(columns) DIFF(headers) DIFF(footers)
-                DIFF(titlePage) DIFF(pageNumStart) DIFF(pageNumFormat) DIFF(pageNumSet) DIFF(lineNumbers)
-                    DIFF(valign) DIFF(formProt) DIFF(pageBorders) DIFF(rtl) DIFF(textDirection)
-                        DIFF(textDirectionSet) DIFF(fmtChange) DIFF(docGrid) DIFF(footnotePr) DIFF(endnotePr)
+    DIFF(pageW)
+        DIFF(pageH) DIFF(landscape) DIFF(marginTop) DIFF(marginBottom) DIFF(marginLeft) DIFF(marginRight)
+            DIFF(header) DIFF(footer) DIFF(gutter) DIFF(columns) DIFF(headers) DIFF(footers) DIFF(titlePage)
+                DIFF(pageNumStart) DIFF(pageNumFormat) DIFF(pageNumSet) DIFF(lineNumbers) DIFF(valign)
+                    DIFF(formProt) DIFF(pageBorders) DIFF(rtl) DIFF(textDirection) DIFF(textDirectionSet)
+                        DIFF(fmtChange) DIFF(docGrid) DIFF(footnotePr) DIFF(endnotePr)
 #undef DIFF
                             EXPECT_TRUE(fields.empty())
         << "last section:" << fields;

@@ -16,8 +16,8 @@ namespace doc = scrivlane_doc;
 const std::string kW = " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
 
 doc::Document read_body(const std::string& body) {
-  std::vector<testing::ForgedEntry> entries = {
-      testing::stored("word/document.xml", "<w:document" + kW + "><w:body>" + body + "</w:body></w:document>")};
+  std::vector<testing::ForgedEntry> entries = {testing::stored(
+      "word/document.xml", "<w:document" + kW + "><w:body>" + body + "</w:body></w:document>")};
   auto d = read_docx_package(testing::forge_zip(entries));
   EXPECT_TRUE(d) << (d ? "" : d.error().text());
   return d ? std::move(*d) : doc::Document();
@@ -41,7 +41,8 @@ TEST(SectionReader, PageMarginsColumnsAndNumbering) {
          EXPECT_EQ(s.pageW, 612);
          EXPECT_FALSE(s.landscape);
        }},
-      {"swapped is landscape", R"(<w:pgSz w:w="15840" w:h="12240"/>)", [](const auto& s) { EXPECT_TRUE(s.landscape); }},
+      {"swapped is landscape", R"(<w:pgSz w:w="15840" w:h="12240"/>)",
+       [](const auto& s) { EXPECT_TRUE(s.landscape); }},
       {"orient wins", R"(<w:pgSz w:w="15840" w:h="12240" w:orient="portrait"/>)",
        [](const auto& s) { EXPECT_FALSE(s.landscape); }},
       {"tiny page ignored", R"(<w:pgSz w:w="400"/>)", [](const auto& s) { EXPECT_EQ(s.pageW, 612); }},
@@ -68,8 +69,7 @@ TEST(SectionReader, PageMarginsColumnsAndNumbering) {
        R"(<w:cols w:num="2" w:equalWidth="0"><w:col w:w="2000" w:space="100"/><w:col w:w="-3"/><w:col/></w:cols>)",
        [](const auto& s) {
          EXPECT_EQ(s.columns.count, 3u);
-         EXPECT_EQ(s.columns.widths,
-                   (std::vector<std::pair<float, float>>{{100, 5}, {0, 0}, {0, 0}}));
+         EXPECT_EQ(s.columns.widths, (std::vector<std::pair<float, float>>{{100, 5}, {0, 0}, {0, 0}}));
        }},
       {"line numbers", R"(<w:lnNumType w:start="0" w:countBy="250" w:restart="continuous"/>)",
        [](const auto& s) {
@@ -114,7 +114,8 @@ TEST(SectionReader, PageMarginsColumnsAndNumbering) {
          EXPECT_EQ(s.footnotePr.pos, std::nullopt);
          EXPECT_EQ(s.footnotePr.numFmt, doc::NumFmt::lowerRoman);
        }},
-      {"page borders", R"(<w:pgBorders w:offsetFrom="page"><w:top w:val="nil"/><w:end w:val="double" w:sz="96"/></w:pgBorders>)",
+      {"page borders",
+       R"(<w:pgBorders w:offsetFrom="page"><w:top w:val="nil"/><w:end w:val="double" w:sz="96"/></w:pgBorders>)",
        [](const auto& s) {
          ASSERT_TRUE(s.pageBorders);
          ASSERT_TRUE(s.pageBorders->top);

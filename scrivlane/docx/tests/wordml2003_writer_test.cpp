@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 using scrivlane_docx::testing::slurp;
 
 constexpr std::string_view kProlog =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<?mso-application progid=\"Word.Document\"?>\n";
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<?mso-application "
+    "progid=\"Word.Document\"?>\n";
 const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 // The element of an OOXML snippet, its prefixes declared as a written part declares them.
@@ -70,13 +71,15 @@ TEST(Wordml2003Names, ElementAndAttributeConversion) {
        R"(<w:rFonts w:ascii="A" w:h-ansi="B" w:fareast="C" w:cs="D" w:hint="eastAsia"/>)"},
       {R"(<w:p w:rsidR="00A1" w:RSIDRPR="1" w:rsi="x" w14:paraId="1A"><w:r><w:t xml:space="preserve" xml:lang="cs"> a</w:t></w:r></w:p>)",
        R"(<w:p w:rsi="x"><w:r><w:t xml:space="preserve"> a</w:t></w:r></w:p>)"},
-      {R"(<w:color w:val="FF0000" w:themeColor="accent1" w:themeTint="99"/>)", R"(<w:color w:val="FF0000"/>)"},
+      {R"(<w:color w:val="FF0000" w:themeColor="accent1" w:themeTint="99"/>)",
+       R"(<w:color w:val="FF0000"/>)"},
       {R"(<w:b w:val="true"/>)", R"(<w:b w:val="on"/>)"},
       {R"(<w:b w:val="True"/>)", R"(<w:b w:val="True"/>)"},
       {R"(<w:bCs w:val="0"/>)", R"(<w:b-cs w:val="off"/>)"},
       {R"(<w:u w:val="0"/>)", R"(<w:u w:val="0"/>)"},
       {R"(<w:szCs w:val="24"/>)", R"(<w:sz-cs w:val="24"/>)"},
-      {R"(<w:ind w:firstLine="720" w:hangingChars="1"/>)", R"(<w:ind w:first-line="720" w:hanging-chars="1"/>)"},
+      {R"(<w:ind w:firstLine="720" w:hangingChars="1"/>)",
+       R"(<w:ind w:first-line="720" w:hanging-chars="1"/>)"},
       {R"(<w:style w:type="paragraph" w:default="1" w:customStyle="false" w:styleId="N"/>)",
        R"(<w:style w:type="paragraph" w:default="on" w:customStyle="off" w:styleId="N"/>)"},
       {R"(<w:tblLook w:val="04A0" w:firstRow="1"/>)", R"(<w:tblLook w:val="04A0"/>)"},
@@ -97,12 +100,13 @@ TEST(Wordml2003Names, ElementAndAttributeConversion) {
 TEST(Wordml2003Names, ListPropertiesAndNumberFormats) {
   Package empty;
   WordmlContext ctx(empty);
-  EXPECT_EQ(serialise(export_element(ctx, tree(R"(<w:numPr><w:numId w:val="3"/><w:ins w:id="1"/></w:numPr>)"), {},
-                                     "w:pPr", 4)),
+  EXPECT_EQ(serialise(export_element(ctx, tree(R"(<w:numPr><w:numId w:val="3"/><w:ins w:id="1"/></w:numPr>)"),
+                                     {}, "w:pPr", 4)),
             R"(<w:listPr><w:ilfo w:val="3"/></w:listPr>)");
-  EXPECT_EQ(export_num_pr(tree(R"(<w:numPr><w:ilvl w:val="2"/><w:ilvl w:val="5"/><w:numId w:val="7"/></w:numPr>)"))
-                .to_xml(),
-            R"(<w:listPr><w:ilvl w:val="2"/><w:ilfo w:val="7"/></w:listPr>)");
+  EXPECT_EQ(
+      export_num_pr(tree(R"(<w:numPr><w:ilvl w:val="2"/><w:ilvl w:val="5"/><w:numId w:val="7"/></w:numPr>)"))
+          .to_xml(),
+      R"(<w:listPr><w:ilvl w:val="2"/><w:ilfo w:val="7"/></w:listPr>)");
   const std::pair<std::string_view, std::string_view> formats[] = {
       {R"(<w:numFmt w:val="upperRoman"/>)", "1"},
       {R"(<w:numFmt w:val="bullet" w:format="x"/>)", "23"},
@@ -111,7 +115,8 @@ TEST(Wordml2003Names, ListPropertiesAndNumberFormats) {
       {R"(<w:numFmt/>)", "0"},
   };
   for (const auto& [source, code] : formats)
-    EXPECT_EQ(export_num_fmt(tree(source)).to_xml(), "<w:nfc w:val=\"" + std::string(code) + "\"/>") << source;
+    EXPECT_EQ(export_num_fmt(tree(source)).to_xml(), "<w:nfc w:val=\"" + std::string(code) + "\"/>")
+        << source;
   // Outside a level a number format is an ordinary element, and not one Word 2003 knows.
   EXPECT_EQ(rewrite(R"(<w:numFmt w:val="bullet"/>)"), "");
 }
@@ -128,15 +133,17 @@ TEST(Wordml2003Rewriter, ElementsByKind) {
        R"(<w:sdt><w:sdtPr><w:alias w:val="x"/></w:sdtPr><w:sdtContent><w:p/><w:p/></w:sdtContent></w:sdt>)",
        "<w:p/><w:p/>"},
       {"control without content", R"(<w:sdt><w:sdtPr/></w:sdt>)", ""},
-      {"choice alone", R"(<mc:AlternateContent><mc:Choice Requires="wps"><w:p/></mc:Choice></mc:AlternateContent>)",
-       ""},
-      {"fallback", R"(<mc:AlternateContent><mc:Choice Requires="wps"/><mc:Fallback><w:pict/></mc:Fallback></mc:AlternateContent>)",
+      {"choice alone",
+       R"(<mc:AlternateContent><mc:Choice Requires="wps"><w:p/></mc:Choice></mc:AlternateContent>)", ""},
+      {"fallback",
+       R"(<mc:AlternateContent><mc:Choice Requires="wps"/><mc:Fallback><w:pict/></mc:Fallback></mc:AlternateContent>)",
        "<w:pict/>"},
       {"insertion", R"(<w:ins w:id="4" w:author="Ann" w:date="2024-01-01T00:00:00Z"><w:r/><w:r/></w:ins>)",
        R"(<aml:annotation aml:id="0" aml:author="Ann" aml:createdate="2024-01-01T00:00:00Z" w:type="Word.Insertion"><aml:content><w:r/><w:r/></aml:content></aml:annotation>)"},
       {"empty deletion", R"(<w:moveFrom w:id="4"/>)",
        R"(<aml:annotation aml:id="0" w:type="Word.Deletion"><aml:content/></aml:annotation>)"},
-      {"mark in run properties", R"(<w:r><w:rPr><w:ins w:id="1"/><w:b/></w:rPr></w:r>)", "<w:r><w:rPr><w:b/></w:rPr></w:r>"},
+      {"mark in run properties", R"(<w:r><w:rPr><w:ins w:id="1"/><w:b/></w:rPr></w:r>)",
+       "<w:r><w:rPr><w:b/></w:rPr></w:r>"},
       {"bookmark without name", R"(<w:bookmarkStart w:id="3"/>)",
        R"(<aml:annotation aml:id="0" w:name="" w:type="Word.Bookmark.Start"/>)"},
       {"bookmark without id", R"(<w:bookmarkStart w:name="a"/>)", ""},
@@ -168,7 +175,8 @@ TEST(Wordml2003Rewriter, AnnotationIdsAreSharedAndStable) {
             R"(<aml:annotation aml:id="1" w:name="b" w:type="Word.Bookmark.Start"/>)");
   EXPECT_EQ(rewrite(ctx, R"(<w:del w:id="0"/>)"),
             R"(<aml:annotation aml:id="0" w:type="Word.Deletion"><aml:content/></aml:annotation>)");
-  EXPECT_EQ(rewrite(ctx, R"(<w:bookmarkEnd w:id="0"/>)"), R"(<aml:annotation aml:id="1" w:type="Word.Bookmark.End"/>)");
+  EXPECT_EQ(rewrite(ctx, R"(<w:bookmarkEnd w:id="0"/>)"),
+            R"(<aml:annotation aml:id="1" w:type="Word.Bookmark.End"/>)");
   ctx.next_annotation = std::numeric_limits<std::int64_t>::max();
   EXPECT_EQ(ctx.annotation_id(AnnotationKind::Comment, "a"), std::numeric_limits<std::int64_t>::max());
   EXPECT_EQ(ctx.annotation_id(AnnotationKind::Comment, "b"), std::numeric_limits<std::int64_t>::max());
@@ -226,20 +234,23 @@ TEST(Wordml2003Writer, FrameOfADocument) {
       {"_rels/.rels", rels_xml({{"rId1", "officeDocument", "word/main.xml"}})},
       {"word/_rels/main.xml.rels",
        rels_xml({{"rId1", "styles", "styles.xml"}, {"rId2", "numbering", "numbering.xml"}})},
-      {"word/main.xml", part_xml("w:document", "<w:body><w:p><w:r><w:t>Hi</w:t></w:r></w:p><w:sectPr/></w:body>")},
+      {"word/main.xml",
+       part_xml("w:document", "<w:body><w:p><w:r><w:t>Hi</w:t></w:r></w:p><w:sectPr/></w:body>")},
       {"word/styles.xml",
-       part_xml("w:styles",
-                R"(<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii="Liberation Serif" w:asciiTheme="minorHAnsi"/><w:lang w:val="cs-CZ"/><w:sz w:val="24"/></w:rPr></w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after="160"/></w:pPr></w:pPrDefault></w:docDefaults>)"
-                R"(<w:latentStyles/><w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/><w:rPr><w:sz w:val="20"/></w:rPr></w:style>)"
-                R"(<w:style w:type="paragraph" w:default="0" w:styleId="Other"><w:name w:val="Other"/></w:style>)")},
+       part_xml(
+           "w:styles",
+           R"(<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii="Liberation Serif" w:asciiTheme="minorHAnsi"/><w:lang w:val="cs-CZ"/><w:sz w:val="24"/></w:rPr></w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after="160"/></w:pPr></w:pPrDefault></w:docDefaults>)"
+           R"(<w:latentStyles/><w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/><w:rPr><w:sz w:val="20"/></w:rPr></w:style>)"
+           R"(<w:style w:type="paragraph" w:default="0" w:styleId="Other"><w:name w:val="Other"/></w:style>)")},
       {"word/numbering.xml",
-       part_xml("w:numbering",
-                R"(<w:abstractNum w:abstractNumId="0"><w:nsid w:val="1A2B"/><w:multiLevelType w:val="singleLevel"/><w:tmpl w:val="9"/>)"
-                R"(<w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="lowerLetter"/><w:lvlText w:val="%1."/></w:lvl></w:abstractNum>)"
-                R"(<w:abstractNum w:abstractNumId="1"><w:multiLevelType w:val="multilevel"/><w:numStyleLink w:val="S"/></w:abstractNum>)"
-                R"(<w:abstractNum><w:nsid w:val="1"/></w:abstractNum>)"
-                R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/><w:lvlOverride w:ilvl="0"><w:startOverride w:val="3"/></w:lvlOverride></w:num>)"
-                R"(<w:num w:numId="2"><w:abstractNumId/></w:num>)")},
+       part_xml(
+           "w:numbering",
+           R"(<w:abstractNum w:abstractNumId="0"><w:nsid w:val="1A2B"/><w:multiLevelType w:val="singleLevel"/><w:tmpl w:val="9"/>)"
+           R"(<w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="lowerLetter"/><w:lvlText w:val="%1."/></w:lvl></w:abstractNum>)"
+           R"(<w:abstractNum w:abstractNumId="1"><w:multiLevelType w:val="multilevel"/><w:numStyleLink w:val="S"/></w:abstractNum>)"
+           R"(<w:abstractNum><w:nsid w:val="1"/></w:abstractNum>)"
+           R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/><w:lvlOverride w:ilvl="0"><w:startOverride w:val="3"/></w:lvlOverride></w:num>)"
+           R"(<w:num w:numId="2"><w:abstractNumId/></w:num>)")},
   });
   doc::CoreProps core;
   core.title = "  Report \u00a0";
@@ -277,24 +288,26 @@ TEST(Wordml2003Writer, PackageWithoutStylesNumberingOrBody) {
 TEST(Wordml2003Writer, NotesCommentsAndPictures) {
   const std::string png = "\x89PNG\r\n\x1a\nfake";
   const Package p = package_of({
-      {"word/_rels/document.xml.rels",
-       rels_xml({{"rId1", "footnotes", "footnotes.xml"},
-                 {"rId2", "comments", "comments.xml"},
-                 {"rId3", "image", "media/image1.PNG"},
-                 {"rId4", "image", "media/image2.svg"}})},
+      {"word/_rels/document.xml.rels", rels_xml({{"rId1", "footnotes", "footnotes.xml"},
+                                                 {"rId2", "comments", "comments.xml"},
+                                                 {"rId3", "image", "media/image1.PNG"},
+                                                 {"rId4", "image", "media/image2.svg"}})},
       {"word/document.xml",
-       part_xml("w:document",
-                R"(<w:body><w:p><w:commentRangeStart w:id="5"/><w:r><w:footnoteReference w:id="1"/></w:r><w:r><w:footnoteReference w:id="1"/></w:r><w:commentRangeEnd w:id="5"/>)"
-                R"(<w:r><w:commentReference w:id="5"/></w:r><w:r><w:commentReference w:id="5"/></w:r></w:p>)"
-                R"(<w:p><w:r><w:drawing><wp:inline><wp:extent cx="914400" cy="457200"/><wp:docPr id="1" name="p" descr="A cat"/><a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed="rId3"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>)"
-                R"(<w:r><w:drawing><wp:anchor><wp:extent cx="500000000" cy="1000000"/><a:blip r:embed="rId3"/></wp:anchor></w:drawing></w:r>)"
-                R"(<w:r><w:drawing><wp:inline><wp:extent cx="1" cy="1"/><a:blip r:embed="rId4"/></wp:inline></w:drawing></w:r></w:p></w:body>)")},
+       part_xml(
+           "w:document",
+           R"(<w:body><w:p><w:commentRangeStart w:id="5"/><w:r><w:footnoteReference w:id="1"/></w:r><w:r><w:footnoteReference w:id="1"/></w:r><w:commentRangeEnd w:id="5"/>)"
+           R"(<w:r><w:commentReference w:id="5"/></w:r><w:r><w:commentReference w:id="5"/></w:r></w:p>)"
+           R"(<w:p><w:r><w:drawing><wp:inline><wp:extent cx="914400" cy="457200"/><wp:docPr id="1" name="p" descr="A cat"/><a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed="rId3"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>)"
+           R"(<w:r><w:drawing><wp:anchor><wp:extent cx="500000000" cy="1000000"/><a:blip r:embed="rId3"/></wp:anchor></w:drawing></w:r>)"
+           R"(<w:r><w:drawing><wp:inline><wp:extent cx="1" cy="1"/><a:blip r:embed="rId4"/></wp:inline></w:drawing></w:r></w:p></w:body>)")},
       {"word/footnotes.xml",
-       part_xml("w:footnotes",
-                R"(<w:footnote w:type="separator" w:id="1"><w:p/></w:footnote><w:footnote w:id="1"><w:p><w:r><w:t>Note</w:t></w:r><w:r><w:commentReference w:id="5"/></w:r></w:p></w:footnote>)")},
+       part_xml(
+           "w:footnotes",
+           R"(<w:footnote w:type="separator" w:id="1"><w:p/></w:footnote><w:footnote w:id="1"><w:p><w:r><w:t>Note</w:t></w:r><w:r><w:commentReference w:id="5"/></w:r></w:p></w:footnote>)")},
       {"word/comments.xml",
-       part_xml("w:comments",
-                R"(<w:comment w:id="5" w:author="Eva" w:initials="E" w:date="2024-02-02T00:00:00Z"><w:p><w:r><w:t>Why?</w:t></w:r></w:p></w:comment>)")},
+       part_xml(
+           "w:comments",
+           R"(<w:comment w:id="5" w:author="Eva" w:initials="E" w:date="2024-02-02T00:00:00Z"><w:p><w:r><w:t>Why?</w:t></w:r></w:p></w:comment>)")},
       {"word/media/image1.PNG", png},
       {"word/media/image2.svg", "<svg/>"},
   });
@@ -316,8 +329,12 @@ TEST(Wordml2003Writer, VmlImageData) {
   rels.list.push_back({"rId1", kRel + "image", "word/media/a.gif", false});
   rels.list.push_back({"rId2", kRel + "image", "https://example.com/b.gif", true});
   WordmlContext ctx(p);
-  EXPECT_EQ(rewrite(ctx, R"(<w:pict><v:shape id="s"><v:imagedata src="old" r:id="rId1" o:title="t"/></v:shape></w:pict>)", rels),
-            R"(<w:pict><w:binData w:name="wordml://03000001.gif" xml:space="preserve">R0lGODlh</w:binData><v:shape id="s"><v:imagedata o:title="t" src="wordml://03000001.gif"/></v:shape></w:pict>)");
+  EXPECT_EQ(
+      rewrite(
+          ctx,
+          R"(<w:pict><v:shape id="s"><v:imagedata src="old" r:id="rId1" o:title="t"/></v:shape></w:pict>)",
+          rels),
+      R"(<w:pict><w:binData w:name="wordml://03000001.gif" xml:space="preserve">R0lGODlh</w:binData><v:shape id="s"><v:imagedata o:title="t" src="wordml://03000001.gif"/></v:shape></w:pict>)");
   EXPECT_EQ(rewrite(ctx, R"(<w:pict><v:shape><v:imagedata r:pict="rId1"/></v:shape></w:pict>)", rels),
             R"(<w:pict><v:shape><v:imagedata src="wordml://03000001.gif"/></v:shape></w:pict>)");
   EXPECT_EQ(rewrite(ctx, R"(<w:pict><v:shape><v:imagedata r:id="rId2"/></v:shape></w:pict>)", rels),
@@ -341,14 +358,17 @@ TEST(Wordml2003Writer, PictureLimit) {
 }
 
 TEST(Wordml2003Writer, HeadersAndFootersOnceEachWithinTheByteLimit) {
-  const std::string sect_a = R"(<w:sectPr><w:headerReference w:type="default" r:id="rIdA"/><w:pgSz w:w="12240"/><w:footnotePr/></w:sectPr>)";
-  const std::string sect_b = R"(<w:sectPr><w:headerReference r:id="rIdB"/><w:footerReference w:type="first" r:id="rIdM"/></w:sectPr>)";
+  const std::string sect_a =
+      R"(<w:sectPr><w:headerReference w:type="default" r:id="rIdA"/><w:pgSz w:w="12240"/><w:footnotePr/></w:sectPr>)";
+  const std::string sect_b =
+      R"(<w:sectPr><w:headerReference r:id="rIdB"/><w:footerReference w:type="first" r:id="rIdM"/></w:sectPr>)";
   const auto para = [](const std::string& sect) { return "<w:p><w:pPr>" + sect + "</w:pPr></w:p>"; };
   const Package p = package_of({
-      {"word/_rels/document.xml.rels",
-       rels_xml({{"rIdA", "header", "header1.xml"}, {"rIdB", "header", "header2.xml"}, {"rIdM", "footer", "nope.xml"}})},
-      {"word/document.xml",
-       part_xml("w:document", "<w:body>" + para(sect_a) + para(sect_a) + para(sect_b) + para(sect_a) + "</w:body>")},
+      {"word/_rels/document.xml.rels", rels_xml({{"rIdA", "header", "header1.xml"},
+                                                 {"rIdB", "header", "header2.xml"},
+                                                 {"rIdM", "footer", "nope.xml"}})},
+      {"word/document.xml", part_xml("w:document", "<w:body>" + para(sect_a) + para(sect_a) + para(sect_b) +
+                                                       para(sect_a) + "</w:body>")},
       {"word/header1.xml",
        part_xml("w:hdr", R"(<w:p><w:r><w:t>One</w:t></w:r><w:r><w:commentReference w:id="1"/></w:r></w:p>)")},
       {"word/header2.xml", part_xml("w:hdr", R"(<w:p><w:r><w:t>Two</w:t></w:r></w:p>)")},
@@ -357,10 +377,11 @@ TEST(Wordml2003Writer, HeadersAndFootersOnceEachWithinTheByteLimit) {
   ASSERT_TRUE(written) << written.error().text();
   const std::string one = R"(<w:hdr w:type="odd"><w:p><w:r><w:t>One</w:t></w:r><w:r/></w:p></w:hdr>)";
   const std::string two = R"(<w:hdr w:type="odd"><w:p><w:r><w:t>Two</w:t></w:r></w:p></w:hdr>)";
-  EXPECT_EQ(body_of(*written), "<w:p><w:pPr><w:sectPr>" + one + R"(<w:pgSz w:w="12240"/></w:sectPr></w:pPr></w:p>)" +
-                                   R"(<w:p><w:pPr><w:sectPr><w:pgSz w:w="12240"/></w:sectPr></w:pPr></w:p>)" +
-                                   "<w:p><w:pPr><w:sectPr>" + two + "</w:sectPr></w:pPr></w:p>" +
-                                   "<w:p><w:pPr><w:sectPr>" + one + R"(<w:pgSz w:w="12240"/></w:sectPr></w:pPr></w:p>)");
+  EXPECT_EQ(body_of(*written),
+            "<w:p><w:pPr><w:sectPr>" + one + R"(<w:pgSz w:w="12240"/></w:sectPr></w:pPr></w:p>)" +
+                R"(<w:p><w:pPr><w:sectPr><w:pgSz w:w="12240"/></w:sectPr></w:pPr></w:p>)" +
+                "<w:p><w:pPr><w:sectPr>" + two + "</w:sectPr></w:pPr></w:p>" + "<w:p><w:pPr><w:sectPr>" +
+                one + R"(<w:pgSz w:w="12240"/></w:sectPr></w:pPr></w:p>)");
 
   const std::string big(40u << 20, ' ');
   const Package heavy = package_of({
@@ -382,7 +403,8 @@ TEST(Wordml2003Writer, RoundTripThroughOurReader) {
                            "tests/fixtures/pandoc_notes.docx", "tests/fixtures/python_docx_tables.docx"}) {
     SCOPED_TRACE(file);
     const std::string bytes = slurp(file);
-    auto original = std::string_view(file).ends_with(".xml") ? read_flat_opc(bytes) : read_docx_package(bytes);
+    auto original =
+        std::string_view(file).ends_with(".xml") ? read_flat_opc(bytes) : read_docx_package(bytes);
     ASSERT_TRUE(original) << original.error().text();
     auto written = write_document(*original);
     ASSERT_TRUE(written) << written.error().text();
@@ -403,7 +425,9 @@ std::string without_label(std::string_view line) {
   const auto space = line.find(' ');
   if (space != std::string_view::npos) {
     const std::string_view label = line.substr(0, space);
-    if (label == "\u2022" || label == "\u25e6" || (!label.empty() && label.back() == '.' && label.find_first_of("0123456789") != std::string_view::npos))
+    if (label == "\u2022" || label == "\u25e6" ||
+        (!label.empty() && label.back() == '.' &&
+         label.find_first_of("0123456789") != std::string_view::npos))
       line.remove_prefix(space + 1);
   }
   return std::string(line);
@@ -432,8 +456,7 @@ TEST(Wordml2003Writer, PeerReadsOurDocument) {
     std::map<std::size_t, std::string> differs;  // line index to the line the peer gives instead
   };
   const std::vector<File> files = {
-      {"lo_review",
-       {{3, "Added here and kept the rest."}, {4, "Bookmarked sentence. See the budget site."}}},
+      {"lo_review", {{3, "Added here and kept the rest."}, {4, "Bookmarked sentence. See the budget site."}}},
       {"pandoc_notes", {{18, "The flow follows at each station."}}},
       {"python_docx_tables", {}},
   };
@@ -444,9 +467,10 @@ TEST(Wordml2003Writer, PeerReadsOurDocument) {
     ASSERT_TRUE(written);
     std::ofstream(dir / (f.name + ".xml"), std::ios::binary) << *written;
   }
-  const std::string cmd = "cd '" + dir.string() + "' && soffice -env:UserInstallation=file://" + dir.string() +
-                          "/profile --headless --infilter='MS Word 2003 XML' --convert-to 'txt:Text (encoded):UTF8'"
-                          " --outdir out *.xml >/dev/null 2>&1";
+  const std::string cmd =
+      "cd '" + dir.string() + "' && soffice -env:UserInstallation=file://" + dir.string() +
+      "/profile --headless --infilter='MS Word 2003 XML' --convert-to 'txt:Text (encoded):UTF8'"
+      " --outdir out *.xml >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);

@@ -17,10 +17,12 @@ namespace {
 
 constexpr double kEmuPerPoint = 12'700;
 constexpr double kMaxPoints = 31'680;
-constexpr std::string_view kPictureExtensions[] = {"png", "jpg",  "jpeg", "gif", "bmp",
-                                                   "emf", "wmf", "tif", "tiff"};
+constexpr std::string_view kPictureExtensions[] = {"png", "jpg", "jpeg", "gif", "bmp",
+                                                   "emf", "wmf", "tif",  "tiff"};
 
-XmlNode node(XmlElement e) { return XmlNode{std::move(e)}; }
+XmlNode node(XmlElement e) {
+  return XmlNode{std::move(e)};
+}
 
 std::int64_t take_counter(std::int64_t& counter) {
   const std::int64_t value = counter;
@@ -103,8 +105,8 @@ std::optional<std::string> WordmlContext::embed_picture(std::string_view part_na
   if (!bytes)
     return std::nullopt;
   std::string name = fmt::format("wordml://0300{:04}.{}", embedded_pictures.size() + 1, ext);
-  pending_pictures.push_back(
-      node(XmlElement{"w:binData", {{"w:name", name}, {"xml:space", "preserve"}}, {XmlNode{base64_encode(*bytes)}}}));
+  pending_pictures.push_back(node(XmlElement{
+      "w:binData", {{"w:name", name}, {"xml:space", "preserve"}}, {XmlNode{base64_encode(*bytes)}}}));
   embedded_pictures.emplace(std::string(part_name), name);
   return name;
 }
@@ -213,7 +215,8 @@ std::optional<XmlElement> header_footer(WordmlContext& ctx,
   const std::string type = given == "first" ? "first" : given == "even" ? "even" : "odd";
   const std::string& part = rel->target;
   const auto key = std::make_pair(footer, type);
-  if (const auto last = ctx.last_header_footer.find(key); last != ctx.last_header_footer.end() && last->second == part)
+  if (const auto last = ctx.last_header_footer.find(key);
+      last != ctx.last_header_footer.end() && last->second == part)
     return std::nullopt;
   const PartBytes bytes = ctx.package.part(part);
   const std::uint64_t size = bytes ? bytes->size() : 0;

@@ -17,11 +17,16 @@ namespace {
 
 constexpr std::string_view kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 constexpr std::string_view kProlog =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<?mso-application progid=\"Word.Document\"?>\n";
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<?mso-application "
+    "progid=\"Word.Document\"?>\n";
 
-std::string rel_type(std::string_view name) { return std::string(kRel) + std::string(name); }
+std::string rel_type(std::string_view name) {
+  return std::string(kRel) + std::string(name);
+}
 
-XmlNode node(XmlElement e) { return XmlNode{std::move(e)}; }
+XmlNode node(XmlElement e) {
+  return XmlNode{std::move(e)};
+}
 
 const Relationship* first_of_type(const Relationships& rels, std::string_view type) {
   const auto it = std::ranges::find(rels.list, type, &Relationship::type);
@@ -143,7 +148,9 @@ std::optional<XmlElement> lists(WordmlContext& ctx, const std::optional<XmlEleme
   return XmlElement{"w:lists", {}, std::move(defs)};
 }
 
-Nodes child_nodes(const XmlElement* e) { return e ? e->children : Nodes{}; }
+Nodes child_nodes(const XmlElement* e) {
+  return e ? e->children : Nodes{};
+}
 
 XmlElement styles(WordmlContext& ctx, const std::optional<XmlElement>& tree) {
   XmlElement out{"w:styles", {}, {}};
@@ -157,7 +164,8 @@ XmlElement styles(WordmlContext& ctx, const std::optional<XmlElement>& tree) {
       return;
     XmlElement style = c;
     const auto is_default = c.attr("w:default");
-    if (c.attr("w:type") == "paragraph" && (is_default == "true" || is_default == "on" || is_default == "1")) {
+    if (c.attr("w:type") == "paragraph" &&
+        (is_default == "true" || is_default == "on" || is_default == "1")) {
       merge_default_props(style, "w:pPr", para_defaults);
       merge_default_props(style, "w:rPr", run_defaults);
     }
@@ -207,9 +215,8 @@ RelatedItems collect_related_items(const Package& package,
 void merge_default_props(XmlElement& style, std::string_view property, const Nodes& defaults) {
   if (defaults.empty())
     return;
-  auto props = std::ranges::find_if(style.children, [&](const XmlNode& n) {
-    return n.element() && n.element()->name == property;
-  });
+  auto props = std::ranges::find_if(
+      style.children, [&](const XmlNode& n) { return n.element() && n.element()->name == property; });
   if (props == style.children.end()) {
     const bool para = property == "w:pPr";
     props = std::ranges::find_if(style.children, [&](const XmlNode& n) {

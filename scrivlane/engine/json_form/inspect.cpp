@@ -107,14 +107,17 @@ const Record<ParaFormat>& describe() {
 
 namespace scrivlane_engine::json_form {
 
-json::Value inspect_value(const scrivlane_doc::CharFormat& props) { return to_value(props); }
+json::Value inspect_value(const scrivlane_doc::CharFormat& props) {
+  return to_value(props);
+}
 
 json::Value inspect_value(const scrivlane_doc::ParaFormat& props) {
   json::Value out = to_value(props);
-  auto number = [](float v) { return std::isfinite(v) ? json::Value(static_cast<double>(v)) : json::Value(); };
-  out["indentChars"] = json::Value(json::Value::Array{number(props.indentLeftChars),
-                                                      number(props.indentRightChars),
-                                                      number(props.indentFirstChars)});
+  auto number = [](float v) {
+    return std::isfinite(v) ? json::Value(static_cast<double>(v)) : json::Value();
+  };
+  out["indentChars"] = json::Value(json::Value::Array{
+      number(props.indentLeftChars), number(props.indentRightChars), number(props.indentFirstChars)});
   return out;
 }
 

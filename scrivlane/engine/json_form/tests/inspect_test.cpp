@@ -31,13 +31,14 @@ TEST(InspectView, CharacterPropertiesInEffect) {
   CharFormat plain;
   plain.font = "Calibri";
   plain.fontCs = "Arial";
-  EXPECT_EQ(json::write(inspect_value(plain)),
-            R"({"font":"Calibri","size":11.0,"bold":false,"italic":false,"underline":"none","underlineColor":null,)"
-            R"("strike":false,"doubleStrike":false,"color":"Auto","highlight":null,"shading":null,"border":null,)"
-            R"("vertAlign":"baseline","caps":false,"smallCaps":false,"hidden":false,"spacing":0.0,"scale":100.0,)"
-            R"("position":0.0,"kern":0.0,"ligatures":null,"outline":false,"shadow":false,"emboss":false,"engrave":false,)"
-            R"("link":null,"ins":null,"del":null,"fmt":null,"noProof":false,"lang":null,"rtl":false,"cs":false,)"
-            R"("fontCs":"Arial","sizeCs":11.0,"boldCs":false,"italicCs":false})");
+  EXPECT_EQ(
+      json::write(inspect_value(plain)),
+      R"({"font":"Calibri","size":11.0,"bold":false,"italic":false,"underline":"none","underlineColor":null,)"
+      R"("strike":false,"doubleStrike":false,"color":"Auto","highlight":null,"shading":null,"border":null,)"
+      R"("vertAlign":"baseline","caps":false,"smallCaps":false,"hidden":false,"spacing":0.0,"scale":100.0,)"
+      R"("position":0.0,"kern":0.0,"ligatures":null,"outline":false,"shadow":false,"emboss":false,"engrave":false,)"
+      R"("link":null,"ins":null,"del":null,"fmt":null,"noProof":false,"lang":null,"rtl":false,"cs":false,)"
+      R"("fontCs":"Arial","sizeCs":11.0,"boldCs":false,"italicCs":false})");
   EXPECT_EQ(keys_of(inspect_value(plain)).size(), 37u);
 
   CharFormat red = plain;
