@@ -2,6 +2,7 @@
 // model does not draw is kept with the parts behind it.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "scrivlane/docx/chart_part.h"
@@ -542,29 +543,45 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
   g.h = h;
   g.kind = uri.find("/chart") != std::string_view::npos ? doc::GraphicKind::Chart : doc::GraphicKind::Diagram;
   g.source = embedded_with_refs(r, *data, rels);
-  if (g.kind == doc::GraphicKind::Chart)
+  std::optional<std::string> target;
+  if (g.kind == doc::GraphicKind::Chart) {
     if (const XmlElement* c = data->find_descendant("c:chart"))
       if (auto id = c->attr("r:id"))
         if (const Relationship* rel = rels.by_id(*id); rel && !rel->external)
-          if (auto spec = read_chart(r, rel->target)) {
-            g.chart = std::move(*spec);
-            g.items = chart_items(r, rel->target, w, h);
-          }
-  if (g.kind == doc::GraphicKind::Diagram) {
-    if (const auto target = diagram_drawing_part(r, *data, rels)) {
-      g.items = diagram_items(r, *target, w, h);
-      // The data part names its drawing by a relationship the markup does not hold.
-      for (const auto& rel : rels.list)
-        if (rel.target == *target && !rel.external && g.source &&
-            std::none_of(g.source->refs.begin(), g.source->refs.end(),
-                         [&](const doc::EmbeddedRef& ref) { return ref.id == rel.id; })) {
-          g.source->refs.push_back({rel.id, rel.type, rel.target, false});
-          carry_part_tree(r, rel.target);
-          break;
-        }
+          target = rel->target;
+  } else {
+    target = diagram_drawing_part(r, *data, rels);
+  }
+  const auto key = std::make_tuple(target.value_or(""), std::bit_cast<std::uint32_t>(w), g.kind,
+                                   std::bit_cast<std::uint32_t>(h));
+  if (const auto cached = target ? r.graphic_cache.find(key) : r.graphic_cache.end();
+      cached != r.graphic_cache.end()) {
+    g = cached->second;
+  } else {
+    if (g.kind == doc::GraphicKind::Chart && target) {
+      if (auto spec = read_chart(r, *target)) {
+        g.chart = std::move(*spec);
+        g.items = chart_items(r, *target, w, h);
+      }
     }
-    if (auto spec = recognised_smart_art(r, *data, rels))
-      g.smartArt = std::move(*spec);
+    if (g.kind == doc::GraphicKind::Diagram) {
+      if (target) {
+        g.items = diagram_items(r, *target, w, h);
+        // The data part names its drawing by a relationship the markup does not hold.
+        for (const auto& rel : rels.list)
+          if (rel.target == *target && !rel.external && g.source &&
+              std::none_of(g.source->refs.begin(), g.source->refs.end(),
+                           [&](const doc::EmbeddedRef& ref) { return ref.id == rel.id; })) {
+            g.source->refs.push_back({rel.id, rel.type, rel.target, false});
+            carry_part_tree(r, rel.target);
+            break;
+          }
+      }
+      if (auto spec = recognised_smart_art(r, *data, rels))
+        g.smartArt = std::move(*spec);
+    }
+    if (target)
+      r.graphic_cache.insert_or_assign(key, g);
   }
   obj.graphic = std::move(g);
   return doc::InlineObject(std::move(obj));

@@ -86,6 +86,10 @@ struct DocxReader {
   std::optional<std::array<std::uint8_t, 12>> color_map;
   std::map<std::string, std::string, std::less<>> style_id_map;
   std::uint64_t chart_budget = 2'000'000;
+  // Charts and diagrams drawn so far, by (target part, width bits, kind, height bits): an equal
+  // graphic is drawn once per package and copied after that.
+  std::map<std::tuple<std::string, std::uint32_t, doc::GraphicKind, std::uint32_t>, doc::Graphic>
+      graphic_cache;
 
   // Revisions, folded by (kind, author, date, move name).
   std::map<std::tuple<doc::RevisionKind, std::string, std::string, std::optional<std::string>>, doc::RevId>

@@ -119,11 +119,12 @@ TEST(StoryContent, PicturesShapesGroupsAndCharts) {
           drawing(shape, "http://schemas.microsoft.com/office/word/2010/wordprocessingShape", "wp:anchor") +
           drawing(group, "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup") +
           drawing("<c:chart r:id=\"rChart\"/>", "http://schemas.openxmlformats.org/drawingml/2006/chart") +
+          drawing("<c:chart r:id=\"rChart\"/>", "http://schemas.openxmlformats.org/drawingml/2006/chart") +
           "</w:p>",
       {{"word/media/image1.png", "\x89PNG fake"}, {"word/charts/chart1.xml", chart_part}},
       rel("rImg", "image", "media/image1.png") + rel("rChart", "chart", "charts/chart1.xml"));
   const auto& p = *d.body[0]->para();
-  ASSERT_EQ(p.objects.size(), 4u);
+  ASSERT_EQ(p.objects.size(), 5u);
   const auto* image = p.objects[0].get_if<doc::Image>();
   ASSERT_TRUE(image);
   EXPECT_EQ(image->w, 100.0f);
@@ -158,6 +159,11 @@ TEST(StoryContent, PicturesShapesGroupsAndCharts) {
   ASSERT_TRUE(chart->graphic->source);
   ASSERT_EQ(chart->graphic->source->refs.size(), 1u);
   EXPECT_EQ(chart->graphic->source->refs[0].target, "word/charts/chart1.xml");
+  // The same chart at the same size is drawn once and shown twice.
+  const auto* again = p.objects[4].get_if<doc::GraphicObj>();
+  ASSERT_TRUE(again && again->graphic);
+  EXPECT_FALSE(again->graphic->items.empty());
+  EXPECT_EQ(*again->graphic, *chart->graphic);
 }
 
 TEST(StoryContent, EmbeddedObjectsAndLegacyTextBoxes) {
