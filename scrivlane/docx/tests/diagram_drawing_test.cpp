@@ -102,5 +102,85 @@ TEST(DiagramDrawing, TextAndPictures) {
   EXPECT_TRUE(draw("", 100, 100).empty());
 }
 
+// One shape of the given preset, 127,000 EMU (10 points) square unless sized, at the origin.
+std::vector<doc::GraphicItem> preset(std::string_view prst,
+                                     std::string xfrm_attrs = "",
+                                     std::string guides = "",
+                                     long cx = 127'000,
+                                     long cy = 127'000) {
+  return draw(
+      "<dsp:sp><dsp:spPr><a:xfrm" + xfrm_attrs + "><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" +
+          std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"/></a:xfrm><a:prstGeom prst=\"" +
+          std::string(prst) + "\"><a:avLst>" + guides +
+          "</a:avLst></a:prstGeom><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill></dsp:spPr></dsp:sp>",
+      1000, 1000);
+}
+
+std::vector<std::array<float, 2>> points(const std::vector<doc::GraphicItem>& items, bool* closed = nullptr) {
+  std::vector<std::array<float, 2>> out;
+  if (items.size() != 1 || !std::holds_alternative<doc::GraphicPath>(items[0]))
+    return out;
+  const auto& path = std::get<doc::GraphicPath>(items[0]);
+  for (const auto& seg : path.segs) {
+    if (const auto* m = std::get_if<doc::PathMove>(&seg))
+      out.push_back(m->p);
+    else if (const auto* l = std::get_if<doc::PathLine>(&seg))
+      out.push_back(l->p);
+  }
+  if (closed)
+    *closed = std::holds_alternative<doc::PathClose>(path.segs.back());
+  return out;
+}
+
+void expect_points(const std::vector<std::array<float, 2>>& got,
+                   const std::vector<std::array<float, 2>>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(got[i][0], want[i][0], 1e-3) << "point " << i;
+    EXPECT_NEAR(got[i][1], want[i][1], 1e-3) << "point " << i;
+  }
+}
+
+TEST(DiagramDrawing, PresetGeometry) {
+  // Kinds the model draws stay shapes; turned ones that look the same turned keep their kind.
+  for (const auto& [prst, kind] :
+       {std::pair{"rect", doc::ShapeKind::Rectangle}, std::pair{"cube", doc::ShapeKind::Rectangle},
+        std::pair{"roundRect", doc::ShapeKind::RoundedRectangle}, std::pair{"star5", doc::ShapeKind::Star}}) {
+    SCOPED_TRACE(prst);
+    const auto items = preset(prst);
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<doc::GraphicShape>(items[0]));
+    EXPECT_EQ(std::get<doc::GraphicShape>(items[0]).kind, kind);
+  }
+  const auto ellipse = preset("ellipse", " rot=\"5400000\" flipH=\"1\"");
+  ASSERT_EQ(ellipse.size(), 1u);
+  EXPECT_EQ(std::get<doc::GraphicShape>(ellipse[0]).kind, doc::ShapeKind::Ellipse);
+
+  // A turned box is its corners turned about the centre: a quarter turn takes the top left corner
+  // to the top right.
+  expect_points(points(preset("rect", " rot=\"5400000\"")), {{10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  expect_points(points(preset("rect", " rot=\"-16200000\"")), {{10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  expect_points(points(preset("triangle", " flipV=\"true\"")), {{5, 10}, {10, 0}, {0, 0}});
+  expect_points(points(preset("triangle", " flipV=\"yes\"")), {});
+  bool closed = true;
+  expect_points(points(preset("line"), &closed), {{0, 0}, {10, 10}});
+  EXPECT_FALSE(closed);
+  expect_points(points(preset("chevron", "", "<a:gd name=\"adj\" fmla=\"val 20000\"/>")),
+                {{0, 0}, {8, 0}, {10, 5}, {8, 10}, {0, 10}, {2, 5}});
+  expect_points(points(preset("chevron", "", "<a:gd name=\"adj\" fmla=\"20000\"/>")),
+                {{0, 0}, {5, 0}, {10, 5}, {5, 10}, {0, 10}, {5, 5}});
+  expect_points(points(preset("leftArrow", "", "", 254'000, 127'000)),
+                {{20, 2.5f}, {5, 2.5f}, {5, 0}, {0, 5}, {5, 10}, {5, 7.5f}, {20, 7.5f}});
+  expect_points(points(preset("downArrow")),
+                {{2.5f, 0}, {2.5f, 5}, {0, 5}, {5, 10}, {10, 5}, {7.5f, 5}, {7.5f, 0}});
+  expect_points(points(preset("hexagon")), {{0, 5}, {2.5f, 0}, {7.5f, 0}, {10, 5}, {7.5f, 10}, {2.5f, 10}});
+  EXPECT_EQ(points(preset("roundRect", " rot=\"60000\"")).size(), 28u);
+  EXPECT_EQ(points(preset("pie")).size(), 38u);
+  EXPECT_EQ(points(preset("blockArc")).size(), 74u);
+  const auto pie = points(preset("pie"));
+  ASSERT_EQ(pie.size(), 38u);
+  expect_points({pie[0], pie[1], pie[37]}, {{5, 5}, {10, 5}, {5, 0}});
+}
+
 }  // namespace
 }  // namespace scrivlane_docx
