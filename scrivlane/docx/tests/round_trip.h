@@ -126,20 +126,42 @@ inline void expect_same_document(const scrivlane_doc::Document& original,
   {
     const auto& x = *a.lastSection;
     const auto& y = *b.lastSection;
+    const std::pair<const char*, bool> same[] = {
+        {"start", x.start == y.start},
+        {"pageW", x.pageW == y.pageW},
+        {"pageH", x.pageH == y.pageH},
+        {"landscape", x.landscape == y.landscape},
+        {"marginTop", x.marginTop == y.marginTop},
+        {"marginBottom", x.marginBottom == y.marginBottom},
+        {"marginLeft", x.marginLeft == y.marginLeft},
+        {"marginRight", x.marginRight == y.marginRight},
+        {"header", x.header == y.header},
+        {"footer", x.footer == y.footer},
+        {"gutter", x.gutter == y.gutter},
+        {"columns", x.columns == y.columns},
+        {"headers", x.headers == y.headers},
+        {"footers", x.footers == y.footers},
+        {"titlePage", x.titlePage == y.titlePage},
+        {"pageNumStart", x.pageNumStart == y.pageNumStart},
+        {"pageNumFormat", x.pageNumFormat == y.pageNumFormat},
+        {"pageNumSet", x.pageNumSet == y.pageNumSet},
+        {"lineNumbers", x.lineNumbers == y.lineNumbers},
+        {"valign", x.valign == y.valign},
+        {"formProt", x.formProt == y.formProt},
+        {"pageBorders", x.pageBorders == y.pageBorders},
+        {"rtl", x.rtl == y.rtl},
+        {"textDirection", x.textDirection == y.textDirection},
+        {"textDirectionSet", x.textDirectionSet == y.textDirectionSet},
+        {"fmtChange", x.fmtChange == y.fmtChange},
+        {"docGrid", x.docGrid == y.docGrid},
+        {"footnotePr", x.footnotePr == y.footnotePr},
+        {"endnotePr", x.endnotePr == y.endnotePr},
+    };
     std::string fields;
-#define DIFF(f)      \
-  if (!(x.f == y.f)) \
-    fields += " " #f;
-    DIFF(start)
-    DIFF(pageW)
-        DIFF(pageH) DIFF(landscape) DIFF(marginTop) DIFF(marginBottom) DIFF(marginLeft) DIFF(marginRight)
-            DIFF(header) DIFF(footer) DIFF(gutter) DIFF(columns) DIFF(headers) DIFF(footers) DIFF(titlePage)
-                DIFF(pageNumStart) DIFF(pageNumFormat) DIFF(pageNumSet) DIFF(lineNumbers) DIFF(valign)
-                    DIFF(formProt) DIFF(pageBorders) DIFF(rtl) DIFF(textDirection) DIFF(textDirectionSet)
-                        DIFF(fmtChange) DIFF(docGrid) DIFF(footnotePr) DIFF(endnotePr)
-#undef DIFF
-                            EXPECT_TRUE(fields.empty())
-        << "last section:" << fields;
+    for (const auto& [name, equal] : same)
+      if (!equal)
+        fields += std::string(" ") + name;
+    EXPECT_TRUE(fields.empty()) << "last section:" << fields;
   }
   EXPECT_EQ(a.parts->size(), b.parts->size()) << "story parts";
   for (const auto& [id, part] : *a.parts) {
