@@ -430,6 +430,12 @@ std::string format_date(double serial, std::string_view code) {
 }  // namespace
 
 std::optional<doc::Rgb> drawing_color(const XmlElement& holder, const ThemeColors& theme) {
+  return drawing_color(holder, theme, std::nullopt);
+}
+
+std::optional<doc::Rgb> drawing_color(const XmlElement& holder,
+                                      const ThemeColors& theme,
+                                      std::optional<doc::Rgb> placeholder) {
   for (const auto& node : holder.children) {
     const XmlElement* c = node.element();
     if (!c)
@@ -440,8 +446,11 @@ std::optional<doc::Rgb> drawing_color(const XmlElement& holder, const ThemeColor
     else if (c->name == "a:sysClr")
       base = doc::parse_hex_colour(c->attr("lastClr").value_or(""));
     else if (c->name == "a:schemeClr") {
-      if (const auto i = scheme_index(c->attr("val").value_or("")))
+      const auto val = c->attr("val").value_or("");
+      if (const auto i = scheme_index(val))
         base = theme_slot(theme, *i);
+      else if (val == "phClr")
+        base = placeholder;
     } else if (c->name == "a:prstClr") {
       const auto v = c->attr("val").value_or("");
       base = v == "white"   ? doc::Rgb{255, 255, 255}

@@ -54,6 +54,10 @@ inline constexpr std::size_t kChartPointLimit = 10'000;
 std::optional<scrivlane_doc::Rgb> fill_color(const XmlElement& e, const ThemeColors& theme);
 // A DrawingML colour element's parent ("a:solidFill", a stop, "a:fgClr") to its colour.
 std::optional<scrivlane_doc::Rgb> drawing_color(const XmlElement& holder, const ThemeColors& theme);
+// The same, with the colour that a style's placeholder ("phClr") stands for.
+std::optional<scrivlane_doc::Rgb> drawing_color(const XmlElement& holder,
+                                                const ThemeColors& theme,
+                                                std::optional<scrivlane_doc::Rgb> placeholder);
 
 std::vector<std::optional<std::string>> read_chart_points(const XmlElement& holder, std::size_t limit);
 std::vector<SeriesData> read_chart_series(const XmlElement& kind, bool scatter, const ThemeColors& theme);

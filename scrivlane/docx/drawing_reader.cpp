@@ -106,34 +106,6 @@ doc::Image read_picture(DocxReader& r, const XmlElement& pic, const Relationship
   return image;
 }
 
-std::optional<doc::Rgb> solid_fill(const XmlElement* sp_pr) {
-  const XmlElement* fill = sp_pr ? sp_pr->child("a:solidFill") : nullptr;
-  const XmlElement* c = fill ? fill->child("a:srgbClr") : nullptr;
-  return c ? doc::parse_hex_colour(c->attr("val").value_or("")) : std::nullopt;
-}
-
-doc::Shape read_shape(DocxReader& r, const XmlElement& wsp, const Relationships& rels, float w, float h) {
-  doc::Shape shape;
-  shape.w = w;
-  shape.h = h;
-  const XmlElement* sp_pr = wsp.child("wps:spPr");
-  if (sp_pr)
-    if (const auto* geom = sp_pr->child("a:prstGeom"))
-      shape.kind = shape_kind_from_preset(geom->attr("prst").value_or("rect"));
-  if (auto fill = solid_fill(sp_pr))
-    shape.fill = doc::FillSolid{*fill, 0};
-  if (const XmlElement* ln = sp_pr ? sp_pr->child("a:ln") : nullptr) {
-    if (auto c = solid_fill(ln))
-      shape.stroke = c;
-    shape.stroke_width =
-        std::clamp(parse_measure(ln->attr("w").value_or("0"), 12700).value_or(0), 0.0f, 1584.0f);
-  }
-  if (const auto* txbx = wsp.child("wps:txbx"))
-    if (const auto* content = txbx->child("w:txbxContent"))
-      shape.story = read_text_box(r, *content, rels);
-  return shape;
-}
-
 // Offset and size of a group member in the group's child coordinates.
 std::array<float, 4> member_box(const XmlElement& e) {
   const XmlElement* xfrm = nullptr;
@@ -173,6 +145,9 @@ doc::Group read_group(DocxReader& r,
         g.ch_w = std::clamp(parse_measure(ext->attr("cx").value_or("0"), 12700).value_or(0), 0.0f, 14400.0f);
         g.ch_h = std::clamp(parse_measure(ext->attr("cy").value_or("0"), 12700).value_or(0), 0.0f, 14400.0f);
       }
+  // Members that take the group's fill take this group's, which may itself be its outer group's.
+  const FillOutcome own = read_fill(group.child("wpg:grpSpPr"), r.theme.colors, r.group_fill);
+  std::optional<doc::ShapeFill> outer = std::exchange(r.group_fill, own.given ? own.fill : std::nullopt);
   group.for_each_child([&](const XmlElement& member) {
     if (g.children.size() >= 1000)
       return;
@@ -185,6 +160,7 @@ doc::Group read_group(DocxReader& r,
       g.children.push_back(std::move(child));
     }
   });
+  r.group_fill = std::move(outer);
   return g;
 }
 
@@ -527,7 +503,13 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
       image->float_ = placement;
       image->alt = placement.alt.text;
     } else if (auto* shape = obj->get_if<doc::Shape>()) {
+      // The shape's own turn and mirroring stay with its placement.
+      const auto [rot, flip_h, flip_v] =
+          std::tuple{shape->float_.rot, shape->float_.flipH, shape->float_.flipV};
       shape->float_ = placement;
+      shape->float_.rot = rot;
+      shape->float_.flipH = flip_h;
+      shape->float_.flipV = flip_v;
     } else if (auto* group = obj->get_if<doc::Group>()) {
       group->float_ = placement;
     }

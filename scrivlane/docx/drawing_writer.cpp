@@ -223,7 +223,8 @@ void write_shape(StoryWriterContext& ctx,
   out.start("wps:wsp");
   if (depth > 0)
     out.empty("wps:cNvPr", {{"id", std::to_string(id)}, {"name", fmt::format("Shape {}", id)}});
-  out.empty("wps:cNvSpPr", story ? XmlWriter::Attrs{{"txBox", "1"}} : XmlWriter::Attrs{});
+  out.empty("wps:cNvSpPr",
+            shape.kind == doc::ShapeKind::TextBox ? XmlWriter::Attrs{{"txBox", "1"}} : XmlWriter::Attrs{});
   out.start("wps:spPr");
   xfrm(out, x, y, shape.w, shape.h);
   out.start("a:prstGeom", {{"prst", std::string(preset_name(shape.kind))}});

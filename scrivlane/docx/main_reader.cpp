@@ -93,6 +93,14 @@ void read_theme(DocxReader& r) {
     settings.themeColors = colors;
   }
   r.theme.colors = settings.themeColors;
+  if (const XmlElement* formats = elements->child("a:fmtScheme"))
+    for (const auto& [list_name, list] : {std::pair{"a:fillStyleLst", &r.theme.fill_styles},
+                                          std::pair{"a:bgFillStyleLst", &r.theme.background_fill_styles}})
+      if (const XmlElement* styles = formats->child(list_name))
+        styles->for_each_child([&](const XmlElement& fill) {
+          if (list->size() < 1000)
+            list->push_back(fill);
+        });
   if (const XmlElement* fonts = elements->child("a:fontScheme")) {
     auto latin = [&](std::string_view which) -> std::optional<std::string> {
       const XmlElement* f = fonts->child(which);

@@ -74,6 +74,8 @@ struct RunContext {
 
 struct Theme {
   std::vector<doc::Rgb> colors;  // dk1, lt1, dk2, lt2, accent1..6, hlink, folHlink
+  // The fill styles a shape's style refers to by number ("a:fillStyleLst", "a:bgFillStyleLst").
+  std::vector<XmlElement> fill_styles, background_fill_styles;
   std::string major_latin = "Aptos Display", minor_latin = "Aptos";
 };
 
@@ -86,6 +88,8 @@ struct DocxReader {
   std::optional<std::array<std::uint8_t, 12>> color_map;
   std::map<std::string, std::string, std::less<>> style_id_map;
   std::uint64_t chart_budget = 2'000'000;
+  // The fill of the innermost group being read, for members that take the group's fill.
+  std::optional<doc::ShapeFill> group_fill;
   // Charts and diagrams drawn so far, by (target part, width bits, kind, height bits): an equal
   // graphic is drawn once per package and copied after that.
   std::map<std::tuple<std::string, std::uint32_t, doc::GraphicKind, std::uint32_t>, doc::Graphic>
@@ -196,6 +200,21 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
 // Markup kept for writing back, with every relationship it names.
 // The markup with the relationships it names; the parts behind them are kept for the writer.
 doc::Embedded embedded_with_refs(DocxReader& r, const XmlElement& e, const Relationships& rels);
+// A fill element ("a:solidFill", "a:gradFill", "a:pattFill") as the model's fill; none for others.
+// `placeholder` is the colour a theme style's "phClr" stands for.
+std::optional<doc::ShapeFill> read_grad_fill(const XmlElement& e,
+                                             const std::vector<doc::Rgb>& theme,
+                                             std::optional<doc::Rgb> placeholder);
+// The fill that shape or group properties state, if they state one.
+struct FillOutcome {
+  bool given = false;
+  std::optional<doc::ShapeFill> fill;
+};
+FillOutcome read_fill(const XmlElement* props,
+                      const std::vector<doc::Rgb>& theme,
+                      const std::optional<doc::ShapeFill>& group_fill);
+// A word-processing shape ("wps:wsp") of the given size.
+doc::Shape read_shape(DocxReader& r, const XmlElement& wsp, const Relationships& rels, float w, float h);
 // A text box's content as a new story; its id, 0 when none could be made.
 std::uint32_t read_text_box(DocxReader& r, const XmlElement& content, const Relationships& rels);
 

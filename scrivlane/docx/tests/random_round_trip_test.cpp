@@ -193,6 +193,9 @@ struct Gen {
     s.float_ = placement(inline_only);
     if (depth == 0 && chance(40))
       s.story = d.add_story(doc::StoryKind::TextBox, blocks(1 + below(2), 2, false));
+    // A package knows no rectangle holding text apart from a text box: the reader makes it one.
+    if (s.story && s.kind == doc::ShapeKind::Rectangle)
+      s.kind = doc::ShapeKind::TextBox;
     return s;
   }
 

@@ -68,9 +68,29 @@ inline std::string first_difference(const scrivlane_doc::BlockList& a, const scr
       if (pa->objects != pb->objects) {
         what += " objects";
         for (std::size_t k = 0; k < std::min(pa->objects.size(), pb->objects.size()); ++k)
-          if (!(pa->objects[k] == pb->objects[k]))
+          if (!(pa->objects[k] == pb->objects[k])) {
             what += " #" + std::to_string(k) + " kind " + std::to_string(pa->objects[k].index()) + "/" +
                     std::to_string(pb->objects[k].index());
+            const auto* sa = pa->objects[k].template get_if<scrivlane_doc::Shape>();
+            const auto* sb = pb->objects[k].template get_if<scrivlane_doc::Shape>();
+            if (sa && sb) {
+              const std::pair<const char*, bool> same[] = {
+                  {"kind", sa->kind == sb->kind},
+                  {"size", sa->w == sb->w && sa->h == sb->h},
+                  {"fill", sa->fill == sb->fill},
+                  {"stroke", sa->stroke == sb->stroke},
+                  {"width", sa->stroke_width == sb->stroke_width},
+                  {"float", sa->float_ == sb->float_},
+                  {"story", sa->story == sb->story},
+                  {"freeform", sa->freeform == sb->freeform},
+                  {"effects", sa->effects == sb->effects},
+                  {"extra", sa->extra == sb->extra},
+              };
+              for (const auto& [name, equal] : same)
+                if (!equal)
+                  what += std::string(" shape ") + name;
+            }
+          }
       }
       if (pa->section != pb->section)
         what += " section";

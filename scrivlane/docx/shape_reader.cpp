@@ -1,0 +1,264 @@
+// DrawingML shapes of word-processing drawings: their fill (stated, from the group, or from the
+// theme's fill styles through the shape's style), outline, dash, arrows, rounded corner, rotation
+// and text box.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "scrivlane/doc/geometry.h"
+#include "scrivlane/docx/chart_data.h"
+#include "scrivlane/docx/drawing_values.h"
+#include "scrivlane/docx/read_state.h"
+
+namespace scrivlane_docx {
+
+namespace {
+
+constexpr std::size_t kMaxStops = 40;
+constexpr std::size_t kMaxDashStops = 64;
+
+bool colour_element(std::string_view name) {
+  return name == "a:srgbClr" || name == "a:schemeClr" || name == "a:sysClr" || name == "a:prstClr" ||
+         name == "a:hslClr" || name == "a:scrgbClr";
+}
+
+// Transparency in percent from the alpha of the holder's colour element.
+float colour_transparency(const XmlElement& holder) {
+  for (const auto& node : holder.children) {
+    const XmlElement* c = node.element();
+    if (!c || !colour_element(c->name))
+      continue;
+    const XmlElement* alpha = c->child("a:alpha");
+    const auto v = alpha ? parse_number(alpha->attr("val").value_or("")) : std::nullopt;
+    if (!v)
+      return 0;
+    return static_cast<float>(std::clamp(100 - *v / 1000, 0.0, 100.0));
+  }
+  return 0;
+}
+
+std::optional<float> thousandths(const XmlElement* e, std::string_view name) {
+  const auto v = e ? parse_int(e->attr(name).value_or("")) : std::nullopt;
+  if (!v)
+    return std::nullopt;
+  return static_cast<float>(std::clamp<std::int64_t>(*v, -100'000'000, 100'000'000) / 1000.0);
+}
+
+std::array<float, 4> rel_rect(const XmlElement* e) {
+  return {thousandths(e, "l").value_or(0), thousandths(e, "t").value_or(0), thousandths(e, "r").value_or(0),
+          thousandths(e, "b").value_or(0)};
+}
+
+bool true_or_one(std::optional<std::string_view> v) { return v == "true" || v == "1"; }
+
+std::optional<doc::ShapeFill> normalized(doc::Gradient g) {
+  return doc::normalize_fill(doc::FillGradient{std::make_shared<const doc::Gradient>(std::move(g))});
+}
+
+std::optional<float> ln_width(const XmlElement* ln) {
+  const auto w = ln ? ln->attr("w") : std::nullopt;
+  return w ? parse_measure(*w, 12700) : std::nullopt;
+}
+
+// Thousandths of a percent: "50%" or a plain integer.
+std::optional<std::uint32_t> positive_percent(std::optional<std::string_view> v) {
+  return v ? parse_percentage(*v) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<doc::ShapeFill> read_grad_fill(const XmlElement& e,
+                                             const ThemeColors& theme,
+                                             std::optional<doc::Rgb> placeholder) {
+  if (e.name == "a:solidFill") {
+    const auto c = drawing_color(e, theme, placeholder);
+    if (!c)
+      return std::nullopt;
+    return doc::FillSolid{*c, colour_transparency(e)};
+  }
+  if (e.name == "a:pattFill") {
+    const XmlElement* fg = e.child("a:fgClr");
+    const auto c = fg ? drawing_color(*fg, theme, placeholder) : std::nullopt;
+    if (!c)
+      return std::nullopt;
+    return doc::FillSolid{*c, colour_transparency(*fg)};
+  }
+  if (e.name != "a:gradFill")
+    return std::nullopt;
+  doc::Gradient g;
+  if (const XmlElement* list = e.child("a:gsLst")) {
+    std::size_t seen = 0;
+    list->for_each_child([&](const XmlElement& gs) {
+      if (gs.name != "a:gs" || seen++ >= kMaxStops)
+        return;
+      if (const auto c = drawing_color(gs, theme, placeholder))
+        g.stops.push_back(doc::GradStop{thousandths(&gs, "pos").value_or(0), *c, colour_transparency(gs)});
+    });
+  }
+  if (const XmlElement* path = e.child("a:path")) {
+    const auto shape = path->attr("path");
+    g.kind = doc::GradientPath{shape == "shape"  ? doc::GradientShape::Shape
+                               : shape == "rect" ? doc::GradientShape::Rect
+                                                 : doc::GradientShape::Circle,
+                               rel_rect(path->child("a:fillToRect"))};
+  } else if (const XmlElement* lin = e.child("a:lin")) {
+    const auto ang = parse_int(lin->attr("ang").value_or(""));
+    g.kind = doc::GradientLinear{ang ? static_cast<float>(std::fmod(static_cast<double>(*ang), 21'600'000.0) / 60000)
+                                     : 0.0f,
+                                 true_or_one(lin->attr("scaled"))};
+  }
+  const auto flip = e.attr("flip");
+  g.flip = flip == "x" ? 1 : flip == "y" ? 2 : flip == "xy" ? 3 : 0;
+  if (const XmlElement* tile = e.child("a:tileRect"))
+    g.tile = rel_rect(tile);
+  g.rotWithShape = true_or_one(e.attr("rotWithShape"));
+  return normalized(std::move(g));
+}
+
+FillOutcome read_fill(const XmlElement* props,
+                      const ThemeColors& theme,
+                      const std::optional<doc::ShapeFill>& group_fill) {
+  if (!props)
+    return {};
+  for (const auto& node : props->children) {
+    const XmlElement* c = node.element();
+    if (!c)
+      continue;
+    const std::string_view n = c->name;
+    if (n == "a:grpFill")
+      return {true, group_fill};
+    if (n == "a:noFill" || n == "a:blipFill")
+      return {true, std::nullopt};
+    if (n == "a:solidFill" || n == "a:gradFill" || n == "a:pattFill")
+      return {true, read_grad_fill(*c, theme, std::nullopt)};
+  }
+  return {};
+}
+
+doc::Shape read_shape(DocxReader& r, const XmlElement& wsp, const Relationships& rels, float w, float h) {
+  using K = doc::ShapeKind;
+  doc::Shape shape;
+  shape.w = w;
+  shape.h = h;
+  const XmlElement* props = wsp.child("wps:spPr");
+  const ThemeColors& theme = r.theme.colors;
+
+  if (const XmlElement* xfrm = props ? props->child("a:xfrm") : nullptr) {
+    double rot = parse_number(xfrm->attr("rot").value_or("0")).value_or(0) / 60000.0;
+    rot = std::fmod(rot, 360.0);
+    if (rot < 0)
+      rot += 360;
+    shape.float_.rot = std::isfinite(rot) && rot < 360 ? static_cast<float>(rot) : 0.0f;
+    shape.float_.flipH = true_or_one(xfrm->attr("flipH"));
+    shape.float_.flipV = true_or_one(xfrm->attr("flipV"));
+  }
+  const XmlElement* geom = props ? props->child("a:prstGeom") : nullptr;
+  const std::string_view prst = geom ? geom->attr("prst").value_or("rect") : "rect";
+  const XmlElement* txbx = wsp.child("wps:txbx");
+  const XmlElement* content = txbx ? txbx->child("w:txbxContent") : nullptr;
+
+  shape.kind = shape_kind_from_preset(prst);
+  const XmlElement* nv = wsp.child("wps:cNvSpPr");
+  if (nv && true_or_one(nv->attr("txBox")))
+    shape.kind = K::TextBox;
+  else if (shape.kind == K::Rectangle && content)
+    shape.kind = K::TextBox;
+
+  const XmlElement* style = wsp.child("wps:style");
+  if (const auto stated = read_fill(props, theme, r.group_fill); stated.given) {
+    shape.fill = stated.fill;
+  } else if (const XmlElement* ref = style ? style->child("a:fillRef") : nullptr) {
+    const auto idx = parse_int(ref->attr("idx").value_or(""));
+    const auto colour = drawing_color(*ref, theme);
+    if (idx && *idx >= 1 && colour) {
+      const bool background = *idx >= 1001;
+      const auto& list = background ? r.theme.background_fill_styles : r.theme.fill_styles;
+      const auto at = static_cast<std::uint64_t>(*idx - (background ? 1001 : 1));
+      if (at >= list.size()) {
+        shape.fill = doc::FillSolid{*colour, 0};
+      } else if (list[at].name != "a:noFill") {
+        auto fill = read_grad_fill(list[at], theme, colour);
+        shape.fill = fill ? fill : std::optional<doc::ShapeFill>(doc::FillSolid{*colour, 0});
+      }
+    }
+  }
+  if (shape.kind == K::Line || shape.kind == K::StraightConnector || shape.kind == K::ElbowConnector ||
+      shape.kind == K::CurvedConnector)
+    shape.fill.reset();
+
+  const XmlElement* ln = props ? props->child("a:ln") : nullptr;
+  const XmlElement* ln_ref = style ? style->child("a:lnRef") : nullptr;
+  std::optional<std::int64_t> width_index;
+  if (ln_ref)
+    if (const auto idx = parse_int(ln_ref->attr("idx").value_or("")))
+      width_index = std::clamp<std::int64_t>(*idx, 1, 3);
+  const bool ref_colour = ln_ref && parse_int(ln_ref->attr("idx").value_or("")).value_or(0) >= 1;
+  if (const XmlElement* grad = ln ? ln->child("a:gradFill") : nullptr)
+    if (auto fill = read_grad_fill(*grad, theme, std::nullopt); fill && std::holds_alternative<doc::FillGradient>(*fill))
+      shape.extra.outlineFill = std::move(fill);
+  if (ln && ln->child("a:noFill")) {
+    shape.stroke.reset();
+  } else if (shape.extra.outlineFill) {
+    const auto& stops = std::get<doc::FillGradient>(*shape.extra.outlineFill).gradient->stops;
+    shape.stroke = stops[stops.size() / 2].color;
+  } else if (ln && (ln->child("a:solidFill") || ln->child("a:gradFill") || ln->child("a:pattFill"))) {
+    shape.stroke = fill_color(*ln, theme);
+  } else if (ref_colour) {
+    shape.stroke = drawing_color(*ln_ref, theme);
+  }
+  float width = 0;
+  if (const auto given = ln_width(ln))
+    width = *given;
+  else if (ref_colour && width_index)
+    width = 0.5f * static_cast<float>(*width_index);
+  else
+    width = shape.stroke ? 0.75f : 0.0f;
+  shape.stroke_width = std::clamp(width, 0.0f, 100.0f);
+
+  if (ln) {
+    if (const XmlElement* cust = ln->child("a:custDash")) {
+      doc::LineDash dash;
+      dash.kind = doc::LineDashKind::Custom;
+      std::size_t seen = 0;
+      cust->for_each_child([&](const XmlElement& ds) {
+        if (ds.name != "a:ds" || seen++ >= kMaxDashStops)
+          return;
+        const auto d = positive_percent(ds.attr("d")), sp = positive_percent(ds.attr("sp"));
+        if (d && sp)
+          dash.custom.emplace_back(*d, *sp);
+      });
+      if (!dash.custom.empty())
+        shape.extra.dash = std::move(dash);
+    } else if (const XmlElement* preset = ln->child("a:prstDash")) {
+      shape.extra.dash = doc::LineDash::parse(preset->attr("val").value_or(""));
+    }
+    const auto cap = ln->attr("cap");
+    shape.extra.cap = cap == "rnd" ? doc::LineCap::Round : cap == "sq" ? doc::LineCap::Square : doc::LineCap::Flat;
+    const auto arrow = [&](std::string_view name) {
+      const XmlElement* end = ln->child(name);
+      const auto type = end ? end->attr("type") : std::nullopt;
+      return type && *type != "none";
+    };
+    shape.extra.arrowStart = arrow("a:headEnd");
+    shape.extra.arrowEnd = arrow("a:tailEnd");
+  }
+  if (prst == "roundRect" && geom)
+    if (const XmlElement* list = geom->child("a:avLst"))
+      for (const auto& node : list->children) {
+        const XmlElement* gd = node.element();
+        if (!gd || gd->name != "a:gd" || gd->attr("name") != "adj")
+          continue;
+        const std::string_view fmla = gd->attr("fmla").value_or("");
+        if (fmla.starts_with("val "))
+          if (const auto v = parse_number(fmla.substr(4)))
+            shape.extra.corner = static_cast<std::uint32_t>(std::clamp(*v, 0.0, 50000.0));
+        break;
+      }
+
+  if (content)
+    shape.story = read_text_box(r, *content, rels);
+  return shape;
+}
+
+}  // namespace scrivlane_docx

@@ -1,0 +1,238 @@
+// DrawingML shapes: fills stated, taken from the group or from the theme's fill styles, outlines,
+// dashes, arrows, corners and turns, on small documents written for the test.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "scrivlane/docx/reader.h"
+#include "zip_forge.h"
+
+namespace scrivlane_docx {
+namespace {
+
+namespace doc = scrivlane_doc;
+
+const std::string kNs =
+    " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+    " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
+    " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
+    " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
+    " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\""
+    " xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\"";
+const std::string kRt = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+// Accent 1 is blue; the first fill style is the style's colour, the second a gradient of it, the
+// third no fill.
+const std::string kTheme =
+    "<a:theme" + kNs +
+    "><a:themeElements><a:clrScheme name=\"t\"><a:dk1><a:srgbClr val=\"000000\"/></a:dk1><a:lt1><a:srgbClr "
+    "val=\"FFFFFF\"/></a:lt1><a:dk2><a:srgbClr val=\"111111\"/></a:dk2><a:lt2><a:srgbClr val=\"EEEEEE\"/></a:lt2>"
+    "<a:accent1><a:srgbClr val=\"0000FF\"/></a:accent1></a:clrScheme><a:fmtScheme "
+    "name=\"f\"><a:fillStyleLst><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill><a:gradFill><a:gsLst><a:gs "
+    "pos=\"0\"><a:schemeClr val=\"phClr\"/></a:gs><a:gs pos=\"100000\"><a:srgbClr "
+    "val=\"FFFFFF\"/></a:gs></a:gsLst><a:lin ang=\"5400000\"/></a:gradFill><a:noFill/></a:fillStyleLst>"
+    "<a:bgFillStyleLst><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill></a:bgFillStyleLst></a:fmtScheme>"
+    "</a:themeElements></a:theme>";
+
+doc::Shape read_shape_xml(const std::string& shape) {
+  std::map<std::string, std::string> parts;
+  parts["word/document.xml"] =
+      "<w:document" + kNs +
+      "><w:body><w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"127000\" cy=\"127000\"/><wp:docPr id=\"1\" "
+      "name=\"s\"/><a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/"
+      "wordprocessingShape\">" +
+      shape + "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p></w:body></w:document>";
+  parts["word/theme/theme1.xml"] = kTheme;
+  parts["word/_rels/document.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+      "Id=\"rT\" Type=\"" +
+      kRt + "theme\" Target=\"theme/theme1.xml\"/></Relationships>";
+  std::vector<testing::ForgedEntry> entries;
+  for (const auto& [n, b] : parts)
+    entries.push_back(testing::stored(n, b));
+  auto d = read_docx_package(testing::forge_zip(entries));
+  EXPECT_TRUE(d) << (d ? "" : d.error().text());
+  if (!d || d->body.empty() || !d->body[0]->para() || d->body[0]->para()->objects.empty())
+    return {};
+  const auto* s = d->body[0]->para()->objects[0].get_if<doc::Shape>();
+  EXPECT_TRUE(s);
+  return s ? *s : doc::Shape{};
+}
+
+std::string wsp(const std::string& props, const std::string& style = "", const std::string& extra = "") {
+  return "<wps:wsp>" + extra + "<wps:spPr>" + props + "</wps:spPr>" + style + "<wps:bodyPr/></wps:wsp>";
+}
+
+std::string style(int fill_idx, int line_idx = 0) {
+  return "<wps:style><a:lnRef idx=\"" + std::to_string(line_idx) +
+         "\"><a:srgbClr val=\"FF0000\"/></a:lnRef><a:fillRef idx=\"" + std::to_string(fill_idx) +
+         "\"><a:schemeClr val=\"accent1\"/></a:fillRef><a:effectRef idx=\"0\"><a:srgbClr "
+         "val=\"000000\"/></a:effectRef><a:fontRef idx=\"minor\"/></wps:style>";
+}
+
+std::optional<doc::Rgb> solid(const doc::Shape& s) {
+  if (!s.fill || !std::holds_alternative<doc::FillSolid>(*s.fill))
+    return std::nullopt;
+  return std::get<doc::FillSolid>(*s.fill).color;
+}
+
+const doc::Rgb kBlue{0, 0, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0};
+
+TEST(ShapeReader, Fills) {
+  struct Case {
+    std::string name, xml;
+    std::function<void(const doc::Shape&)> check;
+  };
+  const Case cases[] = {
+      {"stated solid with alpha",
+       wsp("<a:solidFill><a:srgbClr val=\"FF0000\"><a:alpha val=\"75000\"/></a:srgbClr></a:solidFill>"),
+       [](const doc::Shape& s) {
+         EXPECT_EQ(solid(s), kRed);
+         EXPECT_EQ(std::get<doc::FillSolid>(*s.fill).transparency, 25);
+       }},
+      {"first fill child decides", wsp("<a:noFill/><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>", style(1)),
+       [](const doc::Shape& s) { EXPECT_FALSE(s.fill); }},
+      {"theme colour", wsp("<a:solidFill><a:schemeClr val=\"accent1\"/></a:solidFill>"),
+       [](const doc::Shape& s) { EXPECT_EQ(solid(s), kBlue); }},
+      {"pattern foreground", wsp("<a:pattFill><a:fgClr><a:srgbClr val=\"FF0000\"/></a:fgClr></a:pattFill>"),
+       [](const doc::Shape& s) { EXPECT_EQ(solid(s), kRed); }},
+      {"pattern without foreground", wsp("<a:pattFill/>"), [](const doc::Shape& s) { EXPECT_FALSE(s.fill); }},
+      {"style's first fill style", wsp("", style(1)), [](const doc::Shape& s) { EXPECT_EQ(solid(s), kBlue); }},
+      {"style's gradient", wsp("", style(2)),
+       [](const doc::Shape& s) {
+         ASSERT_TRUE(s.fill && std::holds_alternative<doc::FillGradient>(*s.fill));
+         const auto& g = *std::get<doc::FillGradient>(*s.fill).gradient;
+         ASSERT_EQ(g.stops.size(), 2u);
+         EXPECT_EQ(g.stops[0].color, kBlue);
+         EXPECT_EQ(g.stops[1].pos, 100);
+         EXPECT_EQ(std::get<doc::GradientLinear>(g.kind).angle, 90);
+       }},
+      {"style's empty fill style", wsp("", style(3)), [](const doc::Shape& s) { EXPECT_FALSE(s.fill); }},
+      {"past the list", wsp("", style(9)), [](const doc::Shape& s) { EXPECT_EQ(solid(s), kBlue); }},
+      {"background fill style", wsp("", style(1001)), [](const doc::Shape& s) { EXPECT_EQ(solid(s), kGreen); }},
+      {"background past the list", wsp("", style(1003)), [](const doc::Shape& s) { EXPECT_EQ(solid(s), kBlue); }},
+      {"index 0", wsp("", style(0)), [](const doc::Shape& s) { EXPECT_FALSE(s.fill); }},
+      {"lines have no fill",
+       wsp("<a:prstGeom prst=\"line\"/><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>"),
+       [](const doc::Shape& s) {
+         EXPECT_EQ(s.kind, doc::ShapeKind::Line);
+         EXPECT_FALSE(s.fill);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.check(read_shape_xml(c.xml));
+  }
+}
+
+TEST(ShapeReader, OutlinesDashesArrowsAndCorners) {
+  struct Case {
+    std::string name, xml;
+    std::function<void(const doc::Shape&)> check;
+  };
+  const Case cases[] = {
+      {"no outline at all", wsp(""),
+       [](const doc::Shape& s) {
+         EXPECT_FALSE(s.stroke);
+         EXPECT_EQ(s.stroke_width, 0);
+       }},
+      {"solid line without width", wsp("<a:ln><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln>"),
+       [](const doc::Shape& s) {
+         EXPECT_EQ(s.stroke, kRed);
+         EXPECT_EQ(s.stroke_width, 0.75f);
+       }},
+      {"style's line", wsp("", style(0, 2)),
+       [](const doc::Shape& s) {
+         EXPECT_EQ(s.stroke, kRed);
+         EXPECT_EQ(s.stroke_width, 1);
+       }},
+      {"no line beats the style", wsp("<a:ln w=\"25400\"><a:noFill/></a:ln>", style(0, 2)),
+       [](const doc::Shape& s) {
+         EXPECT_FALSE(s.stroke);
+         EXPECT_EQ(s.stroke_width, 2);
+       }},
+      {"wide line", wsp("<a:ln w=\"1905000\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln>"),
+       [](const doc::Shape& s) { EXPECT_EQ(s.stroke_width, 100); }},
+      {"outline gradient",
+       wsp("<a:ln><a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"000000\"/></a:gs><a:gs pos=\"50000\"><a:srgbClr "
+           "val=\"FF0000\"/></a:gs><a:gs pos=\"100000\"><a:srgbClr val=\"FFFFFF\"/></a:gs></a:gsLst></a:gradFill>"
+           "<a:prstDash val=\"dash\"/><a:headEnd type=\"triangle\"/><a:tailEnd type=\"none\"/></a:ln>"),
+       [](const doc::Shape& s) {
+         EXPECT_EQ(s.stroke, kRed);
+         EXPECT_TRUE(s.extra.outlineFill);
+         EXPECT_EQ(s.extra.dash.kind, doc::LineDashKind::Dash);
+         EXPECT_TRUE(s.extra.arrowStart);
+         EXPECT_FALSE(s.extra.arrowEnd);
+       }},
+      {"custom dash and round cap",
+       wsp("<a:ln cap=\"rnd\"><a:custDash><a:ds d=\"300000\" sp=\"100000\"/><a:ds d=\"x\" sp=\"1\"/><a:ds "
+           "d=\"50%\" sp=\"25%\"/></a:custDash></a:ln>"),
+       [](const doc::Shape& s) {
+         EXPECT_EQ(s.extra.cap, doc::LineCap::Round);
+         EXPECT_EQ(s.extra.dash.kind, doc::LineDashKind::Custom);
+         EXPECT_EQ(s.extra.dash.custom,
+                   (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{300000, 100000}, {50000, 25000}}));
+       }},
+      {"corner", wsp("<a:prstGeom prst=\"roundRect\"><a:avLst><a:gd name=\"adj\" fmla=\"val 70000\"/></a:avLst></a:prstGeom>"),
+       [](const doc::Shape& s) {
+         EXPECT_EQ(s.kind, doc::ShapeKind::RoundedRectangle);
+         EXPECT_EQ(s.extra.corner, 50000u);
+       }},
+      {"other rounded shape", wsp("<a:prstGeom prst=\"round1Rect\"><a:avLst><a:gd name=\"adj\" fmla=\"val 7\"/></a:avLst></a:prstGeom>"),
+       [](const doc::Shape& s) {
+         EXPECT_EQ(s.kind, doc::ShapeKind::RoundedRectangle);
+         EXPECT_FALSE(s.extra.corner);
+       }},
+      {"turned and mirrored", wsp("<a:xfrm rot=\"-5400000\" flipH=\"1\"/><a:prstGeom prst=\"star5\"/>"),
+       [](const doc::Shape& s) {
+         EXPECT_EQ(s.float_.rot, 270);
+         EXPECT_TRUE(s.float_.flipH);
+         EXPECT_FALSE(s.float_.flipV);
+       }},
+      {"text box mark", wsp("<a:prstGeom prst=\"star5\"/>", "", "<wps:cNvSpPr txBox=\"1\"/>"),
+       [](const doc::Shape& s) { EXPECT_EQ(s.kind, doc::ShapeKind::TextBox); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.check(read_shape_xml(c.xml));
+  }
+}
+
+TEST(ShapeReader, GroupFill) {
+  const auto member = [](const std::string& props) {
+    return "<wps:wsp><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"127000\" cy=\"127000\"/></a:xfrm>" + props +
+           "</wps:spPr><wps:bodyPr/></wps:wsp>";
+  };
+  std::map<std::string, std::string> parts;
+  const std::string group =
+      "<wpg:wgp><wpg:grpSpPr><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill></wpg:grpSpPr>" +
+      member("<a:grpFill/>") + member("") + "</wpg:wgp>";
+  parts["word/document.xml"] =
+      "<w:document" + kNs +
+      "><w:body><w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"127000\" cy=\"127000\"/><wp:docPr id=\"1\" "
+      "name=\"g\"/><a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/"
+      "wordprocessingGroup\">" +
+      group + "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r><w:r><w:drawing><wp:inline><wp:extent "
+      "cx=\"127000\" cy=\"127000\"/><wp:docPr id=\"2\" name=\"s\"/><a:graphic><a:graphicData "
+      "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">" +
+      member("<a:grpFill/>") + "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p></w:body></w:document>";
+  std::vector<testing::ForgedEntry> entries;
+  for (const auto& [n, b] : parts)
+    entries.push_back(testing::stored(n, b));
+  auto d = read_docx_package(testing::forge_zip(entries));
+  ASSERT_TRUE(d);
+  const auto& objects = d->body[0]->para()->objects;
+  ASSERT_EQ(objects.size(), 2u);
+  const auto* g = objects[0].get_if<doc::Group>();
+  ASSERT_TRUE(g);
+  ASSERT_EQ(g->children.size(), 2u);
+  EXPECT_EQ(solid(*g->children[0].obj->get_if<doc::Shape>()), kGreen);
+  EXPECT_FALSE(g->children[1].obj->get_if<doc::Shape>()->fill);
+  // Outside a group the group's fill is no fill.
+  EXPECT_FALSE(objects[1].get_if<doc::Shape>()->fill);
+}
+
+}  // namespace
+}  // namespace scrivlane_docx
