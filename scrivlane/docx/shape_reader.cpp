@@ -50,7 +50,9 @@ std::array<float, 4> rel_rect(const XmlElement* e) {
           thousandths(e, "b").value_or(0)};
 }
 
-bool true_or_one(std::optional<std::string_view> v) { return v == "true" || v == "1"; }
+bool true_or_one(std::optional<std::string_view> v) {
+  return v == "true" || v == "1";
+}
 
 std::optional<doc::ShapeFill> normalized(doc::Gradient g) {
   return doc::normalize_fill(doc::FillGradient{std::make_shared<const doc::Gradient>(std::move(g))});
@@ -104,9 +106,9 @@ std::optional<doc::ShapeFill> read_grad_fill(const XmlElement& e,
                                rel_rect(path->child("a:fillToRect"))};
   } else if (const XmlElement* lin = e.child("a:lin")) {
     const auto ang = parse_int(lin->attr("ang").value_or(""));
-    g.kind = doc::GradientLinear{ang ? static_cast<float>(std::fmod(static_cast<double>(*ang), 21'600'000.0) / 60000)
-                                     : 0.0f,
-                                 true_or_one(lin->attr("scaled"))};
+    g.kind = doc::GradientLinear{
+        ang ? static_cast<float>(std::fmod(static_cast<double>(*ang), 21'600'000.0) / 60000) : 0.0f,
+        true_or_one(lin->attr("scaled"))};
   }
   const auto flip = e.attr("flip");
   g.flip = flip == "x" ? 1 : flip == "y" ? 2 : flip == "xy" ? 3 : 0;
@@ -195,7 +197,8 @@ doc::Shape read_shape(DocxReader& r, const XmlElement& wsp, const Relationships&
       width_index = std::clamp<std::int64_t>(*idx, 1, 3);
   const bool ref_colour = ln_ref && parse_int(ln_ref->attr("idx").value_or("")).value_or(0) >= 1;
   if (const XmlElement* grad = ln ? ln->child("a:gradFill") : nullptr)
-    if (auto fill = read_grad_fill(*grad, theme, std::nullopt); fill && std::holds_alternative<doc::FillGradient>(*fill))
+    if (auto fill = read_grad_fill(*grad, theme, std::nullopt);
+        fill && std::holds_alternative<doc::FillGradient>(*fill))
       shape.extra.outlineFill = std::move(fill);
   if (ln && ln->child("a:noFill")) {
     shape.stroke.reset();
@@ -234,7 +237,9 @@ doc::Shape read_shape(DocxReader& r, const XmlElement& wsp, const Relationships&
       shape.extra.dash = doc::LineDash::parse(preset->attr("val").value_or(""));
     }
     const auto cap = ln->attr("cap");
-    shape.extra.cap = cap == "rnd" ? doc::LineCap::Round : cap == "sq" ? doc::LineCap::Square : doc::LineCap::Flat;
+    shape.extra.cap = cap == "rnd"  ? doc::LineCap::Round
+                      : cap == "sq" ? doc::LineCap::Square
+                                    : doc::LineCap::Flat;
     const auto arrow = [&](std::string_view name) {
       const XmlElement* end = ln->child(name);
       const auto type = end ? end->attr("type") : std::nullopt;

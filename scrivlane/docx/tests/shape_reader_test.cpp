@@ -28,12 +28,15 @@ const std::string kRt = "http://schemas.openxmlformats.org/officeDocument/2006/r
 const std::string kTheme =
     "<a:theme" + kNs +
     "><a:themeElements><a:clrScheme name=\"t\"><a:dk1><a:srgbClr val=\"000000\"/></a:dk1><a:lt1><a:srgbClr "
-    "val=\"FFFFFF\"/></a:lt1><a:dk2><a:srgbClr val=\"111111\"/></a:dk2><a:lt2><a:srgbClr val=\"EEEEEE\"/></a:lt2>"
+    "val=\"FFFFFF\"/></a:lt1><a:dk2><a:srgbClr val=\"111111\"/></a:dk2><a:lt2><a:srgbClr "
+    "val=\"EEEEEE\"/></a:lt2>"
     "<a:accent1><a:srgbClr val=\"0000FF\"/></a:accent1></a:clrScheme><a:fmtScheme "
-    "name=\"f\"><a:fillStyleLst><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill><a:gradFill><a:gsLst><a:gs "
+    "name=\"f\"><a:fillStyleLst><a:solidFill><a:schemeClr "
+    "val=\"phClr\"/></a:solidFill><a:gradFill><a:gsLst><a:gs "
     "pos=\"0\"><a:schemeClr val=\"phClr\"/></a:gs><a:gs pos=\"100000\"><a:srgbClr "
     "val=\"FFFFFF\"/></a:gs></a:gsLst><a:lin ang=\"5400000\"/></a:gradFill><a:noFill/></a:fillStyleLst>"
-    "<a:bgFillStyleLst><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill></a:bgFillStyleLst></a:fmtScheme>"
+    "<a:bgFillStyleLst><a:solidFill><a:srgbClr "
+    "val=\"00FF00\"/></a:solidFill></a:bgFillStyleLst></a:fmtScheme>"
     "</a:themeElements></a:theme>";
 
 doc::Shape read_shape_xml(const std::string& shape) {
@@ -92,14 +95,16 @@ TEST(ShapeReader, Fills) {
          EXPECT_EQ(solid(s), kRed);
          EXPECT_EQ(std::get<doc::FillSolid>(*s.fill).transparency, 25);
        }},
-      {"first fill child decides", wsp("<a:noFill/><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>", style(1)),
+      {"first fill child decides",
+       wsp("<a:noFill/><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>", style(1)),
        [](const doc::Shape& s) { EXPECT_FALSE(s.fill); }},
       {"theme colour", wsp("<a:solidFill><a:schemeClr val=\"accent1\"/></a:solidFill>"),
        [](const doc::Shape& s) { EXPECT_EQ(solid(s), kBlue); }},
       {"pattern foreground", wsp("<a:pattFill><a:fgClr><a:srgbClr val=\"FF0000\"/></a:fgClr></a:pattFill>"),
        [](const doc::Shape& s) { EXPECT_EQ(solid(s), kRed); }},
       {"pattern without foreground", wsp("<a:pattFill/>"), [](const doc::Shape& s) { EXPECT_FALSE(s.fill); }},
-      {"style's first fill style", wsp("", style(1)), [](const doc::Shape& s) { EXPECT_EQ(solid(s), kBlue); }},
+      {"style's first fill style", wsp("", style(1)),
+       [](const doc::Shape& s) { EXPECT_EQ(solid(s), kBlue); }},
       {"style's gradient", wsp("", style(2)),
        [](const doc::Shape& s) {
          ASSERT_TRUE(s.fill && std::holds_alternative<doc::FillGradient>(*s.fill));
@@ -111,8 +116,10 @@ TEST(ShapeReader, Fills) {
        }},
       {"style's empty fill style", wsp("", style(3)), [](const doc::Shape& s) { EXPECT_FALSE(s.fill); }},
       {"past the list", wsp("", style(9)), [](const doc::Shape& s) { EXPECT_EQ(solid(s), kBlue); }},
-      {"background fill style", wsp("", style(1001)), [](const doc::Shape& s) { EXPECT_EQ(solid(s), kGreen); }},
-      {"background past the list", wsp("", style(1003)), [](const doc::Shape& s) { EXPECT_EQ(solid(s), kBlue); }},
+      {"background fill style", wsp("", style(1001)),
+       [](const doc::Shape& s) { EXPECT_EQ(solid(s), kGreen); }},
+      {"background past the list", wsp("", style(1003)),
+       [](const doc::Shape& s) { EXPECT_EQ(solid(s), kBlue); }},
       {"index 0", wsp("", style(0)), [](const doc::Shape& s) { EXPECT_FALSE(s.fill); }},
       {"lines have no fill",
        wsp("<a:prstGeom prst=\"line\"/><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>"),
@@ -156,8 +163,10 @@ TEST(ShapeReader, OutlinesDashesArrowsAndCorners) {
       {"wide line", wsp("<a:ln w=\"1905000\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln>"),
        [](const doc::Shape& s) { EXPECT_EQ(s.stroke_width, 100); }},
       {"outline gradient",
-       wsp("<a:ln><a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"000000\"/></a:gs><a:gs pos=\"50000\"><a:srgbClr "
-           "val=\"FF0000\"/></a:gs><a:gs pos=\"100000\"><a:srgbClr val=\"FFFFFF\"/></a:gs></a:gsLst></a:gradFill>"
+       wsp("<a:ln><a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"000000\"/></a:gs><a:gs "
+           "pos=\"50000\"><a:srgbClr "
+           "val=\"FF0000\"/></a:gs><a:gs pos=\"100000\"><a:srgbClr "
+           "val=\"FFFFFF\"/></a:gs></a:gsLst></a:gradFill>"
            "<a:prstDash val=\"dash\"/><a:headEnd type=\"triangle\"/><a:tailEnd type=\"none\"/></a:ln>"),
        [](const doc::Shape& s) {
          EXPECT_EQ(s.stroke, kRed);
@@ -175,12 +184,16 @@ TEST(ShapeReader, OutlinesDashesArrowsAndCorners) {
          EXPECT_EQ(s.extra.dash.custom,
                    (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{300000, 100000}, {50000, 25000}}));
        }},
-      {"corner", wsp("<a:prstGeom prst=\"roundRect\"><a:avLst><a:gd name=\"adj\" fmla=\"val 70000\"/></a:avLst></a:prstGeom>"),
+      {"corner",
+       wsp("<a:prstGeom prst=\"roundRect\"><a:avLst><a:gd name=\"adj\" fmla=\"val "
+           "70000\"/></a:avLst></a:prstGeom>"),
        [](const doc::Shape& s) {
          EXPECT_EQ(s.kind, doc::ShapeKind::RoundedRectangle);
          EXPECT_EQ(s.extra.corner, 50000u);
        }},
-      {"other rounded shape", wsp("<a:prstGeom prst=\"round1Rect\"><a:avLst><a:gd name=\"adj\" fmla=\"val 7\"/></a:avLst></a:prstGeom>"),
+      {"other rounded shape",
+       wsp("<a:prstGeom prst=\"round1Rect\"><a:avLst><a:gd name=\"adj\" fmla=\"val "
+           "7\"/></a:avLst></a:prstGeom>"),
        [](const doc::Shape& s) {
          EXPECT_EQ(s.kind, doc::ShapeKind::RoundedRectangle);
          EXPECT_FALSE(s.extra.corner);
@@ -202,8 +215,9 @@ TEST(ShapeReader, OutlinesDashesArrowsAndCorners) {
 
 TEST(ShapeReader, GroupFill) {
   const auto member = [](const std::string& props) {
-    return "<wps:wsp><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"127000\" cy=\"127000\"/></a:xfrm>" + props +
-           "</wps:spPr><wps:bodyPr/></wps:wsp>";
+    return "<wps:wsp><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"127000\" "
+           "cy=\"127000\"/></a:xfrm>" +
+           props + "</wps:spPr><wps:bodyPr/></wps:wsp>";
   };
   std::map<std::string, std::string> parts;
   const std::string group =
@@ -214,10 +228,12 @@ TEST(ShapeReader, GroupFill) {
       "><w:body><w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"127000\" cy=\"127000\"/><wp:docPr id=\"1\" "
       "name=\"g\"/><a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/"
       "wordprocessingGroup\">" +
-      group + "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r><w:r><w:drawing><wp:inline><wp:extent "
+      group +
+      "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r><w:r><w:drawing><wp:inline><wp:extent "
       "cx=\"127000\" cy=\"127000\"/><wp:docPr id=\"2\" name=\"s\"/><a:graphic><a:graphicData "
       "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">" +
-      member("<a:grpFill/>") + "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p></w:body></w:document>";
+      member("<a:grpFill/>") +
+      "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p></w:body></w:document>";
   std::vector<testing::ForgedEntry> entries;
   for (const auto& [n, b] : parts)
     entries.push_back(testing::stored(n, b));
