@@ -3,6 +3,7 @@
 // and text box.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -66,6 +67,41 @@ std::optional<float> ln_width(const XmlElement* ln) {
 // Thousandths of a percent: "50%" or a plain integer.
 std::optional<std::uint32_t> positive_percent(std::optional<std::string_view> v) {
   return v ? parse_percentage(*v) : std::nullopt;
+}
+
+// The text-box story's direction, anchor, insets, growth and automatic text colour.
+void read_body_props(DocxReader& r, std::uint32_t story, const XmlElement* body_pr, const XmlElement* style) {
+  auto& parts = r.document.parts.mut();
+  const auto it = parts.find(story);
+  if (it == parts.end())
+    return;
+  doc::TextBody& body = it->second.body;
+  if (body_pr) {
+    if (const auto vert = body_pr->attr("vert"))
+      body.vert = *vert == "vert" || *vert == "eaVert" || *vert == "mongolianVert" ? doc::TextVert::Vert
+                  : *vert == "vert270"                                             ? doc::TextVert::Vert270
+                  : *vert == "wordArtVert" || *vert == "wordArtVertRtl"            ? doc::TextVert::Stacked
+                                                                                   : doc::TextVert::Horz;
+    if (const auto anchor = body_pr->attr("anchor"))
+      body.anchor = *anchor == "b"                          ? doc::TextAnchor::Bottom
+                    : *anchor == "ctr" || *anchor == "dist" ? doc::TextAnchor::Center
+                                                            : doc::TextAnchor::Top;
+    constexpr std::array<std::pair<std::string_view, std::int64_t>, 4> kInsets = {
+        {{"lIns", 91440}, {"tIns", 45720}, {"rIns", 91440}, {"bIns", 45720}}};
+    std::array<float, 4> inset{};
+    bool defaults = true;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const auto v = parse_int(body_pr->attr(kInsets[i].first).value_or(""));
+      const std::int64_t value = v ? std::clamp<std::int64_t>(*v, 0, 20'116'800) : kInsets[i].second;
+      defaults = defaults && value == kInsets[i].second;
+      inset[i] = static_cast<float>(value);
+    }
+    body.inset = defaults ? std::nullopt : std::optional(inset);
+    body.autoFit = body_pr->child("a:spAutoFit") != nullptr;
+  }
+  if (const XmlElement* font = style ? style->child("a:fontRef") : nullptr)
+    if (const auto colour = drawing_color(*font, r.theme.colors))
+      body.autoColor = colour;
 }
 
 }  // namespace
@@ -261,8 +297,36 @@ doc::Shape read_shape(DocxReader& r, const XmlElement& wsp, const Relationships&
         break;
       }
 
+  if (const XmlElement* cxn = wsp.child("wps:cNvCnPr")) {
+    const auto end = [&](std::string_view name) -> std::optional<doc::ConnEnd> {
+      const XmlElement* e = cxn->child(name);
+      const auto id = e ? parse_int(e->attr("id").value_or("")) : std::nullopt;
+      if (!id || *id < 1)
+        return std::nullopt;
+      const auto site = parse_int(e->attr("idx").value_or("")).value_or(0);
+      return doc::ConnEnd{static_cast<std::uint32_t>(std::min<std::int64_t>(*id, 4'294'967'295)),
+                          static_cast<std::uint32_t>(std::clamp<std::int64_t>(site, 0, 64))};
+    };
+    shape.extra.start = end("a:stCxn");
+    shape.extra.end = end("a:endCxn");
+  }
+  const XmlElement* body_pr = wsp.child("wps:bodyPr");
+  if (const XmlElement* warp = body_pr ? body_pr->child("a:prstTxWarp") : nullptr)
+    if (auto text_warp = doc::TextWarp::from_preset(warp->attr("prst").value_or(""))) {
+      if (const XmlElement* list = warp->child("a:avLst"))
+        list->for_each_child([&](const XmlElement& gd) {
+          const std::string_view fmla = gd.attr("fmla").value_or("");
+          const auto value = fmla.starts_with("val ") ? parse_int(fmla.substr(4)) : std::nullopt;
+          if (gd.name == "a:gd" && value)
+            text_warp->adj.emplace_back(std::string(gd.attr("name").value_or("")), *value);
+        });
+      shape.extra.warp = std::move(text_warp);
+    }
+
   if (content)
     shape.story = read_text_box(r, *content, rels);
+  if (shape.story)
+    read_body_props(r, *shape.story, body_pr, style);
   return shape;
 }
 

@@ -39,7 +39,7 @@ const std::string kTheme =
     "val=\"00FF00\"/></a:solidFill></a:bgFillStyleLst></a:fmtScheme>"
     "</a:themeElements></a:theme>";
 
-doc::Shape read_shape_xml(const std::string& shape) {
+doc::Document read_shape_document(const std::string& shape) {
   std::map<std::string, std::string> parts;
   parts["word/document.xml"] =
       "<w:document" + kNs +
@@ -57,9 +57,18 @@ doc::Shape read_shape_xml(const std::string& shape) {
     entries.push_back(testing::stored(n, b));
   auto d = read_docx_package(testing::forge_zip(entries));
   EXPECT_TRUE(d) << (d ? "" : d.error().text());
-  if (!d || d->body.empty() || !d->body[0]->para() || d->body[0]->para()->objects.empty())
-    return {};
-  const auto* s = d->body[0]->para()->objects[0].get_if<doc::Shape>();
+  return d ? std::move(*d) : doc::Document();
+}
+
+const doc::Shape* first_shape(const doc::Document& d) {
+  if (d.body.empty() || !d.body[0]->para() || d.body[0]->para()->objects.empty())
+    return nullptr;
+  return d.body[0]->para()->objects[0].get_if<doc::Shape>();
+}
+
+doc::Shape read_shape_xml(const std::string& shape) {
+  const auto d = read_shape_document(shape);
+  const auto* s = first_shape(d);
   EXPECT_TRUE(s);
   return s ? *s : doc::Shape{};
 }
@@ -248,6 +257,52 @@ TEST(ShapeReader, GroupFill) {
   EXPECT_FALSE(g->children[1].obj->get_if<doc::Shape>()->fill);
   // Outside a group the group's fill is no fill.
   EXPECT_FALSE(objects[1].get_if<doc::Shape>()->fill);
+}
+
+TEST(ShapeReader, TextBoxBodyConnectorsAndWarp) {
+  struct Case {
+    std::string name, body_pr;
+    doc::TextBody body;
+  };
+  doc::TextBody inset_body;
+  inset_body.inset = std::array<float, 4>{91440, 45720, 91440, 0};
+  doc::TextBody turned;
+  turned.vert = doc::TextVert::Stacked;
+  turned.anchor = doc::TextAnchor::Center;
+  turned.autoFit = true;
+  const Case cases[] = {
+      {"defaults", R"(<wps:bodyPr lIns="91440" tIns="45720" rIns="91440" bIns="45720"/>)", doc::TextBody{}},
+      {"one inset", R"(<wps:bodyPr bIns="0"/>)", inset_body},
+      {"vertical", R"(<wps:bodyPr vert="wordArtVertRtl" anchor="dist"><a:spAutoFit/></wps:bodyPr>)", turned},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto d =
+        read_shape_document("<wps:wsp><wps:spPr/><wps:txbx><w:txbxContent><w:p/></w:txbxContent></wps:txbx>" +
+                            c.body_pr + "</wps:wsp>");
+    const auto* s = first_shape(d);
+    ASSERT_TRUE(s && s->story);
+    EXPECT_EQ(d.parts->at(*s->story).body, c.body);
+  }
+  const auto styled = read_shape_document(
+      "<wps:wsp><wps:spPr/><wps:style><a:fontRef idx=\"minor\"><a:schemeClr "
+      "val=\"accent1\"/></a:fontRef></wps:style>"
+      "<wps:txbx><w:txbxContent><w:p/></w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp>");
+  ASSERT_TRUE(first_shape(styled) && first_shape(styled)->story);
+  EXPECT_EQ(styled.parts->at(*first_shape(styled)->story).body.autoColor, kBlue);
+
+  const auto connector = read_shape_xml(
+      "<wps:wsp><wps:cNvCnPr><a:stCxn id=\"0\" idx=\"1\"/><a:endCxn id=\"7\" "
+      "idx=\"99\"/></wps:cNvCnPr><wps:spPr><a:prstGeom "
+      "prst=\"straightConnector1\"/></wps:spPr><wps:bodyPr><a:prstTxWarp prst=\"textArchUp\"><a:avLst><a:gd "
+      "name=\"adj\" fmla=\"val 10800000\"/></a:avLst></a:prstTxWarp></wps:bodyPr></wps:wsp>");
+  EXPECT_EQ(connector.kind, doc::ShapeKind::StraightConnector);
+  EXPECT_FALSE(connector.extra.start);
+  EXPECT_EQ(connector.extra.end, (doc::ConnEnd{7, 64}));
+  ASSERT_TRUE(connector.extra.warp);
+  EXPECT_EQ(connector.extra.warp->preset, "textArchUp");
+  EXPECT_EQ(connector.extra.warp->adj_value("adj"), 10800000);
+  EXPECT_FALSE(read_shape_xml(wsp("") + "").extra.warp);
 }
 
 }  // namespace
