@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "scrivlane/doc/geometry.h"
 #include "scrivlane/docx/chart_data.h"
@@ -102,6 +103,109 @@ void read_body_props(DocxReader& r, std::uint32_t story, const XmlElement* body_
   if (const XmlElement* font = style ? style->child("a:fontRef") : nullptr)
     if (const auto colour = drawing_color(*font, r.theme.colors))
       body.autoColor = colour;
+}
+
+double emu_points(const XmlElement& e, std::string_view name) {
+  const auto v = parse_number(e.attr(name).value_or(""));
+  return v ? std::clamp(*v / 12700, 0.0, 1584.0) : 0.0;
+}
+
+// Outer shadow, glow and soft edge of an effect list.
+doc::ShapeEffects read_effect_list(const XmlElement& list, const ThemeColors& theme) {
+  doc::ShapeEffects out;
+  if (const XmlElement* shadow = list.child("a:outerShdw"))
+    if (const auto colour = drawing_color(*shadow, theme)) {
+      doc::Shadow s;
+      s.color = *colour;
+      s.transparency = colour_transparency(*shadow);
+      s.blur = static_cast<float>(emu_points(*shadow, "blurRad"));
+      s.distance = static_cast<float>(emu_points(*shadow, "dist"));
+      const double dir = parse_number(shadow->attr("dir").value_or("")).value_or(0) / 60000;
+      s.angle = std::isfinite(dir) ? static_cast<float>(std::fmod(dir, 360.0)) : 0.0f;
+      s.rotWithShape = true_or_one(shadow->attr("rotWithShape"));
+      out.shadow = s;
+    }
+  if (const XmlElement* glow = list.child("a:glow"))
+    if (const auto colour = drawing_color(*glow, theme))
+      out.glow = doc::Glow{*colour, static_cast<float>(emu_points(*glow, "rad")), colour_transparency(*glow)};
+  if (const XmlElement* soft = list.child("a:softEdge"))
+    out.softEdge = static_cast<float>(emu_points(*soft, "rad"));
+  return out;
+}
+
+// The paths of a custom geometry in the shape's own box; curves are followed by sixteen chords.
+std::optional<doc::Freeform> read_cust_geom(const XmlElement* props, float w, float h) {
+  const XmlElement* geom = props ? props->child("a:custGeom") : nullptr;
+  const XmlElement* list = geom ? geom->child("a:pathLst") : nullptr;
+  if (!list)
+    return std::nullopt;
+  constexpr std::size_t kMaxPoints = 100'000;
+  doc::Freeform out;
+  out.w = w;
+  out.h = h;
+  std::size_t points = 0;
+  list->for_each_child([&](const XmlElement& path) {
+    if (path.name != "a:path")
+      return;
+    const double pw = parse_number(path.attr("w").value_or("")).value_or(0);
+    const double ph = parse_number(path.attr("h").value_or("")).value_or(0);
+    const double sx = pw > 0 ? w / pw : 1.0 / 12700, sy = ph > 0 ? h / ph : 1.0 / 12700;
+    const auto point = [&](const XmlElement& pt) -> std::array<double, 2> {
+      return {parse_number(pt.attr("x").value_or("")).value_or(0) * sx,
+              parse_number(pt.attr("y").value_or("")).value_or(0) * sy};
+    };
+    const auto add = [&](std::array<double, 2> p) {
+      if (out.paths.empty() || ++points > kMaxPoints)
+        return;
+      out.paths.back().pts.push_back({static_cast<float>(std::clamp(p[0], -14400.0, 14400.0)),
+                                      static_cast<float>(std::clamp(p[1], -14400.0, 14400.0))});
+    };
+    std::array<double, 2> at{0, 0};
+    path.for_each_child([&](const XmlElement& cmd) {
+      std::vector<std::array<double, 2>> pts;
+      cmd.for_each_child([&](const XmlElement& pt) {
+        if (pt.name == "a:pt")
+          pts.push_back(point(pt));
+      });
+      if (cmd.name == "a:moveTo" && !pts.empty()) {
+        out.paths.push_back({});
+        at = pts[0];
+        add(at);
+      } else if (cmd.name == "a:lnTo" && !pts.empty()) {
+        if (out.paths.empty())
+          out.paths.push_back({{}, false});
+        at = pts[0];
+        add(at);
+      } else if ((cmd.name == "a:cubicBezTo" && pts.size() == 3) ||
+                 (cmd.name == "a:quadBezTo" && pts.size() == 2)) {
+        if (out.paths.empty())
+          out.paths.push_back({});
+        const auto from = at;
+        for (int i = 1; i <= 16; ++i) {
+          const double t = i / 16.0, u = 1 - t;
+          std::array<double, 2> p{};
+          for (std::size_t k = 0; k < 2; ++k)
+            p[k] = pts.size() == 3 ? u * u * u * from[k] + 3 * u * u * t * pts[0][k] +
+                                         3 * u * t * t * pts[1][k] + t * t * t * pts[2][k]
+                                   : u * u * from[k] + 2 * u * t * pts[0][k] + t * t * pts[1][k];
+          add(p);
+        }
+        at = pts.back();
+      } else if (cmd.name == "a:close" && !out.paths.empty()) {
+        out.paths.back().closed = true;
+      }
+    });
+  });
+  std::erase_if(out.paths, [](const doc::FreePath& p) { return p.pts.size() < 2; });
+  if (out.paths.empty())
+    return std::nullopt;
+  return out;
+}
+
+// The opacity of an outline's solid colour.
+float line_alpha(const XmlElement* ln) {
+  const XmlElement* solid = ln ? ln->child("a:solidFill") : nullptr;
+  return solid ? 1 - colour_transparency(*solid) / 100 : 1.0f;
 }
 
 }  // namespace
@@ -322,6 +426,14 @@ doc::Shape read_shape(DocxReader& r, const XmlElement& wsp, const Relationships&
         });
       shape.extra.warp = std::move(text_warp);
     }
+
+  if (const XmlElement* effects = props ? props->child("a:effectLst") : nullptr)
+    shape.effects = read_effect_list(*effects, theme);
+  if (auto freeform = read_cust_geom(props, w, h)) {
+    freeform->alpha = line_alpha(ln);
+    shape.kind = K::Freeform;
+    shape.freeform = std::move(*freeform);
+  }
 
   if (content)
     shape.story = read_text_box(r, *content, rels);

@@ -305,5 +305,45 @@ TEST(ShapeReader, TextBoxBodyConnectorsAndWarp) {
   EXPECT_FALSE(read_shape_xml(wsp("") + "").extra.warp);
 }
 
+TEST(ShapeReader, EffectsAndCustomGeometry) {
+  const auto shadowed = read_shape_xml(
+      wsp("<a:effectLst><a:glow rad=\"63500\"><a:srgbClr val=\"FF0000\"><a:alpha "
+          "val=\"60000\"/></a:srgbClr></a:glow>"
+          "<a:outerShdw blurRad=\"50800\" dist=\"38100\" dir=\"2700000\" rotWithShape=\"0\"><a:prstClr "
+          "val=\"black\"/></a:outerShdw><a:softEdge rad=\"12700\"/></a:effectLst>"));
+  ASSERT_TRUE(shadowed.effects.shadow);
+  EXPECT_EQ(shadowed.effects.shadow->blur, 4);
+  EXPECT_EQ(shadowed.effects.shadow->distance, 3);
+  EXPECT_EQ(shadowed.effects.shadow->angle, 45);
+  EXPECT_FALSE(shadowed.effects.shadow->rotWithShape);
+  ASSERT_TRUE(shadowed.effects.glow);
+  EXPECT_EQ(shadowed.effects.glow->size, 5);
+  EXPECT_EQ(shadowed.effects.glow->color, kRed);
+  EXPECT_EQ(shadowed.effects.glow->transparency, 40);
+  EXPECT_EQ(shadowed.effects.softEdge, 1);
+
+  // The drawing is 10 points square; the path's own size is 100 units.
+  const auto free =
+      read_shape_xml(wsp("<a:custGeom><a:pathLst><a:path w=\"100\" h=\"100\"><a:moveTo><a:pt x=\"0\" "
+                         "y=\"0\"/></a:moveTo><a:lnTo><a:pt "
+                         "x=\"100\" y=\"0\"/></a:lnTo><a:cubicBezTo><a:pt x=\"100\" y=\"50\"/><a:pt x=\"50\" "
+                         "y=\"100\"/><a:pt x=\"0\" "
+                         "y=\"100\"/></a:cubicBezTo><a:close/></a:path><a:path><a:moveTo><a:pt x=\"1\" "
+                         "y=\"1\"/></a:moveTo></a:path>"
+                         "</a:pathLst></a:custGeom><a:ln><a:solidFill><a:srgbClr val=\"FF0000\"><a:alpha "
+                         "val=\"50000\"/></a:srgbClr>"
+                         "</a:solidFill></a:ln>"));
+  EXPECT_EQ(free.kind, doc::ShapeKind::Freeform);
+  ASSERT_TRUE(free.freeform);
+  EXPECT_EQ(free.freeform->alpha, 0.5f);
+  ASSERT_EQ(free.freeform->paths.size(), 1u);
+  const auto& path = free.freeform->paths[0];
+  EXPECT_TRUE(path.closed);
+  ASSERT_EQ(path.pts.size(), 18u);
+  EXPECT_EQ(path.pts[1], (std::array<float, 2>{10, 0}));
+  EXPECT_EQ(path.pts.back(), (std::array<float, 2>{0, 10}));
+  EXPECT_FALSE(read_shape_xml(wsp("<a:custGeom><a:pathLst/></a:custGeom>")).freeform);
+}
+
 }  // namespace
 }  // namespace scrivlane_docx
