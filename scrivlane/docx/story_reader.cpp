@@ -227,12 +227,28 @@ std::optional<doc::InlineObject> read_vml(DocxReader& r, const XmlElement& e, co
       return std::nullopt;
     }
   const auto [w, h] = vml_size(shape);
+  // The one drawn element of the picture, when it holds one alone.
+  const XmlElement* single = nullptr;
+  std::size_t drawn = 0;
+  e.for_each_child([&](const XmlElement& c) {
+    if (c.name.size() > 2 && c.name.starts_with("v:") && c.name != "v:shapetype") {
+      single = &c;
+      ++drawn;
+    }
+  });
+  if (drawn != 1 || single->name == "v:group")
+    single = nullptr;
   if (const XmlElement* box = e.find_descendant("v:textbox"))
     if (const XmlElement* content = box->child("w:txbxContent")) {
       doc::Shape s;
-      s.kind = doc::ShapeKind::TextBox;
-      s.w = w;
-      s.h = h;
+      if (auto drawn_shape =
+              single ? vml::read_simple_shape(e, *single, r.reading_header, true) : std::nullopt) {
+        s = std::move(*drawn_shape);
+      } else {
+        s.kind = doc::ShapeKind::TextBox;
+        s.w = w;
+        s.h = h;
+      }
       s.story = read_text_box(r, *content, rels);
       return doc::InlineObject(std::move(s));
     }
@@ -250,6 +266,9 @@ std::optional<doc::InlineObject> read_vml(DocxReader& r, const XmlElement& e, co
         return doc::InlineObject(std::move(image));
     }
   }
+  if (single && e.name == "w:pict" && !single->find_descendant("v:imagedata"))
+    if (auto drawn_shape = vml::read_simple_shape(e, *single, r.reading_header, false))
+      return doc::InlineObject(std::move(*drawn_shape));
   return kept_markup("vml", e);
 }
 

@@ -19,5 +19,16 @@ std::optional<std::string_view> style_value(std::string_view style, std::string_
 RotationFlip rotation_flip(std::string_view style);
 // The text watermark a shape with a text path stands for; none for any other shape.
 std::optional<scrivlane_doc::Watermark> read_watermark(const XmlElement& shape);
+// The placement of a shape or group from its style: inline unless positioned absolutely.
+scrivlane_doc::Float read_float(const XmlElement& shape, std::string_view style, bool in_header);
+// The fill of a shape, from the shape, its type definition and their "v:fill"; none for no fill.
+std::optional<scrivlane_doc::ShapeFill> read_fill(const XmlElement& shape, const XmlElement* type);
+// A rectangle, rounded rectangle, oval, line or shape of a known type, drawn with its outline, fill,
+// size and placement; none for other shapes, and for a shape that would draw nothing. A text box is
+// kept whatever it draws. `parent` holds the shape-type definitions.
+std::optional<scrivlane_doc::Shape> read_simple_shape(const XmlElement& parent,
+                                                      const XmlElement& shape,
+                                                      bool in_header,
+                                                      bool text_box);
 
 }  // namespace scrivlane_docx::vml

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "scrivlane/doc/geometry.h"
 #include "scrivlane/docx/drawing_values.h"
 #include "scrivlane/docx/read_state.h"
 #include "scrivlane/docx/vml.h"
@@ -124,6 +125,318 @@ std::optional<doc::Watermark> read_watermark(const XmlElement& shape) {
     w.size = std::array<float, 2>{std::min(*width, 4000.0f), std::min(*height, 4000.0f)};
   w.diagonal = rotation_flip(style).rotation != 0;
   return w;
+}
+
+namespace {
+
+// "0", "f", "F" and "false" in any case are false; anything else is true.
+bool vml_false(std::string_view v) {
+  return v == "0" || v == "f" || v == "F" || iequals(v, "false");
+}
+
+std::optional<doc::PosAlign> position_align(std::optional<std::string_view> v) {
+  if (v == "left" || v == "top")
+    return doc::PosAlign::Start;
+  if (v == "center")
+    return doc::PosAlign::Center;
+  if (v == "right" || v == "bottom")
+    return doc::PosAlign::End;
+  if (v == "inside")
+    return doc::PosAlign::Inside;
+  if (v == "outside")
+    return doc::PosAlign::Outside;
+  return std::nullopt;
+}
+
+float style_length(std::string_view style, std::string_view name) {
+  const auto v = style_points(style, name);
+  return v && std::isfinite(*v) ? *v : 0.0f;
+}
+
+// The shape's attribute, else its type definition's.
+std::optional<std::string_view> inherited(const XmlElement& shape,
+                                          const XmlElement* type,
+                                          std::string_view name) {
+  if (auto v = shape.attr(name))
+    return v;
+  return type ? type->attr(name) : std::nullopt;
+}
+
+const XmlElement* type_definition(const XmlElement& parent, const XmlElement& shape) {
+  std::string_view ref = shape.attr("type").value_or("");
+  while (ref.starts_with('#'))
+    ref.remove_prefix(1);
+  if (ref.empty())
+    return nullptr;
+  for (const auto& node : parent.children)
+    if (const XmlElement* c = node.element(); c && c->name == "v:shapetype" && c->attr("id") == ref)
+      return c;
+  return nullptr;
+}
+
+std::optional<std::uint32_t> shape_type_number(const XmlElement& shape, const XmlElement* type) {
+  const auto number = [](std::optional<std::string_view> v) -> std::optional<std::uint32_t> {
+    if (!v)
+      return std::nullopt;
+    std::string_view t = *v;
+    if (t.starts_with('+'))
+      t.remove_prefix(1);
+    std::uint32_t n = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size())
+      return std::nullopt;
+    return n;
+  };
+  if (auto n = number(shape.attr("o:spt")))
+    return n;
+  if (auto n = type ? number(type->attr("o:spt")) : std::nullopt)
+    return n;
+  std::string_view ref = shape.attr("type").value_or("");
+  while (ref.starts_with('#'))
+    ref.remove_prefix(1);
+  if (ref.starts_with("_x0000_t"))
+    return number(ref.substr(8));
+  return std::nullopt;
+}
+
+}  // namespace
+
+doc::Float read_float(const XmlElement& shape, std::string_view style, bool in_header) {
+  doc::Float f;
+  if (const auto v = style_value(style, "visibility"))
+    f.hidden = iequals(*v, "hidden");
+  const auto turn = rotation_flip(style);
+  f.rot = turn.rotation;
+  f.flipH = turn.flipH;
+  f.flipV = turn.flipV;
+  const auto position = style_value(style, "position");
+  if (!position || !iequals(*position, "absolute"))
+    return f;
+  f.outsideCell = in_header;
+  f.x = std::clamp(style_length(style, "left") + style_length(style, "margin-left"), -14400.0f, 14400.0f);
+  f.y = std::clamp(style_length(style, "top") + style_length(style, "margin-top"), -14400.0f, 14400.0f);
+  f.hAlign = position_align(style_value(style, "mso-position-horizontal"));
+  f.vAlign = position_align(style_value(style, "mso-position-vertical"));
+  using R = doc::RelFrom;
+  constexpr std::pair<std::string_view, R> kHorizontal[] = {{"char", R::Character},
+                                                            {"page", R::Page},
+                                                            {"text", R::Column},
+                                                            {"margin", R::Margin},
+                                                            {"left-margin-area", R::LeftMargin},
+                                                            {"right-margin-area", R::RightMargin},
+                                                            {"inner-margin-area", R::InsideMargin},
+                                                            {"outer-margin-area", R::OutsideMargin}};
+  constexpr std::pair<std::string_view, R> kVertical[] = {{"line", R::Line},
+                                                          {"page", R::Page},
+                                                          {"text", R::Paragraph},
+                                                          {"margin", R::Margin},
+                                                          {"top-margin-area", R::TopMargin},
+                                                          {"bottom-margin-area", R::BottomMargin},
+                                                          {"inner-margin-area", R::InsideMargin},
+                                                          {"outer-margin-area", R::OutsideMargin}};
+  f.hRel = R::Column;
+  f.vRel = R::Paragraph;
+  if (const auto v = style_value(style, "mso-position-horizontal-relative"))
+    for (const auto& [name, rel] : kHorizontal)
+      if (*v == name)
+        f.hRel = rel;
+  if (const auto v = style_value(style, "mso-position-vertical-relative"))
+    for (const auto& [name, rel] : kVertical)
+      if (*v == name)
+        f.vRel = rel;
+  const auto distance = [&](std::string_view name) {
+    return std::clamp(style_length(style, name), 0.0f, 1584.0f);
+  };
+  f.dist = std::max(distance("mso-wrap-distance-left"), distance("mso-wrap-distance-right"));
+  f.distTop = distance("mso-wrap-distance-top");
+  f.distBottom = distance("mso-wrap-distance-bottom");
+  const auto z = style_value(style, "z-index");
+  const auto z_value = z ? parse_float(*z) : std::nullopt;
+  f.wrap = z_value && *z_value < 0 ? doc::WrapType::BehindText : doc::WrapType::InFrontOfText;
+  if (const XmlElement* wrap = shape.child("w10:wrap")) {
+    const std::string_view type = wrap->attr("type").value_or("");
+    if (iequals(type, "square"))
+      f.wrap = doc::WrapType::Square;
+    else if (iequals(type, "tight"))
+      f.wrap = doc::WrapType::Tight;
+    else if (iequals(type, "through"))
+      f.wrap = doc::WrapType::Through;
+    else if (iequals(type, "topAndBottom") || iequals(type, "top-and-bottom"))
+      f.wrap = doc::WrapType::TopAndBottom;
+    const std::string_view side = wrap->attr("side").value_or("");
+    f.wrapText = iequals(side, "left")      ? doc::WrapSide::Left
+                 : iequals(side, "right")   ? doc::WrapSide::Right
+                 : iequals(side, "largest") ? doc::WrapSide::Largest
+                                            : doc::WrapSide::BothSides;
+  }
+  return f;
+}
+
+std::optional<doc::ShapeFill> read_fill(const XmlElement& shape, const XmlElement* type) {
+  const XmlElement* fill = shape.child("v:fill");
+  if (!fill && type)
+    fill = type->child("v:fill");
+  if (const auto filled = inherited(shape, type, "filled"); filled && vml_false(*filled))
+    return std::nullopt;
+  if (fill)
+    if (const auto on = fill->attr("on"); on && vml_false(*on))
+      return std::nullopt;
+  std::optional<std::string_view> colour_text = fill ? fill->attr("color") : std::nullopt;
+  if (!colour_text)
+    colour_text = inherited(shape, type, "fillcolor");
+  doc::Rgb colour{255, 255, 255};
+  if (colour_text) {
+    const auto parsed = parse_vml_color(*colour_text);
+    if (!parsed)
+      return std::nullopt;
+    colour = *parsed;
+  }
+  if (!fill)
+    return doc::normalize_fill(doc::FillSolid{colour, 0});
+  const auto opacity = parse_fraction(fill->attr("opacity").value_or(""));
+  const float transparency = opacity ? 100 - 100 * *opacity : 0;
+  const std::string_view kind = fill->attr("type").value_or("");
+  if (kind != "gradient" && kind != "gradientRadial")
+    return doc::normalize_fill(doc::FillSolid{colour, transparency});
+  const doc::Rgb second =
+      parse_vml_color(fill->attr("color2").value_or("")).value_or(doc::Rgb{255, 255, 255});
+  const auto opacity2 = parse_fraction(fill->attr("o:opacity2").value_or(""));
+  const float transparency2 = opacity2 ? 100 - 100 * *opacity2 : 0;
+  doc::Gradient g;
+  g.rotWithShape = true;
+  const std::string_view colors = fill->attr("colors").value_or("");
+  std::size_t entries = 0;
+  for (std::size_t at = 0; !colors.empty() && at <= colors.size() && entries < 10; ++entries) {
+    std::size_t end = colors.find(';', at);
+    if (end == std::string_view::npos)
+      end = colors.size();
+    if (auto stop = parse_vml_gradient_stop(colors.substr(at, end - at), transparency))
+      g.stops.push_back(*stop);
+    at = end + 1;
+  }
+  if (g.stops.size() < 2) {
+    g.stops.clear();
+    const float f =
+        std::clamp(parse_fraction(fill->attr("focus").value_or("")).value_or(0), -1.0f, 1.0f) * 100;
+    const doc::GradStop first{0, colour, transparency}, other{0, second, transparency2};
+    const auto at = [](doc::GradStop s, float pos) {
+      s.pos = pos;
+      return s;
+    };
+    if (f <= -100)
+      g.stops = {at(other, 0), at(first, 100)};
+    else if (f == 0 || f >= 100)
+      g.stops = {at(first, 0), at(other, 100)};
+    else if (f < 0)
+      g.stops = {at(other, 0), at(first, -f), at(other, 100)};
+    else
+      g.stops = {at(first, 0), at(other, f), at(first, 100)};
+  }
+  if (kind == "gradient") {
+    const auto angle = parse_float(fill->attr("angle").value_or(""));
+    g.kind = doc::GradientLinear{90 - (angle && std::isfinite(*angle) ? *angle : 0.0f), false};
+  } else {
+    const std::string_view focus = fill->attr("focusposition").value_or("0.5,0.5");
+    const auto comma = focus.find(',');
+    const std::string_view fx = focus.substr(0, comma),
+                           fy = comma == std::string_view::npos ? focus : focus.substr(comma + 1);
+    const float x = parse_fraction(fx).transform([](float v) { return v * 100; }).value_or(50);
+    const float y = parse_fraction(fy).transform([](float v) { return v * 100; }).value_or(50);
+    g.kind = doc::GradientPath{doc::GradientShape::Circle, {x, y, 100 - x, 100 - y}};
+  }
+  return doc::normalize_fill(doc::FillGradient{std::make_shared<const doc::Gradient>(std::move(g))});
+}
+
+std::optional<doc::Shape> read_simple_shape(const XmlElement& parent,
+                                            const XmlElement& shape,
+                                            bool in_header,
+                                            bool text_box) {
+  using K = doc::ShapeKind;
+  const std::string_view style = shape.attr("style").value_or("");
+  doc::Shape s;
+  s.w = std::clamp(style_length(style, "width"), 0.0f, 14400.0f);
+  s.h = std::clamp(style_length(style, "height"), 0.0f, 14400.0f);
+  s.float_ = read_float(shape, style, in_header);
+  const XmlElement* type = type_definition(parent, shape);
+  if (const auto stroked = inherited(shape, type, "stroked"); stroked && vml_false(*stroked)) {
+    s.stroke.reset();
+  } else if (const auto colour = inherited(shape, type, "strokecolor")) {
+    s.stroke = parse_vml_color(*colour);
+  } else {
+    s.stroke = doc::Rgb{0, 0, 0};
+  }
+  const auto weight = inherited(shape, type, "strokeweight");
+  const auto width = weight ? parse_measure(*weight, 1) : std::nullopt;
+  s.stroke_width = std::clamp(width && std::isfinite(*width) ? *width : 0.75f, 0.0f, 100.0f);
+  s.fill = read_fill(shape, type);
+  const XmlElement* own_stroke = shape.child("v:stroke");
+  const XmlElement* type_stroke = type ? type->child("v:stroke") : nullptr;
+  std::optional<std::string_view> cap = own_stroke ? own_stroke->attr("endcap") : std::nullopt;
+  if (!cap && type_stroke)
+    cap = type_stroke->attr("endcap");
+  s.extra.cap = cap == "round"    ? doc::LineCap::Round
+                : cap == "square" ? doc::LineCap::Square
+                                  : doc::LineCap::Flat;
+
+  const std::string_view local = shape.local_name();
+  std::optional<K> kind;
+  if (local == "rect")
+    kind = K::Rectangle;
+  else if (local == "roundrect")
+    kind = K::RoundedRectangle;
+  else if (local == "oval")
+    kind = K::Ellipse;
+  else if (local == "line")
+    kind = K::Line;
+  else if (local == "shape") {
+    const XmlElement* path = shape.child("v:path");
+    if (!shape.attr("path") && !(path && path->attr("v")))
+      if (const auto number = shape_type_number(shape, type))
+        kind = shape_kind_from_spt(*number);
+  }
+  if (text_box) {
+    if (!kind || *kind == K::Rectangle || *kind == K::Line || *kind == K::StraightConnector ||
+        *kind == K::ElbowConnector || *kind == K::CurvedConnector)
+      kind = K::TextBox;
+    s.kind = *kind;
+    return s;
+  }
+  if (!kind)
+    return std::nullopt;
+  s.kind = *kind;
+  if (s.kind == K::Line) {
+    if (own_stroke) {
+      const auto arrow = [&](std::string_view name) {
+        const auto v = own_stroke->attr(name);
+        return v && *v != "none";
+      };
+      s.extra.arrowStart = arrow("startarrow");
+      s.extra.arrowEnd = arrow("endarrow");
+    }
+    const auto point = [](std::string_view text) -> std::array<float, 2> {
+      const auto comma = text.find(',');
+      const auto read = [](std::string_view v) {
+        const auto m = parse_measure(v, 1);
+        return m && std::isfinite(*m) ? std::clamp(*m, -14400.0f, 14400.0f) : 0.0f;
+      };
+      return {read(text.substr(0, comma)),
+              comma == std::string_view::npos ? 0.0f : read(text.substr(comma + 1))};
+    };
+    const auto from = point(shape.attr("from").value_or("0,0")), to = point(shape.attr("to").value_or("0,0"));
+    s.float_.x = std::clamp(s.float_.x + std::min(from[0], to[0]), -14400.0f, 14400.0f);
+    s.float_.y = std::clamp(s.float_.y + std::min(from[1], to[1]), -14400.0f, 14400.0f);
+    if (from[0] > to[0])
+      s.float_.flipH = !s.float_.flipH;
+    if (from[1] > to[1])
+      s.float_.flipV = !s.float_.flipV;
+    s.w = std::min(std::abs(to[0] - from[0]), 14400.0f);
+    s.h = std::min(std::abs(to[1] - from[1]), 14400.0f);
+  }
+  if (!s.stroke && (s.kind == K::Line || !s.fill))
+    return std::nullopt;
+  if (s.stroke && s.kind == K::Line)
+    s.fill.reset();
+  return s;
 }
 
 }  // namespace scrivlane_docx::vml

@@ -173,7 +173,7 @@ TEST(StoryContent, EmbeddedObjectsAndLegacyTextBoxes) {
       "<w:r><w:pict><v:shape style=\"width:144pt;height:72pt\"><v:textbox><w:txbxContent><w:p>" +
           run("Old box") +
           "</w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r>"
-          "<w:r><w:pict><v:line/></w:pict></w:r></w:p>",
+          "<w:r><w:pict><v:polyline points=\"0,0 10,10\"/></w:pict></w:r></w:p>",
       {{"word/media/image1.emf", "emf"}, {"word/embeddings/sheet.xlsx", "PK"}},
       rel("rPrev", "image", "media/image1.emf") + rel("rOle", "package", "embeddings/sheet.xlsx"));
   const auto& p = *d.body[0]->para();
