@@ -62,6 +62,30 @@ std::optional<Located> optional_part(DocxReader& r,
   return Located{std::move(**tree), rel->target, read_rels(r.package, rel->target)};
 }
 
+// Each text box of a chain that starts at sequence 0 flows on into the next one.
+void link_text_boxes(DocxReader& r) {
+  auto links = std::move(r.text_box_links);
+  std::ranges::stable_sort(
+      links, [](const auto& a, const auto& b) { return std::pair(a[0], a[1]) < std::pair(b[0], b[1]); });
+  const auto repeated =
+      std::ranges::unique(links, [](const auto& a, const auto& b) { return a[0] == b[0] && a[1] == b[1]; });
+  links.erase(repeated.begin(), repeated.end());
+  constexpr std::size_t kMaxChain = 256;
+  for (std::size_t start = 0; start < links.size();) {
+    std::size_t end = start;
+    while (end < links.size() && links[end][0] == links[start][0])
+      ++end;
+    if (links[start][1] == 0) {
+      const std::size_t last = std::min(end, start + kMaxChain);
+      auto& parts = r.document.parts.mut();
+      for (std::size_t i = start; i + 1 < last; ++i)
+        if (auto it = parts.find(links[i][2]); it != parts.end())
+          it->second.body.next = links[i + 1][2];
+    }
+    start = end;
+  }
+}
+
 void read_theme(DocxReader& r) {
   auto theme = optional_part(r, r.main_rels, kTheme, "");
   if (!theme)
@@ -674,6 +698,7 @@ DocxResult<scrivlane_doc::Document> read_docx_main(const Package& package) {
   read_glossary(r);
   keep_custom_xml(r);
   write_carried_manifest(r);
+  link_text_boxes(r);
   r.document.ensure_paragraphs();
   return std::move(r.document);
 }

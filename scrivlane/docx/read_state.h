@@ -90,6 +90,8 @@ struct DocxReader {
   std::uint64_t chart_budget = 2'000'000;
   // The fill of the innermost group being read, for members that take the group's fill.
   std::optional<doc::ShapeFill> group_fill;
+  // Text boxes of linked chains met so far: (chain id, sequence number, story id).
+  std::vector<std::array<std::uint32_t, 3>> text_box_links;
   // Charts and diagrams drawn so far, by (target part, width bits, kind, height bits): an equal
   // graphic is drawn once per package and copied after that.
   std::map<std::tuple<std::string, std::uint32_t, doc::GraphicKind, std::uint32_t>, doc::Graphic>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -435,8 +436,28 @@ doc::Shape read_shape(DocxReader& r, const XmlElement& wsp, const Relationships&
     shape.freeform = std::move(*freeform);
   }
 
-  if (content)
+  const auto number = [](std::optional<std::string_view> v) -> std::optional<std::uint32_t> {
+    std::string_view t = v.value_or("");
+    if (t.starts_with('+'))
+      t.remove_prefix(1);
+    std::uint32_t n = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size())
+      return std::nullopt;
+    return n;
+  };
+  if (content) {
     shape.story = read_text_box(r, *content, rels);
+    if (const auto chain = number(txbx->attr("id")); chain && shape.story)
+      r.text_box_links.push_back({*chain, 0, *shape.story});
+  } else if (const XmlElement* linked = wsp.child("wps:linkedTxbx")) {
+    // A later box of a chain: its text flows in from the box before it.
+    const auto chain = number(linked->attr("id")), sequence = number(linked->attr("seq"));
+    if (chain && sequence) {
+      shape.story = r.document.add_story(doc::StoryKind::TextBox, doc::BlockList());
+      r.text_box_links.push_back({*chain, *sequence, *shape.story});
+    }
+  }
   if (shape.story)
     read_body_props(r, *shape.story, body_pr, style);
   return shape;

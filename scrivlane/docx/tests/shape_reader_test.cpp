@@ -345,5 +345,53 @@ TEST(ShapeReader, EffectsAndCustomGeometry) {
   EXPECT_FALSE(read_shape_xml(wsp("<a:custGeom><a:pathLst/></a:custGeom>")).freeform);
 }
 
+// Several shapes in one paragraph; the objects in their order.
+std::vector<doc::InlineObject> read_shapes(const std::vector<std::string>& shapes, doc::Document& out) {
+  std::string runs;
+  for (const auto& shape : shapes)
+    runs +=
+        "<w:r><w:drawing><wp:inline><wp:extent cx=\"127000\" cy=\"127000\"/><wp:docPr id=\"1\" name=\"s\"/>"
+        "<a:graphic><a:graphicData "
+        "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">" +
+        shape + "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r>";
+  std::vector<testing::ForgedEntry> entries = {testing::stored(
+      "word/document.xml", "<w:document" + kNs + "><w:body><w:p>" + runs + "</w:p></w:body></w:document>")};
+  auto d = read_docx_package(testing::forge_zip(entries));
+  EXPECT_TRUE(d);
+  if (!d)
+    return {};
+  out = std::move(*d);
+  return out.body[0]->para()->objects;
+}
+
+TEST(ShapeReader, LinkedTextBoxChains) {
+  const auto linked = [](const std::string& id, const std::string& seq) {
+    return "<wps:wsp><wps:spPr/><wps:linkedTxbx id=\"" + id + "\" seq=\"" + seq +
+           "\"/><wps:bodyPr/></wps:wsp>";
+  };
+  const auto first = [](const std::string& id) {
+    return "<wps:wsp><wps:spPr/><wps:txbx id=\"" + id +
+           "\"><w:txbxContent><w:p/></w:txbxContent></wps:txbx>"
+           "<wps:bodyPr/></wps:wsp>";
+  };
+  doc::Document d;
+  const auto objects = read_shapes({linked("7", "1"), first("7"), linked("7", "2"), linked("8", "1"),
+                                    first("9"), linked("7", "-1"), linked("7", "2")},
+                                   d);
+  ASSERT_EQ(objects.size(), 7u);
+  std::vector<std::optional<std::uint32_t>> stories;
+  for (const auto& o : objects)
+    stories.push_back(o.get_if<doc::Shape>()->story);
+  ASSERT_TRUE(stories[0] && stories[1] && stories[2] && stories[3] && stories[4] && stories[6]);
+  EXPECT_FALSE(stories[5]) << "a negative sequence number links nothing";
+  const auto next = [&](std::optional<std::uint32_t> story) { return d.parts->at(*story).body.next; };
+  EXPECT_EQ(next(stories[1]), stories[0]);
+  EXPECT_EQ(next(stories[0]), stories[2]);
+  EXPECT_FALSE(next(stories[2]));
+  EXPECT_FALSE(next(stories[3])) << "a chain without its first box is not linked";
+  EXPECT_FALSE(next(stories[4]));
+  EXPECT_FALSE(next(stories[6])) << "a repeated place in a chain keeps the first box met";
+}
+
 }  // namespace
 }  // namespace scrivlane_docx
