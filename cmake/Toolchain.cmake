@@ -14,6 +14,13 @@ if(ZEL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Coverage for libFuzzer over every library, with the sanitizers that turn a fault into a crash.
+if(ZEL_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Our own code builds warning-free; third-party headers come in as system headers.
 # Designated initialisers that leave defaulted record fields out are how records are written.
 set(ZEL_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
