@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 
@@ -235,10 +236,6 @@ class PoReader {
   std::vector<PoEntry> entries_;
 };
 
-std::string_view immortal(std::string_view text) {
-  return *new std::string(text);
-}
-
 bool is_unicode_space_at(std::string_view s, std::size_t i, std::size_t& length) {
   auto byte = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
   unsigned char c = byte(i);
@@ -300,8 +297,9 @@ std::optional<std::string_view> system_code_from_environment() {
 }
 
 std::shared_mutex intern_lock;
-std::vector<std::string_view>& intern_list() {
-  static auto* list = new std::vector<std::string_view>();
+// The language codes handed out, each kept (and so reachable) for the process's life.
+std::vector<std::unique_ptr<const std::string>>& intern_list() {
+  static auto* list = new std::vector<std::unique_ptr<const std::string>>();
   return *list;
 }
 
@@ -335,7 +333,8 @@ std::expected<Catalog, std::string> parse_catalog(std::string_view text) {
     for (auto& entry : *entries) {
       if (entry.id.empty() || entry.fuzzy || entry.has_plural || entry.str.empty())
         continue;
-      catalog.messages.insert_or_assign(std::move(entry.id), immortal(entry.str));
+      auto& text = catalog.texts.emplace_back(std::make_unique<const std::string>(std::move(entry.str)));
+      catalog.messages.insert_or_assign(std::move(entry.id), std::string_view(*text));
     }
     return catalog;
   } catch (...) {
@@ -353,6 +352,9 @@ std::expected<void, std::string> load_catalog(std::string_view language, std::st
   auto& catalog = s.catalogs[code];
   for (auto& [id, translation] : parsed->messages)
     catalog.messages.insert_or_assign(id, translation);
+  // A replaced translation stays: a text handed out earlier may still be shown.
+  for (auto& text : parsed->texts)
+    catalog.texts.push_back(std::move(text));
   g_loaded.store(true, std::memory_order_release);
   return {};
 }
@@ -430,20 +432,18 @@ std::string normalize_language(std::string_view code) {
 std::string_view intern_language(std::string_view code) {
   {
     std::shared_lock lock(intern_lock);
-    for (auto known : intern_list()) {
-      if (known == code)
-        return known;
+    for (const auto& known : intern_list()) {
+      if (*known == code)
+        return *known;
     }
   }
-  auto copy = immortal(code);
   std::unique_lock lock(intern_lock);
   // Another thread may have added the same code between the two locks.
-  for (auto known : intern_list()) {
-    if (known == code)
-      return known;
+  for (const auto& known : intern_list()) {
+    if (*known == code)
+      return *known;
   }
-  intern_list().push_back(copy);
-  return copy;
+  return *intern_list().emplace_back(std::make_unique<const std::string>(code));
 }
 
 void start(std::span<const CatalogSource> app,

@@ -14,6 +14,7 @@
 
 #include <expected>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,9 +30,11 @@ struct TextHash {
   std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
 };
 
-// One language's messages: message id to a translation that lives as long as the process.
+// One language's messages: message id to a translation held in `texts`. A loaded catalogue is
+// kept for the process's life, so the translations it hands out never end.
 struct Catalog {
   std::unordered_map<std::string, std::string_view, TextHash, std::equal_to<>> messages;
+  std::vector<std::unique_ptr<const std::string>> texts;
 };
 
 // A language and the PO text of its catalogue.

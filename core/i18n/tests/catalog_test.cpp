@@ -130,6 +130,21 @@ TEST(LoadCatalog, MergesByNormalisedLanguageLaterWins) {
   EXPECT_EQ(core_i18n::translate("c"), "C2");
 }
 
+// A translation handed out stays whole when a later load replaces it; a catalogue only parsed
+// owns its texts and gives them back when dropped (the sanitizer run finds no leak).
+TEST(LoadCatalog, ATranslationHandedOutOutlivesItsReplacement) {
+  ASSERT_TRUE(core_i18n::load_catalog("xc", "msgid \"a\"\nmsgstr \"first translation, long enough\"\n"));
+  core_i18n::set_language("xc");
+  const std::string_view first = core_i18n::translate("a").value_or("");
+  ASSERT_TRUE(core_i18n::load_catalog("xc", "msgid \"a\"\nmsgstr \"second\"\n"));
+  EXPECT_EQ(core_i18n::translate("a"), "second");
+  EXPECT_EQ(first, "first translation, long enough");
+  auto parsed = parse_catalog("msgid \"x\"\nmsgstr \"y\"\n");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->messages.at("x"), "y");
+  ASSERT_EQ(parsed->texts.size(), 1u);
+}
+
 TEST(LoadCatalog, ResolvesChosenThenFallback) {
   ASSERT_TRUE(core_i18n::load_catalog("xb", "msgid \"a\"\nmsgstr \"B\"\n"));
   core_i18n::set_language("de");
