@@ -28,6 +28,35 @@ std::string percent_encode(std::string_view text) {
   return out;
 }
 
+std::string item_segment(std::string_view text) {
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9')
+      return c - '0';
+    if (c >= 'A' && c <= 'F')
+      return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+      return c - 'a' + 10;
+    return -1;
+  };
+  std::string plain;
+  plain.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int high = text[i] == '%' && i + 2 < text.size() ? digit(text[i + 1]) : -1;
+    const int low = high >= 0 ? digit(text[i + 2]) : -1;
+    if (low >= 0) {
+      plain += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else {
+      plain += text[i];
+    }
+  }
+  std::string out = percent_encode(plain);
+  // The dots stay unencoded elsewhere, but a segment of only dots would be read as a step up.
+  if (out == "." || out == "..")
+    out = out == "." ? "%2E" : "%2E%2E";
+  return out;
+}
+
 }  // namespace core_client
 
 namespace core_client::files {

@@ -24,6 +24,11 @@ namespace core_client {
 // "%" and two upper-case hex digits.
 std::string percent_encode(std::string_view text);
 
+// An item part taken from an address that someone else wrote (a drive link in a message) as one
+// encoded path segment: its escapes undone, then encoded whole, so that "../", "%2e%2e/" or "?"
+// name an item and never steer the request elsewhere on the server.
+std::string item_segment(std::string_view text);
+
 }  // namespace core_client
 
 namespace core_client::files {

@@ -281,6 +281,13 @@ TEST(PercentEncode, UnreservedStay) {
   EXPECT_EQ(core_client::percent_encode("a b/č~"), "a%20b%2F%C4%8D~");
   EXPECT_EQ(core_client::percent_encode(""), "");
   EXPECT_EQ(core_client::percent_encode("%"), "%25");
+  // An item part from someone else's address: escapes undone, then encoded as one segment.
+  const std::pair<std::string_view, std::string_view> segments[] = {
+      {"a%20b", "a%20b"}, {"a b", "a%20b"}, {"../x", "..%2Fx"}, {"%2E%2e", "%2E%2E"}, {".", "%2E"},
+      {"%", "%25"},       {"%4", "%254"},   {"%zz", "%25zz"},   {"%2F", "%2F"},       {"", ""},
+  };
+  for (const auto& [given, segment] : segments)
+    EXPECT_EQ(core_client::item_segment(given), segment) << given;
   EXPECT_EQ(core_client::percent_encode("-._~AZaz09"), "-._~AZaz09");
   EXPECT_EQ(core_client::percent_encode("\n"), "%0A");
   EXPECT_EQ(files::library_url("https://s", "x/y"), "https://s/files/libraries/x%2Fy");

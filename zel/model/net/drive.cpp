@@ -38,8 +38,9 @@ std::expected<std::optional<std::string>, std::string> files_item_url(const NetC
   const json::Value* library = value ? value->find("library") : nullptr;
   if (!library || !library->as_string())
     return std::unexpected(core_client::files::unreadable_reply("missing field `library`"));
+  // A picture's address comes from the server or another user: its item part is one segment.
   return std::optional<std::string>(core_client::files::library_url(base, *library->as_string()) + "/items/" +
-                                    std::string(item));
+                                    core_client::item_segment(item));
 }
 
 }  // namespace zel_model::net::drive

@@ -170,8 +170,9 @@ std::expected<std::optional<std::string>, std::string> link_to_files_url(const N
   auto library = resolve_library(context, base, *scope, state);
   if (!library)
     return std::unexpected(library.error());
+  // The link may come from another user's message: its item part is one segment, never a path.
   return std::optional<std::string>(core_client::files::library_url(base, library->id) + "/items/" +
-                                    std::string(rest.substr(marker + kItems.size())));
+                                    core_client::item_segment(rest.substr(marker + kItems.size())));
 }
 
 zel_model::FileHits search_reachable(const NetContext& context,

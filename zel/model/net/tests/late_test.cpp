@@ -201,7 +201,12 @@ TEST_F(Late, LibrariesResolveOncePerScope) {
     std::optional<std::string> files;
   };
   const Link links[] = {
-      {"/api/spaces/12/drive/items/x/y.pdf", base + "/files/libraries/lib%2012/items/x/y.pdf"},
+      // The item part is one segment, whatever the link's writer put in it.
+      {"/api/spaces/12/drive/items/x/y.pdf", base + "/files/libraries/lib%2012/items/x%2Fy.pdf"},
+      {"/api/spaces/12/drive/items/../../admin", base + "/files/libraries/lib%2012/items/..%2F..%2Fadmin"},
+      {"/api/spaces/12/drive/items/..", base + "/files/libraries/lib%2012/items/%2E%2E"},
+      {"/api/spaces/12/drive/items/%2e%2e", base + "/files/libraries/lib%2012/items/%2E%2E"},
+      {"/api/spaces/12/drive/items/a%20b?x#y", base + "/files/libraries/lib%2012/items/a%20b%3Fx%23y"},
       {"/api/spaces/me/drive/items/a", base + "/files/libraries/own/items/a"},
       {"/api/spaces/-1/drive/items/a", base + "/files/libraries/own/items/a"},
       {"/api/spaces/team-5/drive/items/a", base + "/files/libraries/t5/items/a"},
