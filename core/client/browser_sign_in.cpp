@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/client/files.h"
+#include "core/client/secret.h"
 #include "core/client/sign_in.h"
 #include "core/client/utf8.h"
 #include "core/identity/crypto.h"
@@ -259,12 +260,14 @@ std::expected<std::string, SignInFailure> native_sign_in(device::Device& device,
   if (code) {
     const std::string id = device::new_device_id(device);
     json::Value body = device::device_body(device, id);
+    const Wiped body_wiped(body);
     body["provider"] = provider.name;
     body["code"] = *code;
     body["verifier"] = verifier;
     body["redirect_uri"] = redirect_uri;
     body["nonce"] = nonce;
     auto reply = device::post_signed(device, "/device/signin/native", body);
+    const Wiped reply_wiped(reply);
     if (!reply) {
       outcome = reply.error();
     } else if (auto kept = device::keep_session(device, *reply, id)) {

@@ -93,6 +93,8 @@ class CredentialStore final : public SessionStore {
 struct CachedToken {
   std::string token;
   std::int64_t expires_at = 0;
+  // Every copy wipes its token when it is dropped.
+  ~CachedToken() { platform::wipe(token); }
 };
 
 // Timings of the refresh lock and of the refresh retries.

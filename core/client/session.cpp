@@ -1,6 +1,11 @@
 #include "core/client/session.h"
 
 #include "lib/json/json.h"
+#include "lib/platform/credentials.h"
+
+core_client::Held::~Held() {
+  platform::wipe(refresh);
+}
 
 template <>
 const json::Record<core_client::Held>& json::describe() {

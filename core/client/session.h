@@ -20,6 +20,8 @@ struct Held {
   std::string name;
   std::int64_t rotated = 0;  // Unix seconds when the refresh value was stored
   bool operator==(const Held&) const = default;
+  // Every copy wipes its refresh value when it is dropped.
+  ~Held();
 };
 
 // A browser sign-in provider.

@@ -4,6 +4,7 @@
 
 #include "core/client/json_text.h"
 #include "core/client/native.h"
+#include "core/client/secret.h"
 #include "core/client/utf8.h"
 
 namespace core_client {
@@ -54,8 +55,10 @@ namespace device {
 std::expected<std::string, std::string> keep_session(Device& device,
                                                      const json::Value& reply,
                                                      std::string_view proposed_device) {
-  const auto refresh = text_member(reply, "refresh");
-  const auto session = text_member(reply, "session");
+  auto refresh = text_member(reply, "refresh");
+  auto session = text_member(reply, "session");
+  const Wiped refresh_wiped(refresh);
+  const Wiped session_wiped(session);
   if (!refresh || !session)
     return std::unexpected("no session");
   const auto name = text_member(reply, "name");
@@ -78,9 +81,11 @@ std::expected<PasswordOutcome, SignInFailure> sign_in_password(Device& device,
                                                                std::string_view password) {
   const std::string id = new_device_id(device);
   json::Value body = device_body(device, id);
+  const Wiped body_wiped(body);
   body["name"] = name;
   body["password"] = password;
   auto reply = post_signed(device, "/device/signin/password", body);
+  const Wiped reply_wiped(reply);
   if (!reply)
     return std::unexpected(reply.error());
   if (const json::Value* second = reply->find("second_factor"); second && second->is_string())
@@ -96,9 +101,11 @@ std::expected<std::string, SignInFailure> sign_in_second(Device& device,
                                                          std::string_view code) {
   const std::string id = new_device_id(device);
   json::Value body = json::Value::object();
+  const Wiped body_wiped(body);
   body["pending"] = challenge;
   body["code"] = trim_white(code);
   auto reply = post_signed(device, "/device/signin/second", body);
+  const Wiped reply_wiped(reply);
   if (!reply)
     return std::unexpected(reply.error());
   auto kept = keep_session(device, *reply, id);
@@ -154,8 +161,10 @@ std::expected<void, SignInFailure> sign_out(Device& device) {
   request.headers.push_back({"dpop", dpop_proof(device, "POST", request.url, std::nullopt)});
   request.headers.push_back({"content-type", "application/json"});
   json::Value body = json::Value::object();
+  const Wiped body_wiped(body);
   body["refresh"] = held->refresh;
   request.body = to_text(body);
+  const Wiped request_wiped(request);
   request.timeout = std::chrono::seconds(30);
   if (auto reply = device.client->send(request); !reply) {
     outcome = std::unexpected(SignInFailure::of(Kind::Unreachable));

@@ -6,6 +6,7 @@
 #include "core/client/log.h"
 #include "core/client/native.h"
 #include "core/client/refresh_lock.h"
+#include "core/client/secret.h"
 #include "core/client/sign_in.h"
 
 namespace core_client::device {
@@ -45,10 +46,13 @@ std::expected<void, SignInFailure> rotate(Device& device) {
   std::optional<SignInFailure> last;
   for (int attempt = 0; attempt < device.timings.refresh_attempts; ++attempt) {
     json::Value body = json::Value::object();
+    const Wiped body_wiped(body);
     body["refresh"] = held->refresh;
     auto reply = post_signed(device, "/device/refresh", body);
+    const Wiped reply_wiped(reply);
     if (reply) {
       auto fresh = string_member(*reply, "refresh");
+      const Wiped fresh_wiped(fresh);
       if (!fresh || fresh->empty())
         return std::unexpected(SignInFailure::failed("no credential"));
       Held rotated{held->device, held->session, std::move(*fresh), held->name, unix_now()};
@@ -83,8 +87,10 @@ std::expected<json::Value, SignInFailure> post_signed(Device& device,
   request.headers.push_back({"dpop", dpop_proof(device, "POST", request.url, std::nullopt)});
   request.headers.push_back({"content-type", "application/json"});
   request.body = to_text(body);
+  const Wiped request_wiped(request);
   request.timeout = std::chrono::seconds(30);
   auto reply = device.client->send(request);
+  const Wiped reply_wiped(reply);
   if (!reply) {
     log::event(log::Level::Warn, "core_client::device", "a sign-in request got no answer",
                {{"path", std::string(path)}, {"error", reply.error().text}});
@@ -151,11 +157,13 @@ std::expected<std::string, SignInFailure> request_device_token(Device& device,
   if (!held)
     return std::unexpected(SignInFailure::of(Kind::Refused));
   json::Value body = json::Value::object();
+  const Wiped body_wiped(body);
   body["refresh"] = held->refresh;
   body["audience"] = audience;
   body["app"] = device.app;
   body["activity"] = activity;
   auto reply = post_signed(device, "/device/token", body);
+  const Wiped reply_wiped(reply);
   if (!reply) {
     if (ends_session(reply.error())) {
       device.store->remove(device.server);
@@ -165,6 +173,7 @@ std::expected<std::string, SignInFailure> request_device_token(Device& device,
     return std::unexpected(reply.error());
   }
   auto token = string_member(*reply, "access_token");
+  const Wiped token_wiped(token);
   if (!token || token->empty())
     return std::unexpected(SignInFailure::failed("no token"));
   std::int64_t lifetime = 600;
@@ -173,8 +182,10 @@ std::expected<std::string, SignInFailure> request_device_token(Device& device,
     if (auto seconds = expires->as_i64())
       lifetime = std::clamp<std::int64_t>(*seconds, 0, 86400);
   }
-  device.tokens[std::string(audience)] = CachedToken{*token, unix_now() + lifetime};
-  return std::move(*token);
+  CachedToken& cached = device.tokens[std::string(audience)];
+  platform::wipe(cached.token);
+  cached = CachedToken{*token, unix_now() + lifetime};
+  return std::string(*token);
 }
 
 std::expected<AuthorizationPair, SignInFailure> authorization(Device& device,
