@@ -206,13 +206,13 @@ std::expected<JournalWriter, std::error_code> start_journal(const std::filesyste
                                                             std::string_view name,
                                                             bool echo,
                                                             Clock clock) {
-  std::error_code ec;
-  if (std::filesystem::create_directories(folder, ec)) {
-    std::error_code ignored;
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
+  // Made the user's alone from its creation; one that another user owns or may write is refused.
+  errno = 0;
+  if (auto made = base::make_owned_folder(folder, 055); !made) {
+    std::error_code exists;
+    const int error = std::filesystem::is_directory(folder, exists) || errno == 0 ? EACCES : errno;
+    return std::unexpected(std::error_code(error, std::generic_category()));
   }
-  if (ec)
-    return std::unexpected(ec);
   auto queue = std::make_shared<Queue>();
   JournalWriter writer;
   writer.sender_ = std::make_shared<JournalWriter::Sender>();

@@ -144,6 +144,9 @@ std::filesystem::path logs_dir(std::string_view name) {
     base = *home;
   } else if (auto profile = variable("USERPROFILE")) {
     base = *profile;
+  } else if (auto runtime = variable("XDG_RUNTIME_DIR")) {
+    // The user's own runtime folder rather than a shared one.
+    base = *runtime;
   } else {
     std::error_code ec;
     base = std::filesystem::temp_directory_path(ec);

@@ -74,15 +74,18 @@ std::expected<void, std::string> write_file_safely(std::string_view path_text, s
   }
   if (fd < 0)
     return std::unexpected("could not create a save temporary file");
-  if (target_exists)
-    ::fchmod(fd, mode);
-
   auto abandon = [&](std::string error) -> std::expected<void, std::string> {
     if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
       return std::unexpected(
           fmt::format("{}; removing the incomplete new file also failed ({})", error, os_error()));
     return std::unexpected(std::move(error));
   };
+  // The replaced file's permissions carry over; a file that cannot take them is not put in place.
+  if (target_exists && ::fchmod(fd, mode) != 0) {
+    const std::string error = os_error();
+    ::close(fd);
+    return abandon(error);
+  }
   if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
     const std::string error = os_error();
     ::close(fd);

@@ -117,6 +117,20 @@ TEST(JournalWriter, RollsOverAtUtcMidnightAndFlushesToDisk) {
   absent.write("ignored");
 }
 
+// The journal's new folders are the user's alone from their creation; a folder that other
+// users may write is refused rather than written into.
+TEST(JournalWriter, MakesItsFolderPrivateAndRefusesAShared) {
+  TempDir dir;
+  const auto folder = dir.path / "state" / "logs";
+  ASSERT_TRUE(core_telemetry::start_journal(folder, "zel", false));
+  EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  std::filesystem::permissions(dir.path, std::filesystem::perms::all);
+  auto shared = core_telemetry::start_journal(dir.path, "zel", false);
+  ASSERT_FALSE(shared);
+  EXPECT_EQ(shared.error(), std::make_error_code(std::errc::permission_denied));
+}
+
 TEST(JournalWriter, KeepsEveryLineOfManyThreadsInEachThreadsOrder) {
   TempDir dir;
   auto writer = core_telemetry::start_journal(dir.path, "zel", false);

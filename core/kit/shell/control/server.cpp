@@ -259,13 +259,11 @@ void listen_forever(int listener, std::shared_ptr<const Shared> shared) {
 }
 
 std::expected<void, std::string> write_key_file(const std::filesystem::path& path, const std::string& key) {
-  std::error_code error;
   const auto folder = path.parent_path();
-  if (!std::filesystem::exists(folder, error)) {
-    // Folders we create are the user's alone.
-    if (auto made = base::make_owned_folder(folder); !made)
-      return std::unexpected("cannot create " + folder.string() + ": " + made.error());
-  }
+  // Folders we create are the user's alone; one that another user owns or may write (a shared
+  // folder, when there is no configuration folder) never holds the key.
+  if (auto made = base::make_owned_folder(folder, 055); !made)
+    return std::unexpected("cannot create " + folder.string() + ": " + made.error());
   // The file appears whole, so a client that waits for it never reads a part of the key.
   if (auto written = base::write_file_atomic(path, key, 0600); !written)
     return std::unexpected("cannot write " + path.string() + ": " + written.error());

@@ -142,6 +142,19 @@ TEST(ControlChannelStart, ReplacesAKeyFileLeftBehind) {
   fs::remove_all(folder);
 }
 
+// A configuration folder that other users may write (a shared folder) never holds the key.
+TEST(ControlChannelStart, RefusesAFolderOthersMayWrite) {
+  const fs::path folder = fs::temp_directory_path() / ("shell-control-shared-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::all);
+  const std::uint16_t port = control_test::free_port();
+  auto started = server::start_control_channel(port, folder);
+  ASSERT_FALSE(started);
+  EXPECT_NE(started.error().find("is open to other users"), std::string::npos) << started.error();
+  EXPECT_TRUE(fs::is_empty(folder));
+  fs::remove_all(folder);
+}
+
 TEST_F(Channel, AnAuthorisedConnectionIsServedLineByLine) {
   Client client(port);
   ASSERT_TRUE(client.connected());
