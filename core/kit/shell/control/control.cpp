@@ -1,6 +1,8 @@
 #include "core/kit/shell/control/control.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "core/identity/crypto.h"
 #include "lib/base/file.h"
@@ -11,6 +13,28 @@ namespace core_shell::control {
 namespace {
 
 using server::ControlRequest;
+
+// The channels this application started, by port. Opening the main window
+// again (after a sign-out and a sign-in) starts the port's channel anew, and
+// the earlier one must let the port go first.
+struct Started {
+  struct Channel {
+    std::filesystem::path key_file;
+    std::function<void()> stop;
+  };
+  std::map<std::uint16_t, Channel> channels;
+  bool quit_hook = false;
+
+  void stop(std::uint16_t port) {
+    auto found = channels.find(port);
+    if (found == channels.end())
+      return;
+    found->second.stop();
+    std::error_code ignored;
+    std::filesystem::remove(found->second.key_file, ignored);
+    channels.erase(found);
+  }
+};
 
 json::Value finite_or_null(float value) {
   return std::isfinite(value) ? json::Value(static_cast<double>(value)) : json::Value();
@@ -105,16 +129,23 @@ std::expected<std::filesystem::path, std::string> start_app_control(std::uint16_
                                                                     ControlHandler handler,
                                                                     ui::App& app,
                                                                     server::Limits limits) {
+  auto& started = app.default_global<Started>();
+  started.stop(port);
   auto channel = server::start_control_channel(port, platform::config_dir(app_name), limits);
   if (!channel)
     return std::unexpected(channel.error());
   const auto key_file = channel->key_file;
-  app.on_quit([key_file](ui::App&) -> ui::Task<void> {
-    std::error_code ignored;
-    std::filesystem::remove(key_file, ignored);
-    co_return;
-  });
+  if (!std::exchange(started.quit_hook, true)) {
+    app.on_quit([](ui::App& app) -> ui::Task<void> {
+      auto& started = app.default_global<Started>();
+      while (!started.channels.empty())
+        started.stop(started.channels.begin()->first);
+      co_return;
+    });
+  }
+  // The task below ends when the stopped channel's last connection lets its sending end go.
   auto requests = std::make_shared<ui::Channel<ControlRequest>::Receiver>(std::move(channel->requests));
+  started.channels.emplace(port, Started::Channel{key_file, std::move(channel->stop)});
   app.spawn([requests, window, handler = std::move(handler)](ui::AsyncApp cx) -> ui::Task<void> {
        while (auto request = co_await requests->recv()) {
          auto reply = cx.update_window(window, [&](ui::Window& w, ui::App& app) {

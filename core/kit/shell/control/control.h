@@ -41,7 +41,10 @@ json::Value control_fail(std::string error);
 
 // Starts the channel with the key file in `config_dir(app_name)`, serves its
 // requests in `window` until the application quits and removes the key file
-// then. The key file's path, or the channel's error text.
+// then. A channel this application started earlier on the same port (for a
+// main window opened before) is stopped first and its key file removed, so
+// the new one gets the port and a new key. The key file's path, or the
+// channel's error text.
 std::expected<std::filesystem::path, std::string> start_app_control(std::uint16_t port,
                                                                     std::string_view app_name,
                                                                     ui::WindowHandle window,

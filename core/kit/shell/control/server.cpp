@@ -14,6 +14,8 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "lib/base/file.h"
@@ -151,6 +153,50 @@ struct Shared {
   Limits limits;
 };
 
+// The listening socket and the open connections of one channel, so that
+// stopping it can wake every thread blocked on them.
+struct Running {
+  int listener = -1;
+  std::thread accepting;
+  std::mutex lock;
+  bool stopped = false;
+  std::set<int> connections;
+
+  ~Running() {
+    if (accepting.joinable())
+      accepting.detach();
+  }
+
+  // False once stopped: the connection is closed at once.
+  bool adopt(int fd) {
+    std::lock_guard hold(lock);
+    if (stopped)
+      return false;
+    connections.insert(fd);
+    return true;
+  }
+  // Forgets a connection before its descriptor is closed, so that a stop never
+  // shuts down a number the system has handed out again.
+  void release(int fd) {
+    std::lock_guard hold(lock);
+    connections.erase(fd);
+  }
+  void stop() {
+    {
+      std::lock_guard hold(lock);
+      if (stopped)
+        return;
+      stopped = true;
+      for (const int fd : connections)
+        ::shutdown(fd, SHUT_RDWR);
+      // Wakes the accept below; the listener closes its socket on its way out.
+      ::shutdown(listener, SHUT_RDWR);
+    }
+    if (accepting.joinable() && accepting.get_id() != std::this_thread::get_id())
+      accepting.join();
+  }
+};
+
 const std::string* text_member(const json::Value& value, std::string_view key) {
   const json::Value* member = value.is_object() ? value.find(key) : nullptr;
   return member ? member->as_string() : nullptr;
@@ -162,7 +208,9 @@ bool key_matches(const std::string& expected, const std::optional<std::string>& 
          CRYPTO_memcmp(given->data(), expected.data(), expected.size()) == 0;
 }
 
-void serve_control_connection(int fd, std::shared_ptr<const Shared> shared) {
+void serve_control_connection(int fd,
+                              std::shared_ptr<const Shared> shared,
+                              std::shared_ptr<Running> running) {
   LineReader reader(fd);
   reader.set_deadline(Clock::now() + shared->limits.unauthenticated);
   bool authenticated = false;
@@ -239,23 +287,35 @@ void serve_control_connection(int fd, std::shared_ptr<const Shared> shared) {
       break;
   }
   ::shutdown(fd, SHUT_RDWR);
+  running->release(fd);
   ::close(fd);
 }
 
-void listen_forever(int listener, std::shared_ptr<const Shared> shared) {
-  for (;;) {
+bool stopped(Running& running) {
+  std::lock_guard hold(running.lock);
+  return running.stopped;
+}
+
+void listen_until_stopped(std::shared_ptr<const Shared> shared, std::shared_ptr<Running> running) {
+  const int listener = running->listener;
+  while (!stopped(*running)) {
     const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0)
       continue;
+    if (!running->adopt(fd)) {
+      ::close(fd);
+      break;
+    }
     try {
-      std::thread(serve_control_connection, fd, shared).detach();
+      std::thread(serve_control_connection, fd, shared, running).detach();
     } catch (const std::system_error&) {
       // No thread for the connection: no further connections are taken.
+      running->release(fd);
       ::close(fd);
-      ::close(listener);
-      return;
+      break;
     }
   }
+  ::close(listener);
 }
 
 std::expected<void, std::string> write_key_file(const std::filesystem::path& path, const std::string& key) {
@@ -324,6 +384,11 @@ std::expected<ControlChannel, std::string> start_control_channel(std::uint16_t p
   const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listener < 0)
     return std::unexpected(listen_error(errno));
+  // Connections this side closed linger in TIME_WAIT on the port; without this
+  // a channel started again (after a sign-out and sign-in) could not listen.
+  // On Linux it never lets two sockets listen on one port at once.
+  const int reuse = 1;
+  ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
@@ -359,8 +424,15 @@ std::expected<ControlChannel, std::string> start_control_channel(std::uint16_t p
 
   auto [sender, receiver] = ui::channel<ControlRequest>();
   auto shared = std::make_shared<const Shared>(Shared{std::move(key), std::move(sender), limits});
-  std::thread(listen_forever, listener, std::move(shared)).detach();
-  return ControlChannel{std::move(receiver), key_file};
+  auto running = std::make_shared<Running>();
+  running->listener = listener;
+  try {
+    running->accepting = std::thread(listen_until_stopped, std::move(shared), running);
+  } catch (const std::system_error& error) {
+    ::close(listener);
+    return std::unexpected("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + error.what());
+  }
+  return ControlChannel{std::move(receiver), key_file, [running] { running->stop(); }};
 }
 
 }  // namespace core_shell::control::server

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -35,6 +36,9 @@ struct ControlRequest {
 struct ControlChannel {
   ui::Channel<ControlRequest>::Receiver requests;
   std::filesystem::path key_file;
+  // Ends the channel: when it returns the port is free to listen on again, and
+  // open connections are closed. Any thread, any number of times.
+  std::function<void()> stop;
 };
 
 // How long a connection may stay unauthenticated, and how long it waits for a
@@ -50,7 +54,7 @@ inline constexpr std::size_t kDrainLimit = 64u << 20;  // bytes read away after 
 
 // Listens on 127.0.0.1:`port`, writes a fresh key to "control-key.local-{port}"
 // in `config_folder` (0600, created new) and serves connections on threads of
-// its own for the rest of the process. Nothing is left listening on failure.
+// its own until stopped. Nothing is left listening on failure.
 std::expected<ControlChannel, std::string> start_control_channel(std::uint16_t port,
                                                                  const std::filesystem::path& config_folder,
                                                                  Limits limits = {});

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "core/kit/shell/tests/control_client.h"
@@ -65,6 +66,7 @@ class Channel : public ::testing::Test {
     auto started = server::start_control_channel(port, folder / "zel", limits);
     ASSERT_TRUE(started) << started.error();
     key_file = started->key_file;
+    stop_channel = started->stop;
     key = *base::read_file(key_file);
     consumer = std::thread([this, requests = std::move(started->requests)]() mutable {
       std::vector<server::ControlRequest> unanswered;
@@ -91,6 +93,7 @@ class Channel : public ::testing::Test {
     });
   }
   void TearDown() override {
+    stop_channel();
     stop = true;
     if (consumer.joinable())
       consumer.join();
@@ -104,6 +107,7 @@ class Channel : public ::testing::Test {
   std::uint16_t port = 0;
   std::string key;
   std::thread consumer;
+  std::function<void()> stop_channel;
   std::atomic<bool> stop{false};
   std::vector<std::string> methods;
 };
@@ -258,6 +262,33 @@ TEST_F(Channel, AnUnauthenticatedConnectionIsClosedAfterItsWait) {
   ASSERT_TRUE(idle.ask(R"({"method":"auth","params":{"key":")" + key + "\"}}"));
   std::this_thread::sleep_for(600ms);
   EXPECT_EQ(idle.ask(R"({"id":1,"method":"echo"})"), R"({"ok":true,"result":{},"id":1})");
+}
+
+TEST_F(Channel, AStoppedChannelClosesItsConnectionsAndTheSamePortListensAgain) {
+  Client idle(port);
+  ASSERT_EQ(idle.ask(R"({"method":"auth","params":{"key":")" + key + "\"}}"),
+            R"({"ok":true,"result":{},"id":null})");
+  // A connection the channel closed itself stays behind on the port in TIME_WAIT.
+  Client refused(port);
+  EXPECT_EQ(refused.ask(R"({"id":1,"method":"echo"})"), R"({"ok":false,"error":"unauthorized","id":1})");
+  EXPECT_TRUE(refused.closed());
+
+  stop_channel();
+  stop_channel();  // a second stop changes nothing
+  EXPECT_TRUE(idle.closed());
+  EXPECT_FALSE(Client(port).connected());
+
+  auto again = server::start_control_channel(port, folder / "zel");
+  ASSERT_TRUE(again) << again.error();
+  stop_channel = again->stop;
+  const std::string fresh = *base::read_file(again->key_file);
+  EXPECT_NE(fresh, key);
+  Client old_key(port);
+  EXPECT_EQ(old_key.ask(R"({"method":"auth","params":{"key":")" + key + "\"}}"),
+            R"({"ok":false,"error":"unauthorized","id":null})");
+  Client new_key(port);
+  EXPECT_EQ(new_key.ask(R"({"method":"auth","params":{"key":")" + fresh + "\"}}"),
+            R"({"ok":true,"result":{},"id":null})");
 }
 
 }  // namespace

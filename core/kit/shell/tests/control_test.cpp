@@ -144,4 +144,56 @@ TEST_F(ControlMethods, TheChannelServesTheMainWindowUntilItCloses) {
   ::unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST_F(ControlMethods, AMainWindowOpenedAgainGetsTheSamePortWithANewKey) {
+  ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  const std::uint16_t port = control_test::free_port();
+  auto first = control::start_app_control(port, "zel", window, handler, app);
+  ASSERT_TRUE(first) << first.error();
+  const std::string old_key = *base::read_file(*first);
+
+  control_test::Client earlier(port);
+  ASSERT_EQ(earlier.ask(R"({"method":"auth","params":{"key":")" + old_key + "\"}}"),
+            R"({"ok":true,"result":{},"id":null})");
+  // The main window closes for a sign-out and a new one opens after the sign-in.
+  app.remove_window(window);
+  ui::WindowOptions options;
+  options.headless = true;
+  options.size = {200, 100};
+  options.title = "again";
+  const ui::WindowHandle reopened = ui::open_window(
+      app, options, [](ui::Window&, ui::App&) { return ui::AnyElement(ui::div().size_full()); });
+  auto second = control::start_app_control(port, "zel", reopened, handler, app);
+  ASSERT_TRUE(second) << second.error();
+  EXPECT_EQ(*second, *first);
+  const std::string key = *base::read_file(*second);
+  EXPECT_NE(key, old_key);
+  // The earlier channel's connection is closed, and its key opens nothing now.
+  EXPECT_TRUE(earlier.closed());
+  control_test::Client stale(port);
+  EXPECT_EQ(stale.ask(R"({"method":"auth","params":{"key":")" + old_key + "\"}}"),
+            R"({"ok":false,"error":"unauthorized","id":null})");
+
+  control_test::Client client(port);
+  auto answer = std::async(std::launch::async, [&] {
+    return client.ask(R"({"id":1,"key":")" + key + R"(","method":"app.inspect"})");
+  });
+  for (int i = 0; i < 10000 && answer.wait_for(0s) != std::future_status::ready; ++i) {
+    dispatcher->run_until_parked();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(
+      answer.get(),
+      R"({"ok":true,"result":{"space":4,"window":{"width":200.0,"height":100.0,"title":"again"}},"id":1})");
+
+  // Quitting stops the channel and removes its key file.
+  app.quit();
+  for (int i = 0; i < 1000 && fs::exists(*second); ++i) {
+    dispatcher->run_until_parked();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_FALSE(fs::exists(*second));
+  EXPECT_FALSE(control_test::Client(port).connected());
+  ::unsetenv("XDG_CONFIG_HOME");
+}
+
 }  // namespace
