@@ -2,6 +2,7 @@
 
 #include "core/client/json_text.h"
 #include "core/client/sign_in.h"
+#include "core/kit/ui/pictures.h"
 #include "core/kit/ui/runtime.h"
 
 namespace core_shell::face {
@@ -77,8 +78,9 @@ void install_face_source(ui::App& app,
                          std::shared_ptr<core_client::http::Client> client,
                          std::string_view base,
                          std::shared_ptr<core_client::device::Device> device) {
-  app.set_global(
-      FaceSource{fetch_picture(std::string(base), std::move(device), std::move(client)), photo_size_bucket});
+  auto fetch = fetch_picture(std::string(base), std::move(device), std::move(client));
+  core_ui::face::FaceCache::install(app, photo_size_bucket, fetch);
+  app.set_global(FaceSource{std::move(fetch), photo_size_bucket});
 }
 
 const FaceSource* face_source(const ui::App& app) {

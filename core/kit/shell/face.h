@@ -48,7 +48,8 @@ struct FaceSource {
   std::function<std::uint32_t(std::uint32_t)> size_rule;
 };
 
-// Installs the source of people's pictures under "{base}/people/{key}/photo?size={bucket}".
+// Installs the source of people's pictures under "{base}/people/{key}/photo?size={bucket}",
+// and the kit's picture cache that fetches through it.
 void install_face_source(ui::App& app,
                          std::shared_ptr<core_client::http::Client> client,
                          std::string_view base,

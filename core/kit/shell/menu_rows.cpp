@@ -3,6 +3,7 @@
 #include "core/i18n/i18n.h"
 #include "core/kit/shell/detail/look.h"
 #include "core/kit/ui/face.h"
+#include "core/kit/ui/pictures.h"
 
 namespace core_shell::menu_rows {
 
@@ -47,9 +48,9 @@ ui::AnyElement menu_row_content(IconRow row) {
 }
 
 ui::AnyElement person_menu_header(PersonHeader header) {
-  ui::AnyElement picture =
-      header.picture ? header.picture(header.size)
-                     : core_ui::face::initials_avatar(header.display_name, looks::zoomed(header.size));
+  ui::AnyElement picture = header.picture ? header.picture(header.size)
+                                          : core_ui::face::face(header.picture_key, header.display_name,
+                                                                looks::zoomed(header.size));
   auto text = ui::div().flex().flex_col().min_w(ui::px(0)).child(
       ui::div()
           .text_size(zoomed(14))

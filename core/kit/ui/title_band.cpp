@@ -6,6 +6,7 @@
 #include "core/kit/ui/dropdown.h"
 #include "core/kit/ui/face.h"
 #include "core/kit/ui/look_helpers.h"
+#include "core/kit/ui/pictures.h"
 #include "core/kit/ui/regions.h"
 #include "core/kit/ui/washes.h"
 #include "lib/widgets/popover.h"
@@ -237,12 +238,13 @@ Band&& Band::person_button(std::uint8_t menu_state,
                            popup::menu::MenuBuilder menu) && {
   const BandColours c = band_colours_of(tint);
   const looks::Washes washes = looks::washes_of(looks::to_hsla(c.text));
-  auto button = widgets::button("me")
-                    .custom({ui::transparent_black(), looks::to_rgba(c.text), washes.hover, washes.press})
-                    .tooltip(person.name)
-                    .accessible_name(person.name)
-                    .refine(ui::Refinement().rounded(999).w(34).h(34).p(0))
-                    .child(person.picture ? person.picture() : face::initials_avatar(person.name, 28));
+  auto button =
+      widgets::button("me")
+          .custom({ui::transparent_black(), looks::to_rgba(c.text), washes.hover, washes.press})
+          .tooltip(person.name)
+          .accessible_name(person.name)
+          .refine(ui::Refinement().rounded(999).w(34).h(34).p(0))
+          .child(person.picture ? person.picture() : face::face(person.picture_key, person.name, 28));
   if (menu_state == 2) {
     struct Holder {
       popup::dropdown::DropdownMenuPopover dropdown;
