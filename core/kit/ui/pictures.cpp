@@ -68,15 +68,14 @@ std::shared_ptr<const ui::Image> FaceCache::get_or_fetch(std::string_view key, f
   }
   const std::uint64_t generation = ++cache->generation_;
   cache->entries_.emplace(std::pair{std::string(key), size_class}, Pending{generation});
-  auto fetch = runtime::Runtime::of(app).spawn(
-      [fetcher = cache->fetcher_, key = std::string(key), size_class]() -> std::shared_ptr<const ui::Image> {
-        auto bytes = fetcher(key, size_class);
-        if (!bytes)
-          return nullptr;
-        auto decoded = ui::Image::decode(
-            {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
-        return decoded ? std::shared_ptr<const ui::Image>(std::move(*decoded)) : nullptr;
-      });
+  auto fetch = runtime::Runtime::of(app).spawn([fetcher = cache->fetcher_, key = std::string(key),
+                                                size_class]() -> std::shared_ptr<const ui::Image> {
+    auto bytes = fetcher(key, size_class);
+    if (!bytes)
+      return nullptr;
+    auto decoded = ui::Image::decode({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    return decoded ? std::shared_ptr<const ui::Image>(std::move(*decoded)) : nullptr;
+  });
   app.spawn([fetch = std::move(fetch), key = std::string(key), size_class,
              generation](ui::AsyncApp cx) mutable -> ui::Task<void> {
        auto picture = co_await std::move(fetch);

@@ -31,7 +31,8 @@ TEST_F(RecordingMark, ARedDotAndTheWordGrowWithTheZoomAndTheTooltipSaysHowToStop
     options.headless = true;
     options.size = {300, 60};
     auto* w = app.window(ui::open_window(app, options, [&](ui::Window&, ui::App&) {
-      return ui::AnyElement(ui::div().flex_row().items_start().child(core_shell::recorder::recording_mark(white)));
+      return ui::AnyElement(
+          ui::div().flex_row().items_start().child(core_shell::recorder::recording_mark(white)));
     }));
     w->draw(true);
     std::optional<ui::QuadCmd> dot;

@@ -165,7 +165,10 @@ TEST(DisplayPicture, BoundsTheLongerSideToNineHundredSixtyAndNeverEnlarges) {
   struct Case {
     int width, height, to_width, to_height;
   };
-  for (const Case c : {Case{4000, 1000, 960, 240}, {500, 300, 500, 300}, {1000, 4000, 240, 960}, {961, 2, 960, 2},
+  for (const Case c : {Case{4000, 1000, 960, 240},
+                       {500, 300, 500, 300},
+                       {1000, 4000, 240, 960},
+                       {961, 2, 960, 2},
                        {3000, 1, 960, 1}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(c.width) * c.height * 4, 90);
