@@ -5,7 +5,7 @@
 namespace core_ui::app_icons {
 namespace {
 
-#define ICON_SVG(width, body)                                                                                \
+#define ICON_SVG(width, body)                                                                              \
   "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" " \
   "stroke-width=\"" width "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">" body "</svg>\r\n"
 // Most pictures: thin outlines.
@@ -114,9 +114,10 @@ constexpr Icon kIcons[] = {
     {"icons/forward.svg", THIN("<path d=\"M15 7l5 5-5 5\"/><path d=\"M20 12H9a5 5 0 0 0-5 5v2\"/>")},
     {"icons/mic-off.svg", MID(SLASH "<path d=\"M9 9v2a3 3 0 0 0 5.1 2.1M15 9.3V6a3 3 0 0 0-5.7-1.3"
                                     "M5 11a7 7 0 0 0 11.5 5.3M19 11a7 7 0 0 1-.6 2.8M12 18v3M9 21h6\"/>")},
-    {"icons/eye-off.svg", THIN(SLASH "<path d=\"M10.6 6.1A10 10 0 0 1 12 6c5 0 8.5 4 9.5 6-.4.9-1.2 2.1-2.3 3.3"
-                                     "M6.6 6.6C4.5 8 3.1 10.1 2.5 12c1 2 4.5 6 9.5 6 1.9 0 3.6-.6 5-1.5"
-                                     "M9.9 9.9a3 3 0 0 0 4.2 4.2\"/>")},
+    {"icons/eye-off.svg",
+     THIN(SLASH "<path d=\"M10.6 6.1A10 10 0 0 1 12 6c5 0 8.5 4 9.5 6-.4.9-1.2 2.1-2.3 3.3"
+                "M6.6 6.6C4.5 8 3.1 10.1 2.5 12c1 2 4.5 6 9.5 6 1.9 0 3.6-.6 5-1.5"
+                "M9.9 9.9a3 3 0 0 0 4.2 4.2\"/>")},
     {"icons/gamepad.svg", THIN("<rect x=\"2\" y=\"7\" width=\"20\" height=\"11\" rx=\"5\"/>"
                                "<path d=\"M7 11v3M5.5 12.5h3M15 12h.01M18 13.5h.01\"/>")},
     // 18
@@ -142,8 +143,9 @@ constexpr Icon kIcons[] = {
     {"icons/chev-left.svg", BOLD("<path d=\"M15 6l-6 6 6 6\"/>")},
     {"icons/chev-down.svg", BOLD("<path d=\"M6 9l6 6 6-6\"/>")},
     // 20
-    {"icons/camera-off.svg", THIN(SLASH "<path d=\"M15 15.5V17a1 1 0 0 1-1 1H4a1 1 0 0 1-1-1V7a1 1 0 0 1 1-1h2"
-                                        "M10 6h4a1 1 0 0 1 1 1v3.5l6-3.5v10\"/>")},
+    {"icons/camera-off.svg",
+     THIN(SLASH "<path d=\"M15 15.5V17a1 1 0 0 1-1 1H4a1 1 0 0 1-1-1V7a1 1 0 0 1 1-1h2"
+                "M10 6h4a1 1 0 0 1 1 1v3.5l6-3.5v10\"/>")},
     {"icons/fullscreen.svg", MID("<path d=\"M3 8V3h5M21 8V3h-5M3 16v5h5M21 16v5h-5\"/>")},
     {"icons/chev-right.svg", BOLD("<path d=\"M9 6l6 6-6 6\"/>")},
     // 21

@@ -41,6 +41,19 @@ std::uint32_t device_pixels(float size) {
              : static_cast<std::uint32_t>(twice);
 }
 
+// Icon tiles by the icon's bytes and the side in device pixels.
+using TileKey = std::pair<std::string, std::uint32_t>;
+using TileProbe = std::pair<std::string_view, std::uint32_t>;
+struct TileLess {
+  using is_transparent = void;
+  static TileProbe probe(const TileKey& k) { return {k.first, k.second}; }
+  static TileProbe probe(const TileProbe& k) { return k; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return probe(a) < probe(b);
+  }
+};
+
 }  // namespace
 
 void FaceCache::install(ui::App& app, SizeClass size_class, Fetcher fetcher) {
@@ -179,9 +192,11 @@ std::shared_ptr<const ui::Image> display_picture(const ui::Image& decoded) {
 
 std::shared_ptr<const ui::Image> app_icon_image(std::span<const std::uint8_t> icon, float side, float scale) {
   const auto pixels = static_cast<std::uint32_t>(std::max(1L, std::lround(side * scale)));
+  // Keyed by the bytes themselves rather than where they lie, so that bytes
+  // freed and replaced by other bytes at the same place never get an old tile.
   static std::mutex lock;
-  static auto* tiles = new std::map<std::pair<const void*, std::uint32_t>, std::shared_ptr<const ui::Image>>;
-  const std::pair key{static_cast<const void*>(icon.data()), pixels};
+  static auto* tiles = new std::map<TileKey, std::shared_ptr<const ui::Image>, TileLess>;
+  const TileProbe key{std::string_view(reinterpret_cast<const char*>(icon.data()), icon.size()), pixels};
   {
     std::lock_guard hold(lock);
     if (auto found = tiles->find(key); found != tiles->end())
@@ -193,7 +208,7 @@ std::shared_ptr<const ui::Image> app_icon_image(std::span<const std::uint8_t> ic
   std::shared_ptr<const ui::Image> tile =
       (*decoded)->resized(static_cast<int>(pixels), static_cast<int>(pixels), ui::ResizeFilter::Lanczos3);
   std::lock_guard hold(lock);
-  return tiles->emplace(key, std::move(tile)).first->second;
+  return tiles->try_emplace(TileKey{key.first, pixels}, std::move(tile)).first->second;
 }
 
 ui::AnyElement app_icon_tile(std::span<const std::uint8_t> icon, float side, float scale) {

@@ -7,6 +7,7 @@
 #include "core/client/utf8.h"
 #include "core/i18n/i18n.h"
 #include "core/kit/shell/app/sign_in_buttons.h"
+#include "core/kit/ui/pictures.h"
 #include "lib/ui/image.h"
 #include "lib/widgets/text_input.h"
 
@@ -153,16 +154,18 @@ ui::AnyElement render_sign_in(const ui::Entity<SignIn>& entity,
                               ui::Window& window,
                               ui::App& app,
                               TakeUpdate take_update) {
-  (void)window;
   const SignIn& self = entity.read(app);
   const auto weak = entity.downgrade();
   const auto colours = chrome_colours();
 
   auto column = ui::div().flex().flex_col().items_center().gap(ui::rems(1.25f)).w(zoomed_px(360));
-  auto with_logo =
-      logo_image(self.brand.logo)
-          ? std::move(column).child(ui::img(logo_image(self.brand.logo)).size(ui::px(kLogo)).flex_none())
-          : std::move(column).child(ui::div().size(ui::px(kLogo)).flex_none());
+  // Drawn from a copy made at the screen's own pixels, so that it stays sharp.
+  const std::string_view logo = self.brand.logo;
+  auto with_logo = logo_image(logo)
+                       ? std::move(column).child(core_ui::face::app_icon_tile(
+                             std::span(reinterpret_cast<const std::uint8_t*>(logo.data()), logo.size()),
+                             kLogo, window.scale_factor()))
+                       : std::move(column).child(ui::div().size(ui::px(kLogo)).flex_none());
   auto body = std::move(with_logo)
                   .child(ui::div()
                              .text_size(zoomed_px(20))

@@ -1,9 +1,9 @@
 #include "core/kit/ui/app_icons.h"
 
+#include <gtest/gtest.h>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
-#include <gtest/gtest.h>
 
 #include <set>
 #include <string>
@@ -19,16 +19,16 @@ std::string text_of(std::string_view path) {
 }
 
 const std::vector<std::string_view> kNames = {
-    "x",        "pin",       "mic",       "more",       "plus",        "hash",        "bell",
-    "copy",     "file",      "gear",      "moon",       "link",        "bold",        "code",
-    "list",     "send",      "lock",      "door",       "chat",        "info",        "hand",
-    "mail",     "reply",     "trash",     "smile",      "users",       "check",       "image",
-    "inbox",    "fence",     "quote",     "phone",      "video",       "globe",       "notes",
-    "clock",    "pencil",    "search",    "folder",     "upload",      "italic",      "strike",
-    "expand",   "shrink",    "hangup",    "screen",     "funnel",      "repeat",      "at-sign",
-    "archive",  "log-out",   "history",   "forward",    "mic-off",     "eye-off",     "gamepad",
-    "bookmark", "bell-dot",  "bell-off",  "download",   "contrast",    "numbered",    "keyboard",
-    "calendar", "windowed",  "text-pen",  "paperclip",  "chart-bar",   "chev-left",   "chev-down",
+    "x",          "pin",        "mic",        "more",        "plus",        "hash",         "bell",
+    "copy",       "file",       "gear",       "moon",        "link",        "bold",         "code",
+    "list",       "send",       "lock",       "door",        "chat",        "info",         "hand",
+    "mail",       "reply",      "trash",      "smile",       "users",       "check",        "image",
+    "inbox",      "fence",      "quote",      "phone",       "video",       "globe",        "notes",
+    "clock",      "pencil",     "search",     "folder",      "upload",      "italic",       "strike",
+    "expand",     "shrink",     "hangup",     "screen",      "funnel",      "repeat",       "at-sign",
+    "archive",    "log-out",    "history",    "forward",     "mic-off",     "eye-off",      "gamepad",
+    "bookmark",   "bell-dot",   "bell-off",   "download",    "contrast",    "numbered",     "keyboard",
+    "calendar",   "windowed",   "text-pen",   "paperclip",   "chart-bar",   "chev-left",    "chev-down",
     "camera-off", "fullscreen", "chev-right", "plus-circle", "layout-grid", "circle-alert", "external-link"};
 
 TEST(AppIcons, TheSetHoldsEveryNamedPictureOnce) {
@@ -55,9 +55,9 @@ TEST(AppIcons, OnlyTheExactPathIsServed) {
 
 TEST(AppIcons, EveryPictureIsAnOutlineOnTheGridExceptTheSolidHangUp) {
   const std::set<std::string_view> bold = {"chev-left", "chev-down", "chev-right"};
-  const std::set<std::string_view> mid = {"mic",       "mic-off", "bold",   "italic", "strike",     "code",
-                                          "fence",     "quote",   "list",   "numbered", "chart-bar", "chat",
-                                          "expand",    "shrink",  "fullscreen", "windowed", "screen"};
+  const std::set<std::string_view> mid = {"mic",    "mic-off", "bold",       "italic",   "strike",    "code",
+                                          "fence",  "quote",   "list",       "numbered", "chart-bar", "chat",
+                                          "expand", "shrink",  "fullscreen", "windowed", "screen"};
   for (const auto name : kNames) {
     const std::string svg = text_of("icons/" + std::string(name) + ".svg");
     SCOPED_TRACE(std::string(name));
