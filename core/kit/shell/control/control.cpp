@@ -25,6 +25,15 @@ struct Started {
   std::map<std::uint16_t, Channel> channels;
   bool quit_hook = false;
 
+  Started() = default;
+  Started(Started&&) noexcept = default;
+  Started& operator=(Started&&) noexcept = default;
+  // An application let go without quitting takes its channels along.
+  ~Started() {
+    while (!channels.empty())
+      stop(channels.begin()->first);
+  }
+
   void stop(std::uint16_t port) {
     auto found = channels.find(port);
     if (found == channels.end())
