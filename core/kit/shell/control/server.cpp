@@ -187,8 +187,10 @@ struct Running {
       if (stopped)
         return;
       stopped = true;
+      // Only the reading side: a reply on its way (to "app.quit", say) still
+      // goes out, and the connection closes when it next reads.
       for (const int fd : connections)
-        ::shutdown(fd, SHUT_RDWR);
+        ::shutdown(fd, SHUT_RD);
       // Wakes the accept below; the listener closes its socket on its way out.
       ::shutdown(listener, SHUT_RDWR);
     }

@@ -86,6 +86,10 @@ class Channel : public ::testing::Test {
           request->reply->set_value(*json::parse(R"({"ok":true,"id":"theirs","result":1})"));
         } else if (request->method == "raw") {
           request->reply->set_value(json::Value(5));
+        } else if (request->method == "slow") {
+          slow_seen = true;
+          std::this_thread::sleep_for(200ms);
+          request->reply->set_value(*json::parse(R"({"ok":true,"result":"late"})"));
         } else if (request->method == "silent") {
           unanswered.push_back(std::move(*request));
         }
@@ -109,6 +113,7 @@ class Channel : public ::testing::Test {
   std::thread consumer;
   std::function<void()> stop_channel;
   std::atomic<bool> stop{false};
+  std::atomic<bool> slow_seen{false};
   std::vector<std::string> methods;
 };
 
@@ -273,8 +278,15 @@ TEST_F(Channel, AStoppedChannelClosesItsConnectionsAndTheSamePortListensAgain) {
   EXPECT_EQ(refused.ask(R"({"id":1,"method":"echo"})"), R"({"ok":false,"error":"unauthorized","id":1})");
   EXPECT_TRUE(refused.closed());
 
+  // A reply on its way when the channel stops still reaches its client.
+  Client waiting(port);
+  ASSERT_TRUE(waiting.send(keyed("slow", R"(,"id":2)") + "\n"));
+  while (!slow_seen)
+    std::this_thread::sleep_for(1ms);
   stop_channel();
   stop_channel();  // a second stop changes nothing
+  EXPECT_EQ(waiting.line(), R"({"ok":true,"result":"late","id":2})");
+  EXPECT_TRUE(waiting.closed());
   EXPECT_TRUE(idle.closed());
   EXPECT_FALSE(Client(port).connected());
 
