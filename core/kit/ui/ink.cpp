@@ -1,5 +1,7 @@
 #include "core/kit/ui/ink.h"
 
+#include <cmath>
+
 #include "core/kit/ui/looks.h"
 
 namespace core_ui::looks {
@@ -42,6 +44,46 @@ void paint_triangles(ui::Window& window,
     path.color = rgba;
     window.paint_path(std::move(path));
   }
+}
+
+void paint_ink_span(ui::Window& window,
+                    ui::Point origin,
+                    std::span<const ui::Point> points,
+                    float from,
+                    float to,
+                    const InkStroke& stroke) {
+  if (from >= to || stroke.opacity <= 0)
+    return;
+  std::vector<core_pen::InkPoint> span;
+  float walked = 0;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (to < walked)
+      break;
+    const ui::Point a = points[i - 1];
+    const ui::Point b = points[i];
+    const float length = std::hypot(b.x - a.x, b.y - a.y);
+    if (length == 0 || walked + length < from) {
+      walked += length;
+      continue;
+    }
+    const auto at = [&](float distance) {
+      const float t = (distance - walked) / length;
+      return core_pen::InkPoint{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 1};
+    };
+    if (span.empty())
+      span.push_back(at(std::max(from, walked)));
+    span.push_back(at(std::min(to, walked + length)));
+    walked += length;
+  }
+  if (span.empty())
+    return;
+  // Half a device pixel of fringe, in the polyline's own units.
+  const float fringe = 0.5f / (zoomed(1) * window.scale_factor());
+  std::vector<core_pen::InkTriangle> triangles;
+  core_pen::stroke(span, core_pen::Nib{stroke.width, stroke.width, 0}, fringe, triangles);
+  ui::Hsla colour = stroke.colour;
+  colour.a *= stroke.opacity;
+  paint_triangles(window, origin, colour, triangles);
 }
 
 }  // namespace core_ui::looks

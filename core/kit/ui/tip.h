@@ -26,5 +26,8 @@ struct Tip {
 // Gives `element` (which needs an id) the kit's tooltip for a message id
 // ("Na nejnovější"), translated when the tooltip is asked for.
 ui::Div with_tip(ui::Div element, std::string_view message_id);
+// A tooltip of the label with its keys, "Back (Alt+Left)", or the label alone
+// when the keys are blank; neither is translated here.
+ui::Div with_tip_keys(ui::Div element, std::string_view label, std::string_view keys);
 
 }  // namespace core_ui::tip

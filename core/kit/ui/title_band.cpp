@@ -8,6 +8,7 @@
 #include "core/kit/ui/look_helpers.h"
 #include "core/kit/ui/pictures.h"
 #include "core/kit/ui/regions.h"
+#include "core/kit/ui/tip.h"
 #include "core/kit/ui/washes.h"
 #include "lib/widgets/popover.h"
 #include "lib/widgets/text_input.h"
@@ -59,8 +60,7 @@ ui::AnyElement nav_button(int direction, const Navigation& nav, const BandColour
                     .disabled(!enabled)
                     .child(icon(back ? "icons/chevron-left.svg" : "icons/chevron-right.svg", 16,
                                 enabled ? c.text : looks::mix_colour(c.ground_rgb, c.text, 0.4f)));
-  button.tooltip(
-      widgets::tooltip_builder(looks::tip_text(back ? "Back" : "Forward", back ? "Alt+Left" : "Alt+Right")));
+  button = tip::with_tip_keys(std::move(button), back ? "Back" : "Forward", back ? "Alt+Left" : "Alt+Right");
   if (enabled) {
     const ui::Rgba hover = washes.hover, press = washes.press;
     button.hover([&](ui::Refinement& r) { r.bg(hover); })

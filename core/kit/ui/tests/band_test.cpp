@@ -96,6 +96,27 @@ TEST_F(BandWindow, DisabledDirectionsIgnoreClicks) {
   EXPECT_EQ(navigated, std::vector<int>{1});
 }
 
+TEST_F(BandWindow, NavigationTooltipsNameTheirKeys) {
+  make = [] { return brand::Band::make("Zprávy", 0x5F7434).nav(true, false, nullptr); };
+  open();
+  for (const auto& [name, tip] : {std::pair{"Back", "Back (Alt+Left)"}, {"Forward", "Forward (Alt+Right)"}}) {
+    SCOPED_TRACE(name);
+    const auto* button = node(name);
+    ASSERT_TRUE(button);
+    window->dispatch_mouse_move({button->bounds.center(), std::nullopt, {}});
+    window->draw(true);
+    dispatcher->advance_clock(ui::Window::kTooltipDelay + std::chrono::milliseconds(100));
+    window->draw(true);
+    bool shown = false;
+    for (const auto& c : window->display_list().cmds)
+      if (auto* t = std::get_if<ui::TextCmd>(&c))
+        shown = shown || t->text->text() == tip;
+    EXPECT_TRUE(shown);
+    window->dispatch_mouse_move({{500, 100}, std::nullopt, {}});
+    window->draw(true);
+  }
+}
+
 TEST_F(BandWindow, WindowButtonsAndTheUpdateButton) {
   bool acted = false;
   looks::UpdateBadge badge{std::nullopt, "Restartovat", false, 0};

@@ -60,4 +60,52 @@ TEST(InkPainting, ScaledByTheZoomAtTheOriginAndSkippedWhenInvisible) {
   EXPECT_EQ(window->display_list().template count<ui::PathCmd>(), 0u);
 }
 
+TEST(InkPainting, ASpanPaintsOnlyItsPartOfThePolyline) {
+  core_ui_test::LookScope look{false, false};
+  ui_test::gui_app();
+  ui::App app{std::make_shared<ui::ManualDispatcher>()};
+  // An L: 10 px right, then 10 px down; 20 px long.
+  const std::vector<ui::Point> line = {{0, 0}, {10, 0}, {10, 0}, {10, 10}};
+  float from = 0, to = 0, opacity = 1;
+  ui::WindowOptions o;
+  o.headless = true;
+  auto* window = app.window(ui::open_window(app, o, [&](ui::Window&, ui::App&) {
+    return ui::canvas(nullptr,
+                      [&](const ui::Bounds&, ui::Window& w, ui::App&) {
+                        core_ui::looks::paint_ink_span(w, {100, 50}, line, from, to,
+                                                       {2, ui::hsla(0, 0, 0, 1), opacity});
+                      })
+        .size_full();
+  }));
+  struct Reach {
+    std::size_t paths = 0;
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+  };
+  const auto painted = [&](float f, float t, float op = 1) {
+    from = f, to = t, opacity = op;
+    window->draw(true);
+    Reach r;
+    for (const auto& cmd : window->display_list().cmds)
+      if (const auto* p = std::get_if<ui::PathCmd>(&cmd)) {
+        ++r.paths;
+        for (const auto& pt : p->points) {
+          r.left = std::min(r.left, pt.x), r.right = std::max(r.right, pt.x);
+          r.top = std::min(r.top, pt.y), r.bottom = std::max(r.bottom, pt.y);
+        }
+      }
+    return r;
+  };
+  EXPECT_EQ(painted(5, 5).paths, 0u);
+  EXPECT_EQ(painted(25, 30).paths, 0u);  // past the end of the line
+  EXPECT_EQ(painted(0, 20, 0).paths, 0u);
+  // From halfway along the first leg to halfway down the second, round ends 1 px past.
+  const Reach middle = painted(5, 15);
+  EXPECT_GT(middle.paths, 0u);
+  EXPECT_NEAR(middle.left, 100 + 5 - 1, 0.6f);
+  EXPECT_NEAR(middle.bottom, 50 + 5 + 1, 0.6f);
+  EXPECT_NEAR(middle.right, 100 + 10 + 1, 0.6f);
+  // The first leg alone never reaches down the second.
+  EXPECT_LT(painted(0, 8).bottom, 50 + 1.6f);
+}
+
 }  // namespace
