@@ -708,6 +708,11 @@ Size LayoutEngine::Impl::container(Node& node,
       basis = def_main;
     if (def(basis)) {
       it.base = std::max(basis, it.pb_main);
+    } else if (!row && !def(measure_cross)) {
+      // A column's item is as tall as its content at the width it will have (fit to the room
+      // offered): percentages inside it resolve against that width, as they will when placed.
+      const float fit = cross_of(measure(c, kNaN, kNaN, content_main, item_a_cross));
+      it.base = main_of(measure(c, kNaN, fit, content_main, item_a_cross));
     } else {
       it.base = main_of(measure(c, kNaN, measure_cross, content_main, item_a_cross));
     }
@@ -940,6 +945,13 @@ Size LayoutEngine::Impl::container(Node& node,
     lines_cross += lines[i].cross + (i ? cross_gap : 0);
   if (!def(cross_size)) {
     cross_size = lines_cross;
+    // A wrapping column's min-content width is that of its widest item, as browsers size it
+    // (its lines side by side are its max-content width).
+    if (!row && s.wrap && a_cross.kind == AvailableSpace::Kind::MinContent) {
+      cross_size = 0;
+      for (const auto& it : items)
+        cross_size = std::max(cross_size, it.outer_cross());
+    }
     if (!row && a_cross.kind == AvailableSpace::Kind::Definite)
       cross_size = std::min(cross_size, a_cross.value);
     const float min_c =

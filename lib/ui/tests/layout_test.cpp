@@ -196,12 +196,8 @@ void collect(const ui::LayoutEngine& engine,
 // columns that wrap inside a box sized by its content: kept in the fixture so
 // that they can be worked off, not compared yet.
 const std::set<std::string> kKnownDifferences = {
-    "random 20261217-2",   "random 20261217-37",  "random 20261217-61",  "random 20261217-89",
-    "random 20261217-98",  "random 20261217-127", "random 20261217-135", "random 20261217-146",
-    "random 20261217-157", "random 20261217-183", "random 20261217-189", "random 20261217-196",
-    "random 20261217-207", "random 20261217-215", "random 20261217-223", "random 20261217-298",
-    "random 20261217-304", "random 20261217-350", "random 20261217-352", "random 20261217-361",
-    "random 20261217-376",
+    "random 20261217-98",  "random 20261217-127", "random 20261217-157", "random 20261217-183",
+    "random 20261217-196", "random 20261217-223", "random 20261217-304", "random 20261217-361",
 };
 
 TEST(FlexLayout, MatchesChromium) {
@@ -212,7 +208,10 @@ TEST(FlexLayout, MatchesChromium) {
   ASSERT_GT(cases.size(), 400);
   for (const auto& cv : cases) {
     const auto c = cv.toObject();
-    if (kKnownDifferences.contains(c["name"].toString().toStdString()))
+    // FLEX_ONLY="random 20261217-2" compares that one case, known or not.
+    const char* only = std::getenv("FLEX_ONLY");
+    if (only ? c["name"].toString().toStdString() != only
+             : kKnownDifferences.contains(c["name"].toString().toStdString()))
       continue;
     SCOPED_TRACE(c["name"].toString().toStdString());
     ui::LayoutEngine engine;
