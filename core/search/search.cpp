@@ -45,6 +45,28 @@ void append_lower(icu::UnicodeString& out, UChar32 c) {
 
 void append_spelled(icu::UnicodeString& out, UChar32 c) {
   switch (c) {
+    case U'ẞ':
+      out.append(u"SS", 2);
+      break;
+    case U'Æ':
+      out.append(u"AE", 2);
+      break;
+    case U'Ð':
+    case U'Đ':
+      out.append(static_cast<UChar32>('D'));
+      break;
+    case U'Ø':
+      out.append(static_cast<UChar32>('O'));
+      break;
+    case U'Ħ':
+      out.append(static_cast<UChar32>('H'));
+      break;
+    case U'Ł':
+      out.append(static_cast<UChar32>('L'));
+      break;
+    case U'Œ':
+      out.append(u"OE", 2);
+      break;
     case U'ß':
       out.append(u"ss", 2);
       break;
@@ -75,7 +97,7 @@ void append_spelled(icu::UnicodeString& out, UChar32 c) {
   }
 }
 
-icu::UnicodeString fold16(std::string_view text) {
+icu::UnicodeString fold16(std::string_view text, bool keep_case = false) {
   auto source =
       icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   UErrorCode status = U_ZERO_ERROR;
@@ -85,8 +107,11 @@ icu::UnicodeString fold16(std::string_view text) {
     decomposed = source;
 
   icu::UnicodeString lowered;
-  for (int32_t i = 0; i < decomposed.length(); i = decomposed.moveIndex32(i, 1)) {
-    append_lower(lowered, decomposed.char32At(i));
+  if (keep_case) {
+    lowered = decomposed;
+  } else {
+    for (int32_t i = 0; i < decomposed.length(); i = decomposed.moveIndex32(i, 1))
+      append_lower(lowered, decomposed.char32At(i));
   }
   icu::UnicodeString folded;
   for (int32_t i = 0; i < lowered.length(); i = lowered.moveIndex32(i, 1)) {
@@ -157,6 +182,20 @@ std::u32string joined(const std::vector<std::u32string>& words) {
 std::string fold(std::string_view text) {
   std::string out;
   fold16(text).toUTF8String(out);
+  return out;
+}
+
+std::string lower(std::string_view text) {
+  auto unicode =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  std::string out;
+  unicode.toLower(icu::Locale::getRoot()).toUTF8String(out);
+  return out;
+}
+
+std::string fold_keep_case(std::string_view text) {
+  std::string out;
+  fold16(text, true).toUTF8String(out);
   return out;
 }
 

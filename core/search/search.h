@@ -21,6 +21,10 @@ std::uint8_t match_score(std::string_view query, std::string_view candidate);
 // Compatibility decomposition, lower case, no combining marks, and a few
 // letters that do not decompose spelled out (ß as "ss", ł as "l", ...).
 std::string fold(std::string_view text);
+// The full lower-case mapping of the whole text, a word-final sigma included ("ΟΔΟΣ" gives "οδος").
+std::string lower(std::string_view text);
+// Folding without the lower-casing: "Ébène" and "ébène" stay apart.
+std::string fold_keep_case(std::string_view text);
 
 // The word segments of a text that hold at least one letter or digit, in order.
 std::vector<std::u32string> words(std::string_view folded);

@@ -74,6 +74,32 @@ TEST(Fold, SpellsOutLettersThatDoNotDecompose) {
   }
 }
 
+TEST(Fold, KeepingCaseDropsMarksAndSpellsOutLettersInTheirOwnCase) {
+  struct Case {
+    std::string_view text, folded;
+  };
+  const Case cases[] = {
+      {"Łódź", "Lodz"},
+      {"Příliš Žluťoučký", "Prilis Zlutoucky"},
+      {"Straße", "Strasse"},
+      {"ØĐŁÆŒ", "ODLAEOE"},
+      {"æ", "ae"},
+      {"ﬃ", "ffi"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(core_search::fold_keep_case(c.text), c.folded);
+  }
+}
+
+TEST(Lower, MapsWholeTextsWithTheirContext) {
+  EXPECT_EQ(core_search::lower("ÉMA NOVÁ"), "éma nová");
+  EXPECT_EQ(core_search::lower("ΟΔΟΣ ΣΑ"), "οδος σα");
+  EXPECT_EQ(core_search::lower("İ"), "i̇");
+  EXPECT_EQ(core_search::lower(""), "");
+}
+
 TEST(Words, KeepsSegmentsWithLettersOrDigits) {
   EXPECT_EQ(core_search::words("nova zprava"), (std::vector<std::u32string>{U"nova", U"zprava"}));
   EXPECT_EQ(core_search::words("a.b, -- c3 ! 42"), (std::vector<std::u32string>{U"a.b", U"c3", U"42"}));
