@@ -189,8 +189,7 @@ Answer search_narrow(Zel& zel, const json::Value& params, ::ui::Window&, ::ui::C
   } else {
     zel.search_space = param_maybe_number(params, "space");
   }
-  if (!zel.last_search.empty())
-    zel.send(c::Search{zel.last_search});
+  zel.run_search(cx);
   return done(cx);
 }
 

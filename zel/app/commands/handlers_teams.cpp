@@ -38,13 +38,6 @@ std::expected<std::string_view, std::string> app_param(const json::Value& params
   return std::unexpected("no app " + *key + " in the bar");
 }
 
-void open_team(Zel& zel, std::int64_t team, int tab) {
-  zel.place = st::Place{st::PlaceKind::Team, team};
-  zel.team_tab = tab;
-  zel.send(c::LoadTeamChannels{team});
-  zel.send(c::LoadTeamMembers{team});
-}
-
 void open_space_settings(Zel& zel, std::int64_t space, int tab) {
   zel.space_settings_tab = tab;
   zel.place = st::Place{st::PlaceKind::SpaceSettings, space};
@@ -95,7 +88,7 @@ Answer team_manage(Zel& zel, const json::Value& params, ::ui::Window&, ::ui::Con
   auto team = team_param(zel, params);
   if (!team)
     return std::unexpected(team.error());
-  open_team(zel, team->id, 0);
+  zel.open_team(team->id, 0);
   return done(cx);
 }
 
@@ -103,7 +96,7 @@ Answer team_edit(Zel& zel, const json::Value& params, ::ui::Window&, ::ui::Conte
   auto team = owned_team_param(zel, params);
   if (!team)
     return std::unexpected(team.error());
-  open_team(zel, team->id, 2);
+  zel.open_team(team->id, 2);
   return done(cx);
 }
 

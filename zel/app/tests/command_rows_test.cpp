@@ -80,7 +80,7 @@ TEST_F(CommandRows, EachRowChecksItsParametersBeforeItAsksForAnything) {
        ""},
       {"files.narrow", R"({"by": "person", "value": "Jakub"})", done, ""},
       {"search.narrow", R"({"when": "year"})", "error: no time year", ""},
-      {"search.narrow", R"({"when": "week", "from": "Ema"})", done, ""},
+      {"search.narrow", R"({"when": "week", "from": "Ema"})", done, "SearchTabbed"},
       {"drive.trash", R"({"lib": "team-", "item": "a"})", "error: no library team-", ""},
       {"drive.trash", R"({"lib": "me", "item": "a"})", R"(error: needs {"folder": words})", ""},
       {"drive.trash", R"({"lib": "team-+4", "item": "a", "folder": "f"})", done, "DriveTrashItem"},

@@ -261,8 +261,8 @@ TEST_F(RootState, ReloadsAskForMeetingsEveryFiveMinutesAndTheAgendaOnlyWhenItWor
     (void)queued();
     if (c.agenda)
       apply(ev::Agenda{zel_model::Agenda{*c.agenda, {}, "", ""}});
-    for (std::int64_t tick = 1; tick <= 59; ++tick)
-      zel_app::ui::state::reload_tick(state(), tick);
+    for (std::uint32_t tick = 1; tick <= 59; ++tick)
+      root->update(app, [&](Zel& zel, ui::Context<Zel>& cx) { zel.minute_tick(tick, cx); });
     const Names names = queued();
     EXPECT_EQ(std::count(names.begin(), names.end(), "LoadMeetings"), static_cast<long>(c.meetings));
     EXPECT_EQ(std::count(names.begin(), names.end(), "LoadAgenda"), static_cast<long>(c.agendas));

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "core/i18n/i18n.h"
+#include "zel/app/tasks/window_ops.h"
+#include "zel/app/ui/state/helpers.h"
 #include "zel/app/ui/state/shown.h"
 #include "zel/app/ui/state/zel.h"
 
@@ -40,10 +42,13 @@ struct ApplyNet {
     if (!e.failure)
       zel.notice = std::string(core_i18n::tr("Report sent"));
   }
+  // The event carries the logo's version; the address is made from it.
   void operator()(ev::Branding& e) {
-    zel.branding_logo = e.logo;
-    if (e.logo)
-      zel.fetch_picture(*e.logo);
+    zel.branding_logo.reset();
+    if (!e.logo)
+      return;
+    zel.branding_logo = branding_logo_url(zel.server_base, *e.logo);
+    zel.fetch_picture(*zel.branding_logo);
   }
   void operator()(ev::GameKinds& e) { zel.game_kinds = std::move(e.kinds); }
   void operator()(ev::GameUpdated&) { zel.reload_open_space(); }
@@ -232,13 +237,15 @@ struct ApplyNet {
   void operator()(ev::SavedLoaded& e) { zel.saved = std::move(e.rows); }
   void operator()(ev::ThreadCommands& e) { zel.bot_commands = std::move(e.commands); }
   void operator()(ev::ThreadResponders& e) { zel.responders = std::move(e.responders); }
-  void operator()(ev::RunCommand&) {}
+  void operator()(ev::RunCommand& e) {
+    tasks::run_slash_command(zel, std::move(e.command), std::move(e.params), cx);
+  }
   void operator()(ev::DomainPeople& e) { zel.people_by_domain[e.domain] = std::move(e.people); }
   void operator()(ev::SpaceMembers& e) { zel.members_by_space[e.space] = std::move(e.members); }
   void operator()(ev::DomainTeams& e) { zel.teams_by_domain[e.domain] = std::move(e.teams); }
   void operator()(ev::TeamMembers& e) { zel.members_by_team[e.team] = std::move(e.members); }
   void operator()(ev::TeamChannels& e) { zel.channels_by_team[e.team] = std::move(e.channels); }
-  void operator()(ev::DeletedChannels&) {}
+  void operator()(ev::DeletedChannels& e) { zel.deleted_channels[e.team] = std::move(e.channels); }
   void operator()(ev::TeamActivity&) {}
   void operator()(ev::SpaceTabs& e) { zel.tabs_by_space[e.space] = std::move(e.tabs); }
   void operator()(ev::SpaceHooks&) {}
@@ -301,7 +308,13 @@ struct ApplyNet {
   void operator()(ev::Meetings& e) { zel.meetings = std::move(e.meetings); }
   void operator()(ev::FreeBusy&) {}
   void operator()(ev::MeetingsChanged&) { zel.send(c::LoadMeetings{}); }
-  void operator()(ev::SearchPageResults&) {}
+  void operator()(ev::SearchPageResults& e) {
+    // Only the answer to the search last run; an earlier one arriving late is dropped.
+    if (!zel.search_query || e.query != *zel.search_query || e.query.tab != "messages")
+      return;
+    auto hits = json::from_value<std::vector<zel_model::Hit>>(e.found);
+    zel.search_hits = hits ? std::move(*hits) : std::vector<zel_model::Hit>{};
+  }
   void operator()(ev::MessageSent& e) {
     auto it = std::find_if(zel.outbox.begin(), zel.outbox.end(),
                            [&](const Outgoing& out) { return out.pending == e.pending; });

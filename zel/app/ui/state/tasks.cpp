@@ -4,13 +4,14 @@
 #include <thread>
 
 #include "lib/base/thread.h"
+#include "lib/platform/desktop.h"
 #include "zel/app/ui/state/zel.h"
+#include "zel/model/net/recorder.h"
 
 namespace zel_app::ui::state {
 
 namespace {
 
-namespace c = zel_model::net::command;
 using namespace std::chrono_literals;
 
 // The engine's channel blocks its reader; a thread of its own carries each
@@ -54,17 +55,6 @@ bool expire_typing(Zel& zel, ::ui::Clock::time_point now) {
          0;
 }
 
-void reload_tick(const Zel& zel, std::int64_t tick) {
-  const bool agenda_ok = zel.agenda && zel.agenda->state == "ok";
-  if (tick % 5 == 0) {
-    zel.send(c::LoadMeetings{});
-    if (agenda_ok)
-      zel.send(c::LoadAgenda{});
-  }
-  if (tick % 15 == 0 && agenda_ok)
-    zel.send(c::LoadWeather{});
-}
-
 void start_root_tasks(const zel_model::net::NetHandle& net, ::ui::Context<Zel>& cx) {
   auto [to_ui, from_engine] = ::ui::channel<zel_model::net::NetEvent>();
   engine_events(net, std::move(to_ui));
@@ -85,9 +75,34 @@ void start_root_tasks(const zel_model::net::NetHandle& net, ::ui::Context<Zel>& 
       cx.notify();
   });
   every(cx, 60s, [](Zel& zel, ::ui::Context<Zel>& cx, std::int64_t tick) {
-    reload_tick(zel, tick);
-    cx.notify();
+    zel.minute_tick(static_cast<std::uint32_t>(tick), cx);
   });
+  // Presence: measured every 15 s, announced only when it changes.
+  every(cx, 15s, [](Zel& zel, ::ui::Context<Zel>&, std::int64_t) {
+    zel.apply_idle(platform::desktop().idle_seconds());
+  });
+  // The recording assistant: asked at once, then 5 s after each answer, never twice at a time.
+  cx.spawn([](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {
+      for (;;) {
+        auto* ui_app = app.app();
+        if (!ui_app)
+          co_return;
+        auto on = co_await ui_app->background().spawn([] {
+          auto& recorder = zel_model::net::recorder::process();
+          if (!recorder.installed())
+            return false;
+          recorder.refresh();
+          return recorder.on();
+        });
+        if (!on)
+          co_return;
+        auto alive =
+            weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.store_recorder_state(*on, cx); });
+        if (!alive)
+          co_return;
+        co_await app.timer(5s);
+      }
+    }).detach();
   // In-window notices fade after a few seconds.
   every(cx, 1s, [](Zel& zel, ::ui::Context<Zel>& cx, std::int64_t) {
     const auto now = cx->now();

@@ -11,13 +11,11 @@ namespace zel_app::ui::state {
 
 class Zel;
 
-// Starts the net event pump, the typing expiry, the idle check and the reloads.
+// Starts the net event pump, the typing expiry, the minute and second timers,
+// the presence task and the recorder poll.
 void start_root_tasks(const zel_model::net::NetHandle& net, ::ui::Context<Zel>& cx);
 
 // Removes typing indications 4 whole seconds old or older; true when one went.
 bool expire_typing(Zel& zel, ::ui::Clock::time_point now);
-
-// One tick of the minute reloads (counted from 1).
-void reload_tick(const Zel& zel, std::int64_t tick);
 
 }  // namespace zel_app::ui::state

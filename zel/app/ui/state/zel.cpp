@@ -4,6 +4,8 @@
 #include <ctime>
 #include <utility>
 
+#include "core/i18n/i18n.h"
+#include "zel/app/ui/state/search.h"
 #include "zel/app/ui/state/tasks.h"
 
 namespace zel_app::ui::state {
@@ -137,6 +139,15 @@ Zel Zel::make(Inputs inputs, ::ui::Context<Zel>& cx) {
       *zel.composer, [](Zel& self, const auto&, const events::Pen& event, ::ui::Context<Zel>& cx) {
         self.on_composer_event(event, cx);
       });
+
+  // The planner's fields: a change of any of them is shown.
+  zel.plan_fields = input::make_plan_fields(cx.app());
+  for (const auto& field : *zel.plan_fields) {
+    zel.field_events.push_back(cx.subscribe<input::FieldChanged>(
+        field, [](Zel&, const auto&, const input::FieldChanged&, ::ui::Context<Zel>& cx) { cx.notify(); }));
+  }
+  zel.report_field =
+      input::Field::make(cx.app(), "Report", std::string(core_i18n::tr("What is this about?")));
 
   if (inputs.start_tasks)
     start_root_tasks(inputs.net, cx);
@@ -399,6 +410,30 @@ void Zel::reload_open_space() const {
 
 void Zel::reload_activity() const {
   send(c::LoadActivity{activity_filter});
+}
+
+void Zel::open_team(std::int64_t team, int tab) {
+  place = Place{PlaceKind::Team, team};
+  team_tab = tab;
+  send(c::LoadTeamChannels{team});
+  send(c::LoadTeamMembers{team});
+}
+
+void Zel::run_search(::ui::Context<Zel>& cx) {
+  constexpr std::string_view kBlank = " \t\r\n\f\v";
+  std::string_view text = last_search;
+  text.remove_prefix(std::min(text.size(), text.find_first_not_of(kBlank)));
+  text = text.substr(0, text.find_last_not_of(kBlank) + 1);
+  zel_model::net::SearchQuery query;
+  query.tab = "messages";
+  query.text = std::string(text);
+  query.space = search_space;
+  query.after = search_start(search_when, clock.unix_now(), clock.utc_offset_minutes());
+  query.from = search_from;
+  search_query = query;
+  search_hits.reset();
+  send(c::SearchTabbed{std::move(query)});
+  cx.notify();
 }
 
 void Zel::queue_refresh_set() const {

@@ -5,6 +5,8 @@
 // timers and commands change it through updates on the UI thread.
 
 #include <cstdint>
+#include <expected>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,9 +21,11 @@
 #include "lib/ui/executor.h"
 #include "lib/ui/image.h"
 #include "lib/ui/window.h"
+#include "zel/app/input/field.h"
 #include "zel/app/nit/links.h"
 #include "zel/app/ui/compose.h"
 #include "zel/app/ui/state/frames.h"
+#include "zel/app/ui/state/sync_app.h"
 #include "zel/model/net/engine.h"
 
 namespace zel_app::ui::state {
@@ -253,7 +257,10 @@ class Zel {
   std::optional<std::pair<std::int64_t, std::string>> pending_forward;
   std::optional<std::string> notice;
   std::optional<std::vector<zel_model::Row>> search_results;
-  std::string last_search;
+  std::string last_search;  // the search field's text
+  // The message hits of the last search run with the filters, until the next one.
+  std::optional<zel_model::net::SearchQuery> search_query;
+  std::optional<std::vector<zel_model::Hit>> search_hits;
   std::optional<std::string> activity_filter;
   std::optional<std::string> calls_filter;
   std::optional<::ui::WindowHandle> main_window;
@@ -276,6 +283,11 @@ class Zel {
     std::string quote;
   };
   std::optional<ReplyTarget> reply_target;
+
+  // ---- the app's text fields
+  std::optional<input::PlanFields> plan_fields;
+  std::optional<::ui::Entity<input::Field>> report_field;  // the problem report's and feedback's text
+  std::vector<::ui::Subscription> field_events;
 
   // ---- sheets and panels of the chat views
   struct CardSheet {
@@ -334,6 +346,21 @@ class Zel {
   std::optional<std::int64_t> meeting_call_thread;
   FrameImages frame_images;  // the call tiles' pictures
 
+  // ---- what the sheets and dialogs pick
+  std::optional<std::vector<std::pair<std::string, std::int64_t>>>
+      add_members;  // while the add-members sheet is open
+  std::int64_t add_members_domain = 0;
+  struct NewRoom {
+    std::optional<std::int64_t> team;
+    std::vector<std::int64_t> people;
+    bool whole_team = false;
+    bool operator==(const NewRoom&) const = default;
+  };
+  std::optional<NewRoom> new_room;
+  std::vector<std::pair<std::string, std::int64_t>> team_add_picked;
+  std::map<std::int64_t, std::vector<zel_model::DeletedChannel>> deleted_channels;  // by team
+  std::optional<std::pair<std::string, std::string>> made_hook;                     // the webhook just made
+
   // ---- what the command surface opens and narrows
   std::optional<Sheet> sheet;
   std::optional<Planner> planner;
@@ -353,8 +380,23 @@ class Zel {
   std::optional<int> status_reset_after;  // the row of "Reset status after"
   std::optional<std::int64_t> status_reset_at;
 
+  // ---- what the app's tasks bring in
+  std::optional<std::string> core_me;  // the core service's answer about the user
+  bool recorder_on = false;            // the recording assistant wants steps
+  std::optional<SyncAppState> sync_app;
+  std::set<LibraryKey> files_libraries;  // the libraries the files page knows
+  std::map<LibraryKey, SyncLine> sync_lines;
+  std::set<std::pair<std::int64_t, std::uint8_t>> toggled_sections;  // (section id, kind) of the spaces list
+  std::optional<::ui::WindowHandle> stage_window;                    // the popped-out call stage
+  struct DiagnosticsOutcome {
+    bool ok = false;
+    std::string text;  // the bundle's path, or why it could not be made
+    bool operator==(const DiagnosticsOutcome&) const = default;
+  };
+  std::optional<DiagnosticsOutcome> diagnostics_outcome;
+
   // ---- tasks, timers and flags
-  bool idle = false;
+  bool idle = false;  // the presence last announced on the live socket
   bool connected = false;
   bool connected_once = false;
   bool sign_out_started = false;
@@ -387,11 +429,15 @@ class Zel {
   // Opens what the link names, or keeps it until the lists have loaded; false when it names nothing to open.
   bool open_link(const nit::OpenLink& link, ::ui::Context<Zel>& cx);
   void open_space(std::int64_t id);
+  // The team's page on one of its tabs (0 channels and members, 1 hidden channels, 2 settings).
+  void open_team(std::int64_t team, int tab);
   void open_thread_by_id(std::int64_t id);
   // The next (+1) or previous (-1) space of the list; before the first comes the inbox.
   void step_conversation(int step, ::ui::Context<Zel>& cx);
   void reload_open_space() const;
   void reload_activity() const;
+  // Searches messages for the search field's text (trimmed, also when empty) with the three filters.
+  void run_search(::ui::Context<Zel>& cx);
   // The inbox, the activity feed, the calls page on it and the open space's page.
   void queue_refresh_set() const;
   // A text the user wrote for the open thread, else the open space; false when nothing is open.
@@ -411,6 +457,26 @@ class Zel {
   const zel_model::Person* find_person(std::int64_t person) const;
   // Ends the composer's edit and reply modes, keeping its text as the thread's draft when it was not editing.
   void cancel_edit(::ui::Context<Zel>& cx);
+
+  // The updates the app's tasks and the settings controls run.
+  void store_core_me(std::string text, ::ui::Context<Zel>& cx);
+  void store_recorder_state(bool on, ::ui::Context<Zel>& cx);
+  // Replaces the sibling application's state and its libraries' lines when anything differs.
+  void store_sync_app_state(SyncAppState state, ::ui::Context<Zel>& cx);
+  void push_sync_status();
+  // Idle after 300 s without input; the change (only) goes out as {"t":"idle"} or {"t":"active"}.
+  void apply_idle(std::optional<std::uint32_t> idle_seconds);
+  // The meetings every 5th minute; the agenda with them and the weather every 15th while the calendar is
+  // connected.
+  void minute_tick(std::uint32_t count, ::ui::Context<Zel>& cx);
+  // A file saved to Downloads is opened; a failure becomes the notice.
+  void finish_download(const std::expected<std::filesystem::path, std::string>& saved,
+                       ::ui::Context<Zel>& cx);
+  void toggle_section(std::int64_t section, std::uint8_t kind, bool on, ::ui::Context<Zel>& cx);
+  void store_stage_window(::ui::WindowHandle window, ::ui::Context<Zel>& cx);
+  // 0 light, 1 dark, 2 follow the system; the high-contrast flag is read again each time.
+  void set_look_choice(int choice, ::ui::Context<Zel>& cx);
+  void set_zoom(int percent, ::ui::Context<Zel>& cx);
 
   // Each applies one event (network replies and push events) in one update.
   void apply_net_event(zel_model::net::NetEvent event, ::ui::Context<Zel>& cx);

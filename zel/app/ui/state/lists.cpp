@@ -1,0 +1,67 @@
+#include "zel/app/ui/state/lists.h"
+
+#include "core/search/search.h"
+
+namespace zel_app::ui::state {
+
+const zel_model::Msg* find_message_in(std::span<const std::vector<zel_model::Msg>* const> lists, std::int64_t id) {
+  for (const auto* list : lists) {
+    if (!list)
+      continue;
+    for (const auto& message : *list) {
+      if (message.id == id)
+        return &message;
+      for (const auto& reply : message.tail) {
+        if (reply.id == id)
+          return &reply;
+      }
+    }
+  }
+  return nullptr;
+}
+
+std::vector<InviteeTriple> invitee_triples(std::span<const zel_model::Invitee> invitees) {
+  std::vector<InviteeTriple> out;
+  out.reserve(invitees.size());
+  for (const auto& invitee : invitees)
+    out.push_back({invitee.email, invitee.name, invitee.answer == "none" ? "needs-action" : invitee.answer});
+  return out;
+}
+
+std::vector<PaletteEntry> palette_entries(std::span<const PaletteRow> rows) {
+  std::vector<PaletteEntry> out;
+  out.reserve(rows.size());
+  for (const auto& row : rows) {
+    out.push_back({row.label, row.detail, row.flag, core_search::fold_keep_case(row.label),
+                   core_search::fold_keep_case(row.detail)});
+  }
+  return out;
+}
+
+std::string form_encode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' ||
+                      c == '-' || c == '.' || c == '_';
+    if (kept) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> game_lines(std::span<const std::string> lines, std::int64_t first) {
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  for (const auto& line : lines)
+    out.push_back("m" + std::to_string(first++) + "=" + form_encode(line));
+  return out;
+}
+
+}  // namespace zel_app::ui::state
