@@ -4,6 +4,7 @@
 
 #include "core/i18n/i18n.h"
 #include "core/kit/shell/app/sign_in_buttons.h"
+#include "core/kit/ui/labels.h"
 #include "core/kit/ui/looks.h"
 
 namespace core_shell {
@@ -19,8 +20,9 @@ ui::Rgba secondary_text() {
   return looks::to_rgba(app::sign_in::chrome_colours()[4]);
 }
 
-ui::Div words(std::string text) {
-  return ui::div().id(ui::ElementId("words-" + text)).child(ui::text(std::move(text)));
+// The kit's selectable label: its text can be selected and copied from the page.
+ui::AnyElement words(std::string text) {
+  return core_ui::text::Label::words(std::move(text));
 }
 
 // The piece with its first character upper-cased by its full mapping ("ß" gives "SS").
