@@ -17,6 +17,22 @@ MenuEntry menu_entry(::ui::WeakEntity<Zel> owner, std::string_view id, json::Val
   return entry;
 }
 
+namespace {
+
+// Runs the entry's command; a refusal is only logged, as the menu has closed by then.
+menu::ClickHandler click_of(MenuEntry entry) {
+  return [owner = entry.owner, id = entry.id, params = std::move(entry.params)](
+             const ::ui::ClickEvent&, ::ui::Window& window, ::ui::App& app) {
+    auto root = owner.upgrade();
+    if (!root)
+      return;
+    if (auto answer = execute(id, params, *root, window, app); !answer)
+      logging::event(logging::Level::Warn, "zel_app::ui::menu", std::string(id) + ": " + answer.error());
+  };
+}
+
+}  // namespace
+
 PopupMenu push_menu_entry(PopupMenu menu, MenuEntry entry, const ::ui::App& app) {
   menu::Item item;
   const Command* row = registry().find(entry.id);
@@ -34,20 +50,36 @@ PopupMenu push_menu_entry(PopupMenu menu, MenuEntry entry, const ::ui::App& app)
   // An action row shows its key beside it.
   if (const auto* action = std::get_if<Action>(&row->run))
     item.action = std::shared_ptr<const ::ui::Action>(action->make());
-  item.on_click = [owner = entry.owner, id = entry.id, params = std::move(entry.params)](
-                      const ::ui::ClickEvent&, ::ui::Window& window, ::ui::App& app) {
-    auto root = owner.upgrade();
-    if (!root)
-      return;
-    if (auto answer = execute(id, params, *root, window, app); !answer)
-      logging::event(logging::Level::Warn, "zel_app::ui::menu", std::string(id) + ": " + answer.error());
-  };
+  if (entry.trailing) {
+    // The kit's plain item has no trailing text: the row is drawn as an element with the same click.
+    menu::ElementItem element;
+    element.icon = item.icon;
+    element.disabled = item.disabled;
+    element.checked = item.checked;
+    element.action = item.action;
+    element.build = [label = item.label, trailing = *entry.trailing](::ui::Window&,
+                                                                     ::ui::App&) -> ::ui::AnyElement {
+      return ::ui::div()
+          .flex()
+          .flex_row()
+          .justify_between()
+          .gap(::ui::px(core_ui::looks::zoomed(16)))
+          .child(::ui::text(label))
+          .child(::ui::text(trailing));
+    };
+    element.on_click = click_of(std::move(entry));
+    return std::move(menu).entry(std::move(element));
+  }
+  item.on_click = click_of(std::move(entry));
   return std::move(menu).entry(std::move(item));
 }
 
 namespace {
 
-MenuEntry entry_with_id(::ui::WeakEntity<Zel> owner, std::string_view key, std::int64_t value, std::string_view id) {
+MenuEntry entry_with_id(::ui::WeakEntity<Zel> owner,
+                        std::string_view key,
+                        std::int64_t value,
+                        std::string_view id) {
   json::Value params = json::Value::object();
   params[std::string(key)] = json::Value(value);
   return menu_entry(std::move(owner), id, std::move(params));
@@ -55,7 +87,10 @@ MenuEntry entry_with_id(::ui::WeakEntity<Zel> owner, std::string_view key, std::
 
 }  // namespace
 
-MenuEntry space_entry(::ui::WeakEntity<Zel> owner, std::int64_t space, std::string_view id, std::string icon) {
+MenuEntry space_entry(::ui::WeakEntity<Zel> owner,
+                      std::int64_t space,
+                      std::string_view id,
+                      std::string icon) {
   auto entry = entry_with_id(std::move(owner), "space", space, id);
   entry.icon = std::move(icon);
   return entry;
@@ -136,6 +171,40 @@ core_ui::popup::menu::MenuBuilder event_menu_builder(std::int64_t event, ::ui::C
     }
     return menu;
   };
+}
+
+ProfileState profile_state(const Zel& zel, ::ui::WeakEntity<Zel> owner) {
+  ProfileState state;
+  state.owner = std::move(owner);
+  state.reset_index = zel.status_reset_after.value_or(5);
+  state.reset_set = zel.status_reset_after && *zel.status_reset_after >= 0 && *zel.status_reset_after <= 4;
+  state.out_of_office = zel.account && zel.account->settings.ooo.has_value();
+  return state;
+}
+
+PopupMenu status_reset_section(PopupMenu menu, const ProfileState& profile, const ::ui::App& app) {
+  static constexpr std::string_view kResetChoices[] = {"30 minutes", "1 hour",    "2 hours",
+                                                       "Today",      "This week", "Never"};
+  auto separate = [&] {
+    if (!menu.entries.empty() && !std::holds_alternative<menu::Separator>(menu.entries.back()))
+      menu.entries.emplace_back(menu::Separator{});
+  };
+  separate();
+  menu.entries.emplace_back(menu::Label{std::string(core_i18n::tr("Reset status after"))});
+  for (unsigned i = 0; i < std::size(kResetChoices); ++i) {
+    json::Value params = json::Value::object();
+    params["after"] = json::Value(i);
+    auto choice = menu_entry(profile.owner, "status.expire", std::move(params));
+    choice.label = std::string(core_i18n::tr(kResetChoices[i]));
+    choice.checked = profile.reset_set && profile.reset_index == static_cast<int>(i);
+    menu = push_menu_entry(std::move(menu), std::move(choice), app);
+  }
+  auto away = menu_entry(profile.owner, "status.away", json::Value::object());
+  away.icon = "icons/calendar.svg";
+  if (profile.out_of_office)
+    away.trailing = std::string(core_i18n::tr("On"));
+  separate();
+  return push_menu_entry(std::move(menu), std::move(away), app);
 }
 
 PopupMenu selection_menu_entries(PopupMenu menu, ::ui::Window& window, ::ui::App& app) {

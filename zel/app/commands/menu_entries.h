@@ -25,6 +25,7 @@ struct MenuEntry {
   std::string check_icon = "icons/check.svg";
   std::optional<bool> checked;
   bool enabled = true;
+  std::optional<std::string> trailing;  // a short text at the row's end ("On")
 };
 
 // Checks nothing: neither the id nor the parameters (their errors come when the entry runs).
@@ -43,6 +44,17 @@ const zel_model::Occurrence* occurrence_by_id(const Zel& zel, std::int64_t event
 // The context menu of a calendar event: open, then (when it is loaded) join, copy
 // link and chat, then the three answers unless it is cancelled or the user's own.
 core_ui::popup::menu::MenuBuilder event_menu_builder(std::int64_t event, ::ui::Context<Zel>& cx);
+
+// What the profile button knows of the user's status when it is built.
+struct ProfileState {
+  ::ui::WeakEntity<Zel> owner;
+  bool reset_set = false;  // a reset time is set (a choice other than "Never")
+  int reset_index = 5;
+  bool out_of_office = false;
+};
+ProfileState profile_state(const Zel& zel, ::ui::WeakEntity<Zel> owner);
+// "Reset status after" with its six choices (the one in force checked), then "Out of office".
+PopupMenu status_reset_section(PopupMenu menu, const ProfileState& profile, const ::ui::App& app);
 
 // The selectable text's copy, open-link and copy-link items, then one separator.
 PopupMenu selection_menu_entries(PopupMenu menu, ::ui::Window& window, ::ui::App& app);

@@ -5,7 +5,10 @@
 
 namespace zel_app::input {
 
-::ui::Entity<Field> Field::make(::ui::App& app, std::string_view name, std::string placeholder, bool multi_line) {
+::ui::Entity<Field> Field::make(::ui::App& app,
+                                std::string_view name,
+                                std::string placeholder,
+                                bool multi_line) {
   auto editor = app.new_entity<widgets::InputState>([&](::ui::Context<widgets::InputState>&) {
     auto state = multi_line ? widgets::InputState::multi_line() : widgets::InputState::single_line();
     state.set_placeholder(placeholder);
@@ -18,8 +21,9 @@ namespace zel_app::input {
     field.name = name;
     field.multi_line = multi_line;
     field.edits_ = cx.subscribe<widgets::InputChanged>(
-        editor, [](Field& self, const ::ui::Entity<widgets::InputState>&, const widgets::InputChanged& changed,
-                   ::ui::Context<Field>& cx) { self.on_edit(changed.value, cx); });
+        editor,
+        [](Field& self, const ::ui::Entity<widgets::InputState>&, const widgets::InputChanged& changed,
+           ::ui::Context<Field>& cx) { self.on_edit(changed.value, cx); });
     return field;
   });
 }
@@ -65,12 +69,9 @@ PlanFields make_plan_fields(::ui::App& app) {
   auto line = [&](std::string_view name, std::string_view placeholder) {
     return Field::make(app, name, std::string(core_i18n::tr(placeholder)));
   };
-  return {line("PlanTitle", "Add a name"),
-          line("PlanWho", "Name or email"),
-          line("PlanDay", "d. m. rrrr"),
-          line("PlanTime", "hh:mm"),
-          line("PlanDay", "d. m. rrrr"),
-          line("PlanTime", "hh:mm"),
+  return {line("PlanTitle", "Add a name"),       line("PlanWho", "Name or email"),
+          line("PlanDay", "d. m. rrrr"),         line("PlanTime", "hh:mm"),
+          line("PlanDay", "d. m. rrrr"),         line("PlanTime", "hh:mm"),
           Field::make(app, "PlanBody", "", true)};
 }
 

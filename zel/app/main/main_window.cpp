@@ -15,6 +15,7 @@
 #include "lib/ui/application.h"
 #include "lib/ui/element.h"
 #include "lib/widgets/theme.h"
+#include "lib/widgets/window_root.h"
 #include "zel/app/commands/registry.h"
 #include "zel/app/main/control.h"
 #include "zel/app/main/desktop_toasts.h"
@@ -158,7 +159,8 @@ void open_main_window(::ui::App& app,
   options.frameless = false;
   options.headless = headless;
   const auto handle = ::ui::open_window(app, options, [root](::ui::Window& window, ::ui::App& app) {
-    return ui::main_pane(root, window, app);
+    // The library's layers over the pane: the shortcut help and the report page open as its dialogs.
+    return widgets::window_root(ui::main_pane(root, window, app));
   });
   (void)app.update_window(handle, [&](::ui::Window& window, ::ui::App& app) {
     const auto added = window.keymap().add_bindings(commands::key_bindings());

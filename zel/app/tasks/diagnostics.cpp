@@ -3,9 +3,9 @@
 #include "core/kit/ui/placement.h"
 #include "core/telemetry/setup.h"
 #include "lib/logging/logging.h"
-#include "lib/platform/desktop.h"
 #include "zel/app/main/devices.h"
 #include "zel/app/main/launch.h"
+#include "zel/app/tasks/desktop.h"
 #include "zel/model/net/release.h"
 
 namespace zel_app::tasks {
@@ -35,7 +35,7 @@ void collect_diagnostics_clicked(ui::state::Zel& zel,
   } else {
     logging::event(logging::Level::Info, "zel_app::release", "diagnostics collected",
                    {{"zip", zip->string()}});
-    platform::desktop().reveal_file(*zip);
+    zel_app::tasks::desktop().reveal_file(*zip);
     zel.diagnostics_outcome = ui::state::Zel::DiagnosticsOutcome{true, zip->string()};
   }
   cx.notify();

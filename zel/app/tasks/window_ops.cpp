@@ -16,15 +16,15 @@ void run_slash_command(const ui::state::Zel& zel,
   if (!zel.main_window)
     return;
   auto root = cx.weak_entity();
-  cx->defer_in(*zel.main_window, [root, id = std::move(id), params = std::move(params)](::ui::Window& window,
-                                                                                         ::ui::App& app) {
-    auto entity = root.upgrade();
-    if (!entity)
-      return;
-    auto answer = commands::execute(id, params, *entity, window, app);
-    if (!answer)
-      logging::event(logging::Level::Warn, kTarget, "slash command: " + answer.error());
-  });
+  cx->defer_in(*zel.main_window,
+               [root, id = std::move(id), params = std::move(params)](::ui::Window& window, ::ui::App& app) {
+                 auto entity = root.upgrade();
+                 if (!entity)
+                   return;
+                 auto answer = commands::execute(id, params, *entity, window, app);
+                 if (!answer)
+                   logging::event(logging::Level::Warn, kTarget, "slash command: " + answer.error());
+               });
 }
 
 }  // namespace zel_app::tasks

@@ -6,17 +6,22 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "core/kit/ui/looks.h"
 #include "lib/logging/logging.h"
-#include "lib/platform/desktop.h"
+#include "lib/widgets/window_root.h"
 #include "zel/app/commands/menu_entries.h"
+#include "zel/app/tasks/desktop.h"
 #include "zel/app/tasks/diagnostics.h"
+#include "zel/app/tasks/download.h"
+#include "zel/app/tasks/report.h"
 #include "zel/app/tests/fixture.h"
 #include "zel/app/ui/state/clicks.h"
 #include "zel/app/ui/state/helpers.h"
 #include "zel/app/ui/state/lists.h"
 #include "zel/app/ui/state/search.h"
+#include "zel/app/ui/state/shortcuts.h"
 #include "zel/app/ui/state/sync_app.h"
 
 namespace zel_app_test {
@@ -25,7 +30,10 @@ namespace {
 namespace st = zel_app::ui::state;
 using Names = std::vector<std::string>;
 
-zel_model::Msg message(std::int64_t id, std::string body, bool deleted = false, std::vector<zel_model::Msg> tail = {}) {
+zel_model::Msg message(std::int64_t id,
+                       std::string body,
+                       bool deleted = false,
+                       std::vector<zel_model::Msg> tail = {}) {
   zel_model::Msg m;
   m.id = id;
   m.body = std::move(body);
@@ -46,12 +54,9 @@ TEST(FindHits, MatchesWithoutDiacriticsButWithCaseAndTakesRepliesAfterTheirMessa
     std::vector<std::int64_t> hits;
   };
   const Case cases[] = {
-      {"schůzka", {21, 4}},
-      {"  schuzka ", {21, 4}},
-      {"Schuzka", {1}},
-      {"schůzce", {41}},
-      {"   ", {}},
-      {"", {}},
+      {"schůzka", {21, 4}}, {"  schuzka ", {21, 4}},
+      {"Schuzka", {1}},     {"schůzce", {41}},
+      {"   ", {}},          {"", {}},
       {"nic", {}},  // only in a deleted message
   };
   for (const auto& c : cases) {
@@ -73,7 +78,8 @@ TEST(ResultSpaceTitle, NamesTheChatOrTheChannelWithItsHeadline) {
 }
 
 TEST(SearchStart, IsTheStartOfTheDayWeekOrMonthInTheUsersZone) {
-  // Wednesday 2025-12-17 00:30 UTC is 01:30 in a zone one hour ahead and still Tuesday 19:30 five hours behind.
+  // Wednesday 2025-12-17 00:30 UTC is 01:30 in a zone one hour ahead and still Tuesday 19:30 five hours
+  // behind.
   const std::int64_t now = 1765931400;
   struct Case {
     std::uint8_t when;
@@ -81,12 +87,11 @@ TEST(SearchStart, IsTheStartOfTheDayWeekOrMonthInTheUsersZone) {
     std::optional<std::int64_t> start;
   };
   const Case cases[] = {
-      {0, 60, std::nullopt},
-      {1, 60, 1765926000},     // 2025-12-17 00:00 +01:00
-      {1, -300, 1765861200},   // 2025-12-16 00:00 -05:00
-      {2, 60, 1765753200},     // Monday 2025-12-15 00:00 +01:00
-      {2, 0, 1765756800},      // Monday 2025-12-15 00:00 UTC
-      {3, 60, 1764543600},     // 2025-12-01 00:00 +01:00
+      {0, 60, std::nullopt}, {1, 60, 1765926000},  // 2025-12-17 00:00 +01:00
+      {1, -300, 1765861200},                       // 2025-12-16 00:00 -05:00
+      {2, 60, 1765753200},                         // Monday 2025-12-15 00:00 +01:00
+      {2, 0, 1765756800},                          // Monday 2025-12-15 00:00 UTC
+      {3, 60, 1764543600},                         // 2025-12-01 00:00 +01:00
       {4, 60, std::nullopt},
   };
   for (const auto& c : cases) {
@@ -103,6 +108,30 @@ TEST(Helpers, LogoAddressesAndNamesLookedUpInLowerCase) {
   EXPECT_EQ(st::lookup_lowercase(table, "ΟΔΟΣ"), "2");
   EXPECT_EQ(st::lookup_lowercase(table, "Ema Nova"), std::nullopt);
   EXPECT_EQ(st::lookup_lowercase({}, "x"), std::nullopt);
+}
+
+TEST(Shortcuts, MotionThenComposeWithTheSendKeysTheUserChose) {
+  for (bool ctrl_enter : {false, true}) {
+    SCOPED_TRACE(ctrl_enter);
+    const auto sections = st::shortcut_sections(ctrl_enter);
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[0].title, "Motion");
+    ASSERT_EQ(sections[0].rows.size(), 22u);
+    EXPECT_EQ(sections[0].rows[0].keys, "Ctrl+P");
+    EXPECT_EQ(sections[0].rows[7].keys, "Ctrl+1\u20265");
+    EXPECT_EQ(sections[0].rows[19].description, "in a call: raise, lower the hand");
+    EXPECT_EQ(sections[0].rows[20].keys, ctrl_enter ? "Ctrl+Enter" : "Enter");
+    EXPECT_EQ(sections[0].rows[20].description, "send");
+    EXPECT_EQ(sections[0].rows[21].keys, ctrl_enter ? "Enter" : "Shift+Enter");
+    EXPECT_EQ(sections[0].rows[21].description, "new line");
+    EXPECT_EQ(sections[1].title, "Compose");
+    std::string compose;
+    for (const auto& row : sections[1].rows)
+      compose += row.keys + " " + row.description + "|";
+    EXPECT_EQ(compose,
+              "Ctrl+B bold|Ctrl+I italic|Ctrl+D strikethrough|Ctrl+Shift+E code block|Ctrl+K link|"
+              "Ctrl+Shift+. quote|Ctrl+Shift+8 bullets|Ctrl+Shift+7 numbered list|");
+  }
 }
 
 TEST(FindMessageIn, WalksEachListWithRepliesRightAfterTheirMessage) {
@@ -143,6 +172,59 @@ TEST(Lists, InviteeAnswersGamesLinesAndPaletteKeys) {
   EXPECT_EQ(entries[0].label_key, "Prilis Zlutoucky");
   EXPECT_EQ(entries[0].detail_key, "Kun");
   EXPECT_TRUE(entries[0].flag);
+}
+
+TEST(TeamSummary, ListsTheTeamsOwnSpacesInRailOrderAndCountsMarkedCalls) {
+  auto space = [](std::int64_t id, std::string kind, std::optional<std::int64_t> team, bool general = false,
+                  bool pinned = false) {
+    zel_model::Space s;
+    s.id = id;
+    s.kind = std::move(kind);
+    s.team = team;
+    s.general = general;
+    s.pinned = pinned;
+    return s;
+  };
+  const std::vector<zel_model::Space> spaces = {
+      space(1, "room", 10),
+      space(2, "channel", 10),
+      space(3, "channel", 10, true),
+      space(4, "channel", 10),
+      space(5, "channel", 10, false, true),
+      space(6, "direct", 10),
+      space(7, "channel", 11),
+      space(8, "channel", std::nullopt),
+  };
+  auto row = [](std::int64_t space, std::string reason, bool counts) {
+    zel_model::Row r;
+    r.space = space;
+    r.reason = std::move(reason);
+    r.counts = counts;
+    return r;
+  };
+  std::vector<zel_model::Row> inbox = {row(4, "mentioned", true), row(4, "mentioned", false),
+                                       row(1, "blocking", true),  row(2, "draft", true),
+                                       row(5, "mentioned", true), row(7, "mentioned", true)};
+  auto summary = st::team_summary(spaces, 10, inbox, 0);
+  ASSERT_TRUE(summary);
+  EXPECT_EQ(summary->spaces, (std::vector<std::int64_t>{3, 4, 2, 1}));
+  EXPECT_EQ(summary->count, 4u);
+  EXPECT_EQ(summary->attention, 2);
+  EXPECT_TRUE(summary->has_rows);
+
+  inbox = {row(2, "draft", true), row(4, "resolved", true)};
+  summary = st::team_summary(spaces, 10, inbox, 0);
+  EXPECT_EQ(summary->attention, 0);
+  EXPECT_TRUE(summary->has_rows) << "a resolved row does not count but is a row";
+  inbox.pop_back();
+  EXPECT_FALSE(st::team_summary(spaces, 10, inbox, 0)->has_rows);
+
+  const std::vector<zel_model::Space> only_pinned = {space(5, "channel", 12, false, true),
+                                                     space(6, "direct", 12)};
+  EXPECT_FALSE(st::team_summary(only_pinned, 12, inbox, 0));
+  auto empty = st::team_summary(only_pinned, 12, inbox, st::kRailShowsAll);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->count, 0u);
 }
 
 TEST(SyncLines, OneLineForEachLibraryTheSiblingAppKeepsInSync) {
@@ -191,11 +273,11 @@ TEST(SyncLines, OneLineForEachLibraryTheSiblingAppKeepsInSync) {
 }
 
 // A desktop that records what it is asked.
-struct FakeDesktop final : platform::Desktop {
+struct FakeDesktop final : zel_app::tasks::Desktop {
   std::optional<std::uint32_t> idle;
   bool contrast = false;
   std::vector<std::filesystem::path> revealed, opened;
-  std::optional<std::uint32_t> idle_seconds() override { return idle; }
+  std::optional<std::uint32_t> idle_seconds(const ui::App&) override { return idle; }
   bool high_contrast() override { return contrast; }
   void reveal_file(const std::filesystem::path& file) override { revealed.push_back(file); }
   void open_file(const std::filesystem::path& file) override { opened.push_back(file); }
@@ -203,13 +285,13 @@ struct FakeDesktop final : platform::Desktop {
 
 struct AppTasks : RootState {
   FakeDesktop* desktop = nullptr;
-  std::unique_ptr<platform::Desktop> previous;
+  std::unique_ptr<zel_app::tasks::Desktop> previous;
   void SetUp() override {
     auto fake = std::make_unique<FakeDesktop>();
     desktop = fake.get();
-    previous = platform::set_desktop(std::move(fake));
+    previous = zel_app::tasks::set_desktop(std::move(fake));
   }
-  void TearDown() override { (void)platform::set_desktop(std::move(previous)); }
+  void TearDown() override { (void)zel_app::tasks::set_desktop(std::move(previous)); }
 
   template <class F>
   void update(F f) {
@@ -258,6 +340,23 @@ TEST_F(AppTasks, TheBrandingVersionBecomesTheLogoAddress) {
   EXPECT_EQ(state().branding_logo, std::nullopt);
 }
 
+TEST_F(AppTasks, TheAgendaTakesTheWorkingHoursOnceTheAccountHasLoaded) {
+  make();
+  EXPECT_EQ(state().agenda_inputs(), (Zel::AgendaInputs{31, 480, 1020, false}));
+  for (const char* text : {"OK", "ok ", "none"}) {
+    apply(ev::Agenda{zel_model::Agenda{text, {}, "", ""}});
+    EXPECT_FALSE(state().agenda_inputs().agenda_ready) << text;
+  }
+  apply(ev::Agenda{zel_model::Agenda{"ok", {}, "", ""}});
+  EXPECT_TRUE(state().agenda_inputs().agenda_ready);
+  auto me = reply<zel_model::Me>("me.json");
+  me.settings.work_days = 15;
+  me.settings.work_from = 0;
+  me.settings.work_to = 600;
+  apply(ev::MeLoaded{std::make_shared<const zel_model::Me>(me)});
+  EXPECT_EQ(state().agenda_inputs(), (Zel::AgendaInputs{15, 0, 600, true}));
+}
+
 TEST_F(AppTasks, ZoomIsClampedAndTheLookChoiceRereadsHighContrast) {
   make();
   auto& look = core_ui::looks::look_state();
@@ -293,8 +392,50 @@ TEST_F(AppTasks, ADownloadOpensTheFileOrShowsWhyItFailed) {
   });
   EXPECT_EQ(state().notice, "the disk is full");
   EXPECT_TRUE(desktop->opened.empty());
-  update([&](Zel& zel, ui::Context<Zel>& cx) { zel.finish_download(std::filesystem::path("/tmp/a.pdf"), cx); });
+  update(
+      [&](Zel& zel, ui::Context<Zel>& cx) { zel.finish_download(std::filesystem::path("/tmp/a.pdf"), cx); });
   EXPECT_EQ(desktop->opened, std::vector<std::filesystem::path>{"/tmp/a.pdf"});
+  // An attachment fetched to be opened goes to its program too.
+  apply(ev::FileReadyToOpen{"/tmp/b.png"});
+  EXPECT_EQ(desktop->opened.back(), "/tmp/b.png");
+}
+
+TEST_F(AppTasks, TheDownloadTaskSavesOffTheUiThreadAndOpensTheFile) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("zel-downloads-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  make();
+  update([&](Zel&, ui::Context<Zel>& cx) {
+    zel_app::tasks::save_to_downloads("reports/plan.txt", "the plan", folder, cx);
+    zel_app::tasks::save_to_downloads("plan.txt", "again", folder, cx);
+  });
+  // The jobs run on the background executor; the UI loop takes their answers when they come.
+  for (int turn = 0; turn < 2000 && desktop->opened.size() < 2; ++turn) {
+    dispatcher->run_until_parked();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(desktop->opened.size(), 2u);
+  std::set<std::string> names;
+  for (const auto& path : desktop->opened) {
+    EXPECT_EQ(path.parent_path(), folder);
+    names.insert(path.filename().string());
+  }
+  EXPECT_EQ(names.size(), 2u) << "a taken name gets another";
+  EXPECT_TRUE(names.contains("plan.txt"));
+
+  // A folder that cannot take the file: the notice says why.
+  std::ofstream(folder / "blocked") << "x";
+  update([&](Zel&, ui::Context<Zel>& cx) {
+    zel_app::tasks::save_to_downloads("a.txt", "x", folder / "blocked", cx);
+  });
+  for (int turn = 0; turn < 2000 && !state().notice; ++turn) {
+    dispatcher->run_until_parked();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(state().notice);
+  EXPECT_EQ(desktop->opened.size(), 2u);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(AppTasks, SmallStoresChangeOnlyWhatTheyAreGiven) {
@@ -475,10 +616,11 @@ TEST_F(Clicks, MenuEntriesTakeTheRowsLabelAndRunTheirCommand) {
   open_window();
   const auto owner = root->downgrade();
   auto filled = menu::popup_menu(app);
-  filled = commands::push_menu_entry(std::move(filled), commands::menu_entry(owner, "no.such", json::Value::object()), app);
   filled = commands::push_menu_entry(std::move(filled),
-                                     commands::menu_entry(owner, "message.pin", json::parse(R"({"msg": 424242})").value()),
-                                     app);
+                                     commands::menu_entry(owner, "no.such", json::Value::object()), app);
+  filled = commands::push_menu_entry(
+      std::move(filled),
+      commands::menu_entry(owner, "message.pin", json::parse(R"({"msg": 424242})").value()), app);
   auto checked = commands::menu_entry(owner, "message.pin", json::parse(R"({"msg": "x"})").value());
   checked.label = "Pin it";
   checked.icon = "icons/pin.svg";
@@ -519,8 +661,10 @@ TEST_F(Clicks, EntriesWithAnIdAndTheCalendarEventMenu) {
   make();
   open_window();
   const auto owner = root->downgrade();
-  EXPECT_EQ(json::write(commands::space_entry(owner, 0, "space.hide", "icons/eye.svg").params), R"({"space":0})");
-  EXPECT_EQ(json::write(commands::team_entry(owner, -4, "team.hide", "icons/eye.svg").params), R"({"team":-4})");
+  EXPECT_EQ(json::write(commands::space_entry(owner, 0, "space.hide", "icons/eye.svg").params),
+            R"({"space":0})");
+  EXPECT_EQ(json::write(commands::team_entry(owner, -4, "team.hide", "icons/eye.svg").params),
+            R"({"team":-4})");
   auto pin = commands::message_entry(owner, 8, "message.pin");
   EXPECT_EQ(json::write(pin.params), R"({"msg":8})");
   EXPECT_FALSE(pin.icon);
@@ -569,13 +713,100 @@ TEST_F(Clicks, EntriesWithAnIdAndTheCalendarEventMenu) {
   auto labels = [](const std::vector<Row>& rows) {
     std::string out;
     for (const auto& row : rows)
-      out += (out.empty() ? "" : "|") + row.label + (row.disabled ? "(off)" : "") + (row.checked ? "(on)" : "");
+      out +=
+          (out.empty() ? "" : "|") + row.label + (row.disabled ? "(off)" : "") + (row.checked ? "(on)" : "");
     return out;
   };
   EXPECT_EQ(labels(rows_of(99)), "Open");
   EXPECT_EQ(labels(rows_of(1)), "Open|Join|Copy link|Chat|-|Accept|Tentative(on)|Decline");
   EXPECT_EQ(labels(rows_of(2)), "Open|Join(off)|Copy link|Chat");
   EXPECT_EQ(labels(rows_of(3)), "Open|Join(off)|Copy link(off)|Chat(off)|-|Accept|Tentative|Decline");
+}
+
+TEST_F(Clicks, TheReportPageOpensAMomentLaterAndClosesWhenSent) {
+  using namespace std::chrono_literals;
+  namespace report = core_shell::report;
+  make();
+  open_window();
+  root->update(app, [&](Zel& zel, ui::Context<Zel>& cx) {
+    zel_app::tasks::start_report(zel, report::Kind::Problem, window->handle(), cx);
+  });
+  dispatcher->run_until_parked();
+  EXPECT_FALSE(state().report_page)
+      << "the page waits a moment, so the picture shows the window as it is then";
+  dispatcher->advance_clock(200ms);
+  ASSERT_TRUE(state().report_page);
+  EXPECT_TRUE(widgets::has_open_dialog(*window, app));
+  const auto first = state().report_page->id();
+  EXPECT_EQ(state().report_page->read(app).context.server, "https://zel.test");
+
+  // A second request replaces the page.
+  root->update(app, [&](Zel& zel, ui::Context<Zel>& cx) {
+    zel_app::tasks::start_report(zel, report::Kind::Feedback, window->handle(), cx);
+  });
+  dispatcher->advance_clock(200ms);
+  ASSERT_TRUE(state().report_page);
+  EXPECT_NE(state().report_page->id(), first);
+  EXPECT_EQ(state().report_page->read(app).kind, report::Kind::Feedback);
+
+  // The service's refusal stays on the page; its acceptance closes it.
+  apply(ev::ReportSent{"the service is down"});
+  dispatcher->run_until_parked();
+  ASSERT_TRUE(state().report_page);
+  EXPECT_EQ(state().report_page->read(app).status, "The service is down");
+  apply(ev::ReportSent{std::nullopt});
+  dispatcher->run_until_parked();
+  EXPECT_FALSE(state().report_page);
+  EXPECT_FALSE(widgets::has_open_dialog(*window, app));
+
+  // A window closed within the moment takes the request with it.
+  root->update(app, [&](Zel& zel, ui::Context<Zel>& cx) {
+    zel_app::tasks::start_report(zel, report::Kind::Problem, window->handle(), cx);
+  });
+  app.remove_window(window->handle());
+  dispatcher->run_until_parked();
+  dispatcher->advance_clock(200ms);
+  EXPECT_FALSE(state().report_page);
+}
+
+TEST_F(Clicks, TheStatusResetSectionChecksTheChoiceInForce) {
+  namespace menu = core_ui::popup::menu;
+  namespace commands = zel_app::commands;
+  make();
+  auto shown = [&](const commands::ProfileState& profile, bool with_head) {
+    auto m = menu::popup_menu(app);
+    if (with_head)
+      m.entries.emplace_back(menu::Item{.label = "Available"});
+    m = commands::status_reset_section(std::move(m), profile, app);
+    std::string out;
+    for (const auto& entry : m.entries) {
+      out += out.empty() ? "" : "|";
+      if (std::holds_alternative<menu::Separator>(entry))
+        out += "-";
+      else if (const auto* label = std::get_if<menu::Label>(&entry))
+        out += "[" + label->text + "]";
+      else if (const auto* item = std::get_if<menu::Item>(&entry))
+        out += item->label + (item->checked ? "(on)" : "");
+      else if (std::holds_alternative<menu::ElementItem>(entry))
+        out += "element";
+    }
+    return out;
+  };
+  commands::ProfileState profile;
+  profile.owner = root->downgrade();
+  EXPECT_EQ(shown(profile, false),
+            "[Reset status after]|30 minutes|1 hour|2 hours|Today|This week|Never|-|Out of office");
+  profile.reset_set = true;
+  profile.reset_index = 3;
+  profile.out_of_office = true;
+  EXPECT_EQ(shown(profile, true),
+            "Available|-|[Reset status after]|30 minutes|1 hour|2 hours|Today(on)|This week|Never|-|element");
+
+  // What the root state keeps: "Never" checks nothing.
+  root->update(app, [](Zel& zel, ui::Context<Zel>&) { zel.status_reset_after = 5; });
+  auto never = commands::profile_state(state(), root->downgrade());
+  EXPECT_FALSE(never.reset_set);
+  EXPECT_EQ(shown(never, false).find("(on)"), std::string::npos);
 }
 
 // Warnings of the event bridge, as the journal would get them.
@@ -600,7 +831,8 @@ std::shared_ptr<Warnings> warnings() {
   static std::shared_ptr<Warnings> layer = [] {
     auto made = std::make_shared<Warnings>();
     auto filter = logging::Filter::parse("warn");
-    (void)logging::set_default(std::make_shared<logging::Dispatch>(*filter, std::vector<std::shared_ptr<logging::Layer>>{made}));
+    (void)logging::set_default(
+        std::make_shared<logging::Dispatch>(*filter, std::vector<std::shared_ptr<logging::Layer>>{made}));
     return made;
   }();
   return layer;
@@ -649,7 +881,8 @@ struct ScopedEnv {
 };
 
 TEST_F(AppTasks, DiagnosticsArePackedShownAndRecorded) {
-  const auto folder = std::filesystem::temp_directory_path() / ("zel-diagnostics-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("zel-diagnostics-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / "config");
   ScopedEnv data("XDG_DATA_HOME", folder / "data");
@@ -659,8 +892,9 @@ TEST_F(AppTasks, DiagnosticsArePackedShownAndRecorded) {
 
   // Without devices.txt the bundle is made all the same.
   update([&](Zel& zel, ui::Context<Zel>& cx) {
-    zel_app::tasks::collect_diagnostics_clicked(zel, cx, std::chrono::sys_days{std::chrono::year{2026} / 12 / 18} +
-                                                             std::chrono::hours{1} + std::chrono::seconds{2});
+    zel_app::tasks::collect_diagnostics_clicked(zel, cx,
+                                                std::chrono::sys_days{std::chrono::year{2026} / 12 / 18} +
+                                                    std::chrono::hours{1} + std::chrono::seconds{2});
   });
   ASSERT_TRUE(state().diagnostics_outcome);
   EXPECT_TRUE(state().diagnostics_outcome->ok) << state().diagnostics_outcome->text;

@@ -22,9 +22,8 @@ struct Fields : ::testing::Test {
 
   void make(std::string_view name = "PlanTitle", std::string placeholder = "Add a name") {
     field = Field::make(app, name, std::move(placeholder));
-    counting = app.subscribe<FieldChanged>(*field, [this](ui::Entity<Field>, const FieldChanged&, ui::App&) {
-      ++changes;
-    });
+    counting = app.subscribe<FieldChanged>(
+        *field, [this](ui::Entity<Field>, const FieldChanged&, ui::App&) { ++changes; });
   }
   void set_text(const std::string& text) {
     field->update(app, [&](Field& f, ui::Context<Field>& cx) { f.set_text(text, cx); });
@@ -95,8 +94,12 @@ TEST_F(Fields, ThePlannerHasSevenFieldsTheStartAndEndSharingNames) {
     std::string_view name, placeholder;
     bool multi_line;
   } expected[] = {
-      {"PlanTitle", "Add a name", false}, {"PlanWho", "Name or email", false}, {"PlanDay", "d. m. rrrr", false},
-      {"PlanTime", "hh:mm", false},       {"PlanDay", "d. m. rrrr", false},    {"PlanTime", "hh:mm", false},
+      {"PlanTitle", "Add a name", false},
+      {"PlanWho", "Name or email", false},
+      {"PlanDay", "d. m. rrrr", false},
+      {"PlanTime", "hh:mm", false},
+      {"PlanDay", "d. m. rrrr", false},
+      {"PlanTime", "hh:mm", false},
       {"PlanBody", "", true},
   };
   for (std::size_t i = 0; i < fields.size(); ++i) {

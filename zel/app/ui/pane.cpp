@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "core/kit/ui/face.h"
+#include "zel/app/tasks/report.h"
 #include "zel/app/ui/actions.h"
 #include "zel/app/ui/compose.h"
 #include "zel/app/ui/conversation.h"
@@ -12,6 +13,7 @@
 #include "zel/app/ui/people.h"
 #include "zel/app/ui/person_card.h"
 #include "zel/app/ui/shortlist.h"
+#include "zel/app/ui/state/shortcuts.h"
 #include "zel/app/ui/state/shown.h"
 
 namespace zel_app::ui {
@@ -623,6 +625,19 @@ AnyElement main_pane(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui::
           if (zel.edit_target.composer != 255 || zel.reply_target)
             zel.cancel_edit(cx);
           cx.notify();
+        });
+      })
+      .on_action<a::Keys>([root](const a::Keys&, ::ui::Window& window, ::ui::App& app) {
+        state::show_shortcuts(root.read(app).ctrl_enter, window, app);
+      })
+      .on_action<a::ReportProblem>([root](const a::ReportProblem&, ::ui::Window& window, ::ui::App& app) {
+        root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+          tasks::start_report(zel, core_shell::report::Kind::Problem, window.handle(), cx);
+        });
+      })
+      .on_action<a::GiveFeedback>([root](const a::GiveFeedback&, ::ui::Window& window, ::ui::App& app) {
+        root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+          tasks::start_report(zel, core_shell::report::Kind::Feedback, window.handle(), cx);
         });
       })
       .on_action<a::ZoomIn>(with_zoom(zoom_in))

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "core/i18n/i18n.h"
+#include "zel/app/tasks/desktop.h"
+#include "zel/app/tasks/report.h"
 #include "zel/app/tasks/window_ops.h"
 #include "zel/app/ui/state/helpers.h"
 #include "zel/app/ui/state/shown.h"
@@ -39,6 +41,7 @@ struct ApplyNet {
   }
 
   void operator()(ev::ReportSent& e) {
+    tasks::report_outcome(zel, e.failure, cx.app());
     if (!e.failure)
       zel.notice = std::string(core_i18n::tr("Report sent"));
   }
@@ -223,7 +226,7 @@ struct ApplyNet {
     zel.send(c::LoadMe{});
     zel.open_space(e.space);
   }
-  void operator()(ev::FileReadyToOpen&) {}
+  void operator()(ev::FileReadyToOpen& e) { zel_app::tasks::desktop().open_file(e.path); }
   void operator()(ev::FileSaved& e) {
     const std::string name = std::filesystem::path(e.path).filename().string();
     zel.notice = core_i18n::tr("Saved to Downloads: {name}", {{"name", name}});

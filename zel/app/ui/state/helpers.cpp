@@ -11,7 +11,8 @@ std::string branding_logo_url(std::string_view base, std::string_view version) {
   return out;
 }
 
-std::optional<std::string> lookup_lowercase(const std::map<std::string, std::string>& table, std::string_view key) {
+std::optional<std::string> lookup_lowercase(const std::map<std::string, std::string>& table,
+                                            std::string_view key) {
   if (table.empty())
     return std::nullopt;
   if (auto found = table.find(core_search::lower(key)); found != table.end())

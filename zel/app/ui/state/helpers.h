@@ -13,6 +13,7 @@ namespace zel_app::ui::state {
 std::string branding_logo_url(std::string_view base, std::string_view version);
 
 // The value kept under the key's full lower-case form (a table whose keys are lower case).
-std::optional<std::string> lookup_lowercase(const std::map<std::string, std::string>& table, std::string_view key);
+std::optional<std::string> lookup_lowercase(const std::map<std::string, std::string>& table,
+                                            std::string_view key);
 
 }  // namespace zel_app::ui::state

@@ -44,7 +44,9 @@ std::string result_space_title(const zel_model::Hit& hit) {
   return "# " + hit.space_name + ", " + *hit.subject;
 }
 
-std::optional<std::int64_t> search_start(std::uint8_t when, std::int64_t now, std::int64_t utc_offset_minutes) {
+std::optional<std::int64_t> search_start(std::uint8_t when,
+                                         std::int64_t now,
+                                         std::int64_t utc_offset_minutes) {
   using namespace std::chrono;
   if (when < 1 || when > 3)
     return std::nullopt;

@@ -24,6 +24,8 @@ std::string result_space_title(const zel_model::Hit& hit);
 
 // The first instant of the search's time filter (1 today, 2 this week from
 // Monday, 3 this month) in a zone `utc_offset_minutes` from UTC; none for any time.
-std::optional<std::int64_t> search_start(std::uint8_t when, std::int64_t now, std::int64_t utc_offset_minutes);
+std::optional<std::int64_t> search_start(std::uint8_t when,
+                                         std::int64_t now,
+                                         std::int64_t utc_offset_minutes);
 
 }  // namespace zel_app::ui::state

@@ -55,8 +55,8 @@ std::string sync_key(const LibraryKey& library) {
 }
 
 std::map<LibraryKey, SyncLine> sync_lines_of(const std::set<LibraryKey>& libraries,
-                                          const SyncAppState& app,
-                                          const std::function<std::int64_t(std::int64_t)>& local_minutes) {
+                                             const SyncAppState& app,
+                                             const std::function<std::int64_t(std::int64_t)>& local_minutes) {
   std::map<LibraryKey, SyncLine> out;
   if (!app.config)
     return out;

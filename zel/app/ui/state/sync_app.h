@@ -68,7 +68,7 @@ struct SyncLine {
 // The status line of each library that the sibling application keeps in sync;
 // `local_minutes` turns a unix time into minutes after local midnight.
 std::map<LibraryKey, SyncLine> sync_lines_of(const std::set<LibraryKey>& libraries,
-                                          const SyncAppState& app,
-                                          const std::function<std::int64_t(std::int64_t)>& local_minutes);
+                                             const SyncAppState& app,
+                                             const std::function<std::int64_t(std::int64_t)>& local_minutes);
 
 }  // namespace zel_app::ui::state

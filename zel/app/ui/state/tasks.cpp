@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "lib/base/thread.h"
-#include "lib/platform/desktop.h"
+#include "zel/app/tasks/desktop.h"
 #include "zel/app/ui/state/zel.h"
 #include "zel/model/net/recorder.h"
 
@@ -78,8 +78,8 @@ void start_root_tasks(const zel_model::net::NetHandle& net, ::ui::Context<Zel>& 
     zel.minute_tick(static_cast<std::uint32_t>(tick), cx);
   });
   // Presence: measured every 15 s, announced only when it changes.
-  every(cx, 15s, [](Zel& zel, ::ui::Context<Zel>&, std::int64_t) {
-    zel.apply_idle(platform::desktop().idle_seconds());
+  every(cx, 15s, [](Zel& zel, ::ui::Context<Zel>& cx, std::int64_t) {
+    zel.apply_idle(zel_app::tasks::desktop().idle_seconds(cx.app()));
   });
   // The recording assistant: asked at once, then 5 s after each answer, never twice at a time.
   cx.spawn([](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/kit/ui/looks.h"
-#include "lib/platform/desktop.h"
+#include "zel/app/tasks/desktop.h"
 #include "zel/app/ui/state/zel.h"
 
 namespace zel_app::ui::state {
@@ -60,7 +60,7 @@ void Zel::minute_tick(std::uint32_t count, ::ui::Context<Zel>& cx) {
 void Zel::finish_download(const std::expected<std::filesystem::path, std::string>& saved,
                           ::ui::Context<Zel>& cx) {
   if (saved)
-    platform::desktop().open_file(*saved);
+    zel_app::tasks::desktop().open_file(*saved);
   else
     notice = saved.error();
   cx.notify();
@@ -82,10 +82,21 @@ void Zel::store_stage_window(::ui::WindowHandle window, ::ui::Context<Zel>& cx) 
 void Zel::set_look_choice(int choice, ::ui::Context<Zel>& cx) {
   auto& look = core_ui::looks::look_state();
   follow_system = choice == 2;
-  look.high_contrast = platform::desktop().high_contrast();
+  look.high_contrast = zel_app::tasks::desktop().high_contrast();
   if (choice != 2)
     look.dark = choice == 1;
   cx.notify();
+}
+
+Zel::AgendaInputs Zel::agenda_inputs() const {
+  AgendaInputs inputs;
+  if (account) {
+    inputs.work_days = account->settings.work_days;
+    inputs.work_start = account->settings.work_from;
+    inputs.work_end = account->settings.work_to;
+  }
+  inputs.agenda_ready = agenda && agenda->state == "ok";
+  return inputs;
 }
 
 void Zel::set_zoom(int percent, ::ui::Context<Zel>& cx) {

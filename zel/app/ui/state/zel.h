@@ -28,6 +28,10 @@
 #include "zel/app/ui/state/sync_app.h"
 #include "zel/model/net/engine.h"
 
+namespace core_shell::report {
+class Page;
+}
+
 namespace zel_app::ui::state {
 
 // A person's presence kind, in the order the views and the server count them.
@@ -394,6 +398,10 @@ class Zel {
     bool operator==(const DiagnosticsOutcome&) const = default;
   };
   std::optional<DiagnosticsOutcome> diagnostics_outcome;
+  // The problem report or feedback page while it is open, and the window it is over.
+  std::optional<::ui::Entity<core_shell::report::Page>> report_page;
+  std::optional<::ui::WindowHandle> report_window;
+  ::ui::Subscription report_closed;
 
   // ---- tasks, timers and flags
   bool idle = false;  // the presence last announced on the live socket
@@ -477,6 +485,18 @@ class Zel {
   // 0 light, 1 dark, 2 follow the system; the high-contrast flag is read again each time.
   void set_look_choice(int choice, ::ui::Context<Zel>& cx);
   void set_zoom(int percent, ::ui::Context<Zel>& cx);
+
+  // What the calendar's agenda list needs: the user's working days (bits from Monday) and hours
+  // (minutes after midnight), the defaults while the account has not loaded, and whether the
+  // calendar is connected (its state exactly "ok").
+  struct AgendaInputs {
+    std::int64_t work_days = 31;
+    std::int64_t work_start = 480;
+    std::int64_t work_end = 1020;
+    bool agenda_ready = false;
+    bool operator==(const AgendaInputs&) const = default;
+  };
+  AgendaInputs agenda_inputs() const;
 
   // Each applies one event (network replies and push events) in one update.
   void apply_net_event(zel_model::net::NetEvent event, ::ui::Context<Zel>& cx);
