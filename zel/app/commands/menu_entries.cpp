@@ -106,6 +106,20 @@ MenuEntry message_entry(::ui::WeakEntity<Zel> owner, std::int64_t message, std::
   return entry_with_id(std::move(owner), "msg", message, id);
 }
 
+MenuEntry search_filter_entry(::ui::WeakEntity<Zel> owner, std::string_view key, json::Value value) {
+  json::Value params = json::Value::object();
+  params[std::string(key)] = std::move(value);
+  return menu_entry(std::move(owner), "search.narrow", std::move(params));
+}
+
+void theme_listener(const ::ui::WeakEntity<Zel>& owner, int choice, ::ui::App& app) {
+  (void)owner.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.set_look_choice(choice, cx); });
+}
+
+void text_size_listener(const ::ui::WeakEntity<Zel>& owner, int percent, ::ui::App& app) {
+  (void)owner.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.set_zoom(percent, cx); });
+}
+
 const zel_model::Occurrence* occurrence_by_id(const Zel& zel, std::int64_t event) {
   for (const auto& occurrence : zel.meetings) {
     if (occurrence.occurrence == event)

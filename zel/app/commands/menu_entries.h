@@ -39,6 +39,15 @@ MenuEntry space_entry(::ui::WeakEntity<Zel> owner, std::int64_t space, std::stri
 MenuEntry team_entry(::ui::WeakEntity<Zel> owner, std::int64_t team, std::string_view id, std::string icon);
 MenuEntry message_entry(::ui::WeakEntity<Zel> owner, std::int64_t message, std::string_view id);
 
+// An entry of the search filters: `search.narrow` with {key: value} ("from", "space" or "when";
+// null for anyone, everywhere or any time).
+MenuEntry search_filter_entry(::ui::WeakEntity<Zel> owner, std::string_view key, json::Value value);
+
+// The settings page's look section: the theme (0 light, 1 dark, 2 the system's) and the
+// text size; nothing once the root state is gone.
+void theme_listener(const ::ui::WeakEntity<Zel>& owner, int choice, ::ui::App& app);
+void text_size_listener(const ::ui::WeakEntity<Zel>& owner, int percent, ::ui::App& app);
+
 // A loaded calendar occurrence by its event id.
 const zel_model::Occurrence* occurrence_by_id(const Zel& zel, std::int64_t event);
 // The context menu of a calendar event: open, then (when it is loaded) join, copy

@@ -44,6 +44,12 @@ void Field::set_text(std::string value, ::ui::Context<Field>& cx) {
   cx.notify();
 }
 
+std::string Field::take(::ui::Context<Field>& cx) {
+  std::string out = std::move(text);
+  set_text("", cx);
+  return out;
+}
+
 void Field::set_placeholder(std::string value, ::ui::Context<Field>& cx) {
   placeholder = std::make_shared<const std::string>(std::move(value));
   placeholder_changed = true;

@@ -31,6 +31,8 @@ class Field {
 
   // Replaces the text from code; emits even when it is the same text.
   void set_text(std::string text, ::ui::Context<Field>& cx);
+  // Hands the text over and leaves the field empty (a sheet's title taken when it is sent).
+  std::string take(::ui::Context<Field>& cx);
   // Shown while the text is empty; emits nothing.
   void set_placeholder(std::string text, ::ui::Context<Field>& cx);
   // Hands pending text and placeholder to the editor, then the element with

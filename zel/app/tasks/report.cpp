@@ -12,8 +12,8 @@ using namespace std::chrono_literals;
 namespace {
 
 std::string_view place_name(ui::state::PlaceKind kind) {
-  static constexpr std::string_view kNames[] = {"inbox",    "space", "search", "saved", "calendar",
-                                                "files",    "activity", "calls", "team",  "space settings"};
+  static constexpr std::string_view kNames[] = {"inbox", "space",    "search", "saved", "calendar",
+                                                "files", "activity", "calls",  "team",  "space settings"};
   const auto index = static_cast<std::size_t>(kind);
   return index < std::size(kNames) ? kNames[index] : "inbox";
 }
@@ -41,8 +41,8 @@ void start_report(ui::state::Zel& zel,
       co_await app.timer(200ms);
       // A window or app that is gone by now takes the request with it, silently.
       (void)app.update_window(window, [&](::ui::Window& w, ::ui::App& a) {
-        auto on_send = std::make_shared<std::function<void(json::Value, ::ui::Entity<report::Page>, ::ui::Window&,
-                                                           ::ui::App&)>>(
+        auto on_send = std::make_shared<
+            std::function<void(json::Value, ::ui::Entity<report::Page>, ::ui::Window&, ::ui::App&)>>(
             [weak](json::Value body, ::ui::Entity<report::Page>, ::ui::Window&, ::ui::App& a) {
               (void)weak.update(a, [&](ui::state::Zel& zel, ::ui::Context<ui::state::Zel>&) {
                 zel.send(zel_model::net::command::SendProblemReport{std::move(body)});
@@ -58,7 +58,8 @@ void start_report(ui::state::Zel& zel,
           zel.report_window = window;
           zel.report_closed = a.subscribe<report::Closed>(
               page, [weak, window](::ui::Entity<report::Page> closed, const report::Closed&, ::ui::App& a) {
-                (void)a.update_window(window, [](::ui::Window& w, ::ui::App& a) { widgets::close_dialog(w, a); });
+                (void)a.update_window(window,
+                                      [](::ui::Window& w, ::ui::App& a) { widgets::close_dialog(w, a); });
                 (void)weak.update(a, [&](ui::state::Zel& zel, ::ui::Context<ui::state::Zel>& cx) {
                   if (zel.report_page && zel.report_page->id() == closed.id()) {
                     zel.report_page.reset();

@@ -357,6 +357,36 @@ TEST_F(AppTasks, TheAgendaTakesTheWorkingHoursOnceTheAccountHasLoaded) {
   EXPECT_EQ(state().agenda_inputs(), (Zel::AgendaInputs{15, 0, 600, true}));
 }
 
+TEST_F(AppTasks, WorkingHoursMoveByHalfAnHourWithinTheDay) {
+  auto steps = [](std::int64_t start, std::int64_t end) {
+    std::string out;
+    for (const auto& step : Zel::hours_steps(start, end)) {
+      out +=
+          std::string(step.id) + "=" +
+          (step.allowed ? std::to_string(step.start) + "-" + std::to_string(step.end) : std::string("off")) +
+          " ";
+    }
+    return out;
+  };
+  EXPECT_EQ(steps(480, 510), "work-from-down=450-510 work-from-up=off work-to-down=off work-to-up=480-540 ");
+  EXPECT_EQ(steps(30, 1410),
+            "work-from-down=0-1410 work-from-up=60-1410 work-to-down=30-1380 work-to-up=30-1440 ");
+  EXPECT_EQ(steps(0, 1440), "work-from-down=off work-from-up=30-1440 work-to-down=0-1410 work-to-up=off ");
+
+  make();
+  (void)queued();
+  update([&](Zel& zel, ui::Context<Zel>& cx) {
+    zel.hours_step(31, 450, 1020, false, cx);
+    zel.hours_step(31, 450, 1020, true, cx);  // before the account: the service is told all the same
+  });
+  auto commands = queued_commands();
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(std::get<cmd::SetWorkTime>(commands[0]), (cmd::SetWorkTime{31, 450, 1020}));
+  apply(ev::MeLoaded{std::make_shared<const zel_model::Me>(reply<zel_model::Me>("me.json"))});
+  update([&](Zel& zel, ui::Context<Zel>& cx) { zel.hours_step(15, 420, 960, true, cx); });
+  EXPECT_EQ(state().agenda_inputs(), (Zel::AgendaInputs{15, 420, 960, false}));
+}
+
 TEST_F(AppTasks, ZoomIsClampedAndTheLookChoiceRereadsHighContrast) {
   make();
   auto& look = core_ui::looks::look_state();
@@ -368,6 +398,12 @@ TEST_F(AppTasks, ZoomIsClampedAndTheLookChoiceRereadsHighContrast) {
     update([&](Zel& zel, ui::Context<Zel>& cx) { zel.set_zoom(z.asked, cx); });
     EXPECT_EQ(look.zoom.load(), z.kept);
   }
+  update([&](Zel& zel, ui::Context<Zel>& cx) { zel.set_zoom(100, cx); });
+  // The look section's callbacks reach the same updates, and nothing once the state is gone.
+  zel_app::commands::text_size_listener(root->downgrade(), 125, app);
+  EXPECT_EQ(look.zoom.load(), 125u);
+  zel_app::commands::text_size_listener(ui::WeakEntity<Zel>{}, 90, app);
+  EXPECT_EQ(look.zoom.load(), 125u);
   update([&](Zel& zel, ui::Context<Zel>& cx) { zel.set_zoom(100, cx); });
 
   update([&](Zel& zel, ui::Context<Zel>& cx) { zel.set_look_choice(1, cx); });
@@ -665,6 +701,9 @@ TEST_F(Clicks, EntriesWithAnIdAndTheCalendarEventMenu) {
             R"({"space":0})");
   EXPECT_EQ(json::write(commands::team_entry(owner, -4, "team.hide", "icons/eye.svg").params),
             R"({"team":-4})");
+  auto narrow = commands::search_filter_entry(owner, "from", json::Value());
+  EXPECT_EQ(narrow.id, "search.narrow");
+  EXPECT_EQ(json::write(narrow.params), R"({"from":null})");
   auto pin = commands::message_entry(owner, 8, "message.pin");
   EXPECT_EQ(json::write(pin.params), R"({"msg":8})");
   EXPECT_FALSE(pin.icon);

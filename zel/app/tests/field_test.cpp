@@ -62,6 +62,18 @@ TEST_F(Fields, TextSetByCodeIsReadAtOnceAndReachesTheEditorAtTheNextRender) {
   EXPECT_EQ(editor().revision(), revision + 1);
 }
 
+TEST_F(Fields, TakingTheTextLeavesTheFieldEmpty) {
+  make();
+  set_text("Launch plan");
+  render();
+  std::string taken;
+  field->update(app, [&](Field& f, ui::Context<Field>& cx) { taken = f.take(cx); });
+  EXPECT_EQ(taken, "Launch plan");
+  EXPECT_EQ(field->read(app).text, "");
+  render();
+  EXPECT_EQ(editor().value(), "");
+}
+
 TEST_F(Fields, EditsThatLeaveTheTextAsItWasSayNothing) {
   make();
   set_text("abc");

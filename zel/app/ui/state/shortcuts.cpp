@@ -38,9 +38,15 @@ constexpr Pair kMotion[] = {
 
 // The composer's formatting commands (label, keys); one without keys is not listed.
 constexpr Pair kFormat[] = {
-    {"Ctrl+B", "Bold"},         {"Ctrl+I", "Italic"},        {"Ctrl+D", "Strikethrough"},
-    {"", "Code"},               {"Ctrl+Shift+E", "Code block"}, {"Ctrl+K", "Link"},
-    {"Ctrl+Shift+.", "Quote"},  {"Ctrl+Shift+8", "Bullets"}, {"Ctrl+Shift+7", "Numbered list"},
+    {"Ctrl+B", "Bold"},
+    {"Ctrl+I", "Italic"},
+    {"Ctrl+D", "Strikethrough"},
+    {"", "Code"},
+    {"Ctrl+Shift+E", "Code block"},
+    {"Ctrl+K", "Link"},
+    {"Ctrl+Shift+.", "Quote"},
+    {"Ctrl+Shift+8", "Bullets"},
+    {"Ctrl+Shift+7", "Numbered list"},
 };
 
 }  // namespace
@@ -62,8 +68,9 @@ std::vector<core_ui::shortcuts::ShortcutSection> shortcut_sections(bool ctrl_ent
 
 void show_shortcuts(bool ctrl_enter, ::ui::Window& window, ::ui::App& app) {
   widgets::DialogSpec dialog;
-  widgets::open_dialog(window, app,
-                       core_ui::shortcuts::shortcut_overlay(shortcut_sections(ctrl_enter), true, std::move(dialog)));
+  widgets::open_dialog(
+      window, app,
+      core_ui::shortcuts::shortcut_overlay(shortcut_sections(ctrl_enter), true, std::move(dialog)));
 }
 
 }  // namespace zel_app::ui::state

@@ -99,6 +99,32 @@ Zel::AgendaInputs Zel::agenda_inputs() const {
   return inputs;
 }
 
+std::array<Zel::HoursStep, 4> Zel::hours_steps(std::int64_t start, std::int64_t end) {
+  constexpr std::int64_t kStep = 30;
+  return {{
+      {"work-from-down", "\u2039", start - kStep, end, start - kStep >= 0},
+      {"work-from-up", "\u203A", start + kStep, end, start + kStep < end},
+      {"work-to-down", "\u2039", start, end - kStep, end - kStep > start},
+      {"work-to-up", "\u203A", start, end + kStep, end + kStep <= 24 * 60},
+  }};
+}
+
+void Zel::hours_step(std::int64_t days,
+                     std::int64_t start,
+                     std::int64_t end,
+                     bool allowed,
+                     ::ui::Context<Zel>& cx) {
+  if (!allowed)
+    return;
+  if (account) {
+    account->settings.work_days = days;
+    account->settings.work_from = start;
+    account->settings.work_to = end;
+  }
+  send(c::SetWorkTime{days, start, end});
+  cx.notify();
+}
+
 void Zel::set_zoom(int percent, ::ui::Context<Zel>& cx) {
   core_ui::looks::look_state().zoom = static_cast<std::uint32_t>(std::clamp(percent, 80, 150));
   cx.notify();

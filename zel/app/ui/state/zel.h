@@ -4,6 +4,7 @@
 // kept until it closes. Every view of the main window reads it; network events,
 // timers and commands change it through updates on the UI thread.
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -485,6 +486,13 @@ class Zel {
   // 0 light, 1 dark, 2 follow the system; the high-contrast flag is read again each time.
   void set_look_choice(int choice, ::ui::Context<Zel>& cx);
   void set_zoom(int percent, ::ui::Context<Zel>& cx);
+  // A step of the working hours on the settings page: nothing unless allowed; the loaded
+  // settings follow at once and the service is told.
+  void hours_step(std::int64_t days,
+                  std::int64_t start,
+                  std::int64_t end,
+                  bool allowed,
+                  ::ui::Context<Zel>& cx);
 
   // What the calendar's agenda list needs: the user's working days (bits from Monday) and hours
   // (minutes after midnight), the defaults while the account has not loaded, and whether the
@@ -497,6 +505,16 @@ class Zel {
     bool operator==(const AgendaInputs&) const = default;
   };
   AgendaInputs agenda_inputs() const;
+
+  // The four buttons that move the working hours by half an hour, with what each would set.
+  struct HoursStep {
+    std::string_view id;
+    std::string_view label;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    bool allowed = false;
+  };
+  static std::array<HoursStep, 4> hours_steps(std::int64_t start, std::int64_t end);
 
   // Each applies one event (network replies and push events) in one update.
   void apply_net_event(zel_model::net::NetEvent event, ::ui::Context<Zel>& cx);
