@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/i18n/i18n.h"
 #include "lib/base/file.h"
 #include "lib/base/utf8.h"
 #include "lib/platform/paths.h"
@@ -94,6 +95,22 @@ std::string devices_text(const DeviceChoices& choices) {
   return "mic=" + one_line(choices.mic) + "\nspeaker=" + one_line(choices.speaker) +
          "\ncamera=" + one_line(choices.camera) + "\nnoise=" + (choices.noise_off ? "off" : "auto") +
          "\nbackground=" + background_text(choices.background) + "\n";
+}
+
+std::vector<std::string> device_choices(const std::optional<std::string>& default_device,
+                                        const std::vector<std::string>& devices) {
+  std::vector<std::string> out;
+  out.reserve(devices.size() + 1);
+  if (!default_device) {
+    out.emplace_back(core_i18n::tr("Default"));
+  } else if (auto text = core_i18n::translate("Default ({d})")) {
+    const core_i18n::Arg args[] = {{"d", *default_device}};
+    out.push_back(core_i18n::fill_placeholders(*text, args));
+  } else {
+    out.push_back("Default (" + *default_device + ")");
+  }
+  out.insert(out.end(), devices.begin(), devices.end());
+  return out;
 }
 
 std::filesystem::path devices_file_path() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zel_app::main {
 
@@ -35,6 +36,11 @@ std::string background_text(const Background& background);
 // The file's text and back; reading never fails, a malformed line keeps that member's default.
 DeviceChoices parse_devices(std::string_view text);
 std::string devices_text(const DeviceChoices& choices);
+
+// The labels a device list offers: "Default" (with the default device's name when
+// known), then each device in order.
+std::vector<std::string> device_choices(const std::optional<std::string>& default_device,
+                                        const std::vector<std::string>& devices);
 
 std::filesystem::path devices_file_path();
 // The defaults when the file is missing or unreadable.

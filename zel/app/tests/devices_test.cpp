@@ -44,4 +44,12 @@ TEST(Devices, TheWriterKeepsFiveLinesAndReadsBack) {
   EXPECT_TRUE(back.noise_off);
 }
 
+TEST(Devices, ChoicesStartWithTheDefaultNamedWhenKnown) {
+  EXPECT_EQ(m::device_choices(std::nullopt, {"USB Mic", "Headset"}),
+            (std::vector<std::string>{"Default", "USB Mic", "Headset"}));
+  EXPECT_EQ(m::device_choices("Headset", {"Headset"}),
+            (std::vector<std::string>{"Default (Headset)", "Headset"}));
+  EXPECT_EQ(m::device_choices(std::nullopt, {}), std::vector<std::string>{"Default"});
+}
+
 }  // namespace
