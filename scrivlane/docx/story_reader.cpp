@@ -212,6 +212,97 @@ std::pair<float, float> vml_size(const XmlElement* shape) {
 
 doc::InlineObject kept_markup(std::string_view format, const XmlElement& e);
 
+// A VML group whose every member can be drawn, members placed in the group's own coordinates
+// (nested groups flattened into it); none when a member cannot be, so the group stays kept markup.
+std::optional<doc::Group> read_vml_group(DocxReader& r,
+                                         const XmlElement& pict,
+                                         const XmlElement& group,
+                                         const Relationships& rels) {
+  constexpr std::size_t kMaxMembers = 1000, kMaxLevel = 7;
+  const std::string_view style = group.attr("style").value_or("");
+  doc::Group g;
+  g.w = std::clamp(vml::style_length(style, "width"), 0.0f, 14400.0f);
+  g.h = std::clamp(vml::style_length(style, "height"), 0.0f, 14400.0f);
+  g.float_ = vml::read_float(group, style, r.reading_header);
+  const auto extent = [](const XmlElement& e, float w, float h) {
+    const auto size = vml::attr_pair(e, "coordsize");
+    return size && (*size)[0] > 0 && (*size)[1] > 0
+               ? *size
+               : std::array<float, 2>{std::max(w, 1.0f), std::max(h, 1.0f)};
+  };
+  const auto top_extent = extent(group, g.w, g.h);
+  g.ch_w = top_extent[0];
+  g.ch_h = top_extent[1];
+  const auto origin = vml::attr_pair(group, "coordorigin").value_or(std::array<float, 2>{0, 0});
+  bool complete = true;
+  const auto place = [](double v) {
+    return std::isfinite(v) ? static_cast<float>(std::clamp(v, -14400.0, 14400.0)) : 0.0f;
+  };
+  std::function<void(const XmlElement&, std::array<float, 2>, std::array<float, 2>, std::size_t)> members =
+      [&](const XmlElement& holder, std::array<float, 2> offset, std::array<float, 2> scale,
+          std::size_t level) {
+        holder.for_each_child([&](const XmlElement& c) {
+          if (!complete || g.children.size() >= kMaxMembers || c.name.size() <= 2 ||
+              !c.name.starts_with("v:") || c.name == "v:shapetype")
+            return;
+          const std::string_view st = c.attr("style").value_or("");
+          const float left = vml::style_length(st, "left"), top = vml::style_length(st, "top");
+          const float width = vml::style_length(st, "width"), height = vml::style_length(st, "height");
+          if (c.name == "v:group") {
+            if (level >= kMaxLevel)
+              return;
+            const auto ext = extent(c, width, height);
+            const auto o = vml::attr_pair(c, "coordorigin").value_or(std::array<float, 2>{0, 0});
+            const std::array<float, 2> b{width / ext[0], height / ext[1]};
+            members(c,
+                    {(left - b[0] * o[0]) * scale[0] + offset[0], (top - b[1] * o[1]) * scale[1] + offset[1]},
+                    {b[0] * scale[0], b[1] * scale[1]}, level + 1);
+            return;
+          }
+          std::optional<doc::InlineObject> obj;
+          float x = 0, y = 0;
+          if (const XmlElement* img = c.find_descendant("v:imagedata")) {
+            auto id = img->attr("r:id");
+            if (!id)
+              id = img->attr("r:pict");
+            const Relationship* rel = id ? rels.by_id(*id) : nullptr;
+            if (rel && !rel->external) {
+              doc::Image image;
+              image.media = media_for_part(r, rel->target);
+              image.w = std::min(std::max(width, 0.0f) * scale[0], 14400.0f);
+              image.h = std::min(std::max(height, 0.0f) * scale[1], 14400.0f);
+              if (!image.media.empty())
+                obj = doc::InlineObject(std::move(image));
+            }
+          } else {
+            const XmlElement* box = c.find_descendant("v:textbox");
+            const XmlElement* content = box ? box->child("w:txbxContent") : nullptr;
+            if (auto shape = vml::read_simple_shape(pict, c, r.reading_header, content != nullptr, scale)) {
+              x = shape->float_.x;
+              y = shape->float_.y;
+              shape->float_.x = shape->float_.y = 0;
+              if (content)
+                shape->story = read_text_box(r, *content, rels);
+              obj = doc::InlineObject(std::move(*shape));
+            }
+          }
+          if (!obj) {
+            complete = false;
+            return;
+          }
+          doc::GroupChild child;
+          child.x = place((static_cast<double>(left) + x) * scale[0] + offset[0]);
+          child.y = place((static_cast<double>(top) + y) * scale[1] + offset[1]);
+          child.obj = std::move(*obj);
+          g.children.push_back(std::move(child));
+        });
+      };
+  members(group, {-origin[0], -origin[1]}, {1, 1}, 0);
+  if (!complete || g.children.empty())
+    return std::nullopt;
+  return g;
+}
+
 // Legacy VML: text boxes become shapes with their story, pictures images (an embedded object
 // keeps its markup and parts behind its picture); anything else is kept as it is.
 std::optional<doc::InlineObject> read_vml(DocxReader& r, const XmlElement& e, const Relationships& rels) {
@@ -236,8 +327,14 @@ std::optional<doc::InlineObject> read_vml(DocxReader& r, const XmlElement& e, co
       ++drawn;
     }
   });
-  if (drawn != 1 || single->name == "v:group")
+  if (drawn != 1)
     single = nullptr;
+  if (single && single->name == "v:group") {
+    if (e.name == "w:pict")
+      if (auto group = read_vml_group(r, e, *single, rels))
+        return doc::InlineObject(std::move(*group));
+    single = nullptr;
+  }
   if (const XmlElement* box = e.find_descendant("v:textbox"))
     if (const XmlElement* content = box->child("w:txbxContent")) {
       doc::Shape s;
@@ -269,6 +366,7 @@ std::optional<doc::InlineObject> read_vml(DocxReader& r, const XmlElement& e, co
   if (single && e.name == "w:pict" && !single->find_descendant("v:imagedata"))
     if (auto drawn_shape = vml::read_simple_shape(e, *single, r.reading_header, false))
       return doc::InlineObject(std::move(*drawn_shape));
+
   return kept_markup("vml", e);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Reading legacy VML shapes: their CSS-like style, and the text watermark a header carries.
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -26,9 +27,15 @@ std::optional<scrivlane_doc::ShapeFill> read_fill(const XmlElement& shape, const
 // A rectangle, rounded rectangle, oval, line or shape of a known type, drawn with its outline, fill,
 // size and placement; none for other shapes, and for a shape that would draw nothing. A text box is
 // kept whatever it draws. `parent` holds the shape-type definitions.
+// Inside a group (`group_scale` given) the size is scaled and the placement is the group's own.
 std::optional<scrivlane_doc::Shape> read_simple_shape(const XmlElement& parent,
                                                       const XmlElement& shape,
                                                       bool in_header,
-                                                      bool text_box);
+                                                      bool text_box,
+                                                      std::optional<std::array<float, 2>> group_scale = {});
+// The style length of a property in points; 0 when absent or unreadable.
+float style_length(std::string_view style, std::string_view name);
+// Two numbers separated by a comma, such as "coordsize"; none unless both read.
+std::optional<std::array<float, 2>> attr_pair(const XmlElement& e, std::string_view name);
 
 }  // namespace scrivlane_docx::vml

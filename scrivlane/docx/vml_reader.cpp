@@ -148,11 +148,6 @@ std::optional<doc::PosAlign> position_align(std::optional<std::string_view> v) {
   return std::nullopt;
 }
 
-float style_length(std::string_view style, std::string_view name) {
-  const auto v = style_points(style, name);
-  return v && std::isfinite(*v) ? *v : 0.0f;
-}
-
 // The shape's attribute, else its type definition's.
 std::optional<std::string_view> inherited(const XmlElement& shape,
                                           const XmlElement* type,
@@ -200,6 +195,24 @@ std::optional<std::uint32_t> shape_type_number(const XmlElement& shape, const Xm
 }
 
 }  // namespace
+
+float style_length(std::string_view style, std::string_view name) {
+  const auto v = style_points(style, name);
+  return v && std::isfinite(*v) ? *v : 0.0f;
+}
+
+std::optional<std::array<float, 2>> attr_pair(const XmlElement& e, std::string_view name) {
+  const auto v = e.attr(name);
+  if (!v)
+    return std::nullopt;
+  const auto comma = v->find(',');
+  if (comma == std::string_view::npos)
+    return std::nullopt;
+  const auto a = parse_measure(v->substr(0, comma), 1), b = parse_measure(v->substr(comma + 1), 1);
+  if (!a || !b || !std::isfinite(*a) || !std::isfinite(*b))
+    return std::nullopt;
+  return std::array<float, 2>{*a, *b};
+}
 
 doc::Float read_float(const XmlElement& shape, std::string_view style, bool in_header) {
   doc::Float f;
@@ -350,13 +363,28 @@ std::optional<doc::ShapeFill> read_fill(const XmlElement& shape, const XmlElemen
 std::optional<doc::Shape> read_simple_shape(const XmlElement& parent,
                                             const XmlElement& shape,
                                             bool in_header,
-                                            bool text_box) {
+                                            bool text_box,
+                                            std::optional<std::array<float, 2>> group_scale) {
   using K = doc::ShapeKind;
   const std::string_view style = shape.attr("style").value_or("");
   doc::Shape s;
-  s.w = std::clamp(style_length(style, "width"), 0.0f, 14400.0f);
-  s.h = std::clamp(style_length(style, "height"), 0.0f, 14400.0f);
-  s.float_ = read_float(shape, style, in_header);
+  const std::array<float, 2> scale = group_scale.value_or(std::array<float, 2>{1, 1});
+  s.w = std::min(std::clamp(style_length(style, "width"), 0.0f, 14400.0f) * scale[0], 14400.0f);
+  s.h = std::min(std::clamp(style_length(style, "height"), 0.0f, 14400.0f) * scale[1], 14400.0f);
+  if (!std::isfinite(s.w) || s.w < 0)
+    s.w = 0;
+  if (!std::isfinite(s.h) || s.h < 0)
+    s.h = 0;
+  if (group_scale) {
+    const auto turn = rotation_flip(style);
+    s.float_.rot = turn.rotation;
+    s.float_.flipH = turn.flipH;
+    s.float_.flipV = turn.flipV;
+    if (const auto v = style_value(style, "visibility"))
+      s.float_.hidden = iequals(*v, "hidden");
+  } else {
+    s.float_ = read_float(shape, style, in_header);
+  }
   const XmlElement* type = type_definition(parent, shape);
   if (const auto stroked = inherited(shape, type, "stroked"); stroked && vml_false(*stroked)) {
     s.stroke.reset();
@@ -429,8 +457,8 @@ std::optional<doc::Shape> read_simple_shape(const XmlElement& parent,
       s.float_.flipH = !s.float_.flipH;
     if (from[1] > to[1])
       s.float_.flipV = !s.float_.flipV;
-    s.w = std::min(std::abs(to[0] - from[0]), 14400.0f);
-    s.h = std::min(std::abs(to[1] - from[1]), 14400.0f);
+    s.w = std::min(std::abs(to[0] - from[0]) * scale[0], 14400.0f);
+    s.h = std::min(std::abs(to[1] - from[1]) * scale[1], 14400.0f);
   }
   if (!s.stroke && (s.kind == K::Line || !s.fill))
     return std::nullopt;

@@ -20,7 +20,8 @@ const std::string kNs =
     " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
     " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
     " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\""
-    " xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\"";
+    " xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\""
+    " xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\"";
 const std::string kRt = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 // Accent 1 is blue; the first fill style is the style's colour, the second a gradient of it, the
@@ -391,6 +392,56 @@ TEST(ShapeReader, LinkedTextBoxChains) {
   EXPECT_FALSE(next(stories[3])) << "a chain without its first box is not linked";
   EXPECT_FALSE(next(stories[4]));
   EXPECT_FALSE(next(stories[6])) << "a repeated place in a chain keeps the first box met";
+}
+
+doc::InlineObject read_pict(const std::string& vml) {
+  std::vector<testing::ForgedEntry> entries = {
+      testing::stored("word/document.xml", "<w:document" + kNs + "><w:body><w:p><w:r><w:pict>" + vml +
+                                               "</w:pict></w:r></w:p></w:body></w:document>")};
+  auto d = read_docx_package(testing::forge_zip(entries));
+  EXPECT_TRUE(d);
+  if (!d || d->body[0]->para()->objects.empty())
+    return doc::InlineObject(doc::Opaque{});
+  return d->body[0]->para()->objects[0];
+}
+
+TEST(VmlGroups, MembersInTheGroupsCoordinates) {
+  const auto top = read_pict(
+      R"(<v:group style="position:absolute;width:100pt;height:50pt" coordsize="1000,1000" coordorigin="-500,-500">)"
+      R"(<v:rect style="left:0;top:0;width:100;height:100"/>)"
+      R"(<v:group style="left:10;top:0;width:100;height:100" coordsize="200,200"><v:oval style="left:0;top:20;width:50;height:50" strokecolor="red"/></v:group>)"
+      R"(</v:group>)");
+  const auto* g = top.get_if<doc::Group>();
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->w, 100);
+  EXPECT_EQ(g->ch_w, 1000);
+  EXPECT_EQ(g->float_.wrap, doc::WrapType::InFrontOfText);
+  ASSERT_EQ(g->children.size(), 2u);
+  EXPECT_EQ(g->children[0].x, 500);
+  EXPECT_EQ(g->children[0].y, 500);
+  const auto* rect = g->children[0].obj->get_if<doc::Shape>();
+  ASSERT_TRUE(rect);
+  EXPECT_EQ(rect->w, 100);
+  EXPECT_EQ(rect->float_.wrap, doc::WrapType::Inline);
+  // The nested group halves its members and moves them by its own left.
+  EXPECT_EQ(g->children[1].x, 510);
+  EXPECT_EQ(g->children[1].y, 510);
+  const auto* oval = g->children[1].obj->get_if<doc::Shape>();
+  ASSERT_TRUE(oval);
+  EXPECT_EQ(oval->kind, doc::ShapeKind::Ellipse);
+  EXPECT_EQ(oval->w, 25);
+
+  const auto plain =
+      read_pict(R"(<v:group style="width:100pt;height:50pt"><v:rect style="width:10;height:10"/></v:group>)");
+  ASSERT_TRUE(plain.get_if<doc::Group>());
+  EXPECT_EQ(plain.get_if<doc::Group>()->ch_w, 100);
+  EXPECT_EQ(plain.get_if<doc::Group>()->ch_h, 50);
+
+  // A member that cannot be drawn keeps the whole group as it was written.
+  const auto kept = read_pict(
+      R"(<v:group style="width:10pt;height:10pt"><v:rect/><v:polyline points="0,0 1,1"/></v:group>)");
+  ASSERT_TRUE(kept.get_if<doc::Opaque>());
+  EXPECT_EQ(kept.get_if<doc::Opaque>()->format, "vml");
 }
 
 }  // namespace
