@@ -4,8 +4,14 @@
 //
 //   fuzz_seeds <harness> <folder or file>... [--mutations N]
 //   fuzz_seeds --list
+// An input that crashes or breaks a property is written to fuzz-<harness>-failed in the working
+// folder, so that it can be replayed alone and kept as a seed.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +24,52 @@
 
 #include "tests/fuzz/fuzz.h"
 
+// Set by the sanitizers' runtime when it is linked in: called before a sanitizer ends the process.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace fuzz {
 namespace {
+
+// The input being run and where it goes if the process dies on it; written by a signal handler,
+// so only with calls safe there.
+std::string current;
+std::string failed_path;
+
+void keep_current() {
+  const int fd = ::open(failed_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0)
+    return;
+  for (std::size_t done = 0; done < current.size();) {
+    const ssize_t n = ::write(fd, current.data() + done, current.size() - done);
+    if (n <= 0)
+      break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  constexpr char kSaid[] = "the failing input is in ";
+  (void)!::write(2, kSaid, sizeof kSaid - 1);
+  (void)!::write(2, failed_path.data(), failed_path.size());
+  (void)!::write(2, "\n", 1);
+}
+
+void on_fatal_signal(int signal) {
+  keep_current();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void watch_for_failures(const char* harness) {
+  failed_path = std::string("fuzz-") + harness + "-failed";
+  for (int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+    std::signal(signal, on_fatal_signal);
+  if (__sanitizer_set_death_callback)
+    __sanitizer_set_death_callback(keep_current);
+}
+
+void run_one(Body body, std::string input) {
+  current = std::move(input);
+  body(current);
+}
 
 std::map<std::string, Body>& table() {
   static std::map<std::string, Body> harnesses;
@@ -150,15 +200,16 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "%s: no seeds\n", argv[1]);
     return 1;
   }
+  watch_for_failures(argv[1]);
   std::size_t runs = 0;
   for (std::size_t i = 0; i < seeds.size(); ++i) {
     const std::string seed = slurp(seeds[i]);
-    found->second(seed);
+    run_one(found->second, seed);
     ++runs;
     // The same mutations every run: a failure here is reproducible from the seed's name and index.
     std::mt19937_64 rng(i * 7919 + seed.size());
     for (long m = 0; m < mutations; ++m) {
-      found->second(mutate(seed, rng));
+      run_one(found->second, mutate(seed, rng));
       ++runs;
     }
   }

@@ -10,12 +10,10 @@
 #include "tests/fuzz/fuzz.h"
 
 ZEL_FUZZ_TARGET(user_dictionary) {
-  static const auto folder = [] {
-    auto made =
-        std::filesystem::temp_directory_path() / ("fuzz-user-dictionary-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(made);
-    return made;
-  }();
+  // A folder of its own for each input, left behind by nothing.
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("fuzz-user-dictionary-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
   const auto path = folder / "custom-dictionary.txt";
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(input.data(), static_cast<std::streamsize>(input.size()));
@@ -26,5 +24,5 @@ ZEL_FUZZ_TARGET(user_dictionary) {
                        "a kept word is not one the dictionary accepts");
   }
   scrivlane_proof::UserDictionary::clear();
-  std::filesystem::remove(path);
+  std::filesystem::remove_all(folder);
 }
