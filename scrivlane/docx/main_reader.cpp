@@ -13,6 +13,8 @@
 #include "scrivlane/docx/omml.h"
 #include "scrivlane/docx/read_state.h"
 #include "scrivlane/docx/reader.h"
+#include "scrivlane/docx/settings_merge.h"
+#include "scrivlane/docx/vba_project.h"
 
 namespace scrivlane_docx {
 namespace {
@@ -169,7 +171,10 @@ void read_settings(DocxReader& r) {
   auto part = optional_part(r, r.main_rels, kSettings, "settings");
   if (!part)
     return;
-  if (auto bytes = r.package.part(part->part))
+  // The source's settings are kept only when they hold some the model does not.
+  if (auto bytes = r.package.part(part->part);
+      bytes &&
+      settings_has_unmodelled(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())))
     r.document.passthrough.mut()["scrivlane:settings.orig"] =
         std::make_shared<const std::vector<std::uint8_t>>(bytes->begin(), bytes->end());
   auto& s = r.document.settings.mut();
@@ -695,6 +700,7 @@ DocxResult<scrivlane_doc::Document> read_docx_main(const Package& package) {
       r.document.lastSection = read_section(r, *last, r.main_rels);
   }
   read_document_properties(r, package_rels);
+  read_vba_project(r);
   read_glossary(r);
   keep_custom_xml(r);
   write_carried_manifest(r);

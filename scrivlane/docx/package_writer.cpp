@@ -9,6 +9,7 @@
 
 #include "scrivlane/docx/manifest.h"
 #include "scrivlane/docx/story_xml.h"
+#include "scrivlane/docx/vba_project.h"
 
 namespace scrivlane_docx {
 
@@ -136,6 +137,16 @@ void write_carried_parts(WriterContext& ctx, Relationships& document_rels) {
   }
 }
 
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
 std::string write_document_part(WriterContext& ctx, Relationships& rels) {
   XmlWriter out;
   out.push_str(xml_declaration());
@@ -200,6 +211,19 @@ DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Documen
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     ctx.used_part_names.insert(std::move(lowered));
   }
+  // The VBA project's related parts keep their names.
+  if (const auto related = doc.passthrough->find("scrivlane:vbaProject.related");
+      related != doc.passthrough->end() && related->second)
+    for (const auto& line : split_lines(std::string_view(
+             reinterpret_cast<const char*>(related->second->data()), related->second->size()))) {
+      const auto tab = line.find('\t');
+      std::string name(line.substr(tab == std::string_view::npos ? line.size() : tab + 1));
+      name = name.substr(0, name.find('\t'));
+      for (auto& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (!name.empty())
+        ctx.used_part_names.insert(std::move(name));
+    }
   if (const auto text = doc.passthrough->find(std::string(kEmbeddedPartsName));
       text != doc.passthrough->end() && text->second)
     ctx.kept_index = parse_field_lines(
@@ -288,6 +312,8 @@ DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Documen
              std::string(bytes->second->begin(), bytes->second->end()), std::string(media_content_type(name)),
              {});
   }
+
+  write_vba_project(doc, kind, parts, overrides, document_rels);
 
   // The main part and its relationships stand at the front, once every other part has added the
   // relationships it needs.

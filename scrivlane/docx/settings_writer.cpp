@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scrivlane/docx/settings_merge.h"
 #include "scrivlane/docx/story_xml.h"
 
 namespace scrivlane_docx {
@@ -174,7 +175,7 @@ std::string write_settings(const StoryWriterContext& ctx, Relationships& rels) {
     out.end("m:mathPr");
   }
   out.end("w:settings");
-  return std::move(out).take();
+  return merge_settings(ctx.doc, std::move(out).take());
 }
 
 std::string write_theme(const doc::Settings& s) {
