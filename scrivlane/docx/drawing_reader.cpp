@@ -8,6 +8,7 @@
 #include "scrivlane/docx/chart_part.h"
 #include "scrivlane/docx/diagram_drawing.h"
 #include "scrivlane/docx/drawing_values.h"
+#include "scrivlane/docx/freeform.h"
 #include "scrivlane/docx/read_state.h"
 #include "scrivlane/docx/smartart.h"
 
@@ -483,6 +484,7 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
   if (const auto* pr = holder->child("wp:docPr")) {
     placement.alt.text = cut_chars(pr->attr("descr").value_or(""), 4096);
     placement.alt.title = cut_chars(pr->attr("title").value_or(""), 256);
+    placement.alt.decorative = find_decorative(pr->child("a:extLst"));
   }
   const XmlElement* data = nullptr;
   if (const auto* g = holder->child("a:graphic"))
@@ -510,6 +512,15 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
       shape->float_.rot = rot;
       shape->float_.flipH = flip_h;
       shape->float_.flipV = flip_v;
+      // Ink strokes carry their pen and order in their drawing's name.
+      if (shape->freeform)
+        if (const auto* pr = holder->child("wp:docPr")) {
+          const std::string_view name = pr->attr("name").value_or("");
+          if (const auto pen = ink_pen_from_name(name)) {
+            shape->freeform->ink = pen;
+            shape->freeform->order = ink_order_from_name(name);
+          }
+        }
     } else if (auto* group = obj->get_if<doc::Group>()) {
       group->float_ = placement;
     }

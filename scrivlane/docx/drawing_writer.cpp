@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scrivlane/docx/freeform.h"
 #include "scrivlane/docx/story_xml.h"
 
 namespace scrivlane_docx {
@@ -18,6 +19,8 @@ constexpr std::string_view kRelsBase = "http://schemas.openxmlformats.org/office
 constexpr std::string_view kPictureUri = "http://schemas.openxmlformats.org/drawingml/2006/picture";
 constexpr std::string_view kShapeUri = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
 constexpr std::string_view kGroupUri = "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup";
+// The extension that marks a drawing as decorative, one that alternative text need not describe.
+constexpr std::string_view kDecorativeUri = "{C183D7F6-B498-43B3-948B-1728B52AA6E4}";
 constexpr std::string_view kChartUri = "http://schemas.openxmlformats.org/drawingml/2006/chart";
 
 std::string_view rel_from_name(doc::RelFrom r) {
@@ -222,20 +225,35 @@ void write_shape(StoryWriterContext& ctx,
   const std::uint32_t id = next_drawing_id(ctx);
   out.start("wps:wsp");
   if (depth > 0)
-    out.empty("wps:cNvPr", {{"id", std::to_string(id)}, {"name", fmt::format("Shape {}", id)}});
+    out.empty("wps:cNvPr", {{"id", std::to_string(id)}, {"name", shape_name(shape.freeform.get(), id)}});
   out.empty("wps:cNvSpPr",
             shape.kind == doc::ShapeKind::TextBox ? XmlWriter::Attrs{{"txBox", "1"}} : XmlWriter::Attrs{});
   out.start("wps:spPr");
   xfrm(out, x, y, shape.w, shape.h);
-  out.start("a:prstGeom", {{"prst", std::string(preset_name(shape.kind))}});
-  out.empty("a:avLst");
-  out.end("a:prstGeom");
-  shape_fill(out, shape.fill);
-  out.start("a:ln", {{"w", emu(shape.stroke_width, 0, 100)}});
-  if (shape.stroke)
-    solid_fill(out, *shape.stroke, 0);
-  else
+  const doc::Freeform* free =
+      shape.kind == doc::ShapeKind::Freeform && shape.freeform ? &*shape.freeform : nullptr;
+  const bool ink = free && free->ink;
+  if (free) {
+    write_cust_geom(out, *free, shape.w, shape.h);
+  } else {
+    out.start("a:prstGeom", {{"prst", std::string(preset_name(shape.kind))}});
+    out.empty("a:avLst");
+    out.end("a:prstGeom");
+  }
+  shape_fill(out, ink ? std::nullopt : shape.fill);
+  XmlWriter::Attrs line = {{"w", emu(shape.stroke_width, 0, 100)}};
+  if (ink)
+    line.emplace_back("cap", "rnd");
+  out.start("a:ln", line);
+  if (shape.stroke) {
+    // A stroke's opacity is that of its pen; a preset shape's outline is always opaque.
+    const float opacity = free && std::isfinite(free->alpha) ? std::clamp(free->alpha, 0.0f, 1.0f) : 1.0f;
+    solid_fill(out, *shape.stroke, (1 - opacity) * 100);
+  } else {
     out.empty("a:noFill");
+  }
+  if (ink)
+    out.empty("a:round");
   out.end("a:ln");
   out.end("wps:spPr");
   if (story && enter_story(ctx, *shape.story)) {
@@ -378,9 +396,11 @@ void write_doc_pr(StoryWriterContext& ctx,
                   XmlWriter& out,
                   const doc::Float& f,
                   std::string_view alt,
-                  std::string_view kind) {
+                  std::string_view kind,
+                  const doc::Freeform* freeform) {
   const std::uint32_t id = next_drawing_id(ctx);
-  XmlWriter::Attrs attrs = {{"id", std::to_string(id)}, {"name", fmt::format("{} {}", kind, id)}};
+  XmlWriter::Attrs attrs = {{"id", std::to_string(id)},
+                            {"name", freeform ? shape_name(freeform, id) : fmt::format("{} {}", kind, id)}};
   const std::string& descr = !f.alt.text.empty() ? f.alt.text : std::string(alt);
   if (!descr.empty())
     attrs.emplace_back("descr", descr);
@@ -388,7 +408,18 @@ void write_doc_pr(StoryWriterContext& ctx,
     attrs.emplace_back("hidden", "1");
   if (!f.alt.title.empty())
     attrs.emplace_back("title", f.alt.title);
-  out.empty("wp:docPr", attrs);
+  if (f.alt.decorative) {
+    out.start("wp:docPr", attrs);
+    out.start("a:extLst");
+    out.start("a:ext", {{"uri", std::string(kDecorativeUri)}});
+    out.empty("adec:decorative",
+              {{"xmlns:adec", "http://schemas.microsoft.com/office/drawing/2017/decorative"}, {"val", "1"}});
+    out.end("a:ext");
+    out.end("a:extLst");
+    out.end("wp:docPr");
+  } else {
+    out.empty("wp:docPr", attrs);
+  }
   out.empty("wp:cNvGraphicFramePr");
 }
 
@@ -454,7 +485,7 @@ void write_drawing_run(StoryWriterContext& ctx,
                image     ? std::string_view(image->alt)
                : graphic ? std::string_view(graphic->alt)
                          : std::string_view(),
-               kind);
+               kind, object.is<doc::Shape>() ? object.get_if<doc::Shape>()->freeform.get() : nullptr);
   if (smart_art) {
     out.push_str(write_smartart_frame(ctx, *model->smartArt, w, h, rels));
   } else if (kept) {
