@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include <fmt/format.h>
 
 #include "scrivlane/doc/utf8.h"
+#include "scrivlane/docx/rtl_runs.h"
 #include "scrivlane/docx/story_xml.h"
 
 namespace scrivlane_docx {
@@ -109,7 +111,10 @@ std::string sym_element(std::string_view font, char32_t cp) {
 }
 
 // The paragraph's content in pieces, each with the properties of its run.
-std::vector<Piece> cut_pieces(const doc::Paragraph& p, const doc::CharProps& fallback) {
+std::vector<Piece> cut_pieces(const doc::Paragraph& p,
+                              const doc::CharProps& fallback,
+                              const doc::StyleSheet& sheet,
+                              std::deque<doc::CharProps>& owned) {
   std::vector<Piece> pieces;
   std::size_t next_object = 0;
   auto add_segment = [&](std::uint64_t start, std::uint64_t end, const doc::CharProps& props) {
@@ -140,6 +145,27 @@ std::vector<Piece> cut_pieces(const doc::Paragraph& p, const doc::CharProps& fal
     flush();
   };
   std::uint64_t at = 0;
+  if (has_rtl_text(p.text)) {
+    // Right-to-left text is written in runs of one direction each.
+    bool rtl = sheet.defaultPara.bidi.value_or(false);
+    for (const doc::Style* s : sheet.style_chain(p.props.style.value_or("Normal")))
+      if (s->para.bidi)
+        rtl = *s->para.bidi;
+    if (p.props.bidi)
+      rtl = *p.props.bidi;
+    for (auto& seg : split_rtl_runs(p, sheet, rtl)) {
+      if (seg.start >= p.text.size())
+        break;
+      owned.push_back(std::move(seg.props));
+      if (seg.end > seg.start && doc::utf8::is_boundary(p.text, seg.start) &&
+          doc::utf8::is_boundary(p.text, seg.end))
+        add_segment(seg.start, seg.end, owned.back());
+      at = seg.end;
+    }
+    if (at < p.text.size())
+      add_segment(at, p.text.size(), fallback);
+    return pieces;
+  }
   for (const auto& run : p.runs) {
     if (at >= p.text.size())
       break;
@@ -240,7 +266,9 @@ void write_paragraph_body(StoryWriterContext& ctx,
   if (std::exchange(ctx.pending_watermark, false))
     write_watermark_run(ctx, out);
   const std::vector<std::uint64_t> controls = std::exchange(ctx.inline_controls, {});
-  const std::vector<Piece> pieces = cut_pieces(p, doc::CharProps{});
+  std::deque<doc::CharProps> rtl_props;
+  const doc::CharProps no_props;
+  const std::vector<Piece> pieces = cut_pieces(p, no_props, *ctx.doc.styles, rtl_props);
   std::optional<std::string> link;
   auto close_link = [&] {
     if (link)
