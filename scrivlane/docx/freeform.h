@@ -25,7 +25,9 @@ std::optional<VmlFreeform> read_vml_freeform(std::string_view path,
                                              float width,
                                              float height);
 // The "a:custGeom" of a shape's properties element; none without one or when it draws nothing.
-std::optional<scrivlane_doc::Freeform> read_custgeom_freeform(const XmlElement& sp_pr, float width, float height);
+std::optional<scrivlane_doc::Freeform> read_custgeom_freeform(const XmlElement& sp_pr,
+                                                              float width,
+                                                              float height);
 // "a:custGeom" with the free paths scaled to that size.
 void write_cust_geom(XmlWriter& out, const scrivlane_doc::Freeform& freeform, float width, float height);
 // The drawing name of a shape: "Shape {id}", or for ink "Ink {pen} {id}" and "Ink {pen} {id} #{order}".

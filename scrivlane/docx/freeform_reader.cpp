@@ -137,7 +137,8 @@ std::optional<VmlFreeform> read_vml_freeform(std::string_view path,
     std::string name;
     std::vector<double> numbers;
   };
-  static constexpr std::string_view kPairs[] = {"nf", "ns", "ae", "al", "at", "ar", "wa", "wr", "qx", "qy", "qb"};
+  static constexpr std::string_view kPairs[] = {"nf", "ns", "ae", "al", "at", "ar",
+                                                "wa", "wr", "qx", "qy", "qb"};
   std::vector<Command> commands;
   std::size_t numbers = 0;
   bool after_separator = false;  // a command letter or a comma came last
@@ -158,7 +159,8 @@ std::optional<VmlFreeform> read_vml_freeform(std::string_view path,
         break;
       std::string name(1, static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
       if (i + 1 < limit && std::isalpha(static_cast<unsigned char>(path[i + 1]))) {
-        const std::string two = name + static_cast<char>(std::tolower(static_cast<unsigned char>(path[i + 1])));
+        const std::string two =
+            name + static_cast<char>(std::tolower(static_cast<unsigned char>(path[i + 1])));
         if (std::find(std::begin(kPairs), std::end(kPairs), two) != std::end(kPairs)) {
           name = two;
           ++i;

@@ -33,7 +33,7 @@ bool rtl_primary_subtag(std::string_view lang) {
   std::string primary(lang.substr(0, lang.find_first_of("-_")));
   for (auto& c : primary)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  static constexpr std::string_view kRtl[] = {"he", "iw", "yi", "ar", "fa", "ur", "ps",
+  static constexpr std::string_view kRtl[] = {"he", "iw", "yi", "ar", "fa",  "ur", "ps",
                                               "sd", "ug", "dv", "ku", "ckb", "syr"};
   return std::find(std::begin(kRtl), std::end(kRtl), primary) != std::end(kRtl);
 }
@@ -123,7 +123,9 @@ bool has_rtl_text(std::string_view text) {
   return false;
 }
 
-std::vector<RtlSegment> split_rtl_runs(const doc::Paragraph& p, const doc::StyleSheet& sheet, bool rtl_paragraph) {
+std::vector<RtlSegment> split_rtl_runs(const doc::Paragraph& p,
+                                       const doc::StyleSheet& sheet,
+                                       bool rtl_paragraph) {
   std::vector<RtlSegment> out;
   std::uint64_t at = 0;
   for (const auto& run : p.runs) {
@@ -139,7 +141,8 @@ std::vector<RtlSegment> split_rtl_runs(const doc::Paragraph& p, const doc::Style
   const auto odd = [&](std::uint64_t b) { return b < levels.size() && (levels[b] & 1) != 0; };
   std::vector<RtlSegment> split;
   for (auto& seg : out) {
-    if (seg.props.rtl || seg.start >= seg.end || !on_boundary(p.text, seg.start) || !on_boundary(p.text, seg.end)) {
+    if (seg.props.rtl || seg.start >= seg.end || !on_boundary(p.text, seg.start) ||
+        !on_boundary(p.text, seg.end)) {
       split.push_back(std::move(seg));
       continue;
     }

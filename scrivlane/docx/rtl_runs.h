@@ -15,7 +15,8 @@ namespace scrivlane_docx {
 // "he-IL", "ar-SA", "syr-SY" or "dv-MV" by the first right-to-left character of the text.
 std::optional<std::string_view> rtl_language_tag(std::string_view text);
 // Whether the paragraph style ("Normal" when none) gives a complex-script language.
-bool style_has_bidi_language(const scrivlane_doc::StyleSheet& sheet, const std::optional<std::string>& para_style);
+bool style_has_bidi_language(const scrivlane_doc::StyleSheet& sheet,
+                             const std::optional<std::string>& para_style);
 bool has_rtl_text(std::string_view text);
 
 struct RtlSegment {

@@ -58,7 +58,8 @@ void read_vba_project(DocxReader& r) {
   if (!project || project->empty())
     return;
   auto& kept = r.document.passthrough.mut();
-  kept[std::string(kProject)] = std::make_shared<const std::vector<std::uint8_t>>(project->begin(), project->end());
+  kept[std::string(kProject)] =
+      std::make_shared<const std::vector<std::uint8_t>>(project->begin(), project->end());
   if (!r.content_types)
     r.content_types = ContentTypes::read(r.package);
   std::string text;
@@ -71,9 +72,9 @@ void read_vba_project(DocxReader& r) {
       name = "word/" + name.substr(5);
     const std::string type = r.content_types->content_type_of(name).value_or("application/octet-stream");
     const std::string low = lower(name);
-    if (name.size() <= 5 || !name.starts_with("word/") || low.ends_with(".rels") || low == lower(rel->target) ||
-        low == lower(kProject) || related.type.empty() || has_line_breaks(related.type) || has_line_breaks(name) ||
-        type.empty() || has_line_breaks(type)) {
+    if (name.size() <= 5 || !name.starts_with("word/") || low.ends_with(".rels") ||
+        low == lower(rel->target) || low == lower(kProject) || related.type.empty() ||
+        has_line_breaks(related.type) || has_line_breaks(name) || type.empty() || has_line_breaks(type)) {
       spdlog::warn("docx: not carrying VBA-related part {}", name);
       continue;
     }
@@ -126,16 +127,19 @@ void write_vba_project(const scrivlane_doc::Document& doc,
       if (name.size() <= 5 || !name.starts_with("word/") || !doc.passthrough->contains(std::string(name)))
         continue;
       const std::string low = lower(name);
-      const bool already = std::any_of(copied.begin(), copied.end(), [&](const auto& c) { return lower(c) == low; });
-      const bool clashes = low == lower(kProject) || low == "word/document.xml" || low.ends_with(".rels") ||
-                           std::any_of(parts.begin(), parts.end(), [&](const auto& p) { return lower(p.name) == low; });
+      const bool already =
+          std::any_of(copied.begin(), copied.end(), [&](const auto& c) { return lower(c) == low; });
+      const bool clashes =
+          low == lower(kProject) || low == "word/document.xml" || low.ends_with(".rels") ||
+          std::any_of(parts.begin(), parts.end(), [&](const auto& p) { return lower(p.name) == low; });
       if (clashes && !already)
         continue;
       std::string target(name.substr(5));
       const std::string_view first = std::string_view(target).substr(0, target.find('/'));
       if (first.find(':') != std::string_view::npos)
         target = "./" + target;
-      project_rels.list.push_back({fmt::format("rId{}", project_rels.list.size() + 1), std::string(type), target, false});
+      project_rels.list.push_back(
+          {fmt::format("rId{}", project_rels.list.size() + 1), std::string(type), target, false});
       if (!already) {
         const auto& bytes = *doc.passthrough->at(std::string(name));
         add_part(parts, overrides, std::string(name), std::string(bytes.begin(), bytes.end()),
@@ -145,7 +149,8 @@ void write_vba_project(const scrivlane_doc::Document& doc,
     }
   }
   document_rels.add(kVbaType, "vbaProject.bin", false);
-  add_part(parts, overrides, std::string(kProject), std::string(project->second->begin(), project->second->end()),
+  add_part(parts, overrides, std::string(kProject),
+           std::string(project->second->begin(), project->second->end()),
            "application/vnd.ms-office.vbaProject", std::move(project_rels));
 }
 

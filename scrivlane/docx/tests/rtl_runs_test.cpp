@@ -16,11 +16,11 @@ TEST(RtlRuns, LanguageTagOfTheFirstRightToLeftCharacter) {
     std::optional<std::string_view> tag;
   };
   const Case cases[] = {
-      {"abc \xD7\xA9\xD7\x9C", "he-IL"},       // Latin, then Hebrew
-      {"\xDC\x90\xD7\xA9", "syr-SY"},          // Syriac, then Hebrew
-      {"\xEF\xAD\x8F", "he-IL"},               // U+FB4F
-      {"\xEF\xAD\x90", "ar-SA"},               // U+FB50
-      {"\xDE\x80", "dv-MV"},                   // Thaana
+      {"abc \xD7\xA9\xD7\x9C", "he-IL"},  // Latin, then Hebrew
+      {"\xDC\x90\xD7\xA9", "syr-SY"},     // Syriac, then Hebrew
+      {"\xEF\xAD\x8F", "he-IL"},          // U+FB4F
+      {"\xEF\xAD\x90", "ar-SA"},          // U+FB50
+      {"\xDE\x80", "dv-MV"},              // Thaana
       {"123 ,.!", std::nullopt},
   };
   for (const auto& c : cases)

@@ -12,7 +12,8 @@ namespace {
 namespace doc = scrivlane_doc;
 
 constexpr std::string_view kHead =
-    "<?xml version=\"1.0\"?><w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+    "<?xml version=\"1.0\"?><w:settings "
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
     "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\" "
     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
 constexpr std::string_view kTail = "</w:settings>";
@@ -51,7 +52,8 @@ TEST(SettingsMerge, ModelSettingsTakeTheirPlacesAndTheRestSurvives) {
        settings("<w:zoom/><w:proofState w:spelling=\"clean\"/>" + csc + "<w:docVars/>"), zoom + tab + csc,
        zoom + "<w:proofState w:spelling=\"clean\"/>" + tab + csc + "<w:docVars/>"},
       {"a kept template the writer does not write is dropped",
-       settings("<w:attachedTemplate r:id=\"rId1\"/><w:docVars><w:docVar w:name=\"a\" w:val=\"b\"/></w:docVars>"),
+       settings(
+           "<w:attachedTemplate r:id=\"rId1\"/><w:docVars><w:docVar w:name=\"a\" w:val=\"b\"/></w:docVars>"),
        zoom, zoom + "<w:docVars><w:docVar w:name=\"a\" w:val=\"b\"/></w:docVars>"},
       {"kept markup naming a relationship is dropped",
        settings("<w:hdrShapeDefaults><o:x r:id=\"rId4\"/></w:hdrShapeDefaults><w:rsids/>"), zoom,
@@ -68,8 +70,7 @@ TEST(SettingsMerge, ModelSettingsTakeTheirPlacesAndTheRestSurvives) {
        "<w:compat><w:compatSetting w:name=\"compatibilityMode\" w:uri=\"u\" w:val=\"15\"/></w:compat>",
        "<w:compat><w:useFELayout/><w:compatSetting w:name=\"compatibilityMode\" w:uri=\"u\" "
        "w:val=\"15\"/></w:compat>"},
-      {"an empty kept compat gains the mode",
-       settings("<w:compat/><w:rsids/>"),
+      {"an empty kept compat gains the mode", settings("<w:compat/><w:rsids/>"),
        "<w:compat><w:compatSetting w:name=\"compatibilityMode\" w:val=\"15\"/></w:compat>",
        "<w:compat><w:compatSetting w:name=\"compatibilityMode\" w:val=\"15\"/></w:compat><w:rsids/>"},
       {"CDATA gives the writer's own", settings("<w:docVars><![CDATA[x]]></w:docVars>"), zoom, "built"},
@@ -98,7 +99,8 @@ TEST(SettingsMerge, OnlySettingsTheModelLacksAreKept) {
   const Case cases[] = {
       {settings("<w:zoom/><w:defaultTabStop w:val=\"720\"/>"), false},
       {settings("<w:compat><w:compatSetting w:name=\"compatibilityMode\" w:val=\"15\"/></w:compat>"), false},
-      {settings("<w:compat><w:useFELayout/><w:compatSetting w:name=\"compatibilityMode\"/></w:compat>"), true},
+      {settings("<w:compat><w:useFELayout/><w:compatSetting w:name=\"compatibilityMode\"/></w:compat>"),
+       true},
       {settings("<w:zoom/><w:rsids/>"), true},
       {settings("<w:rsids/>") + "\xFF", false},
       {settings("<w:rsids>"), false},

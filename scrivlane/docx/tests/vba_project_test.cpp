@@ -20,7 +20,8 @@ doc::Document with_project(std::string_view related) {
   doc::Document d = doc::Document::from_text("x");
   auto& kept = d.passthrough.mut();
   kept["word/vbaProject.bin"] = bytes("VBA project");
-  kept["word/vbaData.xml"] = bytes("<wne:vbaSuppData xmlns:wne=\"http://schemas.microsoft.com/office/word/2006/wordml\"/>");
+  kept["word/vbaData.xml"] =
+      bytes("<wne:vbaSuppData xmlns:wne=\"http://schemas.microsoft.com/office/word/2006/wordml\"/>");
   kept["word/a:b/x.bin"] = bytes("colon");
   if (!related.empty())
     kept["scrivlane:vbaProject.related"] = bytes(related);
@@ -39,11 +40,12 @@ std::map<std::string, std::string> parts_of(const doc::Document& d, PackageKind 
 constexpr std::string_view kData = "http://schemas.microsoft.com/office/2006/relationships/wordVbaData";
 
 TEST(VbaProject, OnlyMacroPackagesCarryIt) {
-  const std::string related = std::string(kData) + "\tword/vbaData.xml\tapplication/vnd.ms-word.vbaData+xml\n" +
-                              std::string(kData) + "\tword/vbaData.xml\tapplication/vnd.ms-word.vbaData+xml\r\n" +
-                              "t\tword/a:b/x.bin\tapplication/octet-stream\n" +
-                              "t\tword/styles.xml\tx\n" + "t\tword/document.xml\tx\n" + "t\tword/missing.bin\tx\n" +
-                              "t\tword/vbaData.xml\tx\textra\n" + "t\tother/x.bin\tx\n";
+  const std::string related =
+      std::string(kData) + "\tword/vbaData.xml\tapplication/vnd.ms-word.vbaData+xml\n" + std::string(kData) +
+      "\tword/vbaData.xml\tapplication/vnd.ms-word.vbaData+xml\r\n" +
+      "t\tword/a:b/x.bin\tapplication/octet-stream\n" + "t\tword/styles.xml\tx\n" +
+      "t\tword/document.xml\tx\n" + "t\tword/missing.bin\tx\n" + "t\tword/vbaData.xml\tx\textra\n" +
+      "t\tother/x.bin\tx\n";
   const doc::Document d = with_project(related);
   for (const auto kind : {PackageKind::Document, PackageKind::Template}) {
     const auto parts = parts_of(d, kind);
@@ -57,31 +59,36 @@ TEST(VbaProject, OnlyMacroPackagesCarryIt) {
   EXPECT_EQ(parts.at("word/a:b/x.bin"), "colon");
   const std::string& rels = parts.at("word/_rels/vbaProject.bin.rels");
   // One relationship per used line: the same part twice, and a colon in the first segment guarded.
-  EXPECT_NE(rels.find("Id=\"rId1\" Type=\"" + std::string(kData) + "\" Target=\"vbaData.xml\""), std::string::npos);
-  EXPECT_NE(rels.find("Id=\"rId2\" Type=\"" + std::string(kData) + "\" Target=\"vbaData.xml\""), std::string::npos);
+  EXPECT_NE(rels.find("Id=\"rId1\" Type=\"" + std::string(kData) + "\" Target=\"vbaData.xml\""),
+            std::string::npos);
+  EXPECT_NE(rels.find("Id=\"rId2\" Type=\"" + std::string(kData) + "\" Target=\"vbaData.xml\""),
+            std::string::npos);
   EXPECT_NE(rels.find("Id=\"rId3\" Type=\"t\" Target=\"./a:b/x.bin\""), std::string::npos);
   EXPECT_EQ(rels.find("rId4"), std::string::npos) << rels;
   EXPECT_NE(parts.at("word/_rels/document.xml.rels")
                 .find("Type=\"http://schemas.microsoft.com/office/2006/relationships/vbaProject\" "
                       "Target=\"vbaProject.bin\""),
             std::string::npos);
-  EXPECT_NE(parts.at("[Content_Types].xml")
-                .find("PartName=\"/word/vbaProject.bin\" ContentType=\"application/vnd.ms-office.vbaProject\""),
-            std::string::npos);
+  EXPECT_NE(
+      parts.at("[Content_Types].xml")
+          .find("PartName=\"/word/vbaProject.bin\" ContentType=\"application/vnd.ms-office.vbaProject\""),
+      std::string::npos);
   // The related parts come before the project's relationships and the project itself.
   const auto ordered = write_docx_main(d, PackageKind::MacroTemplate);
   ASSERT_TRUE(ordered);
   std::vector<std::string> names;
   for (const auto& p : *ordered)
     names.push_back(p.name);
-  const auto at = [&](std::string_view n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+  const auto at = [&](std::string_view n) {
+    return std::find(names.begin(), names.end(), n) - names.begin();
+  };
   EXPECT_LT(at("word/vbaData.xml"), at("word/_rels/vbaProject.bin.rels"));
   EXPECT_LT(at("word/_rels/vbaProject.bin.rels"), at("word/vbaProject.bin"));
 }
 
 TEST(VbaProject, KeptThroughASaveOfAMacroDocument) {
-  const doc::Document d = with_project(std::string(kData) +
-                                       "\tword/vbaData.xml\tapplication/vnd.ms-word.vbaData+xml\n");
+  const doc::Document d =
+      with_project(std::string(kData) + "\tword/vbaData.xml\tapplication/vnd.ms-word.vbaData+xml\n");
   auto saved = write_docx_package(d, PackageKind::MacroDocument);
   ASSERT_TRUE(saved);
   auto reopened = read_docx_package(*saved);
