@@ -140,6 +140,23 @@ doc::Group read_group(DocxReader& r,
   doc::Group g;
   g.w = w;
   g.h = h;
+  if (group.name == "wpc:wpc") {
+    // A canvas places its members in its own frame, with a background and an outline of its own.
+    doc::CanvasStyle style;
+    if (const XmlElement* bg = group.child("wpc:bg"))
+      if (auto fill = solid_fill(bg))
+        style.fill = doc::FillSolid{*fill, 0};
+    if (const XmlElement* whole = group.child("wpc:whole"))
+      if (const XmlElement* ln = whole->child("a:ln"))
+        if (auto c = solid_fill(ln)) {
+          style.stroke = c;
+          style.strokeWidth =
+              std::clamp(parse_measure(ln->attr("w").value_or("0"), 12700).value_or(0), 0.0f, 100.0f);
+        }
+    g.canvas = std::move(style);
+    g.ch_w = w;
+    g.ch_h = h;
+  }
   if (const XmlElement* pr = group.child("wpg:grpSpPr"))
     if (const XmlElement* xfrm = pr->child("a:xfrm"))
       if (const XmlElement* ext = xfrm->child("a:chExt")) {

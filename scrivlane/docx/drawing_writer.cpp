@@ -19,6 +19,7 @@ constexpr std::string_view kRelsBase = "http://schemas.openxmlformats.org/office
 constexpr std::string_view kPictureUri = "http://schemas.openxmlformats.org/drawingml/2006/picture";
 constexpr std::string_view kShapeUri = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
 constexpr std::string_view kGroupUri = "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup";
+constexpr std::string_view kCanvasUri = "http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas";
 // The extension that marks a drawing as decorative, one that alternative text need not describe.
 constexpr std::string_view kDecorativeUri = "{C183D7F6-B498-43B3-948B-1728B52AA6E4}";
 constexpr std::string_view kChartUri = "http://schemas.openxmlformats.org/drawingml/2006/chart";
@@ -278,6 +279,30 @@ void write_group_member(StoryWriterContext& ctx,
                         float y,
                         std::size_t depth);
 
+// A drawing canvas: its background and outline, then its members at their offsets.
+void write_canvas(StoryWriterContext& ctx, XmlWriter& out, const doc::Group& g, Relationships& rels) {
+  const doc::CanvasStyle& style = *g.canvas;
+  out.start("wpc:wpc");
+  out.start("wpc:bg");
+  shape_fill(out, style.fill);
+  out.end("wpc:bg");
+  out.start("wpc:whole");
+  if (style.stroke) {
+    out.start("a:ln", {{"w", emu(style.strokeWidth, 0, 100)}});
+    solid_fill(out, *style.stroke, 0);
+  } else {
+    out.start("a:ln");
+    out.empty("a:noFill");
+  }
+  out.end("a:ln");
+  out.end("wpc:whole");
+  std::size_t written = 0;
+  for (const auto& child : g.children)
+    if (child.obj && written++ < 1000)
+      write_group_member(ctx, out, *child.obj, rels, child.x, child.y, 1);
+  out.end("wpc:wpc");
+}
+
 void write_group(StoryWriterContext& ctx,
                  XmlWriter& out,
                  const doc::Group& g,
@@ -285,6 +310,10 @@ void write_group(StoryWriterContext& ctx,
                  float x,
                  float y,
                  std::size_t depth) {
+  if (depth == 0 && g.canvas) {
+    write_canvas(ctx, out, g, rels);
+    return;
+  }
   const std::string_view element = depth == 0 ? "wpg:wgp" : "wpg:grpSp";
   out.start(element);
   if (depth > 0) {
@@ -479,8 +508,9 @@ void write_drawing_run(StoryWriterContext& ctx,
                                 : smart_art ? "Diagram"
                                 : kept      ? (model->kind == doc::GraphicKind::Ink ? "Ink" : "Diagram")
                                 : graphic   ? "Chart"
-                                : object.is<doc::Group>() ? "Group"
-                                                          : "Shape";
+                                : object.is<doc::Group>()
+                                    ? (object.get_if<doc::Group>()->canvas ? "Canvas" : "Group")
+                                    : "Shape";
   write_doc_pr(ctx, out, *f,
                image     ? std::string_view(image->alt)
                : graphic ? std::string_view(graphic->alt)
@@ -499,7 +529,7 @@ void write_drawing_run(StoryWriterContext& ctx,
       out.start("a:graphicData", {{"uri", std::string(kShapeUri)}});
       write_shape(ctx, out, *s, rels, 0, 0, 0);
     } else if (const auto* g = object.get_if<doc::Group>()) {
-      out.start("a:graphicData", {{"uri", std::string(kGroupUri)}});
+      out.start("a:graphicData", {{"uri", std::string(g->canvas ? kCanvasUri : kGroupUri)}});
       write_group(ctx, out, *g, rels, 0, 0, 0);
     } else if (graphic) {
       std::string name;

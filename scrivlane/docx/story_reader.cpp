@@ -11,6 +11,7 @@
 
 #include "scrivlane/doc/math_linear.h"
 #include "scrivlane/docx/drawing_values.h"
+#include "scrivlane/docx/freeform.h"
 #include "scrivlane/docx/omml.h"
 #include "scrivlane/docx/read_state.h"
 #include "scrivlane/docx/vml.h"
@@ -349,6 +350,30 @@ std::optional<doc::InlineObject> read_vml(DocxReader& r, const XmlElement& e, co
       s.story = read_text_box(r, *content, rels);
       return doc::InlineObject(std::move(s));
     }
+  // A shape drawn along a path of its own is a free drawing.
+  if (shape && shape->name == "v:shape" && !shape->child("v:textpath") && !e.find_descendant("v:imagedata"))
+    if (const auto path = shape->attr("path"))
+      if (auto free = read_vml_freeform(*path, shape->attr("coordsize"), shape->attr("coordorigin"), w, h)) {
+        const auto off = [&](std::string_view attr) {
+          const auto v = shape->attr(attr);
+          return v == "f" || v == "false";
+        };
+        doc::Shape s;
+        s.kind = doc::ShapeKind::Freeform;
+        s.w = w;
+        s.h = h;
+        if (!free->no_fill && !off("filled"))
+          if (const auto c = parse_vml_color(shape->attr("fillcolor").value_or("white")))
+            s.fill = doc::FillSolid{*c, 0};
+        if (!free->no_stroke && !off("stroked")) {
+          s.stroke = parse_vml_color(shape->attr("strokecolor").value_or("black"));
+          s.stroke_width =
+              std::clamp(parse_measure(shape->attr("strokeweight").value_or("0.75pt"), 12700).value_or(0.75f),
+                         0.0f, 100.0f);
+        }
+        s.freeform = std::move(free->freeform);
+        return doc::InlineObject(std::move(s));
+      }
   if (const XmlElement* img = e.find_descendant("v:imagedata")) {
     const auto id = img->attr("r:id");
     const Relationship* rel = id ? rels.by_id(*id) : nullptr;

@@ -59,7 +59,8 @@ TEST(Freeform, CustomGeometry) {
   const auto tree = parse_xml_tree(
       "<wps:spPr xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
       "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:custGeom><a:pathLst>"
-      "<a:path w=\"100\" h=\"100\"><a:moveTo><a:pt x=\"0\" y=\"0\"/></a:moveTo><a:lnTo><a:pt x=\"100\" y=\"0\"/>"
+      "<a:path w=\"100\" h=\"100\"><a:moveTo><a:pt x=\"0\" y=\"0\"/></a:moveTo><a:lnTo><a:pt x=\"100\" "
+      "y=\"0\"/>"
       "</a:lnTo><a:lnTo><a:pt x=\"100\" y=\"100\"/></a:lnTo><a:close/></a:path>"
       "<a:path w=\"100\" h=\"100\" fill=\"none\"><a:moveTo><a:pt x=\"0\" y=\"0\"/></a:moveTo><a:lnTo>"
       "<a:pt x=\"50\" y=\"50\"/></a:lnTo><a:close/></a:path>"
@@ -111,7 +112,8 @@ TEST(Freeform, ShapesAndInkReadBackEqual) {
   drawn.w = 100;
   drawn.h = 50;
   drawn.paths = {{{{0, 0}, {100, 0}, {50, 50}}, true}, {{{10, 10}, {20, 40}}, false}};
-  const doc::Freeform ink = doc::Freeform::from_stroke(doc::PenKind::Highlighter, 100, 50, {{0, 0}, {40, 20}, {100, 50}});
+  const doc::Freeform ink =
+      doc::Freeform::from_stroke(doc::PenKind::Highlighter, 100, 50, {{0, 0}, {40, 20}, {100, 50}});
   for (doc::Freeform f : {drawn, ink}) {
     SCOPED_TRACE(f.ink ? "ink" : "drawn");
     doc::Shape s;
@@ -147,9 +149,10 @@ namespace {
 
 TEST(Decorative, MarkedByTheExtension) {
   const auto parse = [](std::string_view inner) {
-    return parse_xml_tree(std::string("<a:extLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-                                      "xmlns:adec=\"http://schemas.microsoft.com/office/drawing/2017/decorative\">") +
-                          std::string(inner) + "</a:extLst>");
+    return parse_xml_tree(
+        std::string("<a:extLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                    "xmlns:adec=\"http://schemas.microsoft.com/office/drawing/2017/decorative\">") +
+        std::string(inner) + "</a:extLst>");
   };
   const std::string uri = "<a:ext uri=\"{C183D7F6-B498-43B3-948B-1728B52AA6E4}\">";
   struct Case {
@@ -181,6 +184,51 @@ TEST(Decorative, MarkedByTheExtension) {
   auto back = read_docx_package(*write_docx_package(d, PackageKind::Document));
   ASSERT_TRUE(back);
   EXPECT_TRUE(back->body[0]->para()->objects.at(0).get_if<doc::Image>()->float_.alt.decorative);
+}
+
+}  // namespace
+}  // namespace scrivlane_docx
+
+namespace scrivlane_docx {
+namespace {
+
+// A VML shape drawn along its own path opens as a free drawing with its colours, and saves as one.
+TEST(Freeform, VmlShapeOpensAsAFreeDrawing) {
+  const std::string document =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+      "xmlns:v=\"urn:schemas-microsoft-com:vml\"><w:body><w:p><w:r><w:pict><v:shape "
+      "style=\"width:50pt;height:50pt\" coordsize=\"100,100\" path=\"m0,0l100,0,100,100xe\" "
+      "fillcolor=\"#ff0000\" strokecolor=\"#0000ff\" strokeweight=\"2pt\"/></w:pict></w:r></w:p></w:body>"
+      "</w:document>";
+  const std::vector<OutputPart> parts = {
+      {"[Content_Types].xml",
+       "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+       "<Default Extension=\"rels\" "
+       "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+       "<Override PartName=\"/word/document.xml\" "
+       "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></"
+       "Types>"},
+      {"_rels/.rels",
+       "<?xml version=\"1.0\"?><Relationships "
+       "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+       "officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+      {"word/document.xml", document}};
+  auto d = read_docx_package(*zip_parts(parts));
+  ASSERT_TRUE(d);
+  const auto* s = d->body[0]->para()->objects.at(0).get_if<doc::Shape>();
+  ASSERT_TRUE(s && s->freeform);
+  EXPECT_EQ(s->freeform->paths.at(0).pts, (Pts{{0, 0}, {50, 0}, {50, 50}}));
+  EXPECT_TRUE(s->freeform->paths[0].closed);
+  EXPECT_EQ(s->stroke, (doc::Rgb{0, 0, 255}));
+  EXPECT_EQ(s->stroke_width, 2);
+  ASSERT_TRUE(s->fill);
+  auto again = read_docx_package(*write_docx_package(*d, PackageKind::Document));
+  ASSERT_TRUE(again);
+  const auto* back = again->body[0]->para()->objects.at(0).get_if<doc::Shape>();
+  ASSERT_TRUE(back && back->freeform);
+  EXPECT_EQ(back->freeform->paths, s->freeform->paths);
 }
 
 }  // namespace
