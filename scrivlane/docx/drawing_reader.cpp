@@ -144,11 +144,11 @@ doc::Group read_group(DocxReader& r,
     // A canvas places its members in its own frame, with a background and an outline of its own.
     doc::CanvasStyle style;
     if (const XmlElement* bg = group.child("wpc:bg"))
-      if (auto fill = solid_fill(bg))
+      if (auto fill = fill_color(*bg, r.theme.colors))
         style.fill = doc::FillSolid{*fill, 0};
     if (const XmlElement* whole = group.child("wpc:whole"))
       if (const XmlElement* ln = whole->child("a:ln"))
-        if (auto c = solid_fill(ln)) {
+        if (auto c = fill_color(*ln, r.theme.colors)) {
           style.stroke = c;
           style.strokeWidth =
               std::clamp(parse_measure(ln->attr("w").value_or("0"), 12700).value_or(0), 0.0f, 100.0f);

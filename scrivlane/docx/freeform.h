@@ -1,6 +1,6 @@
 #pragma once
-// Free paths of hand-drawn shapes and ink: read from VML paths and DrawingML custom geometry,
-// written as custom geometry, and the ink pen and stroke order carried in a drawing's name.
+// Free paths of hand-drawn shapes and ink: read from VML paths, written as custom geometry, and
+// the ink pen and stroke order carried in a drawing's name.
 
 #include <cstdint>
 #include <optional>
@@ -24,10 +24,6 @@ std::optional<VmlFreeform> read_vml_freeform(std::string_view path,
                                              std::optional<std::string_view> coordorigin,
                                              float width,
                                              float height);
-// The "a:custGeom" of a shape's properties element; none without one or when it draws nothing.
-std::optional<scrivlane_doc::Freeform> read_custgeom_freeform(const XmlElement& sp_pr,
-                                                              float width,
-                                                              float height);
 // "a:custGeom" with the free paths scaled to that size.
 void write_cust_geom(XmlWriter& out, const scrivlane_doc::Freeform& freeform, float width, float height);
 // The drawing name of a shape: "Shape {id}", or for ink "Ink {pen} {id}" and "Ink {pen} {id} #{order}".

@@ -350,8 +350,9 @@ std::optional<doc::InlineObject> read_vml(DocxReader& r, const XmlElement& e, co
       s.story = read_text_box(r, *content, rels);
       return doc::InlineObject(std::move(s));
     }
-  // A shape drawn along a path of its own is a free drawing.
-  if (shape && shape->name == "v:shape" && !shape->child("v:textpath") && !e.find_descendant("v:imagedata"))
+  // A shape drawn alone along a path of its own is a free drawing, placed as the shape says.
+  if (single && single == shape && shape->name == "v:shape" && !shape->child("v:textpath") &&
+      !e.find_descendant("v:imagedata"))
     if (const auto path = shape->attr("path"))
       if (auto free = read_vml_freeform(*path, shape->attr("coordsize"), shape->attr("coordorigin"), w, h)) {
         const auto off = [&](std::string_view attr) {
@@ -362,6 +363,7 @@ std::optional<doc::InlineObject> read_vml(DocxReader& r, const XmlElement& e, co
         s.kind = doc::ShapeKind::Freeform;
         s.w = w;
         s.h = h;
+        s.float_ = vml::read_float(*shape, shape->attr("style").value_or(""), r.reading_header);
         if (!free->no_fill && !off("filled"))
           if (const auto c = parse_vml_color(shape->attr("fillcolor").value_or("white")))
             s.fill = doc::FillSolid{*c, 0};

@@ -55,30 +55,6 @@ TEST(Freeform, VmlPaths) {
   EXPECT_EQ(moved->freeform.paths[0].pts, (Pts{{0, 0}, {10, 0}}));
 }
 
-TEST(Freeform, CustomGeometry) {
-  const auto tree = parse_xml_tree(
-      "<wps:spPr xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
-      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:custGeom><a:pathLst>"
-      "<a:path w=\"100\" h=\"100\"><a:moveTo><a:pt x=\"0\" y=\"0\"/></a:moveTo><a:lnTo><a:pt x=\"100\" "
-      "y=\"0\"/>"
-      "</a:lnTo><a:lnTo><a:pt x=\"100\" y=\"100\"/></a:lnTo><a:close/></a:path>"
-      "<a:path w=\"100\" h=\"100\" fill=\"none\"><a:moveTo><a:pt x=\"0\" y=\"0\"/></a:moveTo><a:lnTo>"
-      "<a:pt x=\"50\" y=\"50\"/></a:lnTo><a:close/></a:path>"
-      "<a:path w=\"0\"><a:moveTo><a:pt x=\"127000\" y=\"0\"/></a:moveTo><a:cubicBezTo><a:pt x=\"0\" y=\"0\"/>"
-      "<a:pt x=\"0\" y=\"0\"/><a:pt x=\"0\" y=\"127000\"/></a:cubicBezTo></a:path>"
-      "</a:pathLst></a:custGeom></wps:spPr>");
-  ASSERT_TRUE(tree);
-  const auto f = read_custgeom_freeform(*tree, 50, 50);
-  ASSERT_TRUE(f);
-  ASSERT_EQ(f->paths.size(), 3u);
-  EXPECT_EQ(f->paths[0].pts, (Pts{{0, 0}, {50, 0}, {50, 50}}));
-  EXPECT_TRUE(f->paths[0].closed);
-  EXPECT_FALSE(f->paths[1].closed);  // not filled
-  EXPECT_EQ(f->paths[2].pts.size(), 9u);
-  EXPECT_EQ(f->paths[2].pts[0], (std::array<float, 2>{10, 0}));  // w 0: the shape's width in EMU
-  EXPECT_FALSE(read_custgeom_freeform(XmlElement{"wps:spPr", {}, {}}, 10, 10));
-}
-
 TEST(Freeform, InkNames) {
   struct Case {
     std::string_view name;
