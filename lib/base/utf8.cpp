@@ -65,6 +65,36 @@ std::string repair(std::string_view s) {
   return out;
 }
 
+std::string_view trim_start(std::string_view s) {
+  std::size_t at = 0;
+  while (at < s.size()) {
+    std::size_t after = at;
+    if (!is_white_space(next(s, after)))
+      break;
+    at = after;
+  }
+  return s.substr(at);
+}
+
+std::string_view trim_end(std::string_view s) {
+  std::size_t end = 0;
+  for (std::size_t at = 0; at < s.size();) {
+    if (!is_white_space(next(s, at)))
+      end = at;
+  }
+  return s.substr(0, end);
+}
+
+std::optional<char32_t> single(std::string_view s) {
+  if (s.empty())
+    return std::nullopt;
+  std::size_t at = 0;
+  const char32_t c = next(s, at);
+  if (at != s.size() || !read_whole(s, 0, at, c))
+    return std::nullopt;
+  return c;
+}
+
 std::string_view cut(std::string_view s, std::size_t max_bytes) {
   if (s.size() <= max_bytes)
     return s;

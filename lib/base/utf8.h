@@ -6,6 +6,7 @@
 // replacement practice of Unicode, ICU and browsers), so a walk always advances.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,10 +53,39 @@ inline char32_t next(std::string_view s, std::size_t& at) {
   return c;
 }
 
+// The length of the well-formed sequence at `at` (`at` < `s.size()`), or 0 when it is ill-formed.
+inline std::size_t sequence_length(std::string_view s, std::size_t at) {
+  std::size_t end = at;
+  if (next(s, end) == kReplacement && s.substr(at, end - at) != "\xEF\xBF\xBD")
+    return 0;
+  return end - at;
+}
+
 // True for a Unicode scalar value (what UTF-8 can carry).
 constexpr bool is_scalar(char32_t c) {
   return c < 0xD800 || (c > 0xDFFF && c <= 0x10FFFF);
 }
+
+// True for a character of Unicode's White_Space property (tab to carriage return, space, U+0085,
+// the no-break and typographic spaces, the line and paragraph separators, U+3000).
+constexpr bool is_white_space(char32_t c) {
+  if (c <= 0x20)
+    return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+  if (c < 0x85)
+    return false;
+  return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+         c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The text without the white space (`is_white_space`) at its start, at its end, or at both.
+std::string_view trim_start(std::string_view s);
+std::string_view trim_end(std::string_view s);
+inline std::string_view trim(std::string_view s) {
+  return trim_end(trim_start(s));
+}
+
+// The one character that `s` holds whole, or nothing for empty, longer or ill-formed text.
+std::optional<char32_t> single(std::string_view s);
 
 // Appends the encoding of `c`; anything but a scalar value appends U+FFFD.
 void append(std::string& out, char32_t c);

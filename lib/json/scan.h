@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+
+#include "lib/base/utf8.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -48,31 +51,10 @@ inline const char* skip_plain(const char* p, const char* end) {
 
 // Length of the valid UTF-8 sequence at `p`, or 0 when it is not one.
 inline std::size_t utf8_length(const unsigned char* p, const unsigned char* end) {
-  const unsigned char c = p[0];
-  auto cont = [&](std::size_t i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
-  if (c < 0x80)
+  if (p[0] < 0x80)
     return 1;
-  if (c >= 0xC2 && c <= 0xDF)
-    return cont(1) ? 2 : 0;
-  if (c >= 0xE0 && c <= 0xEF) {
-    if (!cont(1) || !cont(2))
-      return 0;
-    if (c == 0xE0 && p[1] < 0xA0)
-      return 0;  // overlong
-    if (c == 0xED && p[1] >= 0xA0)
-      return 0;  // surrogates
-    return 3;
-  }
-  if (c >= 0xF0 && c <= 0xF4) {
-    if (!cont(1) || !cont(2) || !cont(3))
-      return 0;
-    if (c == 0xF0 && p[1] < 0x90)
-      return 0;
-    if (c == 0xF4 && p[1] >= 0x90)
-      return 0;
-    return 4;
-  }
-  return 0;
+  return base::utf8::sequence_length(
+      std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)), 0);
 }
 
 // The first byte from `p` that is no plain ASCII nor part of a valid UTF-8 sequence: a quote, a

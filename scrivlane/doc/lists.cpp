@@ -78,12 +78,8 @@ std::optional<ListKind> ListKind::parse(std::string_view name) {
   for (auto [text, value] : names)
     if (text == name)
       return ListKind{value};
-  std::size_t len = 0;
-  if (!name.empty()) {
-    const char32_t c = utf8::decode(name, 0, len);
-    if (len == name.size())
-      return ListKind{static_cast<std::uint32_t>(c)};
-  }
+  if (const auto c = base::utf8::single(name))
+    return ListKind{static_cast<std::uint32_t>(*c)};
   return std::nullopt;
 }
 

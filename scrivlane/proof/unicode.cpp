@@ -6,6 +6,8 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include "lib/base/utf8.h"
+
 namespace scrivlane_proof::uni {
 namespace {
 
@@ -58,42 +60,7 @@ std::u32string map_char(char32_t c, bool upper) {
 }  // namespace
 
 char32_t next_slow(std::string_view text, std::size_t& at) {
-  auto b0 = static_cast<unsigned char>(text[at]);
-  if (b0 < 0x80) {
-    ++at;
-    return b0;
-  }
-  int len = 0;
-  char32_t c = 0;
-  char32_t min = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2, c = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3, c = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4, c = b0 & 0x07, min = 0x10000;
-  } else {
-    ++at;
-    return 0xFFFD;
-  }
-  if (at + static_cast<std::size_t>(len) > text.size()) {
-    ++at;
-    return 0xFFFD;
-  }
-  for (int i = 1; i < len; ++i) {
-    auto b = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
-    if ((b & 0xC0) != 0x80) {
-      ++at;
-      return 0xFFFD;
-    }
-    c = (c << 6) | (b & 0x3F);
-  }
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-    ++at;
-    return 0xFFFD;
-  }
-  at += static_cast<std::size_t>(len);
-  return c;
+  return base::utf8::next(text, at);
 }
 
 char32_t prev_slow(std::string_view text, std::size_t& at) {
@@ -111,21 +78,7 @@ char32_t prev_slow(std::string_view text, std::size_t& at) {
 }
 
 void append(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
+  base::utf8::append(out, c);
 }
 
 std::string encode(const std::u32string& chars) {
@@ -173,66 +126,6 @@ bool is_ascii(std::string_view text) {
     if (static_cast<unsigned char>(b) >= 0x80)
       return false;
   return true;
-}
-
-bool validate_utf8(std::string_view bytes, std::size_t& bad_at, std::size_t& bad_len) {
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    auto b0 = static_cast<unsigned char>(bytes[at]);
-    if (b0 < 0x80) {
-      ++at;
-      continue;
-    }
-    std::size_t len = (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
-    if (len == 0 || b0 == 0xC0 || b0 == 0xC1 || b0 > 0xF4) {
-      bad_at = at, bad_len = 1;
-      return false;
-    }
-    // Count the valid continuation bytes the way the standard library decoders report them.
-    std::size_t good = 1;
-    for (; good < len && at + good < bytes.size(); ++good) {
-      auto b = static_cast<unsigned char>(bytes[at + good]);
-      bool ok = (b & 0xC0) == 0x80;
-      if (good == 1) {
-        if (b0 == 0xE0)
-          ok = b >= 0xA0 && b <= 0xBF;
-        if (b0 == 0xED)
-          ok = b >= 0x80 && b <= 0x9F;
-        if (b0 == 0xF0)
-          ok = b >= 0x90 && b <= 0xBF;
-        if (b0 == 0xF4)
-          ok = b >= 0x80 && b <= 0x8F;
-      }
-      if (!ok) {
-        bad_at = at, bad_len = good;
-        return false;
-      }
-    }
-    if (good < len) {
-      bad_at = at, bad_len = 0;
-      return false;
-    }
-    at += len;
-  }
-  return true;
-}
-
-std::string repair_utf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::size_t bad_at = 0, bad_len = 0;
-    std::string_view rest = bytes.substr(at);
-    if (validate_utf8(rest, bad_at, bad_len)) {
-      out.append(rest);
-      break;
-    }
-    out.append(rest.substr(0, bad_at));
-    out.append("\xEF\xBF\xBD");
-    at += bad_at + (bad_len == 0 ? rest.size() - bad_at : bad_len);
-  }
-  return out;
 }
 
 bool is_white_slow(char32_t c) {

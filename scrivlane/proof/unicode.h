@@ -6,11 +6,12 @@
 #include <vector>
 
 // UTF-8 walking and the Unicode character classes proofing relies on. Properties and
-// case mappings come from ICU; the walking is ours so that the hot paths allocate nothing.
+// case mappings come from ICU; decoding is the tree's one strict decoder, with the ASCII step
+// inline so that the hot paths allocate and call nothing.
 namespace scrivlane_proof::uni {
 
-// Decodes the character at `at`, advancing it. Invalid or truncated sequences yield
-// U+FFFD and advance by one byte.
+// Decodes the character at `at`, advancing it. Each ill-formed sequence yields one U+FFFD
+// over its maximal valid prefix.
 char32_t next_slow(std::string_view text, std::size_t& at);
 inline char32_t next(std::string_view text, std::size_t& at) {
   auto b = static_cast<unsigned char>(text[at]);
@@ -44,11 +45,6 @@ std::vector<char32_t> decode(std::string_view text);
 std::size_t count(std::string_view text);
 bool is_boundary(std::string_view text, std::size_t at);
 bool is_ascii(std::string_view text);
-
-// Validates UTF-8; on failure fills `bad_len` (0 for an incomplete sequence) and `bad_at`.
-bool validate_utf8(std::string_view bytes, std::size_t& bad_at, std::size_t& bad_len);
-// Lenient decoding: every invalid sequence becomes U+FFFD.
-std::string repair_utf8(std::string_view bytes);
 
 bool is_white_slow(char32_t c);
 bool is_alphabetic_slow(char32_t c);

@@ -61,6 +61,42 @@ TEST(Utf8, AppendEncodesScalarsAndReplacesTheRest) {
   EXPECT_EQ(out, "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+TEST(Utf8, WhiteSpaceIsUnicodesWhiteSpaceProperty) {
+  for (char32_t c : {U'\t', U'\n', U'\v', U'\f', U'\r', U' ', U'\u0085', U'\u00A0', U'\u1680', U'\u2000',
+                     U'\u200A', U'\u2028', U'\u2029', U'\u202F', U'\u205F', U'\u3000'})
+    EXPECT_TRUE(base::utf8::is_white_space(c)) << static_cast<std::uint32_t>(c);
+  for (char32_t c : {U'a', U'\0', U'\x1F', U'\u200B', U'\uFEFF', U'\u180E', U'\u2060', U'\uFFFD'})
+    EXPECT_FALSE(base::utf8::is_white_space(c)) << static_cast<std::uint32_t>(c);
+}
+
+TEST(Utf8, TrimDropsUnicodeWhiteSpaceAtTheEnds) {
+  struct Case {
+    std::string_view text, start, end, both;
+  };
+  const Case cases[] = {
+      {"", "", "", ""},
+      {" \t", "", "", ""},
+      {"\xE3\x80\x80/bot go\xC2\xA0", "/bot go\xC2\xA0", "\xE3\x80\x80/bot go", "/bot go"},
+      {"\xE2\x80\xA8 a b \xE2\x80\x8A", "a b \xE2\x80\x8A", "\xE2\x80\xA8 a b", "a b"},
+      {"\xE2\x80\x8Bx", "\xE2\x80\x8Bx", "\xE2\x80\x8Bx", "\xE2\x80\x8Bx"},  // zero width: not a space
+      {"x\xE3\x80", "x\xE3\x80", "x\xE3\x80", "x\xE3\x80"},                  // cut short: kept
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    EXPECT_EQ(base::utf8::trim_start(c.text), c.start);
+    EXPECT_EQ(base::utf8::trim_end(c.text), c.end);
+    EXPECT_EQ(base::utf8::trim(c.text), c.both);
+  }
+}
+
+TEST(Utf8, SingleIsOneWholeCharacter) {
+  EXPECT_EQ(base::utf8::single("\xE2\x80\xA2"), U'\u2022');
+  EXPECT_EQ(base::utf8::single("\xEF\xBF\xBD"), U'\uFFFD');
+  EXPECT_EQ(base::utf8::single("a"), U'a');
+  for (std::string_view no : {"", "ab", "\xFF", "\xE2\x80", "\xC0\xAF", "\xED\xA0\x80", "\xE2\x80\xA2 "})
+    EXPECT_EQ(base::utf8::single(no), std::nullopt) << testing::PrintToString(std::string(no));
+}
+
 TEST(Utf8, CutEndsOnACharacterBoundary) {
   EXPECT_EQ(base::utf8::cut("ab\xE2\x82\xAC", 4), "ab");
   EXPECT_EQ(base::utf8::cut("ab\xE2\x82\xAC", 5), "ab\xE2\x82\xAC");

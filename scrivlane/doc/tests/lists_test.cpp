@@ -208,6 +208,15 @@ TEST(ListPresets, BulletsCloneAndKinds) {
   EXPECT_EQ(legal.abstracts[0].levels[2].indent, 68.0f);
 }
 
+TEST(ListPresets, ParseTakesOneWholeCharacterAsABullet) {
+  EXPECT_EQ(ListKind::parse("\u2022"), ListKind{0x2022});
+  EXPECT_EQ(ListKind::parse("\U0001F600"), ListKind{0x1F600});
+  EXPECT_EQ(ListKind::parse("\uFFFD"), ListKind{0xFFFD});  // the replacement character written as such
+  // One ill-formed sequence is not a character: a lone byte, a cut-short start, a stray continuation.
+  for (std::string_view name : {"", "\xFF", "\xE2\x80", "\x80", "\xF4\x90\x80", "ab", "\u2022 "})
+    EXPECT_EQ(ListKind::parse(name), std::nullopt) << testing::PrintToString(std::string(name));
+}
+
 TEST(WordCount, LabelsAndTables) {
   Document d = Document::from_text("one two\nthree");
   auto list = d.numbering.mut().preset(ListKind{ListKind::kNumber});

@@ -9,6 +9,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "lib/base/utf8.h"
 #include "scrivlane/proof/data/data.h"
 #include "scrivlane/proof/hunspell/dict.h"
 #include "scrivlane/proof/log.h"
@@ -150,8 +151,7 @@ std::expected<EnglishWordList, std::string> EnglishWordList::decode(std::string_
       return std::unexpected(std::string("hyphenation dictionary: bad prefix"));
     std::string line = previous.substr(0, prefix);
     line.append(data.substr(at, end - at));
-    std::size_t bad_at = 0, bad_len = 0;
-    if (!uni::validate_utf8(line, bad_at, bad_len))
+    if (!base::utf8::valid(line))
       return std::unexpected(std::string("hyphenation dictionary: bad utf-8"));
     auto [word, mask] = strip_hyphen_marks(line);
     list.text += word;

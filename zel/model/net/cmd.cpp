@@ -345,10 +345,7 @@ struct Handlers {
       return failure(denied->why);
     }
     const std::string& text = std::get<PolicyReply::Body>(reply.value).text;
-    // A message that starts with "/" is a command for a bot, not something the user wrote.
-    auto first = std::find_if(k.body.begin(), k.body.end(),
-                              [](char ch) { return !std::isspace(static_cast<unsigned char>(ch)); });
-    if (first == k.body.end() || *first != '/')
+    if (!transfer::is_bot_command(k.body))
       transfer::report_post_step(k.thread, k.body);
     if (auto space = reply_space(text))
       return NetEvent{ev::OpenSpace{*space}};

@@ -1,14 +1,14 @@
 #include "zel/model/net/transfer.h"
 
 #include <cctype>
-#include <cstdlib>
-#include <iostream>
 #include <system_error>
 #include <thread>
 
 #include "core/client/identification.h"
 #include "core/client/log.h"
 #include "core/i18n/i18n.h"
+#include "lib/base/check.h"
+#include "lib/base/utf8.h"
 #include "zel/model/net/recorder.h"
 #include "zel/model/net/stop.h"
 
@@ -28,78 +28,10 @@ constexpr std::string_view kLog = "zel_model::net::transfer";
 
 thread_local bool refused_token_mark = false;
 
-bool valid_utf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t length = c < 0x80                   ? 1
-                         : (c >= 0xc2 && c <= 0xdf) ? 2
-                         : (c >= 0xe0 && c <= 0xef) ? 3
-                         : (c >= 0xf0 && c <= 0xf4) ? 4
-                                                    : 0;
-    if (length == 0 || i + length > text.size())
-      return false;
-    for (std::size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2)
-        return false;
-    if (length >= 3) {
-      const auto c1 = static_cast<unsigned char>(text[i + 1]);
-      if ((c == 0xe0 && c1 < 0xa0) || (c == 0xed && c1 > 0x9f) || (c == 0xf0 && c1 < 0x90) ||
-          (c == 0xf4 && c1 > 0x8f))
-        return false;
-    }
-    i += length;
-  }
-  return true;
-}
-
-// Trims white space, the Unicode spaces included, from both ends.
-std::string_view trim_unicode(std::string_view text) {
-  auto space_at_front = [](std::string_view t) -> std::size_t {
-    if (t.empty())
-      return 0;
-    const auto c = static_cast<unsigned char>(t[0]);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0d))
-      return 1;
-    if (t.starts_with("\xC2\x85") || t.starts_with("\xC2\xA0"))
-      return 2;
-    for (std::string_view s :
-         {"\xE1\x9A\x80", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"})
-      if (t.starts_with(s))
-        return 3;
-    if (t.size() >= 3 && t.starts_with("\xE2\x80") && static_cast<unsigned char>(t[2]) >= 0x80 &&
-        static_cast<unsigned char>(t[2]) <= 0x8A)
-      return 3;
-    return 0;
-  };
-  auto space_at_back = [](std::string_view t) -> std::size_t {
-    if (t.empty())
-      return 0;
-    const auto c = static_cast<unsigned char>(t.back());
-    if (c == ' ' || (c >= 0x09 && c <= 0x0d))
-      return 1;
-    if (t.ends_with("\xC2\x85") || t.ends_with("\xC2\xA0"))
-      return 2;
-    for (std::string_view s :
-         {"\xE1\x9A\x80", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"})
-      if (t.ends_with(s))
-        return 3;
-    if (t.size() >= 3 && static_cast<unsigned char>(t[t.size() - 3]) == 0xE2 &&
-        static_cast<unsigned char>(t[t.size() - 2]) == 0x80 && c >= 0x80 && c <= 0x8A)
-      return 3;
-    return 0;
-  };
-  while (std::size_t n = space_at_front(text))
-    text.remove_prefix(n);
-  while (std::size_t n = space_at_back(text))
-    text.remove_suffix(n);
-  return text;
-}
-
 // The reply body as text: empty when it could not be taken whole, is longer than
 // 10 MiB or is not UTF-8.
 std::string body_text(const Response& reply) {
-  if (reply.body_error || reply.body.size() > kTextLimit || !valid_utf8(reply.body))
+  if (reply.body_error || reply.body.size() > kTextLimit || !base::utf8::valid(reply.body))
     return {};
   return reply.body;
 }
@@ -158,7 +90,7 @@ std::expected<std::string, std::string> check_status(const Response& reply) {
     return text;
   if (reply.status == 401)
     refused_token_mark = true;
-  const std::string_view trimmed = trim_unicode(text);
+  const std::string_view trimmed = base::utf8::trim(text);
   if (!trimmed.empty() && trimmed.front() != '{')
     return std::unexpected(std::string(trimmed));
   core_client::log::event(core_client::log::Level::Warn, kLog, "request refused",
@@ -257,8 +189,7 @@ void report_step(std::string tool, json::Value args) {
         recorder.report(tool, args);
     }).detach();
   } catch (const std::system_error&) {
-    std::cerr << "failed to spawn thread\n";
-    std::abort();
+    BASE_FATAL("a thread for the recorder's step");
   }
 }
 
@@ -286,6 +217,10 @@ void report_chat_step(std::int64_t space, std::string_view text) {
 }
 void report_post_step(std::int64_t thread, std::string_view text) {
   report_text_step(kPostStep, thread, text);
+}
+
+bool is_bot_command(std::string_view body) {
+  return base::utf8::trim_start(body).starts_with('/');
 }
 
 }  // namespace zel_model::net::transfer

@@ -107,5 +107,8 @@ void report_step(std::string tool, json::Value args);
 // {"space": "{id}", "text": ...} as "zel_chat" and {"thread": "{id}", "text": ...} as "zel_post".
 void report_chat_step(std::int64_t space, std::string_view text);
 void report_post_step(std::int64_t thread, std::string_view text);
+// A thread message whose first character after Unicode white space is "/": a command for a bot,
+// which is not a step of the user's.
+bool is_bot_command(std::string_view body);
 
 }  // namespace zel_model::net::transfer

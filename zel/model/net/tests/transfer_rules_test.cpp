@@ -26,6 +26,13 @@ class Folder {
   fs::path path;
 };
 
+TEST(BotCommand, IsASlashAfterUnicodeWhiteSpace) {
+  for (std::string_view bot : {"/bot go", "  /bot go", "\u3000/bot go", "\u00A0\n\t/x", "\u2028\u205F/", "/"})
+    EXPECT_TRUE(is_bot_command(bot)) << bot;
+  for (std::string_view said : {"", "   ", "hi /x", "\u200B/bot go", "\uFEFF/x", "x/", "\\/x", "\xFF/x"})
+    EXPECT_FALSE(is_bot_command(said)) << said;
+}
+
 TEST(FreeFileName, NeverNamesAFileThatIsThere) {
   Folder folder;
   folder.touch("report.pdf");
