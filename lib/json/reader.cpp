@@ -85,9 +85,12 @@ std::string Error::text() const {
 
 namespace {
 
-// Shortest round-trip digits of `d` in its own precision, laid out as the failure texts write them.
+// Shortest round-trip digits of `d` in its own precision. The writer switches to exponent form
+// for very large and very small magnitudes; failure texts always write the digits out in place.
+enum class Layout { Writer, Positional };
+
 template <class F>
-std::string format_shortest(F d) {
+std::string format_shortest(F d, Layout layout) {
   if (d != d)
     return "NaN";
   if (d == std::numeric_limits<F>::infinity())
@@ -115,15 +118,16 @@ std::string format_shortest(F d) {
   const int length = static_cast<int>(digits.size());
   const int kk = exp10 + 1;  // 10^(kk-1) <= d < 10^kk
   const int k = kk - length;
-  if (k >= 0 && kk <= 16) {
+  const bool positional = layout == Layout::Positional;
+  if (k >= 0 && (kk <= 16 || positional)) {
     out += digits;
     out.append(static_cast<std::size_t>(k), '0');
     out += ".0";
-  } else if (kk > 0 && kk <= 16) {
+  } else if (kk > 0 && (kk <= 16 || positional)) {
     out += digits.substr(0, static_cast<std::size_t>(kk));
     out.push_back('.');
     out += digits.substr(static_cast<std::size_t>(kk));
-  } else if (kk > -5 && kk <= 0) {
+  } else if (kk <= 0 && (kk > -5 || positional)) {
     out += "0.";
     out.append(static_cast<std::size_t>(-kk), '0');
     out += digits;
@@ -141,11 +145,15 @@ std::string format_shortest(F d) {
 }  // namespace
 
 std::string format_double(double d) {
-  return format_shortest(d);
+  return format_shortest(d, Layout::Writer);
 }
 
 std::string format_float(float f) {
-  return format_shortest(f);
+  return format_shortest(f, Layout::Writer);
+}
+
+std::string describe_float(double d) {
+  return fmt::format("floating point `{}`", format_shortest(d, Layout::Positional));
 }
 
 std::string describe_number(const Number& n) {
@@ -157,7 +165,7 @@ std::string describe_number(const Number& n) {
     case Number::Kind::Float:
       break;
   }
-  return fmt::format("floating point `{}`", format_double(n.f));
+  return describe_float(n.f);
 }
 
 std::string describe_string(std::string_view s) {
@@ -224,7 +232,7 @@ std::string describe_value(const Value& v) {
     case Value::Type::Uint:
       return fmt::format("integer `{}`", *v.as_u64());
     case Value::Type::Double:
-      return fmt::format("floating point `{}`", format_double(*v.as_f64()));
+      return describe_float(*v.as_f64());
     case Value::Type::String:
       return describe_string(*v.as_string());
     case Value::Type::Array:

@@ -26,6 +26,9 @@ struct Number {
 std::string describe_number(const Number& n);
 std::string describe_string(std::string_view s);
 std::string describe_value(const Value& v);
+// "floating point `{}`" with the shortest round-trip digits written out in place, never in
+// exponent form; whole numbers end in ".0".
+std::string describe_float(double d);
 // The shortest text that reads back to the same double; whole numbers end in ".0".
 std::string format_double(double d);
 // The same for a 32-bit float, in its own precision (0.1f gives "0.1").
