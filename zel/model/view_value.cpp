@@ -322,7 +322,7 @@ bool json::Codec<core_views_ui::Value>::read(Reader& r, core_views_ui::Value& ou
     return false;
   auto converted = core_views_ui::Value::from_json(tree);
   if (!converted)
-    return r.fail_here(std::move(converted.error()));
+    return r.fail(std::move(converted.error()));
   out = std::move(*converted);
   return true;
 }

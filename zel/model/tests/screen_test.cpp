@@ -120,6 +120,29 @@ TEST(ReadScreenRecords, RefuseBrokenInput) {
   });
 }
 
+// A value that reads as JSON but not as a fact's value fails where every other record-level
+// failure does: after the fact's closing bracket when that comes next, like a missing field.
+TEST(ReadScreen, AValueThatDoesNotConvertIsPlacedLikeOtherRecordFailures) {
+  struct Case {
+    std::string_view json;
+    std::string_view error;
+  };
+  const Case cases[] = {
+      {R"({"read_at":"t","value":{"@":"metric:cpu"}})",
+       "metric binding @metric:cpu has no window at line 1 column 42"},
+      {R"({"value":{"@":"metric:cpu"} ,"read_at":"t"})",
+       "metric binding @metric:cpu has no window at line 1 column 28"},
+      {R"({"value":{"x":1} })", "a value is a literal or a binding, not an object at line 1 column 18"},
+      {R"({"value":1})", "missing field `read_at` at line 1 column 11"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    auto fact = json::read<Fact>(c.json);
+    ASSERT_FALSE(fact);
+    EXPECT_EQ(fact.error().text(), c.error);
+  }
+}
+
 TEST(ReadScreen, ReadsFromABufferedCopyAlike) {
   auto copy =
       json::parse_buffered(R"({"root":{"shown":1,"id":"a"},"facts":{"f":{"value":2,"read_at":"t"}}})");
