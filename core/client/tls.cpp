@@ -2,8 +2,7 @@
 
 #include <openssl/ssl.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include "lib/base/check.h"
 
 namespace core_client::tls {
 namespace {
@@ -22,10 +21,7 @@ ClientConfig make_config() {
   SSL_CTX* probe = SSL_CTX_new(TLS_client_method());
   const bool usable = probe && apply(config, probe);
   SSL_CTX_free(probe);
-  if (!usable) {
-    std::fputs("TLS 1.2 and 1.3\n", stderr);
-    std::abort();
-  }
+  BASE_CHECK(usable) << "TLS 1.2 and 1.3 with the chosen suites and groups";
   return config;
 }
 

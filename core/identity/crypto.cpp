@@ -3,8 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include "lib/base/check.h"
 
 namespace core_identity {
 namespace {
@@ -100,10 +99,8 @@ std::string sha256(std::string_view bytes) {
 
 std::string random_bytes(std::size_t count) {
   std::string bytes(count, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1) {
-    std::fputs("the random source answers\n", stderr);
-    std::abort();
-  }
+  const int filled = RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count));
+  BASE_CHECK(filled == 1) << "the random source answers";
   return bytes;
 }
 

@@ -6,6 +6,7 @@
 //   BASE_CHECK(index < size) << "index " << index << " past " << size;
 //   BASE_DCHECK(sorted(list));            // only in debug and sanitizer builds
 //   BASE_CHECK_ON_THREAD(ui_thread_);     // a base::ThreadId taken on the owning thread
+//   BASE_FATAL("a thread for the log");   // no condition to state, only what was needed
 
 #include <sstream>
 #include <string_view>
@@ -81,3 +82,7 @@ class ThreadId {
 
 // Marks a place the program cannot reach.
 #define BASE_UNREACHABLE() ::base::check_failed("unreachable", __FILE__, __LINE__, {})
+
+// Stops on a failure the program cannot go on without (a thread that cannot start, a compiled-in
+// resource that does not load); `message` says what was needed.
+#define BASE_FATAL(message) ::base::check_failed("fatal", __FILE__, __LINE__, (message))

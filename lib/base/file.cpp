@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/base/check.h"
+
 namespace base {
 namespace {
 
@@ -137,7 +139,7 @@ std::string random_bytes(std::size_t count) {
       if (errno == EINTR)
         continue;
       // The kernel has always answered since 3.17; this is not a condition to handle.
-      std::abort();
+      BASE_FATAL("the kernel's random source answers");
     }
     filled += static_cast<std::size_t>(n);
   }

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -20,6 +19,7 @@
 
 #include <fmt/format.h>
 
+#include "lib/base/check.h"
 #include "lib/json/codec.h"
 
 namespace json {
@@ -198,10 +198,8 @@ class Record {
       }
     }
     // Mistakes in a description show at start-up, not as a field that never reads.
-    if (fields_.size() >= kMaxFields)
-      throw std::length_error("json::Record: too many fields");
-    if (find(key, 0) >= 0)
-      throw std::logic_error(fmt::format("json::Record: key `{}` declared twice", key));
+    BASE_CHECK(fields_.size() < kMaxFields) << expecting_ << ": too many fields";
+    BASE_CHECK(find(key, 0) < 0) << expecting_ << ": key `" << key << "` declared twice";
     fields_.push_back(std::move(f));
     index_keys();
     mark(fields_.size() - 1);

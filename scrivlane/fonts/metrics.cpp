@@ -1,7 +1,6 @@
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
+#include "lib/base/check.h"
 #include "scrivlane/fonts/builtin.h"
 #include "scrivlane/fonts/fontdb.h"
 #include "scrivlane/fonts/names.h"
@@ -58,10 +57,7 @@ FaceRef default_face() {
   static FaceRef face = [] {
     auto built = Face::create(FontData::compiled_in(builtin_fonts()[0].data), 0, "Source Sans 3", "Regular",
                               "Source Sans 3", {});
-    if (!built) {
-      std::fputs("the compiled-in Source Sans 3 Regular parses\n", stderr);
-      std::abort();
-    }
+    BASE_CHECK(built) << "the compiled-in Source Sans 3 Regular parses";
     return FaceRef(std::move(built));
   }();
   return face;

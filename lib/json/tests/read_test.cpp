@@ -219,11 +219,11 @@ TEST(ReadRecord, CustomFieldCodecs) {
   });
 }
 
-TEST(Describe, AKeyDeclaredTwiceIsAMistake) {
+TEST(DescribeDeathTest, AKeyDeclaredTwiceIsAMistake) {
   struct Twice {
     int a = 0;
     int b = 0;
   };
-  EXPECT_THROW(json::Record<Twice>("Twice").required("a", &Twice::a).required("a", &Twice::b),
-               std::logic_error);
+  EXPECT_DEATH(json::Record<Twice>("Twice").required("a", &Twice::a).required("a", &Twice::b),
+               "struct Twice: key `a` declared twice");
 }

@@ -2,14 +2,13 @@
 
 #include <array>
 #include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "core/client/log.h"
+#include "lib/base/check.h"
 #include "lib/base/thread.h"
 
 namespace zel_model::net {
@@ -39,11 +38,6 @@ constexpr std::size_t kShareFiles = kind_of<command::ShareFiles>();
 constexpr std::size_t kAttachFile = kind_of<command::AttachFile>();
 static_assert(kShareFiles == 20 && kAttachFile == 23);
 
-[[noreturn]] void fatal(std::string_view message) {
-  std::cerr << message << '\n';
-  std::abort();
-}
-
 // Starts a thread; a thread that cannot be started stops the program.
 std::thread launch(std::string name, std::string_view failure, std::function<void()> body) {
   try {
@@ -51,7 +45,7 @@ std::thread launch(std::string name, std::string_view failure, std::function<voi
       return std::thread(std::move(body));
     return base::spawn_named(std::move(name), std::move(body));
   } catch (const std::system_error&) {
-    fatal(failure);
+    BASE_FATAL(failure);
   }
 }
 

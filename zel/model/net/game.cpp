@@ -1,11 +1,10 @@
 #include "zel/model/net/game.h"
 
-#include <cstdlib>
-#include <iostream>
 #include <system_error>
 #include <thread>
 
 #include "core/i18n/i18n.h"
+#include "lib/base/check.h"
 #include "zel/model/net/engine.h"
 
 namespace zel_model::net {
@@ -69,8 +68,7 @@ void start_game_end(GameEnd job) {
   try {
     std::thread([job = std::move(job)]() mutable { report_game_end(std::move(job)); }).detach();
   } catch (const std::system_error&) {
-    std::cerr << "failed to spawn thread\n";
-    std::abort();
+    BASE_FATAL("a thread for the end of a game");
   }
 }
 

@@ -1,9 +1,7 @@
 #include "zel/model/net/late.h"
 
-#include <cstdlib>
-#include <iostream>
-
 #include "core/i18n/i18n.h"
+#include "lib/base/check.h"
 #include "lib/json/json.h"
 #include "zel/model/net/drive_places.h"
 
@@ -383,8 +381,7 @@ struct Late {
   template <class Other>
   Outcome operator()(Other&) const {
     // The first stages run every other kind; reaching here is a fault of the build.
-    std::cerr << "handled by an earlier part of run\n";
-    std::abort();
+    BASE_UNREACHABLE();
   }
 };
 
