@@ -212,7 +212,10 @@ class CurlClient final : public Client, public std::enable_shared_from_this<Curl
       }
       if (code == CURLE_ABORTED_BY_CALLBACK)
         return std::unexpected(Error{"the request was stopped", false, true});
-      return std::unexpected(Error{describe(), code == CURLE_GOT_NOTHING});
+      // Only curl's classes of a server that answered by denying the exchange are refusals; a
+      // server that closes the connection without a word (CURLE_GOT_NOTHING) did not answer.
+      const bool refused = code == CURLE_REMOTE_ACCESS_DENIED || code == CURLE_LOGIN_DENIED;
+      return std::unexpected(Error{describe(), refused});
     }
     transfer.response.status = static_cast<int>(status);
     return std::move(transfer.response);

@@ -110,11 +110,25 @@ TEST_F(ExecutorCases, CrashReportsAreSentOnceAndForgotten) {
       R"("location":"","backtrace":"","log":""})");
 }
 
+// A server that takes the request and closes the connection without any answer did not answer;
+// it did not refuse.
+TEST_F(ExecutorCases, AConnectionDroppedWithoutAnAnswerIsNoAnswer) {
+  // curl sends again once when a reused connection drops, so drop every try.
+  service.fault("GET", "/api/inbox", {.drop = true, .times = -1});
+  EXPECT_EQ(describe(run(c::LoadInbox{})), "failure: server neodpovídá");
+  service.fault("POST", "/api/threads/7/messages", {.drop = true, .times = -1});
+  EXPECT_EQ(describe(run(c::SendThreadMessage{7, "hi", std::nullopt, 3, "normal", std::nullopt, {}})),
+            "SendFailed pending=3 text=server neodpovídá");
+}
+
 TEST_F(ExecutorCases, RecorderStepsFollowAcceptedMessages) {
   recorder_hook::Steps steps;
   service.reply("POST", "/api/threads/7/messages", Response::json("{}"));
   service.reply("POST", "/api/spaces/4/chat", Response::json("{}"));
   run(c::SendThreadMessage{7, "  /bot go", std::nullopt, 1, "normal", std::nullopt, {}});
+  // Unicode white space before the "/" (an ideographic space, a no-break space) still makes a bot command.
+  run(c::SendThreadMessage{7, "\u3000/bot go", std::nullopt, 4, "normal", std::nullopt, {}});
+  run(c::SendThreadMessage{7, "\u00A0\n/bot go", std::nullopt, 5, "normal", std::nullopt, {}});
   run(c::SendThreadMessage{7, "hi /x", std::nullopt, 2, "normal", std::nullopt, {}});
   run(c::SendChatMessage{4, "/me", std::nullopt, "normal", std::nullopt, {}, 3});
   auto got = steps.wait_for(2);
