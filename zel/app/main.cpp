@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/client/identification.h"
 #include "core/i18n/i18n.h"
 #include "core/kit/shell/app/instance.h"
 #include "core/kit/shell/control/server.h"
@@ -17,6 +18,7 @@
 #include "lib/ui/application.h"
 #include "zel/app/main/launch.h"
 #include "zel/app/main/main_window.h"
+#include "zel/model/net/transfer.h"
 
 int main(int argc, char** argv) {
   namespace m = zel_app::main;
@@ -54,7 +56,7 @@ int main(int argc, char** argv) {
   launch.handovers = std::make_shared<ui::Channel<std::vector<std::string>>::Receiver>(std::move(received));
 
   spdlog::info("z\xC3\xA9l starts, version {}, server {}",
-               m::describe_build(m::kVersion, m::kCommit, m::kBuildTime), launch.server_base);
+               core_client::version_label(zel_model::net::transfer::build_info()), launch.server_base);
   shell_toasts::set_app_identity({std::string(m::kAppIdentity), std::string(m::kDisplayName)});
   launch.stored_session = m::stored_session(launch.server_base);
   launch.arguments = args;

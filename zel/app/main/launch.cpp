@@ -20,24 +20,6 @@ std::string without_trailing_slashes(std::string base) {
 
 }  // namespace
 
-std::string describe_build(std::string_view version, std::string_view commit, std::string_view build_time) {
-  std::vector<std::string> details;
-  if (!commit.empty())
-    details.emplace_back(commit);
-  if (!build_time.empty())
-    details.emplace_back(build_time.substr(0, std::min<std::size_t>(10, build_time.size())));
-  std::string out(version);
-  if (details.empty())
-    return out;
-  out += " (";
-  for (std::size_t i = 0; i < details.size(); ++i) {
-    if (i)
-      out += ", ";
-    out += details[i];
-  }
-  return out + ")";
-}
-
 std::optional<std::string> join_link(const std::vector<std::string>& args) {
   std::optional<std::string> link;
   for (std::size_t i = 1; i < args.size(); ++i) {

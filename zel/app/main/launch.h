@@ -18,12 +18,6 @@ namespace zel_app::main {
 inline constexpr std::string_view kProduct = "zel";
 inline constexpr std::string_view kDisplayName = "z\xC3\xA9l";
 inline constexpr std::string_view kAppIdentity = "Marvask.Zel";
-inline constexpr std::string_view kVersion = "0.1.139";
-inline constexpr std::string_view kCommit = "c935208";
-inline constexpr std::string_view kBuildTime = "2026-11-27T12:28:04Z";
-
-// "0.1.139 (c935208, 2026-11-27)": the version, then the commit and the build date.
-std::string describe_build(std::string_view version, std::string_view commit, std::string_view build_time);
 
 // The last `--join` and the link after it; a `--join` with nothing after it clears it.
 std::optional<std::string> join_link(const std::vector<std::string>& args);
