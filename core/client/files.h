@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/client/http.h"
+#include "core/client/recent.h"
 #include "lib/json/value.h"
 
 namespace core_client {
@@ -113,22 +114,6 @@ struct Drive {
   std::vector<DriveItem> items;
   std::optional<Alarm> alarm;
   bool operator==(const Drive&) const = default;
-};
-
-// A file of the recent list or of search hits (not the server's Recent record).
-struct Recent {
-  std::string id;
-  std::string name;
-  std::optional<std::int64_t> at;
-  std::string by;
-  std::string library;
-  std::optional<std::int64_t> space;
-  std::string folder;
-  std::string place;
-  std::optional<std::string> snippet;
-  bool operator==(const Recent&) const = default;
-
-  static std::expected<Recent, std::string> from_value(const json::Value& value);
 };
 
 struct DriveVersion {

@@ -37,10 +37,9 @@ std::optional<std::int64_t> parse_number(std::string_view text) {
   return value;
 }
 
-zel_model::Recent as_model(core_client::files::Recent hit, std::optional<std::int64_t> space) {
-  return zel_model::Recent{std::move(hit.id),     std::move(hit.name),    hit.at,
-                           std::move(hit.by),     std::move(hit.library), space,
-                           std::move(hit.folder), std::move(hit.place),   std::move(hit.snippet)};
+zel_model::Recent in_space(zel_model::Recent hit, std::optional<std::int64_t> space) {
+  hit.space = space;
+  return hit;
 }
 
 }  // namespace
@@ -194,9 +193,9 @@ zel_model::FileHits search_reachable(const NetContext& context,
     auto pair =
         std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == hit.library; });
     if (pair != pairs.end()) {
-      hits.library.push_back(as_model(std::move(hit), pair->second));
+      hits.library.push_back(in_space(std::move(hit), pair->second));
     } else if (own && hit.library == own->id) {
-      hits.library.push_back(as_model(std::move(hit), std::nullopt));
+      hits.library.push_back(in_space(std::move(hit), std::nullopt));
     }
   }
   return hits;

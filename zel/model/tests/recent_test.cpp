@@ -12,6 +12,9 @@ using testing::expect_reads;
 using testing::expect_refusals;
 using testing::failure_of;
 
+// The search's files tab and the files service read one record, so nothing is copied between two.
+static_assert(std::is_same_v<Recent, core_client::files::Recent>);
+
 TEST(ReadRecentAndRegistered, TakeTheirDefaults) {
   const Recent bare{.id = "f1", .name = "plan.docx", .by = "Ema", .folder = "/", .place = "Knihovna"};
   expect_reads<Recent>({
