@@ -15,8 +15,6 @@ namespace scrivlane_engine {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr std::string_view kPasswordRequired = "this document is protected with a password";
-constexpr std::string_view kWrongPassword = "the password is incorrect";
 // Rounds of the password hash of an encrypted package we write.
 constexpr std::uint32_t kSpinCount = 100'000;
 
@@ -59,7 +57,7 @@ OpenResult open_encrypted(std::string_view name, std::string_view bytes, Passwor
     return fail(not_yet(name, "opening encrypted Word documents"));
   auto doc = f.open_encrypted_package(bytes, password);
   if (!doc)
-    return fail(doc.error().text);
+    return std::unexpected(std::move(doc.error()));
   return finish(std::move(*doc), true);
 }
 
@@ -196,16 +194,8 @@ OpenResult open_legacy_binary(std::string_view bytes, Password password) {
     return fail("reading legacy Word documents (.doc) isn't supported yet");
   const bool encrypted = f.is_encrypted_binary && f.is_encrypted_binary(bytes);
   auto doc = f.read_doc_binary(bytes, password);
-  if (!doc) {
-    switch (doc.error().kind) {
-      case ReadFailure::Kind::PasswordRequired:
-        return fail(std::string(kPasswordRequired));
-      case ReadFailure::Kind::WrongPassword:
-        return fail(std::string(kWrongPassword));
-      case ReadFailure::Kind::Other:
-        return fail(doc.error().text);
-    }
-  }
+  if (!doc)
+    return std::unexpected(std::move(doc.error()));
   return OpenedDocument{std::move(*doc), encrypted};
 }
 
@@ -220,9 +210,9 @@ OpenResult open_by_content(std::string_view name,
       return open_encrypted(name, bytes, password);
     auto opened = open_legacy_binary(bytes, password);
     if (!opened) {
-      if (opened.error() == kPasswordRequired || opened.error() == kWrongPassword)
+      if (opened.error().kind != ReadFailure::Kind::Other)
         return opened;
-      return fail(fmt::format("{}: not a document ScrivLane can open ({})", name, opened.error()));
+      return fail(fmt::format("{}: not a document ScrivLane can open ({})", name, opened.error().text));
     }
     return finish(std::move(opened->document), opened->password_protected);
   }

@@ -17,7 +17,7 @@ struct OpenedDocument {
   scrivlane_doc::Document document;
   bool password_protected = false;
 };
-using OpenResult = std::expected<OpenedDocument, std::string>;
+using OpenResult = std::expected<OpenedDocument, ReadFailure>;
 using Password = std::optional<std::string_view>;
 
 // Lower-cased text after the last "." of the last component; empty when there is none.

@@ -31,11 +31,18 @@ struct SaveOptions {
   bool comments_included() const { return markup && comments; }
 };
 
-// A reader's failure: its own text, and whether it is about the password.
+// A reader's or an opening's failure: its own text, and whether it is about the password (a
+// caller asks for one on those two kinds, never by comparing texts).
 struct ReadFailure {
   enum class Kind : std::uint8_t { Other, PasswordRequired, WrongPassword };
   Kind kind = Kind::Other;
   std::string text;
+
+  ReadFailure() = default;
+  // Any other failure, from its text.
+  ReadFailure(std::string text) : text(std::move(text)) {}  // NOLINT(google-explicit-constructor)
+  ReadFailure(Kind kind, std::string text) : kind(kind), text(std::move(text)) {}
+  bool operator==(const ReadFailure&) const = default;
 };
 template <class T>
 using ReadResult = std::expected<T, ReadFailure>;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "lib/base/file.h"
+#include "scrivlane/docx/encryption.h"
 #include "scrivlane/engine/document_io.h"
 #include "scrivlane/engine/file_access.h"
 #include "scrivlane/engine/io.h"
@@ -93,12 +94,13 @@ TEST(DocumentIo, OpensByContentFirstAndExtensionSecond) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + ": " + c.bytes);
     auto opened = open_document(c.name, c.bytes, std::nullopt, en);
-    ASSERT_EQ(opened.has_value(), c.ok) << (opened ? body_text(opened->document) : opened.error());
+    ASSERT_EQ(opened.has_value(), c.ok) << (opened ? body_text(opened->document) : opened.error().text);
     if (c.ok) {
       EXPECT_EQ(body_text(opened->document), c.text_or_error);
       EXPECT_FALSE(opened->password_protected);
     } else {
-      EXPECT_EQ(opened.error(), c.text_or_error);
+      EXPECT_EQ(opened.error().text, c.text_or_error);
+      EXPECT_EQ(opened.error().kind, ReadFailure::Kind::Other);
     }
   }
   // Plain text takes the page setup of the locale.
@@ -129,7 +131,7 @@ TEST(DocumentIo, SavesByExtensionThroughTheSafeSave) {
   const std::string docx = (dir / "out.docx").string();
   ASSERT_TRUE(cmd::save_document_as(docx, doc, std::nullopt, {}));
   auto package = cmd::open_document_file(docx, std::nullopt, Locale{});
-  ASSERT_TRUE(package) << package.error();
+  ASSERT_TRUE(package) << package.error().text;
   EXPECT_EQ(body_text(package->document), "first\nsecond");
   auto policy = std::make_shared<file_access::FileAccessPolicy>();
   policy->read = file_access::AccessRoot::make(dir.string()).value();
@@ -139,9 +141,42 @@ TEST(DocumentIo, SavesByExtensionThroughTheSafeSave) {
         cmd::save_document_as(txt, doc, std::nullopt, {}),
         std::unexpected("automation filesystem access is not granted: write authority is absent: " + txt));
     auto reopened = cmd::open_document_file(txt, std::nullopt, Locale{});
-    ASSERT_TRUE(reopened) << reopened.error();
+    ASSERT_TRUE(reopened) << reopened.error().text;
     EXPECT_EQ(body_text(reopened->document), "first\nsecond");
   }
+}
+
+// The caller asks for a password by the failure's kind; the texts are for the user.
+TEST(DocumentIo, PasswordFailuresHaveTheirKind) {
+  const auto package = encode_document("a.docx", Document::from_text("kept secret"), {});
+  ASSERT_TRUE(package) << package.error();
+  const auto locked = scrivlane_docx::encrypt_package(*package, "right", 1000);
+  ASSERT_TRUE(locked);
+  struct Case {
+    std::string name;
+    std::optional<std::string_view> password;
+    ReadFailure::Kind kind;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a.docx", std::nullopt, ReadFailure::Kind::PasswordRequired,
+       "this document is protected with a password"},
+      {"a.docx", "wrong", ReadFailure::Kind::WrongPassword, "the password is incorrect"},
+      {"noextension", std::nullopt, ReadFailure::Kind::PasswordRequired,
+       "this document is protected with a password"},
+      {"noextension", "wrong", ReadFailure::Kind::WrongPassword, "the password is incorrect"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " " + std::string(c.password.value_or("(none)")));
+    auto opened = open_document(c.name, *locked, c.password, Locale{});
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().kind, c.kind);
+    EXPECT_EQ(opened.error().text, c.text);
+  }
+  auto open = open_document("a.docx", *locked, "right", Locale{});
+  ASSERT_TRUE(open) << open.error().text;
+  EXPECT_TRUE(open->password_protected);
+  EXPECT_EQ(body_text(open->document), "kept secret");
 }
 
 TEST(IoHelpers, PageNumbersAndExportTexts) {

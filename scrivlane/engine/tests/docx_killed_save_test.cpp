@@ -64,7 +64,7 @@ TEST(DocxSave, KilledMidwayLeavesThePreviousFileWhole) {
     ASSERT_TRUE(now == old_bytes || now == new_bytes) << "a torn file of " << now.size() << " bytes";
     replaced += now == new_bytes;
     auto opened = cmd::load_document_file(path, std::nullopt);
-    ASSERT_TRUE(opened) << opened.error();
+    ASSERT_TRUE(opened) << opened.error().text;
   }
   // Some kills came after a whole save, some before: both sides of the rename were seen.
   EXPECT_GT(replaced, 0);
