@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/timing/timing.h"
 #include "scrivlane/engine/document_io.h"
-#include "timing.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   auto opened = scrivlane_engine::cmd::load_document_file(argv[1], std::nullopt);
   const double open_ms = open_watch.ms();
   if (!opened) {
-    std::fprintf(stderr, "%s\n", opened.error().c_str());
+    std::fprintf(stderr, "%s\n", opened.error().text.c_str());
     return 1;
   }
   std::printf("open %s: %.1f ms\n", argv[1], open_ms);

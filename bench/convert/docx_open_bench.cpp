@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/timing/timing.h"
 #include "long_document.h"
 #include "scrivlane/docx/reader.h"
-#include "timing.h"
 
 int main(int argc, char** argv) {
   char tmpl[] = "/tmp/docx_open_bench.XXXXXX";

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/timing/timing.h"
 #include "long_document.h"
 #include "scrivlane/docx/reader.h"
 #include "scrivlane/docx/writer.h"
-#include "timing.h"
 
 namespace {
 

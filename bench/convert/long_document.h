@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "timing.h"
+#include "bench/timing/timing.h"
 
 namespace bench {
 

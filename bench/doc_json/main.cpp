@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "bench/convert/timing.h"
+#include "bench/timing/timing.h"
 #include "scrivlane/engine/json_form/document_json.h"
 #include "scrivlane/engine/json_form/tests/random_document.h"
 
@@ -52,13 +52,7 @@ Document rich_document() {
 
 template <class F>
 double best_ms(int runs, F&& f) {
-  double best = 1e100;
-  for (int i = 0; i < runs; ++i) {
-    bench::Stopwatch w;
-    f();
-    best = std::min(best, w.ms());
-  }
-  return best;
+  return bench::best_seconds(runs, std::forward<F>(f)) * 1000.0;
 }
 
 void run(const char* name, const Document& doc) {

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/timing/timing.h"
 #include "lib/json/json.h"
 
 namespace {
@@ -137,19 +138,6 @@ Msg make_message(std::mt19937& rng, std::int64_t id, int depth) {
   return m;
 }
 
-// The best of `runs` timings of `f`; what `f` returns is destroyed outside the timing.
-template <class F>
-double best_seconds(int runs, F&& f) {
-  double best = 1e100;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    [[maybe_unused]] auto result = f();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,7 +163,7 @@ int main(int argc, char** argv) {
 
   std::size_t count = 0;
   if (wanted("read")) {
-    const double read_s = best_seconds(5, [&] {
+    const double read_s = bench::best_seconds(5, [&] {
       auto list = json::read<std::vector<Msg>>(text);
       if (!list) {
         fmt::print(stderr, "read failed: {}\n", list.error().text());
@@ -187,7 +175,7 @@ int main(int argc, char** argv) {
     fmt::print("read records:   {:8.1f} MB/s ({} records)\n", mb / read_s, count);
   }
   if (wanted("parse")) {
-    const double parse_s = best_seconds(3, [&] {
+    const double parse_s = bench::best_seconds(3, [&] {
       auto v = json::parse(text);
       if (!v)
         std::exit(1);
@@ -201,7 +189,7 @@ int main(int argc, char** argv) {
   static const auto nothing = json::Record<Nothing>("Nothing");
   if (wanted("skip")) {
     const std::string wrapped = "{\"list\":" + text + "}";
-    const double skip_s = best_seconds(5, [&] {
+    const double skip_s = bench::best_seconds(5, [&] {
       json::Reader r(wrapped);
       Nothing n;
       if (!nothing.read(r, n) || !r.finish())
@@ -212,7 +200,7 @@ int main(int argc, char** argv) {
   }
   if (wanted("write")) {
     auto list = json::read<std::vector<Msg>>(text);
-    const double write_s = best_seconds(3, [&] {
+    const double write_s = bench::best_seconds(3, [&] {
       const auto out = json::write(*list);
       if (out.size() != text.size())
         std::exit(1);

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/timing/timing.h"
 #include "scrivlane/proof/check.h"
 #include "scrivlane/proof/hunspell/dict.h"
 #include "scrivlane/proof/hyphen/hyphen.h"
@@ -82,23 +83,15 @@ std::vector<std::string> english_words(std::size_t n, std::mt19937& rng) {
   return out;
 }
 
-// Words per second of one pass over the words.
-template <typename Check>
-double pass_rate(const std::vector<std::string>& words, Check& check, std::size_t& accepted) {
-  accepted = 0;
-  auto start = Clock::now();
-  for (const auto& w : words)
-    accepted += check(w);
-  return static_cast<double>(words.size()) / seconds_since(start);
-}
-
-// The best of three passes, so that a busy machine disturbs the comparison less.
+// Words per second of the best of three passes over the words.
 template <typename Check>
 double words_per_second(const std::vector<std::string>& words, Check check, std::size_t& accepted) {
-  double best = 0;
-  for (int pass = 0; pass < 3; ++pass)
-    best = std::max(best, pass_rate(words, check, accepted));
-  return best;
+  const double seconds = bench::best_seconds(3, [&] {
+    accepted = 0;
+    for (const auto& w : words)
+      accepted += check(w);
+  });
+  return static_cast<double>(words.size()) / seconds;
 }
 
 template <typename Suggest>

@@ -14,6 +14,7 @@
 
 #include "bench/records/peer.h"
 #include "bench/records/reply.h"
+#include "bench/timing/timing.h"
 #include "lib/json/json.h"
 #include "zel/model/replies.h"
 
@@ -24,19 +25,6 @@ std::size_t count(const std::vector<zel_model::Msg>& messages) {
   for (const auto& m : messages)
     n += count(m.tail);
   return n;
-}
-
-// The best of `runs` timings, in MB/s of the reply's text.
-template <class F>
-double best_mb_per_s(std::size_t bytes, int runs, F&& read) {
-  double best = 1e300;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    read();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
-  }
-  return static_cast<double>(bytes) / 1e6 / best;
 }
 
 }  // namespace
@@ -66,7 +54,7 @@ int main(int argc, char** argv) {
   }
 
   std::size_t sink = 0;
-  const double records = best_mb_per_s(text.size(), runs, [&] {
+  const double records = bench::best_mb_per_s(text.size(), runs, [&] {
     auto conversation = zel_model::read_conversation(text);
     sink += conversation->messages.size();
   });
@@ -74,13 +62,13 @@ int main(int argc, char** argv) {
     std::printf("records (zel_model, typed)   %8.1f MB/s\n", records);
     return sink == 0 ? 1 : 0;
   }
-  const double simdjson_dom = best_mb_per_s(text.size(), runs, [&] {
+  const double simdjson_dom = bench::best_mb_per_s(text.size(), runs, [&] {
     simdjson::dom::element root;
     if (!parser.parse(padded).get(root))
       sink += 1;
   });
   const double nlohmann_typed =
-      best_mb_per_s(text.size(), runs, [&] { sink += bench_records::nlohmann_typed_read(text); });
+      bench::best_mb_per_s(text.size(), runs, [&] { sink += bench_records::nlohmann_typed_read(text); });
 
   std::printf("reply: %zu messages at the top, %zu with their tails, %.1f MB\n", messages, read_messages,
               static_cast<double>(text.size()) / 1e6);
