@@ -9,6 +9,7 @@
 #include "core/client/log.h"
 #include "core/i18n/i18n.h"
 #include "core/telemetry/reports.h"
+#include "zel/model/net/late.h"
 #include "zel/model/net/release.h"
 
 namespace zel_model::net::cmd {
@@ -757,12 +758,6 @@ struct Handlers {
         });
   }
 
-  // Every other kind belongs to the drive handler; execute() never passes them here.
-  template <class Other>
-  Outcome operator()(Other&) {
-    return failure("the executor does not run " + std::string(Other::type_name));
-  }
-
  private:
   template <class Event>
   Outcome conversation(std::string path) {
@@ -810,10 +805,6 @@ struct Handlers {
   }
 };
 
-bool goes_to_drive(std::size_t kind) {
-  return kind == 100 || kind >= 104;
-}
-
 }  // namespace
 
 Outcome execute(const NetContext& context,
@@ -821,10 +812,22 @@ Outcome execute(const NetContext& context,
                 std::string_view who,
                 NetCommand command,
                 WorkerState& state) {
-  if (goes_to_drive(command.index()))
-    return drive::run_drive_command(context, base, who, std::move(command), state);
-  const Run run{context, std::string(base), std::string(who), state};
-  return std::visit(Handlers{run}, command);
+  return std::visit(
+      [&](auto& k) -> Outcome {
+        using Command = std::decay_t<decltype(k)>;
+        if constexpr (Command::handler_group == HandlerGroup::Drive) {
+          return drive::run_drive_command(context, base, who, GroupCommand<HandlerGroup::Drive>(std::move(k)),
+                                          state);
+        } else if constexpr (Command::handler_group == HandlerGroup::People) {
+          return run_people_command(context, base, who, GroupCommand<HandlerGroup::People>(std::move(k)),
+                                    state);
+        } else {
+          static_assert(Command::handler_group == HandlerGroup::Conversations);
+          const Run run{context, std::string(base), std::string(who), state};
+          return Handlers{run}(k);
+        }
+      },
+      command);
 }
 
 std::expected<std::string, std::string> get_text(const NetContext& context, std::string url) {

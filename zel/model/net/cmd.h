@@ -1,9 +1,8 @@
 #pragma once
 
-// The REST executor: one NetCommand of kinds 0-99 and 101-103 becomes one
-// authorised request (a few kinds send a second one to read back what they
-// changed) and its reply an event, a failure text or nothing. Kind 100 and the
-// kinds from 104 on go to the drive handler unchanged.
+// The REST executor: one NetCommand becomes one authorised request (a few kinds
+// send a second one to read back what they changed) and its reply an event, a
+// failure text or nothing. Each command goes to the handler of its group.
 
 #include <cstdint>
 #include <expected>
@@ -70,11 +69,11 @@ std::vector<std::pair<std::string, std::string>> game_kinds(const std::vector<js
 
 namespace zel_model::net::drive {
 
-// The drive handler: kind 100 and kinds 104 and up.
+// The handler of the files libraries' commands.
 Outcome run_drive_command(const NetContext& context,
                           std::string_view base,
                           std::string_view who,
-                          NetCommand command,
+                          GroupCommand<HandlerGroup::Drive> command,
                           WorkerState& state);
 
 // A picture address that is an item of a space's drive ("{base}/api/spaces/{id}/drive/items/{rest}")

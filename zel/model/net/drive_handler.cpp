@@ -16,10 +16,6 @@ namespace c = command;
 namespace ev = event;
 namespace files = core_client::files;
 
-constexpr std::size_t kFirstDriveKind = kind_of<c::DriveHome>();
-constexpr std::size_t kLastDriveKind = kind_of<c::DriveDownload>();
-static_assert(kFirstDriveKind == 104 && kLastDriveKind == 136);
-
 std::int64_t reply_count(const json::Value& reply, std::string_view key) {
   const auto* value = reply.is_object() ? reply.find(key) : nullptr;
   if (!value || !value->is_integer())
@@ -409,11 +405,6 @@ struct Drive {
     // The drive's "saved" event is the one the UI opens the folder for.
     return NetEvent{ev::FileReadyToOpen{saved->string()}};
   }
-
-  template <class Other>
-  Outcome operator()(Other&) {
-    return {};
-  }
 };
 
 }  // namespace
@@ -421,12 +412,8 @@ struct Drive {
 Outcome run_drive_command(const NetContext& context,
                           std::string_view base,
                           std::string_view who,
-                          NetCommand command,
+                          GroupCommand<HandlerGroup::Drive> command,
                           WorkerState& state) {
-  const std::size_t kind = command.index();
-  if (kind < kFirstDriveKind || kind > kLastDriveKind) {
-    return cmd::run_rest(context, base, who, std::move(command), state);
-  }
   Drive drive{context, base, who, state};
   return std::visit(drive, command);
 }

@@ -16,24 +16,6 @@ namespace {
 
 constexpr std::string_view kLog = "zel_model::net::transfer";
 
-// The worker's classes by kind index; every kind not listed is Plain.
-constexpr auto kClasses = [] {
-  std::array<CommandClass, std::variant_size_v<NetCommand>> table{};
-  table.fill(CommandClass::Plain);
-  for (int kind : {0, 9, 29, 44, 51, 89, 101, 139, 141, 170})
-    table[kind] = CommandClass::List;
-  for (int kind : {10, 11, 12, 13, 16, 18, 32, 45, 53, 60, 61, 103, 104, 105, 111, 149, 161, 162}) {
-    table[kind] = CommandClass::View;
-  }
-  for (int kind : {14, 20})
-    table[kind] = CommandClass::Post;
-  for (int kind : {1,   2,   3,   19,  24,  62,  66,  68,  74,  80,  85,  97,  99,  102, 112, 113,
-                   114, 118, 119, 121, 122, 131, 136, 140, 145, 150, 152, 153, 159, 160, 163}) {
-    table[kind] = CommandClass::Background;
-  }
-  return table;
-}();
-
 constexpr std::size_t kShareFiles = kind_of<command::ShareFiles>();
 constexpr std::size_t kAttachFile = kind_of<command::AttachFile>();
 static_assert(kShareFiles == 20 && kAttachFile == 23);
@@ -86,8 +68,8 @@ class Engine {
   std::vector<std::thread> threads_;
 };
 
-CommandClass command_class(std::size_t kind) {
-  return kind < kClasses.size() ? kClasses[kind] : CommandClass::Plain;
+CommandClass command_class(const NetCommand& command) {
+  return std::visit([](const auto& k) { return std::decay_t<decltype(k)>::command_class; }, command);
 }
 
 void send_command(const NetHandle& handle, NetCommand command) {
@@ -121,7 +103,7 @@ bool run_net_command(const NetContext& context,
   clear_refused_token();
 
   const std::size_t kind = command.index();
-  const CommandClass klass = command_class(kind);
+  const CommandClass klass = command_class(command);
   const auto owner = owner_of(command);
   constexpr std::size_t kJump = kind_of<command::LoadThreadAround>();
   std::shared_ptr<const NetCommand> kept;

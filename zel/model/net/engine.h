@@ -50,10 +50,6 @@ struct NetHandle {
 // Queues a command without waiting; dropped silently once the worker has ended.
 void send_command(const NetHandle& handle, NetCommand command);
 
-// What the HTTP worker does with each kind's outcome.
-enum class CommandClass : std::uint8_t { List = 0, View = 1, Post = 2, Background = 3, Plain = 4 };
-CommandClass command_class(std::size_t kind);
-
 }  // namespace zel_model::net
 
 namespace zel_model::net::socket {

@@ -377,21 +377,15 @@ struct Late {
     }
     return query<std::vector<zel_model::Hit>>(address, [&](auto hits) { return found(as_value(hits)); });
   }
-
-  template <class Other>
-  Outcome operator()(Other&) const {
-    // The first stages run every other kind; reaching here is a fault of the build.
-    BASE_UNREACHABLE();
-  }
 };
 
 }  // namespace
 
-Outcome run_rest(const NetContext& context,
-                 std::string_view base,
-                 std::string_view who,
-                 NetCommand command,
-                 WorkerState& state) {
+Outcome run_people_command(const NetContext& context,
+                           std::string_view base,
+                           std::string_view who,
+                           GroupCommand<HandlerGroup::People> command,
+                           WorkerState& state) {
   return std::visit(Late{context, base, who, state}, command);
 }
 

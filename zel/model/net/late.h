@@ -1,8 +1,8 @@
 #pragma once
 
-// The executor's last stage: kind 100 and kinds 137 to 170 (quiet hours,
-// calendar and booking, meetings and free/busy, calls, search, person cards,
-// activity, space settings, the clock offset, message history, file links).
+// The handler of the people group: quiet hours, calendar and booking, meetings
+// and free/busy, calls, search, person cards, activity, space settings, the
+// clock offset, message history and file links.
 
 #include <cstdint>
 #include <optional>
@@ -46,12 +46,11 @@ struct Colleague {
 
 namespace zel_model::net::cmd {
 
-// Runs kind 100 or a kind from 137 to 170; any other kind is a routing fault.
-Outcome run_rest(const NetContext& context,
-                 std::string_view base,
-                 std::string_view who,
-                 NetCommand command,
-                 WorkerState& state);
+Outcome run_people_command(const NetContext& context,
+                           std::string_view base,
+                           std::string_view who,
+                           GroupCommand<HandlerGroup::People> command,
+                           WorkerState& state);
 
 // The string elements of a JSON array, in order; other elements are skipped.
 std::vector<std::string> json_texts(const json::Value::Array& values);

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <utility>
+#include <variant>
 
 #include "zel/model/net/download.h"
 #include "zel/model/net/engine.h"
@@ -302,16 +305,40 @@ TEST(ReconnectSchedule, DoublesUpToFiveSeconds) {
   EXPECT_EQ(bases, (std::vector<double>{0.4, 0.8, 1.6, 3.2, 5, 5, 5}));
 }
 
+template <std::size_t... I>
+std::vector<std::pair<zel_model::net::CommandClass, zel_model::net::HandlerGroup>> traits_by_kind(
+    std::index_sequence<I...>) {
+  using zel_model::net::NetCommand;
+  return {{zel_model::net::command_class(NetCommand(std::in_place_index<I>)),
+           std::variant_alternative_t<I, NetCommand>::handler_group}...};
+}
+
+// Each command's own class and group, read by kind index, make the worker's table by kind.
 TEST(CommandClass, FollowsTheWorkersTable) {
-  using zel_model::net::command_class;
   using zel_model::net::CommandClass;
-  EXPECT_EQ(command_class(0), CommandClass::List);
-  EXPECT_EQ(command_class(170), CommandClass::List);
-  EXPECT_EQ(command_class(105), CommandClass::View);
-  EXPECT_EQ(command_class(20), CommandClass::Post);
-  EXPECT_EQ(command_class(97), CommandClass::Background);
-  EXPECT_EQ(command_class(23), CommandClass::Plain);
-  EXPECT_EQ(command_class(100), CommandClass::Plain);
+  using zel_model::net::HandlerGroup;
+  const auto traits =
+      traits_by_kind(std::make_index_sequence<std::variant_size_v<zel_model::net::NetCommand>>());
+  std::map<std::size_t, CommandClass> classes;
+  for (std::size_t kind : {0, 9, 29, 44, 51, 89, 101, 139, 141, 170})
+    classes[kind] = CommandClass::List;
+  for (std::size_t kind : {10, 11, 12, 13, 16, 18, 32, 45, 53, 60, 61, 103, 104, 105, 111, 149, 161, 162})
+    classes[kind] = CommandClass::View;
+  for (std::size_t kind : {14, 20})
+    classes[kind] = CommandClass::Post;
+  for (std::size_t kind : {1,   2,   3,   19,  24,  62,  66,  68,  74,  80,  85,  97,  99,  102, 112, 113,
+                           114, 118, 119, 121, 122, 131, 136, 140, 145, 150, 152, 153, 159, 160, 163})
+    classes[kind] = CommandClass::Background;
+  ASSERT_EQ(traits.size(), 171u);
+  for (std::size_t kind = 0; kind < traits.size(); ++kind) {
+    SCOPED_TRACE(kind);
+    const auto listed = classes.find(kind);
+    EXPECT_EQ(traits[kind].first, listed == classes.end() ? CommandClass::Plain : listed->second);
+    const HandlerGroup group = kind >= 104 && kind <= 136   ? HandlerGroup::Drive
+                               : kind == 100 || kind >= 137 ? HandlerGroup::People
+                                                            : HandlerGroup::Conversations;
+    EXPECT_EQ(traits[kind].second, group);
+  }
 }
 
 }  // namespace
