@@ -6,6 +6,7 @@
 #include "scrivlane/proof/en/word_list.h"
 #include "scrivlane/proof/grammar/grammar.h"
 #include "scrivlane/proof/modules.h"
+#include "scrivlane/proof/spelling.h"
 #include "scrivlane/proof/text.h"
 #include "scrivlane/proof/tr.h"
 #include "scrivlane/proof/unicode.h"
@@ -263,45 +264,51 @@ std::vector<ProofIssue> stamp_issue_language(std::vector<ProofIssue> issues, Pro
 namespace {
 
 std::vector<ProofIssue> grammar_of(ProofLanguage code, std::string_view text, bool check_first_word) {
-  switch (code) {
-    case ProofLanguage::EnglishUs:
-    case ProofLanguage::EnglishGb:
-    case ProofLanguage::EnglishCa: {
-      return stamp_issue_language(en::check_grammar(text, check_first_word), code);
-    }
-    case ProofLanguage::Polish:
-      return pl::check_grammar(text, check_first_word);
-    case ProofLanguage::Portuguese:
-      return pt::check_grammar(text, check_first_word);
-    case ProofLanguage::Italian:
-      return it::check_grammar(text, check_first_word);
-    case ProofLanguage::Croatian:
-      return hr::check_grammar(text, check_first_word);
-    case ProofLanguage::Turkish:
-      return tr::check_grammar(text, check_first_word);
-    case ProofLanguage::Russian:
-      return ru::check_grammar(text, check_first_word);
-    case ProofLanguage::Czech:
-      return cs::check_grammar(text);
-    case ProofLanguage::Indonesian:
-      return id::check_grammar(text);
-    case ProofLanguage::SpanishEs:
-    case ProofLanguage::SpanishMx:
-    case ProofLanguage::SpanishLatam:
-    case ProofLanguage::SpanishUy:
-      return es::check_grammar(text, code);
-    default:
-      return {};
-  }
+  const GrammarCheck check = grammar_for(code);
+  if (!check)
+    return {};
+  // The English module reports in American English; the finding takes the variant asked for.
+  return stamp_issue_language(check(text, {.language = code, .check_first_word = check_first_word}), code);
 }
 
 }  // namespace
 
+GrammarCheck grammar_for(ProofLanguage language) {
+  switch (language) {
+    case ProofLanguage::EnglishUs:
+    case ProofLanguage::EnglishGb:
+    case ProofLanguage::EnglishCa:
+      return en::check_grammar;
+    case ProofLanguage::Polish:
+      return pl::check_grammar;
+    case ProofLanguage::Portuguese:
+      return pt::check_grammar;
+    case ProofLanguage::Italian:
+      return it::check_grammar;
+    case ProofLanguage::Croatian:
+      return hr::check_grammar;
+    case ProofLanguage::Turkish:
+      return tr::check_grammar;
+    case ProofLanguage::Russian:
+      return ru::check_grammar;
+    case ProofLanguage::Czech:
+      return cs::check_grammar;
+    case ProofLanguage::Indonesian:
+      return id::check_grammar;
+    case ProofLanguage::SpanishEs:
+    case ProofLanguage::SpanishMx:
+    case ProofLanguage::SpanishLatam:
+    case ProofLanguage::SpanishUy:
+      return es::check_grammar;
+    default:
+      return nullptr;
+  }
+}
+
 std::vector<ProofIssue> check_paragraph(std::string_view text,
                                         const std::vector<LanguageSpan>& spans,
                                         const ProofOptions& options,
-                                        bool check_grammar,
-                                        bool first_word_exempt) {
+                                        ParagraphCheck check) {
   LanguageMap map = LanguageMap::from_spans(spans, ProofLanguage::EnglishUs);
   if (looks_vietnamese_text(text)) {
     for (auto& span : map.spans)
@@ -311,7 +318,7 @@ std::vector<ProofIssue> check_paragraph(std::string_view text,
   }
   AddressToken chunk;
   std::vector<ProofIssue> issues = spelling_issues_by_language(split_words(text), text, map, options, chunk);
-  if (check_grammar) {
+  if (check.grammar) {
     std::vector<ProofLanguage> codes;
     for (const auto& span : map.spans)
       codes.push_back(span.language);
@@ -326,7 +333,7 @@ std::vector<ProofIssue> check_paragraph(std::string_view text,
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
     for (ProofLanguage code : codes)
-      keep_issues_of_language(issues, grammar_of(code, text, !first_word_exempt), map, code);
+      keep_issues_of_language(issues, grammar_of(code, text, !check.first_word_exempt), map, code);
   }
   std::stable_sort(issues.begin(), issues.end(), [](const ProofIssue& a, const ProofIssue& b) {
     if (a.start != b.start)

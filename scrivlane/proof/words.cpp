@@ -1,4 +1,5 @@
 #include "scrivlane/proof/check.h"
+#include "scrivlane/proof/spelling.h"
 #include "scrivlane/proof/unicode.h"
 
 namespace scrivlane_proof {

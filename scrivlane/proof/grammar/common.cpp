@@ -259,4 +259,57 @@ std::vector<ProofIssue> common_rules(std::string_view text,
   return out;
 }
 
+namespace {
+bool follows_final_mark(char32_t c) {
+  return c == '!' || c == '?' || c == '"' || c == 0x201D || c == 0x2019;
+}
+}  // namespace
+
+void space_before_mark(std::string_view text,
+                       std::string_view message,
+                       ProofLanguage language,
+                       std::vector<ProofIssue>& out) {
+  for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+    if (text[at] != ' ')
+      continue;
+    std::size_t after_p = at + 1;
+    char32_t mark = uni::next(text, after_p);
+    std::optional<char32_t> n;
+    std::size_t after_n = after_p;
+    if (after_p < text.size())
+      n = uni::next(text, after_n);
+    auto final_test = [&] { return !n || uni::is_white(*n) || follows_final_mark(*n); };
+    bool report = false;
+    switch (mark) {
+      case ',':
+        report = true;
+        break;
+      case '.':
+        report = !n || (*n != '.' && !(*n >= '0' && *n <= '9'));
+        break;
+      case ';':
+        report = !n || std::u32string_view(U"()-DP").find(*n) == std::u32string_view::npos;
+        break;
+      case '!':
+      case '?':
+        report = final_test();
+        break;
+      case ':':
+        if (at > 0 && text[at - 1] >= '0' && text[at - 1] <= '9' && n == U' ') {
+          report = !(after_n < text.size() && text[after_n] >= '0' && text[after_n] <= '9');
+        } else {
+          report = final_test();
+        }
+        break;
+      default:
+        break;
+    }
+    if (!report)
+      continue;
+    std::string suggestion;
+    uni::append(suggestion, mark);
+    out.push_back(issue(language, std::string(message), {suggestion}, at, at + 2));
+  }
+}
+
 }  // namespace scrivlane_proof::grammar

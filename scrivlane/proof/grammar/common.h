@@ -7,8 +7,9 @@
 
 #include "scrivlane/proof/check.h"
 #include "scrivlane/proof/records.h"
+#include "scrivlane/proof/unicode.h"
 
-// The rule set Croatian, Italian and Polish share (a repeated word, a space before punctuation,
+// The rule set Croatian, Italian, Polish and Portuguese share (a repeated word, a space before punctuation,
 // a double space, a small letter at the start of a sentence, repeated punctuation), built once
 // and given each language's values.
 namespace scrivlane_proof::grammar {
@@ -66,6 +67,42 @@ void sentence_capitals(const Paragraph& p,
                        bool first_word_starts_sentence,
                        std::vector<ProofIssue>& out);
 void repeated_punctuation(const Paragraph& p, const CommonValues& v, std::vector<ProofIssue>& out);
+// A word repeated after white space, whatever the word (Czech and Indonesian); their
+// suggestions differ.
+template <typename Suggest>
+void repeated_any_word(const Paragraph& p,
+                       ProofLanguage language,
+                       std::string_view open,
+                       std::string_view close,
+                       Suggest suggest,
+                       std::vector<ProofIssue>& out) {
+  for (std::size_t i = 1; i < p.words.size(); ++i) {
+    if (p.words[i].start < p.words[i - 1].end)
+      continue;
+    std::string_view g = p.gap(i), a = p.word(i - 1), b = p.word(i);
+    if (g.empty() || !all_white(g))
+      continue;
+    bool letters = true;
+    std::size_t at = 0;
+    while (at < a.size())
+      letters = uni::is_alphabetic(uni::next(a, at)) && letters;
+    if (!letters || uni::to_lower(a) != uni::to_lower(b))
+      continue;
+    out.push_back(issue(language, std::string(open) + std::string(b) + std::string(close), suggest(a, b),
+                        p.words[i - 1].start, p.words[i].end));
+  }
+}
+
+// A space before a punctuation mark, as Czech and Indonesian judge it.
+void space_before_mark(std::string_view text,
+                       std::string_view message,
+                       ProofLanguage language,
+                       std::vector<ProofIssue>& out);
+// The paragraph with its words.
+inline Paragraph paragraph(std::string_view text) {
+  return {text, split_words(text)};
+}
+
 // All five shared rules in their order, sorted (Croatian and Portuguese use nothing else).
 std::vector<ProofIssue> common_rules(std::string_view text,
                                      const CommonValues& v,

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "scrivlane/proof/check.h"
+#include "scrivlane/proof/grammar/grammar.h"
 #include "scrivlane/proof/text.h"
 #include "scrivlane/proof/unicode.h"
 
@@ -100,7 +101,8 @@ bool starts_sentence_after(std::string_view text, std::size_t e) {
 
 }  // namespace
 
-std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word) {
+std::vector<ProofIssue> check_grammar(std::string_view text, const GrammarCall& call) {
+  const bool check_first_word = call.check_first_word;
   std::vector<ProofIssue> issues;
   auto words = split_words(text);
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {

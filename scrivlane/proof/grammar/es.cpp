@@ -23,7 +23,8 @@ struct Char {
 
 }  // namespace
 
-std::vector<ProofIssue> check_grammar(std::string_view text, ProofLanguage code) {
+std::vector<ProofIssue> check_grammar(std::string_view text, const GrammarCall& call) {
+  const ProofLanguage code = call.language;
   grammar::Paragraph p{text, split_words(text)};
   std::vector<ProofIssue> out;
   auto add = [&](std::string message, std::string suggestion, std::size_t start, std::size_t end) {

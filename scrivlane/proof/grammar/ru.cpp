@@ -82,7 +82,8 @@ bool spaces_only(std::string_view g) {
 
 }  // namespace
 
-std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word) {
+std::vector<ProofIssue> check_grammar(std::string_view text, const GrammarCall& call) {
+  const bool check_first_word = call.check_first_word;
   grammar::Paragraph p{text, split_words(text)};
   std::vector<ProofIssue> out;
   grammar::repeated_words(p, kRu, out);

@@ -56,7 +56,8 @@ std::string capitalize_first(std::string_view word) {
   return out;
 }
 
-std::vector<ProofIssue> check_grammar(std::string_view text, bool check_first_word) {
+std::vector<ProofIssue> check_grammar(std::string_view text, const GrammarCall& call) {
+  const bool check_first_word = call.check_first_word;
   grammar::Paragraph p{text, split_words(text)};
   std::vector<ProofIssue> out;
   for (std::size_t i = 1; i < p.words.size(); ++i) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "scrivlane/proof/check.h"
+#include "scrivlane/proof/spelling.h"
 #include "scrivlane/proof/en/variants.h"
 #include "scrivlane/proof/en/word_list.h"
+#include "scrivlane/proof/grammar/grammar.h"
 #include "scrivlane/proof/hunspell/dict.h"
 #include "scrivlane/proof/modules.h"
 #include "scrivlane/proof/user_dictionary.h"
@@ -247,7 +249,7 @@ TEST(DictionaryWordCheck, PolishItalianSpanishAndRussianRules) {
 
 TEST(ParagraphPass, MergesRunsAndOrdersFindings) {
   UserDictionary::clear();
-  auto issues = check_paragraph("the the speling", {}, {}, true, false);
+  auto issues = check_paragraph("the the speling", {}, {});
   ASSERT_EQ(issues.size(), 3u);
   EXPECT_EQ(issues[0].kind, IssueKind::Grammar);  // repeated word, 0..7
   EXPECT_EQ(issues[0].start, 0u);
@@ -255,14 +257,14 @@ TEST(ParagraphPass, MergesRunsAndOrdersFindings) {
   EXPECT_EQ(issues[2].kind, IssueKind::Spelling);
   EXPECT_EQ(issues[2].start, 8u);
 
-  auto spelling_only = check_paragraph("the the speling", {}, {}, false, false);
+  auto spelling_only = check_paragraph("the the speling", {}, {}, {.grammar = false});
   ASSERT_EQ(spelling_only.size(), 1u);
 
   // A British run relabels English grammar findings; a Czech run keeps English rules out.
   std::string text = "Hello world , ahoj  svete";
   std::vector<LanguageSpan> spans = {{0, 14, ProofLanguage::EnglishGb, false},
                                      {14, text.size(), ProofLanguage::Czech, false}};
-  auto mixed = check_paragraph(text, spans, {}, true, true);
+  auto mixed = check_paragraph(text, spans, {}, {.first_word_exempt = true});
   ASSERT_FALSE(mixed.empty());
   for (const auto& issue : mixed) {
     if (issue.kind == IssueKind::Grammar) {  // the double space lies in the Czech run
@@ -271,7 +273,7 @@ TEST(ParagraphPass, MergesRunsAndOrdersFindings) {
   }
 
   // Vietnamese text marked English is not checked.
-  EXPECT_TRUE(check_paragraph("xin ch\xC3\xA0o Vi\xE1\xBB\x87t", {}, {}, true, false).empty());
+  EXPECT_TRUE(check_paragraph("xin ch\xC3\xA0o Vi\xE1\xBB\x87t", {}, {}).empty());
 }
 
 TEST(EnglishGrammar, FiveRules) {
@@ -307,7 +309,7 @@ TEST(EnglishGrammar, FiveRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    auto issues = en::check_grammar(c.text, c.first);
+    auto issues = en::check_grammar(c.text, {.check_first_word = c.first});
     ASSERT_EQ(issues.size(), c.expected.size());
     for (std::size_t i = 0; i < issues.size(); ++i) {
       EXPECT_EQ(issues[i].start, std::get<0>(c.expected[i]));
@@ -315,7 +317,7 @@ TEST(EnglishGrammar, FiveRules) {
       EXPECT_EQ(issues[i].suggestions, std::vector<std::string>{std::get<2>(c.expected[i])});
     }
   }
-  auto repeated = en::check_grammar("the the", false);
+  auto repeated = en::check_grammar("the the", {.check_first_word = false});
   EXPECT_EQ(repeated[0].message, "Repeated word: \"the\"");
 }
 

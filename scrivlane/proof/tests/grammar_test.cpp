@@ -10,7 +10,7 @@ struct Expected {
   std::vector<std::string> suggestions;
 };
 
-using Checker = std::vector<ProofIssue> (*)(std::string_view, bool);
+using Checker = GrammarCheck;
 
 struct Case {
   std::string text;
@@ -21,7 +21,7 @@ struct Case {
 void run(Checker check, const std::vector<Case>& cases, ProofLanguage language) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    auto issues = check(c.text, c.first);
+    auto issues = check(c.text, {.language = language, .check_first_word = c.first});
     ASSERT_EQ(issues.size(), c.expected.size());
     for (std::size_t i = 0; i < issues.size(); ++i) {
       EXPECT_EQ(issues[i].start, c.expected[i].start);
@@ -31,6 +31,27 @@ void run(Checker check, const std::vector<Case>& cases, ProofLanguage language) 
       EXPECT_EQ(issues[i].language, language);
     }
   }
+}
+
+// One module per language, all with the one entry; the paragraph check asks for them by language.
+TEST(GrammarModules, EachLanguageHasItsOwn) {
+  const std::pair<ProofLanguage, GrammarCheck> modules[] = {
+      {ProofLanguage::EnglishUs, en::check_grammar},
+      {ProofLanguage::EnglishGb, en::check_grammar},
+      {ProofLanguage::Polish, pl::check_grammar},
+      {ProofLanguage::Portuguese, pt::check_grammar},
+      {ProofLanguage::Italian, it::check_grammar},
+      {ProofLanguage::Croatian, hr::check_grammar},
+      {ProofLanguage::Turkish, tr::check_grammar},
+      {ProofLanguage::Russian, ru::check_grammar},
+      {ProofLanguage::Czech, cs::check_grammar},
+      {ProofLanguage::Indonesian, id::check_grammar},
+      {ProofLanguage::SpanishEs, es::check_grammar},
+      {ProofLanguage::SpanishUy, es::check_grammar},
+      {ProofLanguage::Other, nullptr},
+  };
+  for (const auto& [language, module] : modules)
+    EXPECT_EQ(grammar_for(language), module) << static_cast<int>(language);
 }
 
 TEST(CroatianGrammar, CommonRules) {
@@ -123,8 +144,7 @@ TEST(PolishGrammar, CommonAndPolishRules) {
 }
 
 TEST(CzechGrammar, ThreeRules) {
-  auto czech = [](std::string_view text, bool) { return cs::check_grammar(text); };
-  run(czech,
+  run(cs::check_grammar,
       {
           {"", false, {}},
           {"je je", false, {{0, 5, {"je"}}}},
@@ -150,7 +170,8 @@ TEST(CzechGrammar, ThreeRules) {
           {"a  ,", false, {{1, 3, {" "}}, {2, 4, {","}}}},
       },
       ProofLanguage::Czech);
-  EXPECT_EQ(cs::check_grammar("je je")[0].message, "Opakované slovo: „je“");
+  EXPECT_EQ(cs::check_grammar("je je", {.language = ProofLanguage::Czech})[0].message,
+            "Opakované slovo: „je“");
 }
 
 TEST(RussianGrammar, SixRules) {
@@ -196,14 +217,12 @@ TEST(TurkishGrammar, FiveRules) {
           {"", false, {}},
       },
       ProofLanguage::Turkish);
-  EXPECT_EQ(tr::check_grammar("elma, ve armut", false)[0].message, "'ve' bağlacından önce virgül konulmaz");
+  EXPECT_EQ(tr::check_grammar("elma, ve armut", {.check_first_word = false})[0].message,
+            "'ve' bağlacından önce virgül konulmaz");
 }
 
 TEST(SpanishGrammar, FiveRules) {
-  auto spanish = [](std::string_view text, bool) {
-    return es::check_grammar(text, ProofLanguage::SpanishMx);
-  };
-  run(spanish,
+  run(es::check_grammar,
       {
           {"", false, {}},
           {"que que", false, {{0, 7, {"que"}}}},
@@ -272,8 +291,7 @@ TEST(PortugueseGrammar, FiveRules) {
 }
 
 TEST(IndonesianGrammar, ThreeRules) {
-  auto indonesian = [](std::string_view text, bool) { return id::check_grammar(text); };
-  run(indonesian,
+  run(id::check_grammar,
       {
           {"buku buku", false, {{0, 9, {"buku-buku", "buku"}}}},
           {"Buku buku", false, {{0, 9, {"Buku-buku", "Buku"}}}},
@@ -287,7 +305,8 @@ TEST(IndonesianGrammar, ThreeRules) {
           {"", false, {}},
       },
       ProofLanguage::Indonesian);
-  EXPECT_EQ(id::check_grammar("buku buku")[0].message, "Kata berulang: “buku”");
+  EXPECT_EQ(id::check_grammar("buku buku", {.language = ProofLanguage::Indonesian})[0].message,
+            "Kata berulang: “buku”");
 }
 
 }  // namespace
