@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "scrivlane/proof/check.h"
-#include "scrivlane/proof/spelling.h"
 #include "scrivlane/proof/en/variants.h"
 #include "scrivlane/proof/en/word_list.h"
 #include "scrivlane/proof/grammar/grammar.h"
 #include "scrivlane/proof/hunspell/dict.h"
 #include "scrivlane/proof/modules.h"
+#include "scrivlane/proof/spelling.h"
 #include "scrivlane/proof/user_dictionary.h"
 
 namespace scrivlane_proof {
