@@ -6,6 +6,7 @@
 #include <shared_mutex>
 #include <sstream>
 
+#include "lib/base/utf8.h"
 #include "scrivlane/proof/grammar/grammar.h"
 #include "scrivlane/proof/hunspell/discovery.h"
 #include "scrivlane/proof/log.h"
@@ -59,8 +60,7 @@ std::optional<std::string> read_utf8(const std::filesystem::path& path) {
   if (!in.good() && !in.eof())
     return std::nullopt;
   std::string text = s.str();
-  std::size_t bad_at = 0, bad_len = 0;
-  if (!uni::validate_utf8(text, bad_at, bad_len))
+  if (!base::utf8::valid(text))
     return std::nullopt;
   return text;
 }

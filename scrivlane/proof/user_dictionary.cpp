@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "lib/base/file.h"
+#include "lib/base/utf8.h"
 #include "scrivlane/proof/hunspell/dict.h"
 #include "scrivlane/proof/unicode.h"
 
@@ -178,7 +179,7 @@ std::expected<void, std::string> save(const std::filesystem::path& path,
   for (const auto& word : removed)
     drop.insert(normalize_dictionary_word(word));
 
-  std::string text = uni::repair_utf8(read_prefix(path));
+  std::string text = base::utf8::repair(read_prefix(path));
   std::vector<std::string> file_words;
   std::string_view rest = text;
   while (!rest.empty() && file_words.size() < kMergeCeiling) {

@@ -1,6 +1,7 @@
 #include <system_error>
 
 #include "lib/base/file.h"
+#include "lib/base/utf8.h"
 #include "scrivlane/proof/hunspell/dict.h"
 #include "scrivlane/proof/text.h"
 #include "scrivlane/proof/unicode.h"
@@ -71,13 +72,17 @@ std::string decode_with(Encoding encoding, std::string_view bytes) {
 }
 
 std::optional<std::string> utf8_problem(std::string_view bytes) {
-  std::size_t bad_at = 0, bad_len = 0;
-  if (uni::validate_utf8(bytes, bad_at, bad_len))
+  const std::size_t at = base::utf8::valid_prefix(bytes);
+  if (at == bytes.size())
     return std::nullopt;
-  if (bad_len == 0)
-    return "incomplete utf-8 byte sequence from index " + std::to_string(bad_at);
-  return "invalid utf-8 sequence of " + std::to_string(bad_len) + " bytes from index " +
-         std::to_string(bad_at);
+  // The broken sequence covers its maximal valid prefix; one that the end cut short could still
+  // have been whole.
+  std::size_t end = at;
+  base::utf8::next(bytes, end);
+  const auto lead = static_cast<unsigned char>(bytes[at]);
+  if (end == bytes.size() && lead >= 0xC2 && lead <= 0xF4)
+    return "incomplete utf-8 byte sequence from index " + std::to_string(at);
+  return "invalid utf-8 sequence of " + std::to_string(end - at) + " bytes from index " + std::to_string(at);
 }
 
 }  // namespace
@@ -128,7 +133,7 @@ std::expected<std::string, std::string> read_dictionary_file(const std::filesyst
 std::expected<std::pair<std::string, std::string>, std::string> decode_dictionary_texts(
     std::string_view affix,
     std::string_view words) {
-  std::string window = uni::repair_utf8(affix.substr(0, kSetWindow));
+  std::string window = base::utf8::repair(affix.substr(0, kSetWindow));
   std::optional<std::string> name;
   std::string_view rest = window;
   while (!name) {
