@@ -83,6 +83,17 @@ std::vector<std::string> english_words(std::size_t n, std::mt19937& rng) {
   return out;
 }
 
+// Words per second of one pass over the words.
+template <typename Check>
+double pass_rate(const std::vector<std::string>& words, Check& check, std::size_t& accepted) {
+  const double seconds = bench::best_seconds(1, [&] {
+    accepted = 0;
+    for (const auto& w : words)
+      accepted += check(w);
+  });
+  return static_cast<double>(words.size()) / seconds;
+}
+
 // Words per second of the best of three passes over the words.
 template <typename Check>
 double words_per_second(const std::vector<std::string>& words, Check check, std::size_t& accepted) {
