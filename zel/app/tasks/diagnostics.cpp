@@ -7,6 +7,7 @@
 #include "zel/app/main/launch.h"
 #include "zel/app/tasks/desktop.h"
 #include "zel/model/net/release.h"
+#include "zel/model/net/transfer.h"
 
 namespace zel_app::tasks {
 
@@ -15,8 +16,7 @@ core_telemetry::DiagnosticsRequest diagnostics_request(const ui::state::Zel& zel
   core_telemetry::DiagnosticsRequest request;
   request.name = std::string(kProduct);
   request.logs = core_telemetry::logs_dir(kProduct);
-  request.build = {std::string(kProduct), std::string(main::kVersion), std::string(main::kCommit),
-                   std::string(main::kBuildTime)};
+  request.build = zel_model::net::transfer::build_info();
   request.settings = {
       {"okno.txt", core_ui::placement::window_placement_path(kProduct, zel.prefs_name, "")},
       {"zarizeni.txt", main::devices_file_path()},

@@ -3,6 +3,7 @@
 #include "core/telemetry/setup.h"
 #include "lib/widgets/window_root.h"
 #include "zel/app/main/launch.h"
+#include "zel/model/net/transfer.h"
 
 namespace zel_app::tasks {
 
@@ -25,8 +26,7 @@ report::ReportContext report_context(const ui::state::Zel& zel) {
   context.server = zel.server_base;
   context.screen = std::string(place_name(zel.place.kind));
   context.logs = core_telemetry::logs_dir(main::kProduct);
-  context.product = {std::string(main::kProduct), std::string(main::kVersion), std::string(main::kCommit),
-                     std::string(main::kBuildTime)};
+  context.product = zel_model::net::transfer::build_info();
   context.signed_in = true;
   return context;
 }
