@@ -77,6 +77,10 @@ void install_bindings(ui::App& app) {
       {"left", act<overlay::SelectLeft>(), "PopupMenu"},
       {"right", act<overlay::SelectRight>(), "PopupMenu"},
       {"enter", act<overlay::Confirm>(), "PopupMenu"},
+      {"escape", act<overlay::Cancel>(), "CommandPalette"},
+      {"down", act<overlay::SelectNext>(), "CommandPalette"},
+      {"up", act<overlay::SelectPrev>(), "CommandPalette"},
+      {"enter", act<overlay::Confirm>(), "CommandPalette"},
   };
   std::vector<ui::BindingSpec> batch;
   for (const auto& b : table)

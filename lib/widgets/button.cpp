@@ -123,6 +123,8 @@ ui::AnyElement Button::render(ui::Window& window, ui::App& app) {
     }
   }
   root.refine(refine_);
+  for (auto& f : decorate_)
+    root = f(std::move(root));
   return root;
 }
 

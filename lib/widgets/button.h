@@ -76,6 +76,11 @@ class Button : public Component {
   Button&& refine(ui::Refinement r) {
     return set([&] { refine_.merge(r); });
   }
+  // The last step of rendering: listeners or children added to the button's own box.
+  Button&& decorate(std::function<ui::Div(ui::Div)> f) {
+    return set([&] { decorate_.push_back(std::move(f)); });
+  }
+  const std::optional<ButtonColors>& custom_colors() const { return colors_; }
 
   // Height of a button of each size, in logical pixels.
   static float height(ControlSize s);
@@ -103,6 +108,7 @@ class Button : public Component {
   std::optional<std::string> tooltip_;
   ClickFn on_click_;
   ui::Refinement refine_;
+  std::vector<std::function<ui::Div(ui::Div)>> decorate_;
 };
 
 inline Button button(ui::ElementId id) {

@@ -1,6 +1,14 @@
 #include "core/kit/ui/kit_button.h"
 
+#include <memory>
+#include <utility>
+
+#include "core/i18n/i18n.h"
+#include "core/kit/ui/chrome_colours.h"
 #include "core/kit/ui/component_theme.h"
+#include "core/kit/ui/labels.h"
+#include "core/kit/ui/touch.h"
+#include "core/kit/ui/washes.h"
 #include "core/kit/ui/look_helpers.h"
 #include "lib/widgets/button.h"
 
@@ -22,7 +30,11 @@ std::optional<std::string> tooltip_text(const Button& b) {
   return std::nullopt;
 }
 
-ui::AnyElement Button::render(ui::Window&, ui::App&) {
+widgets::Button button_look(Button&& b, ui::Window& window, ui::App& app) {
+  return b.look(window, app);
+}
+
+widgets::Button Button::look(ui::Window&, ui::App&) {
   using looks::Token;
   const auto& look = looks::look_state();
   const bool hc = look.high_contrast;
@@ -94,9 +106,128 @@ ui::AnyElement Button::render(ui::Window&, ui::App&) {
     out.on_click(std::move(on_click));
   for (auto& child : children)
     out.child(std::move(child));
+  r.rounded(looks::zoomed(8));
   r.merge(style);
   out.refine(std::move(r));
   return out;
+}
+
+std::optional<FeelColours> Button::feel_colours() const {
+  if (disabled || danger || raised_off_a || three != TriState::Unset || tint.mode == ButtonTint::Mode::NoWash)
+    return std::nullopt;
+  // A colour set with a fill has rest, hover and pressed fills of its own.
+  if (colours && (colours->kind & 1) && tint.mode == ButtonTint::Mode::None)
+    return std::nullopt;
+  auto of = [](ui::Hsla foreground) {
+    const looks::Washes w = looks::washes_of(foreground);
+    return FeelColours{foreground, w.hover, w.press};
+  };
+  if (tint.mode == ButtonTint::Mode::Colour)
+    return of(looks::to_hsla(tint.colour));
+  switch (static_cast<ButtonKind>(variant)) {
+    case ButtonKind::Plain:
+    case ButtonKind::Toolbar:
+      return of(looks::to_hsla(looks::chrome_colours().text));
+    case ButtonKind::Quiet: {
+      const looks::Washes w = looks::main_text_washes();
+      return FeelColours{looks::token_hsla(looks::Token::TextMuted, 1), w.hover, looks::press_wash_of(w.hover)};
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+widgets::Button feel(widgets::Button button,
+                     const ui::ElementId& id,
+                     const FeelColours& colours,
+                     ui::Window& window,
+                     ui::App& app) {
+  auto [touch, wash] = row::touch_wash(id, colours.hover, colours.press, window, app);
+  widgets::ButtonColors c{wash, colours.foreground, wash, wash};
+  if (const auto& before = button.custom_colors())
+    c.hover_frame = before->hover_frame;
+  return std::move(button).custom(c).decorate(
+      [touch](ui::Div d) { return row::with_touch_listeners(std::move(d), touch); });
+}
+
+std::string badge_text(std::uint64_t count) {
+  return count <= 99 ? std::to_string(count) : std::string("99+");
+}
+
+ui::AnyElement Button::render(ui::Window& window, ui::App& app) {
+  const auto feel_now = feel_colours();
+  const ui::ElementId own = id;
+  if (!badge || *badge == 0) {
+    auto converted = look(window, app);
+    if (feel_now)
+      return feel(std::move(converted), own, *feel_now, window, app);
+    return converted;
+  }
+  const std::uint64_t count = *badge;
+  const bool alert = badge_alert;
+  ui::Refinement outer_style = std::exchange(style, {});
+  auto converted = look(window, app);
+  auto inner = feel_now ? feel(std::move(converted), own, *feel_now, window, app) : std::move(converted);
+  const looks::ChromeColours cc = looks::chrome_colours();
+  auto pill = ui::div()
+                  .absolute()
+                  .top(looks::zoomed(-4))
+                  .right(looks::zoomed(-6))
+                  .flex()
+                  .items_center()
+                  .justify_center()
+                  .h(looks::zoomed(17))
+                  .min_w(looks::zoomed(17))
+                  .px(looks::zoomed(4))
+                  .rounded(looks::zoomed(999))
+                  .border(2)
+                  .border_color(looks::to_rgba(cc.ground))
+                  .bg(looks::to_rgba(alert ? cc.accent : cc.text_soft))
+                  .text_color(looks::to_rgba(cc.ground))
+                  .text_size(looks::zoomed(10))
+                  .font_weight(600)
+                  .child(text::Label(std::make_shared<const std::string>(badge_text(count))).render());
+  return ui::div()
+      .relative_pos()
+      .flex_grow(0)
+      .flex_shrink(0)
+      .refine(outer_style)
+      .child(std::move(inner))
+      .child(std::move(pill));
+}
+
+namespace {
+
+std::string translated(std::string_view message) {
+  return std::string(core_i18n::translate(message).value_or(message));
+}
+
+Button labelled(ui::ElementId id, ButtonKind kind, ui::AnyElement decoration, std::string label) {
+  Button b(std::move(id), std::move(label), std::move(decoration));
+  b.variant = static_cast<std::uint8_t>(kind);
+  return b;
+}
+
+}  // namespace
+
+Button text_button(std::string_view name, ButtonKind kind, ui::AnyElement decoration, std::string_view message) {
+  return labelled(ui::ElementId(name), kind, std::move(decoration), translated(message));
+}
+
+Button text_button_keyed(std::string_view name,
+                         std::int64_t index,
+                         ButtonKind kind,
+                         ui::AnyElement decoration,
+                         std::string_view message) {
+  return labelled(ui::ElementId(name, index), kind, std::move(decoration), translated(message));
+}
+
+Button text_button_owned_id(std::string name, ButtonKind kind, ui::AnyElement decoration, std::string_view message) {
+  return labelled(ui::ElementId(name), kind, std::move(decoration), translated(message));
+}
+
+Button text_button_plain_label(std::string_view name, ButtonKind kind, ui::AnyElement decoration, std::string text) {
+  return labelled(ui::ElementId(name), kind, std::move(decoration), std::move(text));
 }
 
 }  // namespace core_ui::button
