@@ -14,8 +14,8 @@ namespace {
 
 // Case-folded, without accents, for matching.
 QString folded(std::string_view text) {
-  const QString decomposed =
-      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).normalized(QString::NormalizationForm_D);
+  const QString decomposed = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+                                 .normalized(QString::NormalizationForm_D);
   QString out;
   out.reserve(decomposed.size());
   for (const QChar c : decomposed)
@@ -39,7 +39,8 @@ void keep_in_view(CommandPaletteState& s, std::size_t count) {
 }  // namespace
 
 CommandPaletteState::CommandPaletteState(ui::App& app)
-    : query_(app.new_entity<InputState>([](ui::Context<InputState>&) { return InputState::single_line(); })) {}
+    : query_(app.new_entity<InputState>([](ui::Context<InputState>&) { return InputState::single_line(); })) {
+}
 
 void CommandPaletteState::focus(ui::Window& window, ui::App& app) const {
   query_.read(app).focus_handle().focus(window);
@@ -68,7 +69,8 @@ ui::AnyElement CommandPalette::render(ui::Window& window, ui::App& app) {
   const auto& query_state = state_.read(app).query();
   const std::string query = query_state.read(app).value();
   if (query_state.read(app).placeholder() != placeholder_)
-    query_state.update(app, [&](InputState& s, ui::Context<InputState>&) { s.set_placeholder(placeholder_); });
+    query_state.update(app,
+                       [&](InputState& s, ui::Context<InputState>&) { s.set_placeholder(placeholder_); });
   auto shown = palette_matches(query, items_);
   const bool changed = state_.update(app, [&](CommandPaletteState& s, ui::Context<CommandPaletteState>&) {
     const bool differs = s.last_query_ != query;
@@ -144,46 +146,46 @@ ui::AnyElement CommandPalette::render(ui::Window& window, ui::App& app) {
   const ui::Rgba active = t.color(ThemeColor::ListActiveBackground);
   const ui::Rgba hover = t.color(ThemeColor::ListHoverBackground);
   const float text_size = t.font_size;
-  auto list = ui::uniform_list(
-                  "command-palette-items", count,
-                  [=](std::size_t begin, std::size_t end, ui::Window&, ui::App&) {
-                    std::vector<ui::AnyElement> out;
-                    for (std::size_t i = begin; i < end; ++i) {
-                      const PaletteItem& item = (*items)[(*rows)[i]];
-                      auto row = ui::div()
-                                     .id(ui::ElementId("palette-item", static_cast<std::int64_t>(i)))
-                                     .flex_row()
-                                     .items_center()
-                                     .gap(10)
-                                     .h(kRowHeight)
-                                     .px(10)
-                                     .rounded(t.radius)
-                                     .cursor_pointer()
-                                     .role(ui::Role::ListItem)
-                                     .selected(i == highlighted)
-                                     .hover([&](ui::Refinement& r) { r.bg(i == highlighted ? active : hover); })
-                                     .on_click([choose, i](const ui::ClickEvent&, ui::Window& w, ui::App& a) {
-                                       choose(i, w, a);
-                                     });
-                      if (i == highlighted)
-                        row.bg(active);
-                      if (!item.icon.empty())
-                        row.child(ui::svg().path(item.icon).size(16).flex_none().text_color(muted));
-                      auto lines = ui::div().flex_col().min_w(0).flex_grow(1).child(
-                          ui::text(item.title).text_size(text_size).truncate());
-                      if (!item.subtitle.empty())
-                        lines.child(ui::text(item.subtitle).text_size(text_size - 3).text_color(muted).truncate());
-                      out.push_back(std::move(row).child(std::move(lines)));
-                    }
-                    return out;
-                  })
-                  .track_scroll(state_.read(app).scroll_);
-  return std::move(root).child(
-      ui::div()
-          .role(ui::Role::List)
-          .h(static_cast<float>(std::min(count, kVisibleRows)) * kRowHeight)
-          .w_full()
-          .child(std::move(list).size_full()));
+  auto list =
+      ui::uniform_list(
+          "command-palette-items", count,
+          [=](std::size_t begin, std::size_t end, ui::Window&, ui::App&) {
+            std::vector<ui::AnyElement> out;
+            for (std::size_t i = begin; i < end; ++i) {
+              const PaletteItem& item = (*items)[(*rows)[i]];
+              auto row = ui::div()
+                             .id(ui::ElementId("palette-item", static_cast<std::int64_t>(i)))
+                             .flex_row()
+                             .items_center()
+                             .gap(10)
+                             .h(kRowHeight)
+                             .px(10)
+                             .rounded(t.radius)
+                             .cursor_pointer()
+                             .role(ui::Role::ListItem)
+                             .selected(i == highlighted)
+                             .hover([&](ui::Refinement& r) { r.bg(i == highlighted ? active : hover); })
+                             .on_click([choose, i](const ui::ClickEvent&, ui::Window& w, ui::App& a) {
+                               choose(i, w, a);
+                             });
+              if (i == highlighted)
+                row.bg(active);
+              if (!item.icon.empty())
+                row.child(ui::svg().path(item.icon).size(16).flex_none().text_color(muted));
+              auto lines = ui::div().flex_col().min_w(0).flex_grow(1).child(
+                  ui::text(item.title).text_size(text_size).truncate());
+              if (!item.subtitle.empty())
+                lines.child(ui::text(item.subtitle).text_size(text_size - 3).text_color(muted).truncate());
+              out.push_back(std::move(row).child(std::move(lines)));
+            }
+            return out;
+          })
+          .track_scroll(state_.read(app).scroll_);
+  return std::move(root).child(ui::div()
+                                   .role(ui::Role::List)
+                                   .h(static_cast<float>(std::min(count, kVisibleRows)) * kRowHeight)
+                                   .w_full()
+                                   .child(std::move(list).size_full()));
 }
 
 }  // namespace widgets

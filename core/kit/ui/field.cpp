@@ -29,8 +29,8 @@ std::shared_ptr<const Frame::MenuFn> edit_menu_for(ui::Entity<widgets::InputStat
       [state = std::move(state), masked](popup::menu::PopupMenu menu, ui::Window&,
                                          ui::Context<popup::menu::PopupMenu>& cx) {
         const widgets::InputState& s = state.read(cx.app());
-        return text::edit_menu(std::move(menu), cx.app(), s.focus_handle(), !s.selected_range().empty(), masked,
-                               !s.value().empty());
+        return text::edit_menu(std::move(menu), cx.app(), s.focus_handle(), !s.selected_range().empty(),
+                               masked, !s.value().empty());
       });
 }
 

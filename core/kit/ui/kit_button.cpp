@@ -7,9 +7,9 @@
 #include "core/kit/ui/chrome_colours.h"
 #include "core/kit/ui/component_theme.h"
 #include "core/kit/ui/labels.h"
+#include "core/kit/ui/look_helpers.h"
 #include "core/kit/ui/touch.h"
 #include "core/kit/ui/washes.h"
-#include "core/kit/ui/look_helpers.h"
 #include "lib/widgets/button.h"
 
 namespace core_ui::button {
@@ -130,7 +130,8 @@ std::optional<FeelColours> Button::feel_colours() const {
       return of(looks::to_hsla(looks::chrome_colours().text));
     case ButtonKind::Quiet: {
       const looks::Washes w = looks::main_text_washes();
-      return FeelColours{looks::token_hsla(looks::Token::TextMuted, 1), w.hover, looks::press_wash_of(w.hover)};
+      return FeelColours{looks::token_hsla(looks::Token::TextMuted, 1), w.hover,
+                         looks::press_wash_of(w.hover)};
     }
     default:
       return std::nullopt;
@@ -210,7 +211,10 @@ Button labelled(ui::ElementId id, ButtonKind kind, ui::AnyElement decoration, st
 
 }  // namespace
 
-Button text_button(std::string_view name, ButtonKind kind, ui::AnyElement decoration, std::string_view message) {
+Button text_button(std::string_view name,
+                   ButtonKind kind,
+                   ui::AnyElement decoration,
+                   std::string_view message) {
   return labelled(ui::ElementId(name), kind, std::move(decoration), translated(message));
 }
 
@@ -222,11 +226,17 @@ Button text_button_keyed(std::string_view name,
   return labelled(ui::ElementId(name, index), kind, std::move(decoration), translated(message));
 }
 
-Button text_button_owned_id(std::string name, ButtonKind kind, ui::AnyElement decoration, std::string_view message) {
+Button text_button_owned_id(std::string name,
+                            ButtonKind kind,
+                            ui::AnyElement decoration,
+                            std::string_view message) {
   return labelled(ui::ElementId(name), kind, std::move(decoration), translated(message));
 }
 
-Button text_button_plain_label(std::string_view name, ButtonKind kind, ui::AnyElement decoration, std::string text) {
+Button text_button_plain_label(std::string_view name,
+                               ButtonKind kind,
+                               ui::AnyElement decoration,
+                               std::string text) {
   return labelled(ui::ElementId(name), kind, std::move(decoration), std::move(text));
 }
 

@@ -86,21 +86,33 @@ struct Button {
 widgets::Button button_look(Button&& b, ui::Window& window, ui::App& app);
 // The kit's feel on a converted button: the overlay of the pointer state of
 // `id` is its background in every state.
-widgets::Button feel(widgets::Button button, const ui::ElementId& id, const FeelColours& colours,
-                     ui::Window& window, ui::App& app);
+widgets::Button feel(widgets::Button button,
+                     const ui::ElementId& id,
+                     const FeelColours& colours,
+                     ui::Window& window,
+                     ui::App& app);
 // The badge's text: the count up to 99, then "99+".
 std::string badge_text(std::uint64_t count);
 
 // Labelled buttons: the label is the message's translation (the message id
 // itself without one); `text_button_plain_label` shows its text unchanged.
-Button text_button(std::string_view name, ButtonKind kind, ui::AnyElement decoration, std::string_view message);
+Button text_button(std::string_view name,
+                   ButtonKind kind,
+                   ui::AnyElement decoration,
+                   std::string_view message);
 Button text_button_keyed(std::string_view name,
                          std::int64_t index,
                          ButtonKind kind,
                          ui::AnyElement decoration,
                          std::string_view message);
-Button text_button_owned_id(std::string name, ButtonKind kind, ui::AnyElement decoration, std::string_view message);
-Button text_button_plain_label(std::string_view name, ButtonKind kind, ui::AnyElement decoration, std::string text);
+Button text_button_owned_id(std::string name,
+                            ButtonKind kind,
+                            ui::AnyElement decoration,
+                            std::string_view message);
+Button text_button_plain_label(std::string_view name,
+                               ButtonKind kind,
+                               ui::AnyElement decoration,
+                               std::string text);
 
 // "{label}, {count}" with counts from 100 on as "99+"; the label alone without a count.
 std::string button_name(const Button& b);

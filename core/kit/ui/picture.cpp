@@ -201,18 +201,18 @@ ui::AnyElement PictureView::render(ui::Window& window, ui::Context<PictureView>&
     };
   };
   return std::move(root)
-      .on_mouse_down(ui::MouseButton::Left,
-                     with([](PictureView& v, ui::Context<PictureView>& c, const ui::MouseDownEvent& e,
-                             ui::Window&) {
+      .on_mouse_down(ui::MouseButton::Left, with([](PictureView& v, ui::Context<PictureView>& c,
+                                                    const ui::MouseDownEvent& e, ui::Window&) {
                        if (v.mouse_down(e.position))
                          c.notify();
                      }))
-      .on_mouse_move(with([](PictureView& v, ui::Context<PictureView>& c, const ui::MouseMoveEvent& e, ui::Window&) {
-        if (v.mouse_move(e.position, e.pressed_button == ui::MouseButton::Left))
-          c.notify();
-      }))
-      .on_mouse_up(ui::MouseButton::Left,
-                   with([](PictureView& v, ui::Context<PictureView>& c, const ui::MouseUpEvent& e, ui::Window&) {
+      .on_mouse_move(
+          with([](PictureView& v, ui::Context<PictureView>& c, const ui::MouseMoveEvent& e, ui::Window&) {
+            if (v.mouse_move(e.position, e.pressed_button == ui::MouseButton::Left))
+              c.notify();
+          }))
+      .on_mouse_up(ui::MouseButton::Left, with([](PictureView& v, ui::Context<PictureView>& c,
+                                                  const ui::MouseUpEvent& e, ui::Window&) {
                      if (v.mouse_up(e.position))
                        c.emit(ClickedOutside{});
                      c.notify();

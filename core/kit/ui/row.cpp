@@ -76,7 +76,9 @@ ui::AnyElement Row::render(ui::Window& window, ui::App& app) && {
   }
   if (auto colours = touch_colours()) {
     auto [touch, wash] = touch_wash(id, colours->first, colours->second, window, app);
-    out.child(overlay(wash)).decorate([touch](ui::Div d) { return with_touch_listeners(std::move(d), touch); });
+    out.child(overlay(wash)).decorate([touch](ui::Div d) {
+      return with_touch_listeners(std::move(d), touch);
+    });
   }
   return ui::AnyElement(std::move(out));
 }

@@ -60,7 +60,11 @@ ui::Hsla mix_touch(ui::Hsla hover, ui::Hsla press, float h, float p) {
   return to_hsl(mix(pr.r, hv.r), mix(pr.g, hv.g), mix(pr.b, hv.b), sum);
 }
 
-TouchWash touch_wash(const ui::ElementId& id, ui::Hsla hover, ui::Hsla press, ui::Window& window, ui::App& app) {
+TouchWash touch_wash(const ui::ElementId& id,
+                     ui::Hsla hover,
+                     ui::Hsla press,
+                     ui::Window& window,
+                     ui::App& app) {
   auto touch = window.use_keyed_state<Touch>(ui::ElementId::child(id, "touch"), [] { return Touch{}; });
   const Touch state = touch.read(app);
   const float h = motion::animated_value(window, ui::ElementId::child(id, "hover"), state.hover ? 1.f : 0.f,

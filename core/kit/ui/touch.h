@@ -21,7 +21,11 @@ struct TouchWash {
 
 // The surface's state under (id, "touch"), made on first use, and its wash for
 // this frame; the amounts are kept under (id, "hover") and (id, "press").
-TouchWash touch_wash(const ui::ElementId& id, ui::Hsla hover, ui::Hsla press, ui::Window& window, ui::App& app);
+TouchWash touch_wash(const ui::ElementId& id,
+                     ui::Hsla hover,
+                     ui::Hsla press,
+                     ui::Window& window,
+                     ui::App& app);
 
 // The wash for hover amount `h` and press amount `p` (each clamped to 0..1):
 // the two colours mixed by their weights, never stronger than the larger alpha.

@@ -7,6 +7,7 @@
 #include "core/kit/ui/presence.h"
 #include "core/kit/ui/row.h"
 #include "core/kit/ui/tests/sheet.h"
+#include "lib/widgets/command_palette.h"
 #include "lib/widgets/icon.h"
 
 namespace {
@@ -89,7 +90,8 @@ Case labelled(std::string name, button::ButtonKind kind, std::function<void(butt
   return {name, [kind, tune](ui::Window& w, ui::App& a) {
             const bool icon = kind == button::ButtonKind::Plain || kind == button::ButtonKind::Quiet;
             auto b = button::text_button(
-                "b", kind, icon ? ui::AnyElement(widgets::icon(widgets::IconName::ExternalLink)) : ui::AnyElement(),
+                "b", kind,
+                icon ? ui::AnyElement(widgets::icon(widgets::IconName::ExternalLink)) : ui::AnyElement(),
                 "Uložit");
             b.on_click = [](const ui::ClickEvent&, ui::Window&, ui::App&) {};
             if (tune)
@@ -99,11 +101,12 @@ Case labelled(std::string name, button::ButtonKind kind, std::function<void(butt
 }
 
 Case kit_row(std::string name, std::function<row::Row(row::Row)> tune) {
-  return {name, [tune](ui::Window& w, ui::App& a) {
-            auto r = tune(row::Row::make("row"));
-            r.style.w(ui::px(180)).px(ui::px(8)).py(ui::px(4));
-            return ui::AnyElement(ui::div().w(180).child(std::move(r).child(ui::text("Obecné")).render(w, a)));
-          }};
+  return {
+      name, [tune](ui::Window& w, ui::App& a) {
+        auto r = tune(row::Row::make("row"));
+        r.style.w(ui::px(180)).px(ui::px(8)).py(ui::px(4));
+        return ui::AnyElement(ui::div().w(180).child(std::move(r).child(ui::text("Obecné")).render(w, a)));
+      }};
 }
 
 TEST(KitScreenshot, LabelledButtonsWithFeelAndBadges) {
@@ -114,14 +117,14 @@ TEST(KitScreenshot, LabelledButtonsWithFeelAndBadges) {
   sheet.cases.push_back(labelled("primary", button::ButtonKind::Primary));
   sheet.cases.push_back(labelled("secondary", button::ButtonKind::Secondary));
   sheet.cases.push_back(labelled("toolbar", button::ButtonKind::Toolbar));
-  sheet.cases.push_back(labelled("badge", button::ButtonKind::Toolbar, [](button::Button& b) { b.badge = 7; }));
+  sheet.cases.push_back(
+      labelled("badge", button::ButtonKind::Toolbar, [](button::Button& b) { b.badge = 7; }));
   sheet.cases.push_back(labelled("alert badge", button::ButtonKind::Toolbar, [](button::Button& b) {
     b.badge = 120;
     b.badge_alert = true;
   }));
-  sheet.cases.push_back(labelled("tinted", button::ButtonKind::Toolbar, [](button::Button& b) {
-    b.tint = button::ButtonTint::of(0xC4314B);
-  }));
+  sheet.cases.push_back(labelled("tinted", button::ButtonKind::Toolbar,
+                                 [](button::Button& b) { b.tint = button::ButtonTint::of(0xC4314B); }));
   for (Look look : {Look::Light, Look::Dark, Look::HighContrast})
     check_sheet(sheet, look);
 }
@@ -131,7 +134,8 @@ TEST(KitScreenshot, RowsAndFieldFrames) {
   Sheet sheet{"kit-rows", {200, 48}, {}, {normal(), hover({40, 20}), pressed({40, 20})}};
   sheet.cases.push_back(kit_row("no feedback", [](row::Row r) { return r; }));
   sheet.cases.push_back(kit_row("main text", [](row::Row r) { return std::move(r).with_main_text(); }));
-  sheet.cases.push_back(kit_row("current", [](row::Row r) { return std::move(r).with_main_text_mode(true); }));
+  sheet.cases.push_back(
+      kit_row("current", [](row::Row r) { return std::move(r).with_main_text_mode(true); }));
   sheet.cases.push_back(kit_row("other", [](row::Row r) { return std::move(r).with_main_text_mode(false); }));
   auto field = [](std::string name, bool plain, bool area) -> Case {
     return {name, [plain, area](ui::Window& w, ui::App& a) {
@@ -148,6 +152,29 @@ TEST(KitScreenshot, RowsAndFieldFrames) {
   };
   sheet.cases.push_back(field("field", false, false));
   sheet.cases.push_back(field("plain field", true, false));
+  for (Look look : {Look::Light, Look::Dark, Look::HighContrast})
+    check_sheet(sheet, look);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KitScreenshot, CommandPalette) {
+  NoMotion still;
+  Sheet sheet{"palette", {420, 230}, {}, {normal(), hover({100, 120})}};
+  sheet.cases.push_back({"items", [](ui::Window& w, ui::App& a) {
+                           auto state = w.use_keyed_state<widgets::CommandPaletteState>(
+                               "palette-state", [&a] { return widgets::CommandPaletteState(a); });
+                           std::vector<widgets::PaletteItem> items = {
+                               {"Uložené", "", "icons/check.svg"},
+                               {"obecné", "Firma", "icons/search.svg"},
+                               {"Jana Nováková", "Firma", "icons/info.svg"},
+                           };
+                           return ui::AnyElement(ui::div().w(400).child(
+                               widgets::command_palette(state, std::move(items))
+                                   .placeholder("Přejít na vlákno, kanál nebo osobu")));
+                         }});
   for (Look look : {Look::Light, Look::Dark, Look::HighContrast})
     check_sheet(sheet, look);
 }

@@ -203,11 +203,12 @@ struct Feel : ::testing::Test {
 TEST_F(Feel, ARowFadesItsHoverAndPressWashes) {
   int clicks = 0;
   build = [&](ui::Window& w, ui::App& a) {
-    return ui::div().w(200).child(row::Row::make("row")
-                                      .with_main_text()
-                                      .child(ui::text("Obecné"))
-                                      .on_click([&](const ui::ClickEvent&, ui::Window&, ui::App&) { ++clicks; })
-                                      .render(w, a));
+    return ui::div().w(200).child(
+        row::Row::make("row")
+            .with_main_text()
+            .child(ui::text("Obecné"))
+            .on_click([&](const ui::ClickEvent&, ui::Window&, ui::App&) { ++clicks; })
+            .render(w, a));
   };
   open();
   const ui::Bounds area{{0, 0}, {200, 20}};
@@ -238,7 +239,8 @@ TEST_F(Feel, ARowFadesItsHoverAndPressWashes) {
 TEST_F(Feel, ReducedMotionShowsTheWholeHoverAtOnce) {
   motion::motion_state().reduced = true;
   build = [&](ui::Window& w, ui::App& a) {
-    return ui::div().w(200).child(row::Row::make("row").with_main_text().child(ui::text("Obecné")).render(w, a));
+    return ui::div().w(200).child(
+        row::Row::make("row").with_main_text().child(ui::text("Obecné")).render(w, a));
   };
   open();
   window->dispatch_mouse_move({{50, 10}, std::nullopt, {}});
@@ -254,14 +256,16 @@ TEST_F(Feel, FramesWashUnlessPlainWithCornersFollowingTheZoom) {
     std::uint32_t zoom;
     float radius;
   };
-  const Case cases[] = {{"field", false, 100, 8}, {"plain field", true, 100, 0}, {"zoomed field", false, 150, 12}};
+  const Case cases[] = {
+      {"field", false, 100, 8}, {"plain field", true, 100, 0}, {"zoomed field", false, 150, 12}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     looks::look_state().zoom = c.zoom;
     auto state = app.new_entity<widgets::InputState>(
         [](ui::Context<widgets::InputState>&) { return widgets::InputState::single_line(); });
     build = [&](ui::Window& w, ui::App& a) {
-      auto frame = c.plain ? field::Frame::plain("line", state) : field::Frame::make("line", state, false, false);
+      auto frame =
+          c.plain ? field::Frame::plain("line", state) : field::Frame::make("line", state, false, false);
       return ui::div().w(260).p(10).child(frame.render(w, a));
     };
     open();
