@@ -27,15 +27,8 @@ TEST(PaletteMatching, EveryWordInTitleOrSecondLineIgnoringCaseAndAccents) {
     std::vector<std::size_t> want;
   };
   const Case cases[] = {
-      {"", {0, 1, 2, 3}},
-      {"   ", {0, 1, 2, 3}},
-      {"zpravy", {0}},
-      {"ZPRÁVY", {0}},
-      {"firma", {1, 2}},
-      {"nov jana", {1}},
-      {"firma vyvoj", {2}},
-      {"profile ctrl", {3}},
-      {"nic", {}},
+      {"", {0, 1, 2, 3}}, {"   ", {0, 1, 2, 3}}, {"zpravy", {0}},       {"ZPRÁVY", {0}}, {"firma", {1, 2}},
+      {"nov jana", {1}},  {"firma vyvoj", {2}},  {"profile ctrl", {3}}, {"nic", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.query);
@@ -67,11 +60,12 @@ struct Palette : ::testing::Test {
     o.headless = true;
     o.size = {560, 600};
     window = app.window(ui::open_window(app, o, [this](ui::Window&, ui::App&) {
-      auto palette = widgets::command_palette(*state, items)
-                         .placeholder("Přejít na vlákno, kanál nebo osobu")
-                         .on_query_changed([this](const std::string& q, ui::Window&, ui::App&) { queries.push_back(q); })
-                         .on_chosen([this](std::size_t i, ui::Window&, ui::App&) { chosen.push_back(i); })
-                         .on_dismissed([this](ui::Window&, ui::App&) { ++dismissed; });
+      auto palette =
+          widgets::command_palette(*state, items)
+              .placeholder("Přejít na vlákno, kanál nebo osobu")
+              .on_query_changed([this](const std::string& q, ui::Window&, ui::App&) { queries.push_back(q); })
+              .on_chosen([this](std::size_t i, ui::Window&, ui::App&) { chosen.push_back(i); })
+              .on_dismissed([this](ui::Window&, ui::App&) { ++dismissed; });
       if (header)
         palette.header([](ui::Window&, ui::App&) { return ui::AnyElement(ui::text("Přeposlat do:")); });
       return ui::div().w(560).p(8).child(std::move(palette));
@@ -107,8 +101,7 @@ TEST_F(Palette, NarrowsAsTheUserTypesAndTellsEachQuery) {
   open();
   EXPECT_TRUE(state->read(app).query().read(app).focus_handle().is_focused(*window));
   EXPECT_EQ(state->read(app).query().read(app).placeholder(), "Přejít na vlákno, kanál nebo osobu");
-  EXPECT_EQ(shown(), (std::vector<std::string>{"> Uložené", "obecné Firma",
-                                               "Jana Nováková Firma"}));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"> Uložené", "obecné Firma", "Jana Nováková Firma"}));
   type("fi");
   EXPECT_EQ(queries, (std::vector<std::string>{"f", "fi"}));
   EXPECT_EQ(shown(), (std::vector<std::string>{"> obecné Firma", "Jana Nováková Firma"}));
