@@ -104,6 +104,48 @@ struct Colors {
   ui::Rgba text, placeholder, selection, caret;
 };
 
+// The caret of a focused input blinks, and shows steadily again from the
+// start of a blink whenever the input gains focus, the caret moves or the text
+// changes, so that it is never hidden while the user types.
+struct Blink {
+  std::size_t head = 0;
+  std::uint64_t revision = 0;
+  bool focused = false;
+  ui::Clock::time_point since;
+  // Alive while the input is drawn; the timer that redraws it checks it.
+  std::shared_ptr<bool> pending = std::make_shared<bool>(false);
+};
+
+bool caret_shown(ui::Window& window, ui::App& app, const InputState& s, bool focused) {
+  auto& blink =
+      window.element_state<Blink>(0x63617265742d626cULL ^ s.focus_handle().id(), [] { return Blink{}; });
+  const ui::Clock::time_point now = window.now();
+  if (!focused) {
+    blink.focused = false;
+    return false;
+  }
+  if (!blink.focused || blink.head != s.head() || blink.revision != s.revision()) {
+    blink.focused = true;
+    blink.head = s.head();
+    blink.revision = s.revision();
+    blink.since = now;
+  }
+  const auto half = kCaretBlinkHalf;
+  const auto phases = (now - blink.since) / half;
+  if (!*blink.pending) {
+    *blink.pending = true;
+    const auto next = blink.since + (phases + 1) * half;
+    std::weak_ptr<bool> alive = blink.pending;
+    app.dispatcher().post_after(next - now, [alive, handle = window.handle(), &app] {
+      if (auto flag = alive.lock()) {
+        *flag = false;
+        (void)app.update_window(handle, [](ui::Window& w, ui::App&) { w.refresh(); });
+      }
+    });
+  }
+  return phases % 2 == 0;
+}
+
 // The text of the input: laid out and drawn with its selection, pre-edit
 // underline and caret, scrolled to keep the caret in view.
 class EditorText final : public ui::Element {
@@ -131,6 +173,7 @@ class EditorText final : public ui::Element {
     window.set_cursor_style(ui::CursorStyle::IBeam, hitbox_);
     const ui::TextStyle& ts = window.text_style();
     const bool focused = state_.read(app).focus_handle().is_focused(window);
+    const bool show_caret = caret_shown(window, app, state_.read(app), focused);
     state_.update(app, [&](InputState& s, ui::Context<InputState>&) {
       const bool placeholder = s.value().empty();
       const ui::TextRun run{0,
@@ -220,7 +263,7 @@ class EditorText final : public ui::Element {
                              {},
                              {}});
       }
-      if (focused) {
+      if (show_caret) {
         window.paint_quad({ui::Bounds{origin + caret, {1.5f, line}}, {}, colors_.caret, {}, {}});
       }
       window.pop_clip();

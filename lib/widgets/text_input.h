@@ -13,6 +13,9 @@
 
 namespace widgets {
 
+// How long the blinking caret of a focused input shows, and then hides.
+inline constexpr ui::Duration kCaretBlinkHalf = std::chrono::milliseconds(500);
+
 class TextInput : public Component {
  public:
   explicit TextInput(ui::Entity<InputState> state) : state_(std::move(state)) {}

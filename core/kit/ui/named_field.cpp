@@ -56,17 +56,18 @@ ui::AnyElement NamedField::render(ui::Window& window, ui::Context<NamedField>& c
   auto frame = multi_line ? Frame::area("area", input, compact) : Frame::make("line", input, masked, compact);
   auto next = [](ui::Window& w) { w.focus_next(); };
   auto previous = [](ui::Window& w) { w.focus_prev(); };
-  auto wrapper = ui::div()
-                     .id(ui::ElementId::child(ui::ElementId(static_cast<std::int64_t>(cx.entity().id())), "field"))
-                     .w_full()
-                     .track_focus(focus)
-                     .on_action<widgets::input::Indent>(
-                         [next](const widgets::input::Indent&, ui::Window& w, ui::App&) { next(w); })
-                     .on_action<widgets::input::Outdent>(
-                         [previous](const widgets::input::Outdent&, ui::Window& w, ui::App&) { previous(w); })
-                     .on_action<NextField>([next](const NextField&, ui::Window& w, ui::App&) { next(w); })
-                     .on_action<PreviousField>(
-                         [previous](const PreviousField&, ui::Window& w, ui::App&) { previous(w); });
+  auto wrapper =
+      ui::div()
+          .id(ui::ElementId::child(ui::ElementId(static_cast<std::int64_t>(cx.entity().id())), "field"))
+          .w_full()
+          .track_focus(focus)
+          .on_action<widgets::input::Indent>(
+              [next](const widgets::input::Indent&, ui::Window& w, ui::App&) { next(w); })
+          .on_action<widgets::input::Outdent>(
+              [previous](const widgets::input::Outdent&, ui::Window& w, ui::App&) { previous(w); })
+          .on_action<NextField>([next](const NextField&, ui::Window& w, ui::App&) { next(w); })
+          .on_action<PreviousField>(
+              [previous](const PreviousField&, ui::Window& w, ui::App&) { previous(w); });
   std::string error;
   if (ui::KeyContext::parse(name, &error))
     wrapper.key_context(name);

@@ -134,7 +134,8 @@ TEST(RootObserver, TellsTheRootWhileBothLiveAndEndsWithTheObserved) {
     ++root_told;
     return true;
   });
-  std::optional<ui::Entity<Counter>> observed = app.new_entity<Counter>([](ui::Context<Counter>&) { return Counter{}; });
+  std::optional<ui::Entity<Counter>> observed =
+      app.new_entity<Counter>([](ui::Context<Counter>&) { return Counter{}; });
   auto keep = core_ui::keys::notify_root_on_change(*observed, root.downgrade(), app);
   app.notify(observed->id());
   EXPECT_EQ(root_told, 1);
@@ -144,7 +145,8 @@ TEST(RootObserver, TellsTheRootWhileBothLiveAndEndsWithTheObserved) {
   EXPECT_EQ(root_told, 1);
 
   auto other = app.new_entity<Counter>([](ui::Context<Counter>&) { return Counter{}; });
-  std::optional<ui::Entity<Counter>> short_root = app.new_entity<Counter>([](ui::Context<Counter>&) { return Counter{}; });
+  std::optional<ui::Entity<Counter>> short_root =
+      app.new_entity<Counter>([](ui::Context<Counter>&) { return Counter{}; });
   auto keep2 = core_ui::keys::notify_root_on_change(other, short_root->downgrade(), app);
   short_root.reset();
   app.notify(other.id());  // the root view is gone: nothing happens

@@ -222,3 +222,33 @@ TEST(Paragraphs, ReusedLayoutsMatchAFreshLayoutAfterEveryKindOfEdit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputFixture, TheCaretBlinksAndShowsSteadilyWhileTyping) {
+  open(InputState::single_line());
+  auto& clock = static_cast<ui::ManualDispatcher&>(app.dispatcher());
+  auto caret_drawn = [&] {
+    window->draw(true);
+    for (const auto& c : window->display_list().cmds)
+      if (auto* q = std::get_if<ui::QuadCmd>(&c); q && q->bounds.size.width == 1.5f)
+        return true;
+    return false;
+  };
+  EXPECT_FALSE(caret_drawn());  // not focused
+  mouse({100, 26});
+  EXPECT_TRUE(caret_drawn());
+  clock.advance_clock(widgets::kCaretBlinkHalf + std::chrono::milliseconds(10));
+  EXPECT_TRUE(window->dirty());  // the blink asks for a frame by itself
+  EXPECT_FALSE(caret_drawn());
+  clock.advance_clock(widgets::kCaretBlinkHalf);
+  EXPECT_TRUE(caret_drawn());
+  clock.advance_clock(widgets::kCaretBlinkHalf);
+  EXPECT_FALSE(caret_drawn());
+  type("a");  // typing shows it again at once
+  EXPECT_TRUE(caret_drawn());
+  clock.advance_clock(widgets::kCaretBlinkHalf - std::chrono::milliseconds(10));
+  EXPECT_TRUE(caret_drawn());
+}
+
+}  // namespace
