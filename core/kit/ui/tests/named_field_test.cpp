@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/kit/ui/field.h"
 #include "core/kit/ui/field_actions.h"
+#include "lib/ui/system.h"
 #include "core/kit/ui/motion.h"
 #include "core/kit/ui/root_notify.h"
 #include "core/kit/ui/tests/look_fixture.h"
@@ -151,6 +153,46 @@ TEST(RootObserver, TellsTheRootWhileBothLiveAndEndsWithTheObserved) {
   short_root.reset();
   app.notify(other.id());  // the root view is gone: nothing happens
   EXPECT_EQ(root_told, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Fields, EditMenusOfFramesFollowSelectionMaskAndText) {
+  open();
+  struct Case {
+    const char* name;
+    bool multi, masked, select;
+    std::string text;
+    std::vector<std::string> enabled;
+  };
+  const Case cases[] = {
+      {"area with a selection: never masked", true, true, true, "řádek", {"Vyjmout", "Kopírovat", "Vybrat vše"}},
+      {"masked line with a selection", false, true, true, "tajné", {"Vybrat vše"}},
+      {"line with text, nothing selected", false, false, false, "text", {"Vybrat vše"}},
+      {"empty line", false, false, false, "", {}},
+  };
+  ui::write_clipboard_text("");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto state = app.new_entity<widgets::InputState>([&](ui::Context<widgets::InputState>&) {
+      auto s = c.multi ? widgets::InputState::multi_line() : widgets::InputState::single_line();
+      s.masked(c.masked);
+      s.set_value(c.text);
+      if (c.select)
+        s.select_all();
+      return s;
+    });
+    auto menu = core_ui::popup::menu::build_popup_menu(*core_ui::field::edit_menu_for(state, c.masked && !c.multi),
+                                                       *window, app);
+    std::vector<std::string> enabled;
+    for (const auto& e : menu.read(app).entries)
+      if (const auto* item = std::get_if<core_ui::popup::menu::Item>(&e); item && !item->disabled)
+        enabled.push_back(item->label);
+    EXPECT_EQ(enabled, c.enabled);
+    EXPECT_EQ(menu.read(app).action_context, state.read(app).focus_handle());
+  }
 }
 
 }  // namespace
