@@ -1,5 +1,7 @@
 #include "core/kit/ui/tabs.h"
 
+#include "core/kit/ui/touch.h"
+
 #include <limits>
 
 #include "core/i18n/i18n.h"
@@ -7,6 +9,7 @@
 #include "core/kit/ui/focus.h"
 #include "core/kit/ui/look_helpers.h"
 #include "core/kit/ui/motion.h"
+#include "core/kit/ui/touch.h"
 #include "core/kit/ui/washes.h"
 #include "lib/base/check.h"
 #include "lib/widgets/focus.h"
@@ -78,14 +81,17 @@ ui::AnyElement close_slot(const Tabs& strip,
                           std::size_t i,
                           bool selected,
                           const TabEntry& t,
-                          const looks::ChromeColours& c) {
+                          const looks::ChromeColours& c,
+                          ui::Window& window,
+                          ui::App& app) {
   const std::string word = translated("Zavřít");
   const looks::Washes washes = looks::main_text_washes();
-  const ui::Rgba hover = washes.hover, press = washes.press;
   const std::string group = strip.id + "-closable-" + std::to_string(i);
   auto on_close = t.on_close;
+  const ui::ElementId close_id(strip.id + "-close", static_cast<std::int64_t>(i));
+  auto [touch, wash] = row::touch_wash(close_id, washes.hover, washes.press, window, app);
   auto button = ui::div()
-                    .id(ui::ElementId(strip.id + "-close", static_cast<std::int64_t>(i)))
+                    .id(close_id)
                     .role(ui::Role::Button)
                     .accessible_name(word + " " + t.label)
                     .size(z(18))
@@ -95,8 +101,7 @@ ui::AnyElement close_slot(const Tabs& strip,
                     .rounded(z(4))
                     .cursor_pointer()
                     .text_color(rgb(c.text_soft))
-                    .hover([&](ui::Refinement& r) { r.bg(hover); })
-                    .active([&](ui::Refinement& r) { r.bg(press); })
+                    .bg(wash)
                     .on_mouse_down(ui::MouseButton::Left,
                                    [](const ui::MouseDownEvent&, ui::Window& w, ui::App&) {
                                      w.prevent_default();
@@ -108,6 +113,7 @@ ui::AnyElement close_slot(const Tabs& strip,
                     })
                     .child(ui::svg().path("icons/close.svg").size(z(12)).flex_none());
   button.tooltip(widgets::tooltip_builder(word));
+  button = row::with_touch_listeners(std::move(button), touch);
   auto slot =
       ui::div().absolute().top(0).bottom(0).right(z(6)).flex_row().items_center().child(std::move(button));
   if (!selected)
@@ -206,10 +212,9 @@ ui::AnyElement Tabs::render(ui::Window& window, ui::App& app) {
     if (is_selected) {
       row.font_weight(600).text_color(mode == Mode::Normal ? looks::kit_colour(Token::Accent) : rgb(c.text));
     } else {
-      const ui::Rgba hover = washes.hover, press = washes.press;
-      row.text_color(rgb(c.text_soft))
-          .hover([&](ui::Refinement& r) { r.bg(hover); })
-          .active([&](ui::Refinement& r) { r.bg(press); });
+      auto [touch, wash] = row::touch_wash(row_id, washes.hover, washes.press, window, app);
+      row.text_color(rgb(c.text_soft)).bg(wash);
+      row = row::with_touch_listeners(std::move(row), touch);
     }
     if (mode == Mode::Custom && is_selected) {
       row.bg(rgb(colours->raised)).shadow({ui::Hsla{0, 0, 0.04f, colours->shadow}, {0, z(1)}, z(2), 0});
@@ -262,7 +267,7 @@ ui::AnyElement Tabs::render(ui::Window& window, ui::App& app) {
     }
     if (closable) {
       auto on_close = t.on_close;
-      auto slot = close_slot(*this, i, is_selected, t, c);
+      auto slot = close_slot(*this, i, is_selected, t, c, window, app);
       tab = ui::div()
                 .id(ui::ElementId(id + "-closable", static_cast<std::int64_t>(i)))
                 .group(id + "-closable-" + std::to_string(i))

@@ -7,12 +7,12 @@
 
 #include "core/kit/ui/field.h"
 #include "core/kit/ui/field_actions.h"
-#include "lib/ui/system.h"
 #include "core/kit/ui/motion.h"
 #include "core/kit/ui/root_notify.h"
 #include "core/kit/ui/tests/look_fixture.h"
 #include "lib/ui/element.h"
 #include "lib/ui/executor.h"
+#include "lib/ui/system.h"
 #include "lib/ui/tests/gui.h"
 #include "lib/widgets/text_input.h"
 #include "lib/widgets/theme.h"
@@ -168,7 +168,12 @@ TEST_F(Fields, EditMenusOfFramesFollowSelectionMaskAndText) {
     std::vector<std::string> enabled;
   };
   const Case cases[] = {
-      {"area with a selection: never masked", true, true, true, "řádek", {"Vyjmout", "Kopírovat", "Vybrat vše"}},
+      {"area with a selection: never masked",
+       true,
+       true,
+       true,
+       "řádek",
+       {"Vyjmout", "Kopírovat", "Vybrat vše"}},
       {"masked line with a selection", false, true, true, "tajné", {"Vybrat vše"}},
       {"line with text, nothing selected", false, false, false, "text", {"Vybrat vše"}},
       {"empty line", false, false, false, "", {}},
@@ -184,8 +189,8 @@ TEST_F(Fields, EditMenusOfFramesFollowSelectionMaskAndText) {
         s.select_all();
       return s;
     });
-    auto menu = core_ui::popup::menu::build_popup_menu(*core_ui::field::edit_menu_for(state, c.masked && !c.multi),
-                                                       *window, app);
+    auto menu = core_ui::popup::menu::build_popup_menu(
+        *core_ui::field::edit_menu_for(state, c.masked && !c.multi), *window, app);
     std::vector<std::string> enabled;
     for (const auto& e : menu.read(app).entries)
       if (const auto* item = std::get_if<core_ui::popup::menu::Item>(&e); item && !item->disabled)
