@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
     return v[v.size() / 2];
   };
   std::printf(
-      "dragging a selection across 2,000 texts: %.2f ms per frame to the display list, %.2f ms with its pixels "
+      "dragging a selection across 2,000 texts: %.2f ms per frame to the display list, %.2f ms with its "
+      "pixels "
       "(one QPainter raster of the window) (median of %d; %zu bytes selected at the end; goal under 4 ms)\n",
       median(frame), median(pixels), frames, covered);
   return 0;
