@@ -6,6 +6,7 @@
 // Usage: selection_bench [frames]   (runs offscreen; prints ms per frame)
 
 #include <QGuiApplication>
+#include <QImage>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
