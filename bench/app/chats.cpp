@@ -18,6 +18,7 @@
 #include "lib/base/channel.h"
 #include "lib/ui/detail/painter.h"
 #include "lib/ui/window.h"
+#include "lib/widgets/theme.h"
 #include "zel/app/ui/pane.h"
 
 namespace {
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     zel.apply_net_event(ev::ThreadLoaded{a}, cx);
   });
 
+  widgets::init(app);
   ui::WindowOptions options;
   options.headless = true;
   options.size = {1340, 880};

@@ -12,6 +12,7 @@
 #include "lib/ui/app.h"
 #include "lib/ui/element.h"
 #include "lib/ui/window.h"
+#include "lib/widgets/theme.h"
 #include "zel/app/commands/registry.h"
 #include "zel/app/ui/state/zel.h"
 
@@ -72,6 +73,7 @@ struct RootState : ::testing::Test {
   }
 
   void make(zel_app::ui::state::StartPrefs prefs = {}) {
+    widgets::init(app);  // the views draw the component library's controls
     root = app.new_entity<Zel>([&](ui::Context<Zel>& cx) {
       Zel::Inputs inputs{net, "https://zel.test", "Ema Nová", prefs, 100, clock(), false};
       return Zel::make(std::move(inputs), cx);

@@ -231,7 +231,10 @@ AnyElement message_menu(const Zel& zel,
         [id](Zel& zel, auto& cx) { start_edit(zel, id, cx); }, z));
   }
   bar.child(hover_action(
-      fmt::format("ln-{}", id), Icon::Pin, "Copy link", root,
+      fmt::format("fw-{}", id), Icon::Forward, "Forward", root,
+      [id](Zel& zel, auto& cx) { start_forward(zel, id, cx); }, z));
+  bar.child(hover_action(
+      fmt::format("ln-{}", id), Icon::Link, "Copy link", root,
       [id](Zel& zel, auto& cx) { copy_message_link(zel, id, cx); }, z));
   return bar;
 }

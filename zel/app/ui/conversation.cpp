@@ -9,6 +9,7 @@
 #include "zel/app/ui/message_card.h"
 #include "zel/app/ui/people.h"
 #include "zel/app/ui/receipts.h"
+#include "zel/app/ui/settings_panel.h"
 #include "zel/app/ui/view.h"
 
 namespace zel_app::ui {
@@ -24,6 +25,7 @@ struct Shown {
   ListKind kind = ListKind::Open;
   std::int64_t thread = 0;
   std::int64_t space = 0;
+  std::int64_t domain = 0;
   std::string title;
   std::string domain_name;
   bool internal = true;
@@ -113,14 +115,9 @@ AnyElement header_block(const ::ui::Entity<Zel>& root,
                             }));
   actions.child(icon_button(
       "space-settings", Icon::Gear, "Settings", z,
-      [weak, space](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+      [weak, space, domain = shown.domain](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
         (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
-          if (zel.settings_panel == space) {
-            zel.settings_panel.reset();
-          } else {
-            zel.settings_panel = space;
-          }
-          cx.notify();
+          toggle_settings_panel(zel, space, domain, cx);
         });
       },
       Token::TextMuted, zel.settings_panel == space ? std::optional(Token::AccentSoft) : std::nullopt));
@@ -425,6 +422,7 @@ AnyElement conversation_view(const ::ui::Entity<Zel>& root, ::ui::Window& window
                                            : std::any_of(domain.spaces.begin(), domain.spaces.end(),
                                                          [&](const auto& s) { return s.id == shown.space; });
       if (here) {
+        shown.domain = domain.id;
         shown.internal = domain.internal;
         if (shown.domain_name.empty())
           shown.domain_name = domain.name;
@@ -445,6 +443,8 @@ AnyElement conversation_view(const ::ui::Entity<Zel>& root, ::ui::Window& window
                     .h_full()
                     .overflow_hidden()
                     .child(header_block(root, zel, shown, narrow && shown.kind == ListKind::Open, z))
+                    .child(shown.conversation ? settings_panel(root, *shown.conversation, window, app)
+                                              : AnyElement())
                     .child(pinned_strip(zel, shown, weak, z))
                     .child(conversation_rows(root, shown.kind, 0, window, app));
   if (shown.conversation)

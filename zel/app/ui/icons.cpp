@@ -18,9 +18,11 @@ constexpr std::string_view kPaths[] = {
     "icons/at-sign.svg", "icons/send.svg",     "icons/text-pen.svg",   "icons/users.svg",
     "icons/hash.svg",    "icons/bookmark.svg", "icons/bell.svg",       "icons/search.svg",
     "icons/plus.svg",    "icons/archive.svg",  "icons/log-out.svg",    "icons/pencil.svg",
-    "icons/lock.svg",    "icons/funnel.svg",
+    "icons/lock.svg",    "icons/funnel.svg",   "icons/more.svg",       "icons/door.svg",
+    "icons/eye-off.svg", "icons/bell-off.svg", "icons/trash.svg",      "icons/link.svg",
+    "icons/check.svg",   "icons/forward.svg",
 };
-static_assert(std::size(kPaths) == static_cast<std::size_t>(Icon::Funnel) + 1);
+static_assert(std::size(kPaths) == static_cast<std::size_t>(Icon::Forward) + 1);
 
 }  // namespace
 

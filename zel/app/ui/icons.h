@@ -39,6 +39,14 @@ enum class Icon : std::uint8_t {
   Pencil,
   Lock,
   Funnel,
+  More,
+  Door,
+  EyeOff,
+  BellOff,
+  Trash,
+  Link,
+  Check,
+  Forward,
 };
 
 std::string_view icon_path(Icon icon);

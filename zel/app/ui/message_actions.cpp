@@ -96,6 +96,24 @@ void start_reply(Zel& zel, std::int64_t message, ::ui::Context<Zel>& cx) {
   cx.notify();
 }
 
+void start_forward(Zel& zel, std::int64_t message, ::ui::Context<Zel>& cx) {
+  std::string excerpt;
+  if (const zel_model::Msg* msg = find_message(zel, message)) {
+    // The first line as it stands, even when blank: the excerpt names the message, it does not summarise it.
+    std::string_view line = first_line(msg->body);
+    std::size_t at = 0;
+    for (std::size_t count = 0; at < line.size() && count < 70; ++count) {
+      const unsigned char ch = static_cast<unsigned char>(line[at]);
+      at += ch < 0x80 ? 1 : ch < 0xE0 ? 2 : ch < 0xF0 ? 3 : 4;
+    }
+    excerpt = std::string(line.substr(0, std::min(at, line.size())));
+  }
+  zel.person_card.reset();
+  zel.sheet.reset();
+  zel.pending_forward = std::pair{message, std::move(excerpt)};
+  cx.notify();
+}
+
 void copy_message_link(Zel& zel, std::int64_t message, ::ui::Context<Zel>& cx) {
   auto thread = thread_of_message(zel, message);
   if (!thread)

@@ -18,6 +18,8 @@ std::string excerpt_of(std::string_view body, std::size_t limit);
 bool start_edit(state::Zel& zel, std::int64_t message, ::ui::Context<state::Zel>& cx);
 // The conversation composer answers the message.
 void start_reply(state::Zel& zel, std::int64_t message, ::ui::Context<state::Zel>& cx);
+// Opens the forward sheet for the message with the first 70 characters of its first line.
+void start_forward(state::Zel& zel, std::int64_t message, ::ui::Context<state::Zel>& cx);
 // "zel://thread/{}/message/{}" on the clipboard, and the notice "Link copied".
 void copy_message_link(state::Zel& zel, std::int64_t message, ::ui::Context<state::Zel>& cx);
 // The message among the open conversation's and the open chat's, replies included.

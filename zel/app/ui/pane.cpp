@@ -1,5 +1,6 @@
 #include "zel/app/ui/pane.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 
@@ -8,12 +9,17 @@
 #include "zel/app/ui/actions.h"
 #include "zel/app/ui/compose.h"
 #include "zel/app/ui/conversation.h"
+#include "zel/app/ui/forward_sheet.h"
 #include "zel/app/ui/icons.h"
 #include "zel/app/ui/message_card.h"
 #include "zel/app/ui/people.h"
 #include "zel/app/ui/person_card.h"
+#include "zel/app/ui/rail.h"
+#include "zel/app/ui/room_dialog.h"
 #include "zel/app/ui/shortlist.h"
 #include "zel/app/ui/state/shortcuts.h"
+#include "zel/app/ui/space_row.h"
+#include "zel/app/ui/strip.h"
 #include "zel/app/ui/state/shown.h"
 
 namespace zel_app::ui {
@@ -44,234 +50,50 @@ struct PaneState {
   std::int64_t shown_space = -1;
 };
 
-AnyElement space_picture(const Zel& zel, const zel_model::Space& space, float size) {
-  if (space.with)
-    return person_avatar(zel, *space.with, size);
-  if (space.kind == "direct" || space.kind == "room")
-    return face(zel, space.id, space.name, size);
-  return ::ui::div()
-      .size(size)
-      .rounded(size / 4)
-      .flex_none()
-      .bg(tok(Token::AccentSoft))
-      .flex()
-      .items_center()
-      .justify_center()
-      .child(icon_element(Icon::Hash, size * 0.55f, tok(Token::Accent)));
-}
-
-std::string recent_time(const Zel& zel, std::int64_t at) {
-  const std::int64_t offset = zel.clock.utc_offset_minutes() * 60;
-  const std::int64_t now = zel.clock.unix_now();
-  const auto day = [&](std::int64_t t) { return (t + offset) / 86400; };
-  std::time_t t = static_cast<std::time_t>(at + offset);
-  std::tm tm{};
-  ::gmtime_r(&t, &tm);
-  char text[16];
-  if (day(at) == day(now))
-    std::strftime(text, sizeof text, "%H:%M", &tm);
-  else if (day(now) - day(at) < 7)
-    std::strftime(text, sizeof text, "%a", &tm);
-  else
-    std::snprintf(text, sizeof text, "%d. %d.", tm.tm_mday, tm.tm_mon + 1);
-  return text;
-}
-
-// One space of the rail: picture, name, last message and its time, open on a click.
-AnyElement space_row(const ::ui::Entity<Zel>& root,
-                     const Zel& zel,
-                     const zel_model::Space& space,
-                     const Zoom& z) {
-  const bool selected =
-      zel.place.kind == state::PlaceKind::Space && zel.place.id == space.id && !zel.open_thread;
-  std::string preview = space.topic;
-  if (space.last)
-    preview = space.kind == "direct" && !space.group ? space.last->text
-                                                     : space.last->author.name + ": " + space.last->text;
-  const std::int64_t id = space.id;
-  const bool muted = space.loudness == "muted";
-  return ::ui::div()
-      .id(::ui::ElementId("space-row", static_cast<std::size_t>(space.id)))
-      .role(::ui::Role::Button)
-      .selected(selected)
-      .flex_row()
-      .items_center()
-      .gap(z.px(10))
-      .mx(z.px(8))
-      .px(z.px(10))
-      .py(z.px(6))
-      .rounded(z.px(8))
-      .cursor_pointer()
-      .when(selected, [](auto& d) { d.bg(tok(Token::FillSelected)); })
-      .hover([](auto& s) { s.bg(tok(Token::FillSelectedAlt)); })
-      .on_click([root, id](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
-        root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
-          zel.cancel_edit(cx);
-          zel.open_thread.reset();
-          zel.go_to(state::destination::Space{id}, cx);
-        });
-      })
-      .child(space_picture(zel, space, z.px(32)))
-      .child(
-          ::ui::div()
-              .flex_col()
-              .flex_1()
-              .min_w(0)
-              .child(::ui::div()
-                         .flex_row()
-                         .items_center()
-                         .gap(z.px(6))
-                         .child(::ui::div().flex_1().min_w(0).child(
-                             ::ui::text(space.name)
-                                 .font_weight(selected ? 600 : 500)
-                                 .text_color(tok(muted ? Token::TextMuted : Token::Text))
-                                 .truncate()))
-                         .when(space.last.has_value(),
-                               [&](auto& d) {
-                                 d.child(::ui::text(recent_time(zel, space.last->at))
-                                             .text_size(z.px(11))
-                                             .text_color(tok(Token::TextMuted))
-                                             .flex_none());
-                               }))
-              .child(::ui::text(preview).text_size(z.px(12)).text_color(tok(Token::TextMuted)).truncate()));
-}
-
-AnyElement section_caption(std::string_view text, const Zoom& z) {
-  return ::ui::div()
-      .pt(z.px(12))
-      .pb(z.px(4))
-      .px(z.px(18))
-      .text_color(tok(Token::TextMuted))
-      .child(::ui::text(tr(text)).text_size(z.px(12)).font_weight(600));
-}
-
-// The navigation rail of the shown domain: its name, then pinned spaces, chats and channels.
-AnyElement nav_rail(const ::ui::Entity<Zel>& root, const Zel& zel, const Zoom& z) {
-  std::string heading = tr("Chat");
-  if (zel.account) {
-    for (const auto& domain : zel.account->domains) {
-      if (!zel.current_domain || domain.id == *zel.current_domain) {
-        heading = domain.name;
-        break;
-      }
-    }
-  }
-  auto list =
-      ::ui::div().id("spaces").flex_col().gap(z.px(2)).flex_1().min_h(0).overflow_y_scroll().pb(z.px(8));
-  std::vector<const zel_model::Space*> pinned, chats, channels;
-  for (const zel_model::Space* space : zel.spaces_in_order()) {
-    if (space->pinned)
-      pinned.push_back(space);
-    else if (space->kind == "direct" || space->kind == "room")
-      chats.push_back(space);
-    else
-      channels.push_back(space);
-  }
-  const auto section = [&](std::string_view caption, const std::vector<const zel_model::Space*>& spaces) {
-    if (spaces.empty())
-      return;
-    list.child(section_caption(caption, z));
-    for (const zel_model::Space* space : spaces)
-      list.child(space_row(root, zel, *space, z));
+// What an empty chat or saved list says: nothing saved; a conversation to choose; or, with no space to
+// choose from, the way to find teams and channels.
+AnyElement empty_list(const ::ui::Entity<Zel>& root, const Zel& zel, bool saved, const Zoom& z) {
+  const auto caption = [&](Icon icon, std::string_view text) {
+    return ::ui::div()
+        .flex_col()
+        .items_center()
+        .pt(z.px(48))
+        .gap(z.px(8))
+        .text_color(tok(Token::TextMuted))
+        .child(icon_element(icon, z.px(36), tok(Token::Line)))
+        .child(::ui::text(tr(text)));
   };
-  section("Pinned", pinned);
-  section("Chats", chats);
-  section("Channels", channels);
-  if (!zel.account)
-    list.child(::ui::div().px(z.px(18)).text_color(tok(Token::TextMuted)).child(::ui::text(tr("Loading…"))));
-  return ::ui::div()
-      .id("rail")
-      .flex_col()
-      .w(z.px(280))
-      .h_full()
-      .flex_none()
-      .bg(tok(Token::FillSelected, 0.5f))
-      .border_r(1)
-      .border_color(tok(Token::Line))
-      .child(::ui::div()
-                 .flex_row()
-                 .items_center()
-                 .justify_between()
-                 .h(z.px(56))
-                 .px(z.px(18))
-                 .border_b(1)
-                 .border_color(tok(Token::Line))
-                 .child(::ui::text(heading).text_size(z.px(18)).font_weight(700).truncate())
-                 .child(::ui::div().size(z.px(10)).rounded_full().bg(
-                     tok(zel.connected ? Token::Available : Token::Offline))))
-      .child(std::move(list));
-}
-
-// The strip of organisations and places.
-AnyElement app_strip(const ::ui::Entity<Zel>& root, const Zel& zel, const Zoom& z) {
-  auto strip = ::ui::div()
-                   .id("app-bar")
-                   .flex_col()
-                   .items_center()
-                   .gap(z.px(10))
-                   .w(z.px(64))
-                   .h_full()
-                   .flex_none()
-                   .pt(z.px(14))
-                   .bg(tok(Token::Fill))
-                   .border_r(1)
-                   .border_color(tok(Token::Line));
-  if (zel.account) {
-    for (const auto& domain : zel.account->domains) {
-      const bool chosen = zel.current_domain == domain.id;
-      const std::int64_t id = domain.id;
-      strip.child(::ui::div()
-                      .id(::ui::ElementId("domain", static_cast<std::size_t>(domain.id)))
-                      .role(::ui::Role::Button)
-                      .size(z.px(40))
-                      .rounded(z.px(10))
-                      .cursor_pointer()
-                      .bg(tok(chosen ? Token::Accent : Token::AccentSoft))
-                      .text_color(tok(chosen ? Token::Fill : Token::Accent))
-                      .flex()
-                      .items_center()
-                      .justify_center()
-                      .on_click([root, id](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
-                        root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
-                          zel.current_domain = id;
-                          cx.notify();
-                        });
-                      })
-                      .child(::ui::text(core_ui::face::initials(domain.name)).font_weight(700)));
-    }
-  }
-  const auto place = [&](const char* id, Icon icon, std::string_view label, bool current, auto go) {
-    strip.child(
-        ::ui::div()
-            .id(id)
-            .flex_col()
-            .items_center()
-            .gap(z.px(2))
-            .cursor_pointer()
-            .on_click([root, go](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
-              root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { go(zel, cx); });
-            })
-            .child(::ui::div()
-                       .size(z.px(36))
-                       .rounded(z.px(8))
-                       .flex()
-                       .items_center()
-                       .justify_center()
-                       .when(current, [](auto& d) { d.bg(tok(Token::Raised)); })
-                       .child(icon_element(icon, z.px(17), tok(current ? Token::Text : Token::TextMuted))))
-            .child(::ui::text(tr(label)).text_size(z.px(12)).text_color(
-                tok(current ? Token::Text : Token::TextMuted))));
-  };
-  strip.child(::ui::div().h(z.px(6)));
-  place("place-conversations", Icon::Chat, "Chat", zel.place.kind == state::PlaceKind::Inbox,
-        [](Zel& zel, auto& cx) {
-          zel.place = state::Place{};
-          zel.send(zel_model::net::command::LoadInbox{});
-          cx.notify();
-        });
-  place("place-saved", Icon::Bookmark, "Saved", zel.place.kind == state::PlaceKind::Saved,
-        [](Zel& zel, auto& cx) { zel.go_to(state::destination::Saved{}, cx); });
-  return strip;
+  if (saved)
+    return caption(Icon::Bookmark, "Nothing saved");
+  const zel_model::Domain* domain = zel.shown_domain();
+  if (domain && std::any_of(domain->spaces.begin(), domain->spaces.end(),
+                            [](const zel_model::Space& s) { return !s.archived; }))
+    return caption(Icon::Chat, "Choose a conversation");
+  auto block = ::ui::div().flex_col().items_center().flex_grow(1).flex_shrink(1).flex_basis(0).child(
+      caption(Icon::Chat, "No conversations yet"));
+  if (!domain)
+    return block;
+  const std::int64_t id = domain->id;
+  block.child(::ui::div().mt(z.px(16)).child(
+      ::ui::div()
+          .id("empty-browse")
+          .role(::ui::Role::Button)
+          .px(z.px(12))
+          .py(z.px(6))
+          .rounded(z.px(8))
+          .cursor_pointer()
+          .bg(tok(Token::Accent))
+          .text_color(tok(Token::Fill))
+          .on_click([weak = root.downgrade(), id](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+            (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+              zel.send(zel_model::net::command::LoadDomainChannels{id});
+              zel.send(zel_model::net::command::LoadDomainTeams{id});
+              zel.sheet = state::Sheet{state::SheetKind::BrowseTeams, id};
+              cx.notify();
+            });
+          })
+          .child(::ui::text(tr("Browse teams and channels")))));
+  return block;
 }
 
 // The chat list or saved list: rows of threads, those that mention the user first.
@@ -317,7 +139,7 @@ AnyElement list_column(const ::ui::Entity<Zel>& root, const Zel& zel, bool narro
                            ::ui::text(row->title.empty() ? row->space_name : row->title)
                                .font_weight(600)
                                .truncate()))
-                       .child(::ui::text(recent_time(zel, row->last_at))
+                       .child(::ui::text(recent_time_text(zel, row->last_at))
                                   .text_size(z.px(11))
                                   .text_color(tok(Token::TextMuted))
                                   .flex_none()))
@@ -350,6 +172,7 @@ AnyElement list_column(const ::ui::Entity<Zel>& root, const Zel& zel, bool narro
                        root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
                          if (!zel.account)
                            return;
+                         // The selected domain, else every domain.
                          for (const auto& domain : zel.account->domains) {
                            if (!zel.current_domain || *zel.current_domain == domain.id)
                              zel.send(zel_model::net::command::ReadDomain{domain.id});
@@ -373,16 +196,8 @@ AnyElement list_column(const ::ui::Entity<Zel>& root, const Zel& zel, bool narro
     column.flex_grow(1).flex_shrink(1).flex_basis(0);
   else
     column.w(z.px(382)).flex_none();
-  if (rows.empty()) {
-    column.child(::ui::div()
-                     .flex_col()
-                     .items_center()
-                     .pt(z.px(48))
-                     .gap(z.px(8))
-                     .text_color(tok(Token::TextMuted))
-                     .child(icon_element(saved ? Icon::Bookmark : Icon::Chat, z.px(36), tok(Token::Line)))
-                     .child(::ui::text(tr(saved ? "Nothing saved" : "No conversations yet"))));
-  }
+  if (rows.empty())
+    column.child(empty_list(root, zel, saved, z));
   column.child(std::move(list));
   return column;
 }
@@ -564,6 +379,8 @@ AnyElement main_pane(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui::
   if (!window.assets())
     window.set_assets(app_assets());
   install_shortlist(root, app);
+  if (zel.place != zel.last_shown)
+    root.update(app, [](Zel& zel, ::ui::Context<Zel>&) { zel.note_shown_place(); });
   // Typing goes to the conversation's composer while nothing else has the keyboard.
   if ((!window.focused() || zel.focus.is_focused(window)) && zel.composer &&
       (zel.open_thread || zel.place.kind == state::PlaceKind::Space))
@@ -613,6 +430,12 @@ AnyElement main_pane(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui::
       .on_action<a::NextSpace>([root](const a::NextSpace&, ::ui::Window&, ::ui::App& app) {
         root.update(app, [](Zel& zel, ::ui::Context<Zel>& cx) { zel.step_conversation(1, cx); });
       })
+      .on_action<a::GoBack>([root](const a::GoBack&, ::ui::Window&, ::ui::App& app) {
+        root.update(app, [](Zel& zel, ::ui::Context<Zel>& cx) { zel.step_history(0, cx); });
+      })
+      .on_action<a::GoForward>([root](const a::GoForward&, ::ui::Window&, ::ui::App& app) {
+        root.update(app, [](Zel& zel, ::ui::Context<Zel>& cx) { zel.step_history(1, cx); });
+      })
       .on_action<a::PrevSpace>([root](const a::PrevSpace&, ::ui::Window&, ::ui::App& app) {
         root.update(app, [](Zel& zel, ::ui::Context<Zel>& cx) { zel.step_conversation(-1, cx); });
       })
@@ -643,11 +466,13 @@ AnyElement main_pane(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui::
       .on_action<a::ZoomIn>(with_zoom(zoom_in))
       .on_action<a::ZoomOut>(with_zoom(zoom_out))
       .on_action<a::ZoomReset>(with_zoom([](int) { return 100; }))
-      .child(app_strip(root, zel, zoom))
-      .child(nav_rail(root, zel, zoom))
+      .child(strip_view(root, window, app))
+      .child(nav_rail(root, window, app))
       .child(main_content(root, zel, pane, window, app, zoom))
       .child(toasts(zel, zoom))
-      .child(card_popover(root, zel, window, app, zoom));
+      .child(card_popover(root, zel, window, app, zoom))
+      .child(forward_sheet(root, window, app))
+      .child(room_dialog(root, window, app));
 }
 
 }  // namespace zel_app::ui

@@ -1,5 +1,6 @@
 #include "zel/app/ui/state/zel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <utility>
@@ -306,9 +307,10 @@ void Zel::open_thread_by_id(std::int64_t id) {
 void Zel::go_to(const Destination& destination, ::ui::Context<Zel>& cx) {
   if (pending_forward) {
     if (const auto* thread = std::get_if<destination::Thread>(&destination)) {
-      send(c::ForwardMessage{pending_forward->first, thread->id, pending_forward->second});
+      // The excerpt only names the message in the sheet; the forward carries no note of its own.
+      send(c::ForwardMessage{pending_forward->first, thread->id, ""});
       pending_forward.reset();
-      notice = "Forwarded";
+      notice = std::string(core_i18n::tr("Forwarded"));
       cx.notify();
       return;
     }
@@ -332,13 +334,18 @@ void Zel::go_to(const Destination& destination, ::ui::Context<Zel>& cx) {
 }
 
 void Zel::step_conversation(int step, ::ui::Context<Zel>& cx) {
-  if (!account)
+  const zel_model::Domain* domain = shown_domain();
+  if (!domain)
     return;
-  const auto order = spaces_in_order();
+  // Folded sections are stepped over, unless the open space sits in one.
+  auto order = rail_order(domain->id, true);
+  const bool on_space = place.kind == PlaceKind::Space && place.id;
+  if (on_space && std::find(order.begin(), order.end(), *place.id) == order.end())
+    order = rail_order(domain->id, false);
   std::ptrdiff_t at = -1;
-  if (place.kind == PlaceKind::Space && place.id) {
+  if (on_space) {
     for (std::size_t i = 0; i < order.size(); ++i) {
-      if (order[i]->id == *place.id)
+      if (order[i] == *place.id)
         at = static_cast<std::ptrdiff_t>(i);
     }
   }
@@ -351,7 +358,7 @@ void Zel::step_conversation(int step, ::ui::Context<Zel>& cx) {
     send(c::LoadInbox{});
   } else if (next < static_cast<std::ptrdiff_t>(order.size())) {
     open_thread.reset();
-    open_space(order[static_cast<std::size_t>(next)]->id);
+    open_space(order[static_cast<std::size_t>(next)]);
   } else {
     return;
   }
@@ -363,27 +370,55 @@ bool Zel::open_link(const nit::OpenLink& link, ::ui::Context<Zel>& cx) {
     pending_open = link;
     return true;
   }
+  const auto leave_sheet = [&] {
+    sheet.reset();
+    person_card.reset();
+  };
   const bool opened = std::visit(
       [&](const auto& target) -> bool {
         using T = std::decay_t<decltype(target)>;
         if constexpr (std::is_same_v<T, nit::SpaceLink>) {
           if (!find_space(target.space))
             return false;
+          leave_sheet();
           open_thread.reset();
           open_space(target.space);
         } else if constexpr (std::is_same_v<T, nit::TeamLink>) {
-          place = Place{PlaceKind::Team, target.team};
-          send(c::LoadTeamChannels{target.team});
-          send(c::LoadTeamMembers{target.team});
+          const zel_model::Space* general = nullptr;
+          bool known = false;
+          for (const auto& domain : account->domains) {
+            for (const auto& team : domain.teams)
+              known = known || team.id == target.team;
+            for (const auto& space : domain.spaces) {
+              if (!general && space.team == target.team && space.general)
+                general = &space;
+            }
+          }
+          if (!known)
+            return false;
+          leave_sheet();
+          if (general) {
+            open_thread.reset();
+            open_space(general->id);
+          } else {
+            place = Place{PlaceKind::Team, target.team};
+            load_place(place);
+          }
         } else if constexpr (std::is_same_v<T, nit::ThreadLink>) {
+          leave_sheet();
+          cancel_edit(cx);
+          reopen_thread.reset();
           pending_link_thread = target.thread;
           open_thread_by_id(target.thread);
         } else if constexpr (std::is_same_v<T, nit::MessageLink>) {
+          leave_sheet();
+          cancel_edit(cx);
+          reopen_thread.reset();
           pending_link_thread = target.thread;
           pending_scroll = target.message;
           send(c::LoadThreadAround{target.thread, target.message});
         } else {
-          if (my_id() == target.person)
+          if (my_id().value_or(0) == target.person)
             return false;
           for (const auto& [domain, people] : people_by_domain) {
             for (const auto& person : people) {
@@ -391,13 +426,20 @@ bool Zel::open_link(const nit::OpenLink& link, ::ui::Context<Zel>& cx) {
                 return false;
             }
           }
-          send(c::OpenDirectChat{target.person, current_domain.value_or(0)});
+          leave_sheet();
+          std::int64_t domain = 0;
+          if (auto found = team_of_person(target.person))
+            domain = *found;
+          else if (const zel_model::Domain* shown = shown_domain())
+            domain = shown->id;
+          send(c::OpenDirectChat{target.person, domain});
         }
         return true;
       },
       link);
-  if (opened)
-    cx.notify();
+  if (!opened)
+    notice = std::string(core_i18n::tr("This link can't be opened"));
+  cx.notify();
   return opened;
 }
 

@@ -72,6 +72,12 @@ struct Place {
   bool operator==(const Place&) const = default;
 };
 
+// Which spaces the rail keeps.
+enum class RailFilter : std::uint8_t { Unread = 0, Muted = 1, None = 2 };
+
+// A section of the rail; with a domain id it names one section of one organisation.
+enum class SectionKind : std::uint8_t { Chats = 0, Archive = 3, Pinned = 5, HiddenTeams = 6 };
+
 // Where `go_to` takes the user.
 namespace destination {
 struct Saved {};
@@ -270,6 +276,24 @@ class Zel {
   std::optional<std::string> calls_filter;
   std::optional<::ui::WindowHandle> main_window;
   bool window_active = true;
+  // The place the main pane showed last, and the places before and after it.
+  Place last_shown;
+  std::vector<Place> back_stack;
+  std::vector<Place> forward_stack;
+
+  // ---- the rail
+  RailFilter rail_filter = RailFilter::None;
+  std::set<std::pair<std::int64_t, SectionKind>> folded_sections;  // (domain id, section)
+  std::set<std::int64_t> folded_teams;
+  // The people picked for a new conversation in one domain.
+  struct NewConversation {
+    std::int64_t domain = 0;
+    std::vector<zel_model::Who> people;
+  };
+  std::optional<NewConversation> new_conversation;
+  // The space whose row menu is open; while none is, `hide_open_highlight` keeps the open space's row plain.
+  std::optional<std::int64_t> row_menu;
+  bool hide_open_highlight = false;
   ::ui::FocusHandle focus;
 
   // ---- composers
@@ -435,7 +459,8 @@ class Zel {
   void fetch_pictures_of(const std::vector<zel_model::Msg>& messages);
 
   void go_to(const Destination& destination, ::ui::Context<Zel>& cx);
-  // Opens what the link names, or keeps it until the lists have loaded; false when it names nothing to open.
+  // Opens what the link names, or keeps it until the lists have loaded; false when it names nothing to
+  // open, after telling the user so.
   bool open_link(const nit::OpenLink& link, ::ui::Context<Zel>& cx);
   void open_space(std::int64_t id);
   // The team's page on one of its tabs (0 channels and members, 1 hidden channels, 2 settings).
@@ -457,6 +482,18 @@ class Zel {
   std::optional<std::int64_t> composer_thread() const;
   // Typing becomes a typing notice at most once in two seconds; a sent text becomes a message.
   void on_composer_event(const events::Pen& event, ::ui::Context<Zel>& cx);
+
+  // The rail's steps (defined beside the rail).
+  // The selected domain when it is loaded, else the first one; none before the account has loaded.
+  const zel_model::Domain* shown_domain() const;
+  // The rail's spaces top to bottom; with `honour_folds`, without those in folded sections and teams.
+  std::vector<std::int64_t> rail_order(std::int64_t domain, bool honour_folds) const;
+  // Back (0) or forward (any other value) through the shown places.
+  void step_history(std::uint8_t direction, ::ui::Context<Zel>& cx);
+  // A place shown for the first time goes on top of the history; false when it was shown already.
+  bool note_shown_place();
+  // Asks the service for what a place shows.
+  void load_place(const Place& target);
 
   // The chat views' steps (defined beside the views).
   void open_person_card(const zel_model::Who& who, ::ui::Context<Zel>& cx);
