@@ -15,18 +15,17 @@ TEST_F(RootState, PresenceIsReportedOnlyWhenItChanges) {
     std::optional<std::string> frame;
   };
   const Step steps[] = {
-      {{true, 10}, std::nullopt},       // never idle: nothing to say
-      {{true, 299}, std::nullopt},      // just under five minutes
-      {{true, 300}, R"({"t":"idle"})"}, // five minutes
-      {{true, 4000}, std::nullopt},     // still idle
+      {{true, 10}, std::nullopt},         // never idle: nothing to say
+      {{true, 299}, std::nullopt},        // just under five minutes
+      {{true, 300}, R"({"t":"idle"})"},   // five minutes
+      {{true, 4000}, std::nullopt},       // still idle
       {{false, 0}, R"({"t":"active"})"},  // the system does not answer: active
-      {{false, 0}, std::nullopt},
-      {{true, 301}, R"({"t":"idle"})"},
-      {{true, 0}, R"({"t":"active"})"},
+      {{false, 0}, std::nullopt},        {{true, 301}, R"({"t":"idle"})"}, {{true, 0}, R"({"t":"active"})"},
   };
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     SCOPED_TRACE(i);
-    root->update(app, [&](Zel& zel, ui::Context<Zel>&) { zel_app::ui::presence_update(zel, steps[i].sample); });
+    root->update(app,
+                 [&](Zel& zel, ui::Context<Zel>&) { zel_app::ui::presence_update(zel, steps[i].sample); });
     auto frame = live_frames.try_recv();
     EXPECT_EQ(frame, steps[i].frame);
     EXPECT_FALSE(live_frames.try_recv());

@@ -49,7 +49,8 @@ zel_model::Domain domain() {
   d.id = 7;
   d.name = "Marvask";
   d.internal = true;
-  d.teams = {zel_model::Team{.id = 10, .name = "Product", .may_create = false, .may_delete = false}, zel_model::Team{.id = 11, .name = "Old", .hidden = true},
+  d.teams = {zel_model::Team{.id = 10, .name = "Product", .may_create = false, .may_delete = false},
+             zel_model::Team{.id = 11, .name = "Old", .hidden = true},
              zel_model::Team{.id = 12, .name = "Gone", .archived = true}};
   auto general = space(100, "channel", 10);
   general.general = true;
@@ -61,8 +62,16 @@ zel_model::Domain domain() {
   archived.hidden = true;
   auto muted = space(101, "channel", 10);
   muted.loudness = "muted";
-  d.spaces = {room,           muted,           general, space(110, "channel", 11), space(120, "channel", 12),
-              chat(200, 2, 10), chat(201, 3, 20), chat(202, 4, std::nullopt), pinned, archived};
+  d.spaces = {room,
+              muted,
+              general,
+              space(110, "channel", 11),
+              space(120, "channel", 12),
+              chat(200, 2, 10),
+              chat(201, 3, 20),
+              chat(202, 4, std::nullopt),
+              pinned,
+              archived};
   d.people = {zel_model::Who{1, "Ema Nová"}, zel_model::Who{2, "Jakub"}, zel_model::Who{4, "Lucie"},
               zel_model::Who{6, "Petr"}};
   return d;
@@ -101,7 +110,8 @@ TEST_F(Rail, ListsFollowTheFilter) {
        {{300}, {{{100, 101, 102}, 10, 0, false}}, {{{110}, 11, 0, false}}, {201, 200}, {400}}},
       {"active chats first, a draft is no activity, mentions are counted per team",
        RailFilter::None,
-       {row(200, "draft"), row(200, "new"), row(201, "draft"), row(101, "mentioned"), row(101, "blocking", false)},
+       {row(200, "draft"), row(200, "new"), row(201, "draft"), row(101, "mentioned"),
+        row(101, "blocking", false)},
        {{300}, {{{100, 101, 102}, 10, 1, true}}, {{{110}, 11, 0, false}}, {200, 201}, {400}}},
       {"unread: only spaces with a row that is not a draft; teams without one have no entry",
        RailFilter::Unread,
@@ -192,7 +202,9 @@ TEST_F(Rail, HistoryStepsBackAndForward) {
 
 TEST_F(Rail, RowsShowOpenUnreadMentionsAndPreviews) {
   signed_in({row(200, "new"), row(100, "mentioned"), row(100, "mentioned"), row(202, "draft")});
-  const auto look = [&](std::int64_t id) { return zel_app::ui::space_row_look(state(), *state().find_space(id)); };
+  const auto look = [&](std::int64_t id) {
+    return zel_app::ui::space_row_look(state(), *state().find_space(id));
+  };
   auto channel = look(100);
   EXPECT_EQ(channel.mentions, 2u);
   EXPECT_TRUE(channel.bold);
@@ -287,9 +299,9 @@ TEST_F(SpaceMenu, OffersWhatTheSpaceAndTheUserAllow) {
     me.domains[0].teams[0].role = "owner";
     zel.account = me;
   });
-  EXPECT_EQ(labels(100), (std::vector<std::string>{"> Notifications for this channel", "-", "Pin",
-                                                   "Manage channel", "Webhooks", "Get link to channel",
-                                                   "Edit channel"}));
+  EXPECT_EQ(labels(100),
+            (std::vector<std::string>{"> Notifications for this channel", "-", "Pin", "Manage channel",
+                                      "Webhooks", "Get link to channel", "Edit channel"}));
   EXPECT_EQ(labels(101).back(), "Delete channel");
   // The owner of a room opens it to the team.
   root->update(app, [](Zel& zel, ui::Context<Zel>&) {

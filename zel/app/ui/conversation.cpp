@@ -116,9 +116,8 @@ AnyElement header_block(const ::ui::Entity<Zel>& root,
   actions.child(icon_button(
       "space-settings", Icon::Gear, "Settings", z,
       [weak, space, domain = shown.domain](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
-        (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
-          toggle_settings_panel(zel, space, domain, cx);
-        });
+        (void)weak.update(
+            app, [&](Zel& zel, ::ui::Context<Zel>& cx) { toggle_settings_panel(zel, space, domain, cx); });
       },
       Token::TextMuted, zel.settings_panel == space ? std::optional(Token::AccentSoft) : std::nullopt));
 
@@ -433,20 +432,20 @@ AnyElement conversation_view(const ::ui::Entity<Zel>& root, ::ui::Window& window
   const float width = window.viewport_size().width;
   const bool narrow = width < z.px(1060) || zel.place.kind == state::PlaceKind::Space;
   const auto weak = root.downgrade();
-  auto column = ::ui::div()
-                    .id("conversation")
-                    .flex_col()
-                    .flex_grow(1)
-                    .flex_shrink(1)
-                    .flex_basis(0)
-                    .min_w(0)
-                    .h_full()
-                    .overflow_hidden()
-                    .child(header_block(root, zel, shown, narrow && shown.kind == ListKind::Open, z))
-                    .child(shown.conversation ? settings_panel(root, *shown.conversation, window, app)
-                                              : AnyElement())
-                    .child(pinned_strip(zel, shown, weak, z))
-                    .child(conversation_rows(root, shown.kind, 0, window, app));
+  auto column =
+      ::ui::div()
+          .id("conversation")
+          .flex_col()
+          .flex_grow(1)
+          .flex_shrink(1)
+          .flex_basis(0)
+          .min_w(0)
+          .h_full()
+          .overflow_hidden()
+          .child(header_block(root, zel, shown, narrow && shown.kind == ListKind::Open, z))
+          .child(shown.conversation ? settings_panel(root, *shown.conversation, window, app) : AnyElement())
+          .child(pinned_strip(zel, shown, weak, z))
+          .child(conversation_rows(root, shown.kind, 0, window, app));
   if (shown.conversation)
     column.child(read_line(zel, shown.conversation->read_by, shown.conversation->unread_by, z));
   column.child(::ui::div()

@@ -27,22 +27,24 @@ AnyElement forward_sheet(const ::ui::Entity<Zel>& root, ::ui::Window&, ::ui::App
   auto list = ::ui::div().id("forward-to").flex_col().gap(z.px(2)).max_h(z.px(360)).overflow_y_scroll();
   for (const auto& row : zel.inbox) {
     const std::int64_t thread = row.thread;
-    list.child(::ui::div()
-                   .id(::ui::ElementId("forward-row", static_cast<std::size_t>(thread)))
-                   .role(::ui::Role::Button)
-                   .flex_col()
-                   .px(z.px(10))
-                   .py(z.px(6))
-                   .rounded(z.px(8))
-                   .cursor_pointer()
-                   .hover([](auto& s) { s.bg(tok(Token::FillSelectedAlt)); })
-                   .on_click([weak, thread](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
-                     (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
-                       zel.go_to(state::destination::Thread{thread}, cx);
-                     });
-                   })
-                   .child(::ui::text(row.title.empty() ? row.space_name : row.title).font_weight(600).truncate())
-                   .child(::ui::text(row.space_name).text_size(z.px(12)).text_color(tok(Token::TextMuted)).truncate()));
+    list.child(
+        ::ui::div()
+            .id(::ui::ElementId("forward-row", static_cast<std::size_t>(thread)))
+            .role(::ui::Role::Button)
+            .flex_col()
+            .px(z.px(10))
+            .py(z.px(6))
+            .rounded(z.px(8))
+            .cursor_pointer()
+            .hover([](auto& s) { s.bg(tok(Token::FillSelectedAlt)); })
+            .on_click([weak, thread](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+              (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+                zel.go_to(state::destination::Thread{thread}, cx);
+              });
+            })
+            .child(::ui::text(row.title.empty() ? row.space_name : row.title).font_weight(600).truncate())
+            .child(
+                ::ui::text(row.space_name).text_size(z.px(12)).text_color(tok(Token::TextMuted)).truncate()));
   }
   if (zel.inbox.empty())
     list.child(::ui::text(tr("No conversations yet")).text_color(tok(Token::TextMuted)));
@@ -71,20 +73,24 @@ AnyElement forward_sheet(const ::ui::Entity<Zel>& root, ::ui::Window&, ::ui::App
                     .flex_row()
                     .gap(z.px(8))
                     .child(::ui::div().w(z.px(2)).flex_none().bg(tok(Token::Line)))
-                    .child(::ui::div().flex_1().min_w(0).text_color(tok(Token::TextMuted)).child(
-                        ::ui::text(zel.pending_forward->second).truncate())));
+                    .child(::ui::div()
+                               .flex_1()
+                               .min_w(0)
+                               .text_color(tok(Token::TextMuted))
+                               .child(::ui::text(zel.pending_forward->second).truncate())));
   }
   sheet.child(std::move(list))
-      .child(::ui::div().flex_row().justify_end().child(::ui::div()
-                                                           .id("forward-cancel")
-                                                           .role(::ui::Role::Button)
-                                                           .px(z.px(12))
-                                                           .py(z.px(6))
-                                                           .rounded(z.px(8))
-                                                           .cursor_pointer()
-                                                           .hover([](auto& s) { s.bg(tok(Token::FillSelected)); })
-                                                           .on_click(close)
-                                                           .child(::ui::text(tr("Cancel")))));
+      .child(::ui::div().flex_row().justify_end().child(
+          ::ui::div()
+              .id("forward-cancel")
+              .role(::ui::Role::Button)
+              .px(z.px(12))
+              .py(z.px(6))
+              .rounded(z.px(8))
+              .cursor_pointer()
+              .hover([](auto& s) { s.bg(tok(Token::FillSelected)); })
+              .on_click(close)
+              .child(::ui::text(tr("Cancel")))));
   return ::ui::div()
       .absolute()
       .top(0)

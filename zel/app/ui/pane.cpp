@@ -19,8 +19,8 @@
 #include "zel/app/ui/shortlist.h"
 #include "zel/app/ui/state/shortcuts.h"
 #include "zel/app/ui/space_row.h"
-#include "zel/app/ui/strip.h"
 #include "zel/app/ui/state/shown.h"
+#include "zel/app/ui/strip.h"
 
 namespace zel_app::ui {
 

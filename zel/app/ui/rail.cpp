@@ -35,7 +35,8 @@ widgets::Button icon_button(const char* id, Icon icon, Token colour, std::string
 }
 
 Menu filter_menu(Menu menu, const ::ui::WeakEntity<Zel>& weak, RailFilter now) {
-  for (auto [filter, label] : {std::pair{RailFilter::Unread, "Unread"}, std::pair{RailFilter::Muted, "Muted"}}) {
+  for (auto [filter, label] :
+       {std::pair{RailFilter::Unread, "Unread"}, std::pair{RailFilter::Muted, "Muted"}}) {
     core_ui::popup::menu::Item item;
     item.label = tr(label);
     item.checked = now == filter;
@@ -73,32 +74,33 @@ AnyElement header(const Zel& zel,
   const RailFilter filter = zel.rail_filter;
   const std::int64_t id = domain.id;
   const auto line = core_ui::looks::token_hsla(Token::Line, 1);
-  auto row = ::ui::div()
-                 .id("rail-header")
-                 .w_full()
-                 .flex_row()
-                 .items_center()
-                 .gap(z(8))
-                 .h(z(56))
-                 .px(z(20))
-                 .border_b(1)
-                 .border_color(line)
-                 .child(::ui::div().flex_1().min_w(0).child(
-                     ::ui::text(domain.name).text_size(z(16)).font_weight(600).truncate()))
-                 .child(core_ui::popup::dropdown::dropdown_menu(
-                            icon_button("rail-filter", Icon::Funnel,
-                                        filter == RailFilter::None ? Token::TextMuted : Token::Accent, "Filter"),
-                            ::ui::Corner::TopLeft,
-                            [weak, filter](Menu menu, ::ui::Window&, ::ui::Context<Menu>&) {
-                              return filter_menu(std::move(menu), weak, filter);
-                            })
-                            .render(window, app))
-                 .child(core_ui::popup::dropdown::dropdown_menu(
-                            icon_button("new-team", Icon::Plus, Token::TextMuted, "Add"), ::ui::Corner::TopLeft,
-                            [weak, id](Menu menu, ::ui::Window&, ::ui::Context<Menu>&) {
-                              return add_menu(std::move(menu), weak, id);
-                            })
-                            .render(window, app));
+  auto row =
+      ::ui::div()
+          .id("rail-header")
+          .w_full()
+          .flex_row()
+          .items_center()
+          .gap(z(8))
+          .h(z(56))
+          .px(z(20))
+          .border_b(1)
+          .border_color(line)
+          .child(::ui::div().flex_1().min_w(0).child(
+              ::ui::text(domain.name).text_size(z(16)).font_weight(600).truncate()))
+          .child(core_ui::popup::dropdown::dropdown_menu(
+                     icon_button("rail-filter", Icon::Funnel,
+                                 filter == RailFilter::None ? Token::TextMuted : Token::Accent, "Filter"),
+                     ::ui::Corner::TopLeft,
+                     [weak, filter](Menu menu, ::ui::Window&, ::ui::Context<Menu>&) {
+                       return filter_menu(std::move(menu), weak, filter);
+                     })
+                     .render(window, app))
+          .child(core_ui::popup::dropdown::dropdown_menu(
+                     icon_button("new-team", Icon::Plus, Token::TextMuted, "Add"), ::ui::Corner::TopLeft,
+                     [weak, id](Menu menu, ::ui::Window&, ::ui::Context<Menu>&) {
+                       return add_menu(std::move(menu), weak, id);
+                     })
+                     .render(window, app));
   if (!domain.internal) {
     row.child(::ui::div()
                   .flex_none()
@@ -114,7 +116,8 @@ AnyElement header(const Zel& zel,
   return row;
 }
 
-std::vector<const zel_model::Space*> spaces_of(const zel_model::Domain& domain, const std::vector<std::int64_t>& ids) {
+std::vector<const zel_model::Space*> spaces_of(const zel_model::Domain& domain,
+                                               const std::vector<std::int64_t>& ids) {
   std::vector<const zel_model::Space*> out;
   for (std::int64_t id : ids) {
     auto it = std::find_if(domain.spaces.begin(), domain.spaces.end(),
@@ -198,46 +201,38 @@ void people_rows(const Zel& zel,
     if (person.id == me || chatting.contains(person.id))
       continue;
     const auto& picked = zel.new_conversation->people;
-    const bool chosen = std::any_of(picked.begin(), picked.end(), [&](const auto& w) { return w.id == person.id; });
-    auto mark = ::ui::div()
-                    .size(z(32))
-                    .flex_none()
-                    .flex()
-                    .items_center()
-                    .justify_center()
-                    .child(chosen ? icon_element(Icon::Check, z(13), tok(Token::Accent))
-                                  : icon_element(Icon::Plus, z(13), tok(Token::TextMuted)));
-    rows.push_back(
-        ::ui::div()
-            .flex_col()
-            .ml(z(10))
-            .child(core_ui::brand::Row(::ui::ElementId("dm-" + std::to_string(domain_id) + "-" +
-                                                       std::to_string(person.id)),
-                                       person.name)
-                       .quiet()
-                       .chosen(chosen)
-                       .leading(std::move(mark))
-                       .on_click([weak, domain_id, who = person](const ::ui::ClickEvent&, ::ui::Window&,
-                                                                 ::ui::App& app) {
-                         auto root = weak.upgrade();
-                         if (!root)
-                           return;
-                         root->update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
-                           if (zel.new_conversation && zel.new_conversation->domain == domain_id) {
-                             auto& people = zel.new_conversation->people;
-                             auto it = std::find_if(people.begin(), people.end(),
-                                                    [&](const auto& w) { return w.id == who.id; });
-                             if (it != people.end())
-                               people.erase(it);
-                             else
-                               people.push_back(who);
-                             cx.notify();
-                           } else {
-                             zel.send(zel_model::net::command::OpenDirectChat{who.id, domain_id});
-                           }
-                         });
-                       })
-                       .render(window, app)));
+    const bool chosen =
+        std::any_of(picked.begin(), picked.end(), [&](const auto& w) { return w.id == person.id; });
+    auto mark = ::ui::div().size(z(32)).flex_none().flex().items_center().justify_center().child(
+        chosen ? icon_element(Icon::Check, z(13), tok(Token::Accent))
+               : icon_element(Icon::Plus, z(13), tok(Token::TextMuted)));
+    rows.push_back(::ui::div().flex_col().ml(z(10)).child(
+        core_ui::brand::Row(
+            ::ui::ElementId("dm-" + std::to_string(domain_id) + "-" + std::to_string(person.id)), person.name)
+            .quiet()
+            .chosen(chosen)
+            .leading(std::move(mark))
+            .on_click(
+                [weak, domain_id, who = person](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+                  auto root = weak.upgrade();
+                  if (!root)
+                    return;
+                  root->update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+                    if (zel.new_conversation && zel.new_conversation->domain == domain_id) {
+                      auto& people = zel.new_conversation->people;
+                      auto it = std::find_if(people.begin(), people.end(),
+                                             [&](const auto& w) { return w.id == who.id; });
+                      if (it != people.end())
+                        people.erase(it);
+                      else
+                        people.push_back(who);
+                      cx.notify();
+                    } else {
+                      zel.send(zel_model::net::command::OpenDirectChat{who.id, domain_id});
+                    }
+                  });
+                })
+            .render(window, app)));
   }
 }
 

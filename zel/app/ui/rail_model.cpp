@@ -147,7 +147,9 @@ std::vector<std::int64_t> Zel::rail_order(std::int64_t domain_id, bool honour_fo
   const auto folded = [&](SectionKind kind) {
     return honour_folds && folded_sections.contains({domain_id, kind});
   };
-  const auto append = [&](const std::vector<std::int64_t>& ids) { order.insert(order.end(), ids.begin(), ids.end()); };
+  const auto append = [&](const std::vector<std::int64_t>& ids) {
+    order.insert(order.end(), ids.begin(), ids.end());
+  };
   const auto teams = [&](const std::vector<TeamEntry>& entries) {
     for (const auto& entry : entries) {
       if (!(honour_folds && folded_teams.contains(entry.team)))

@@ -31,7 +31,10 @@ struct DialogState {
   bool started = false;
 };
 
-AnyElement choice(const char* id, std::string_view label, bool on, const Zoom& z,
+AnyElement choice(const char* id,
+                  std::string_view label,
+                  bool on,
+                  const Zoom& z,
                   std::function<void(const ::ui::ClickEvent&, ::ui::Window&, ::ui::App&)> click) {
   return ::ui::div()
       .id(id)
@@ -119,7 +122,8 @@ AnyElement room_dialog(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui
   if (!dialog)
     return {};
   const Zoom& z = app.default_global<Zoom>();
-  auto& state = window.element_state<DialogState>(window.global_id_of("room-dialog"), [] { return DialogState{}; });
+  auto& state =
+      window.element_state<DialogState>(window.global_id_of("room-dialog"), [] { return DialogState{}; });
   if (!state.input) {
     state.input = app.new_entity<widgets::InputState>([](::ui::Context<widgets::InputState>&) {
       auto input = widgets::InputState::single_line();
@@ -134,7 +138,8 @@ AnyElement room_dialog(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui
     state.whole_team = false;
     widgets::edit_input(*state.input, app, [&](widgets::InputState& s) { s.set_value(dialog->name); });
     if (dialog->team) {
-      (void)root.update(app, [&](Zel& zel, ::ui::Context<Zel>&) { zel.send(c::LoadTeamMembers{*dialog->team}); });
+      (void)root.update(app,
+                        [&](Zel& zel, ::ui::Context<Zel>&) { zel.send(c::LoadTeamMembers{*dialog->team}); });
     }
     state.input->read(app).focus_handle().focus(window);
   }
@@ -187,41 +192,40 @@ AnyElement room_dialog(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui
                     .text_size(z.px(12))
                     .text_color(tok(Token::CautionStrong)));
   }
-  sheet.child(
-      ::ui::div()
-          .flex_row()
-          .justify_end()
-          .gap(z.px(8))
-          .child(::ui::div()
-                     .id("room-cancel")
-                     .role(::ui::Role::Button)
-                     .px(z.px(12))
-                     .py(z.px(6))
-                     .rounded(z.px(8))
-                     .cursor_pointer()
-                     .hover([](auto& s) { s.bg(tok(Token::FillSelected)); })
-                     .on_click(close)
-                     .child(::ui::text(tr("Cancel"))))
-          .child(::ui::div()
-                     .id("room-create")
-                     .role(::ui::Role::Button)
-                     .px(z.px(12))
-                     .py(z.px(6))
-                     .rounded(z.px(8))
-                     .cursor_pointer()
-                     .bg(tok(Token::Accent))
-                     .text_color(tok(Token::Fill))
-                     .on_click([weak, input, whole, subject = *dialog](const ::ui::ClickEvent&, ::ui::Window& w,
-                                                                        ::ui::App& app) {
-                       const std::string name = input.read(app).value();
-                       (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
-                         if (commit_room_dialog(zel, subject, name, whole)) {
-                           zel.focus.focus(w);
-                           cx.notify();
-                         }
-                       });
-                     })
-                     .child(::ui::text(tr(dialog->chat ? "Make room" : "Create")))));
+  sheet.child(::ui::div()
+                  .flex_row()
+                  .justify_end()
+                  .gap(z.px(8))
+                  .child(::ui::div()
+                             .id("room-cancel")
+                             .role(::ui::Role::Button)
+                             .px(z.px(12))
+                             .py(z.px(6))
+                             .rounded(z.px(8))
+                             .cursor_pointer()
+                             .hover([](auto& s) { s.bg(tok(Token::FillSelected)); })
+                             .on_click(close)
+                             .child(::ui::text(tr("Cancel"))))
+                  .child(::ui::div()
+                             .id("room-create")
+                             .role(::ui::Role::Button)
+                             .px(z.px(12))
+                             .py(z.px(6))
+                             .rounded(z.px(8))
+                             .cursor_pointer()
+                             .bg(tok(Token::Accent))
+                             .text_color(tok(Token::Fill))
+                             .on_click([weak, input, whole, subject = *dialog](
+                                           const ::ui::ClickEvent&, ::ui::Window& w, ::ui::App& app) {
+                               const std::string name = input.read(app).value();
+                               (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+                                 if (commit_room_dialog(zel, subject, name, whole)) {
+                                   zel.focus.focus(w);
+                                   cx.notify();
+                                 }
+                               });
+                             })
+                             .child(::ui::text(tr(dialog->chat ? "Make room" : "Create")))));
   return ::ui::div()
       .absolute()
       .top(0)

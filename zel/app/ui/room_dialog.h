@@ -18,7 +18,7 @@ struct RoomDialog {
   std::optional<std::int64_t> team;  // none: no team to put the room in
   std::optional<std::int64_t> chat;  // the chat to make a room of
   std::int64_t domain = 0;
-  std::string name;                  // prefilled: the chat's own name when it has one
+  std::string name;  // prefilled: the chat's own name when it has one
 };
 
 // The dialog's subject for the open new-room sheet; none for any other sheet.

@@ -32,7 +32,10 @@ AnyElement icon_chip(Icon icon, std::string_view text, const Zoom& z) {
       .child(::ui::text(tr(text)));
 }
 
-AnyElement text_button(::ui::ElementId id, std::optional<Icon> icon, std::string_view label, const Zoom& z,
+AnyElement text_button(::ui::ElementId id,
+                       std::optional<Icon> icon,
+                       std::string_view label,
+                       const Zoom& z,
                        std::function<void(const ::ui::ClickEvent&, ::ui::Window&, ::ui::App&)> click) {
   auto button = ::ui::div()
                     .id(std::move(id))
@@ -100,7 +103,8 @@ AnyElement settings_panel(const ::ui::Entity<Zel>& root,
                    .border_color(tok(Token::Line));
 
   if (space && space->kind == "direct" && (space->group || space->members > 2)) {
-    auto& field = window.element_state<NameField>(window.global_id_of("space-name"), [] { return NameField{}; });
+    auto& field =
+        window.element_state<NameField>(window.global_id_of("space-name"), [] { return NameField{}; });
     if (!field.input) {
       field.input = app.new_entity<widgets::InputState>([](::ui::Context<widgets::InputState>&) {
         auto state = widgets::InputState::single_line();
@@ -114,56 +118,56 @@ AnyElement settings_panel(const ::ui::Entity<Zel>& root,
       widgets::edit_input(*field.input, app, [&](widgets::InputState& s) { s.set_value(start); });
     }
     const auto input = *field.input;
-    auto names = ::ui::div()
-                     .flex_row()
-                     .items_center()
-                     .gap(z.px(6))
-                     .child(text_button(::ui::ElementId("save-name", static_cast<std::size_t>(id)), Icon::Pencil,
-                                        space->named ? "Rename" : "Name", z,
-                                        act(weak, [id, input, &app](Zel& zel) {
-                                          zel.send(c::RenameSpace{id, input.read(app).value()});
-                                        })));
+    auto names = ::ui::div().flex_row().items_center().gap(z.px(6)).child(
+        text_button(::ui::ElementId("save-name", static_cast<std::size_t>(id)), Icon::Pencil,
+                    space->named ? "Rename" : "Name", z, act(weak, [id, input, &app](Zel& zel) {
+                      zel.send(c::RenameSpace{id, input.read(app).value()});
+                    })));
     if (space->named) {
       names.child(text_button(::ui::ElementId("clear-name", static_cast<std::size_t>(id)), std::nullopt,
                               "Back to names", z, act(weak, [id, input, &app](Zel& zel) {
-                                widgets::edit_input(input, app, [](widgets::InputState& s) { s.set_value(""); });
+                                widgets::edit_input(input, app,
+                                                    [](widgets::InputState& s) { s.set_value(""); });
                                 zel.send(c::RenameSpace{id, ""});
                               })));
-      names.child(::ui::div().flex_1().min_w(0).text_size(z.px(12)).text_color(tok(Token::TextMuted)).child(
-          ::ui::text(tr_fill("now: {}", space->name)).truncate()));
+      names.child(::ui::div()
+                      .flex_1()
+                      .min_w(0)
+                      .text_size(z.px(12))
+                      .text_color(tok(Token::TextMuted))
+                      .child(::ui::text(tr_fill("now: {}", space->name)).truncate()));
     }
-    panel.child(
-        ::ui::div()
-            .flex_col()
-            .gap(z.px(8))
-            .child(icon_chip(Icon::Users, "Group", z))
-            .child(::ui::div()
-                       .flex_row()
-                       .items_center()
-                       .gap(z.px(10))
-                       .child(::ui::div()
-                                  .id(::ui::ElementId("space-picture", static_cast<std::size_t>(id)))
-                                  .size(z.px(44))
-                                  .flex_none()
-                                  .rounded_full()
-                                  .overflow_hidden()
-                                  .flex()
-                                  .items_center()
-                                  .justify_center()
-                                  .bg(tok(Token::Raised))
-                                  .border(1)
-                                  .border_color(tok(Token::Faint))
-                                  .child(icon_element(Icon::Users, z.px(18), tok(Token::TextMuted))))
-                       .child(::ui::div()
-                                  .flex_col()
-                                  .flex_1()
-                                  .min_w(0)
-                                  .gap(z.px(4))
-                                  .child(widgets::text_input(input))
-                                  .child(std::move(names)))));
+    panel.child(::ui::div()
+                    .flex_col()
+                    .gap(z.px(8))
+                    .child(icon_chip(Icon::Users, "Group", z))
+                    .child(::ui::div()
+                               .flex_row()
+                               .items_center()
+                               .gap(z.px(10))
+                               .child(::ui::div()
+                                          .id(::ui::ElementId("space-picture", static_cast<std::size_t>(id)))
+                                          .size(z.px(44))
+                                          .flex_none()
+                                          .rounded_full()
+                                          .overflow_hidden()
+                                          .flex()
+                                          .items_center()
+                                          .justify_center()
+                                          .bg(tok(Token::Raised))
+                                          .border(1)
+                                          .border_color(tok(Token::Faint))
+                                          .child(icon_element(Icon::Users, z.px(18), tok(Token::TextMuted))))
+                               .child(::ui::div()
+                                          .flex_col()
+                                          .flex_1()
+                                          .min_w(0)
+                                          .gap(z.px(4))
+                                          .child(widgets::text_input(input))
+                                          .child(std::move(names)))));
   }
 
-  const std::string_view who = !space                  ? "Who is in the channel"
+  const std::string_view who = !space                    ? "Who is in the channel"
                                : space->kind == "room"   ? "Who is in the room"
                                : space->kind == "direct" ? "Who is in the conversation"
                                                          : "Who is in the channel";
@@ -194,9 +198,10 @@ AnyElement settings_panel(const ::ui::Entity<Zel>& root,
                        .border_color(tok(member ? Token::Accent : Token::Line))
                        .text_color(tok(member ? Token::Accent : Token::Text))
                        .when(member, [](auto& d) { d.bg(tok(Token::AccentSoft)); })
-                       .on_click(act(weak, [id, pid, member](Zel& zel) {
-                         zel.send(c::ChangeSpaceMember{id, pid, member});
-                       }))
+                       .on_click(act(weak,
+                                     [id, pid, member](Zel& zel) {
+                                       zel.send(c::ChangeSpaceMember{id, pid, member});
+                                     }))
                        .child(person_avatar(zel, zel_model::Who{pid, person.name}, z.px(18)))
                        .child(::ui::text(person.name)));
     }
@@ -219,7 +224,8 @@ AnyElement settings_panel(const ::ui::Entity<Zel>& root,
                     .flex_row()
                     .gap(z.px(6))
                     .pt(z.px(4))
-                    .child(text_button(::ui::ElementId("leave"), Icon::LogOut, "Leave", z, act(weak, leave(id, false))))
+                    .child(text_button(::ui::ElementId("leave"), Icon::LogOut, "Leave", z,
+                                       act(weak, leave(id, false))))
                     .child(text_button(::ui::ElementId("archive"), Icon::Archive, "Archive", z,
                                        act(weak, leave(id, true)))));
   }

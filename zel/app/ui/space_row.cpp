@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <ctime>
 
+#include "core/kit/ui/brand_row.h"
 #include "core/kit/ui/context_menu.h"
 #include "core/kit/ui/dropdown.h"
-#include "core/kit/ui/brand_row.h"
 #include "core/kit/ui/face.h"
 #include "core/kit/ui/tip.h"
 #include "zel/app/ui/icons.h"
@@ -79,14 +79,18 @@ AnyElement group_face(const zel_model::Space& space, const Zoom& z) {
 }
 
 // The "More options" button, which opens the space menu beside it.
-AnyElement more_button(std::int64_t space, const ::ui::WeakEntity<Zel>& root, ::ui::Window& window, ::ui::App& app) {
+AnyElement more_button(std::int64_t space,
+                       const ::ui::WeakEntity<Zel>& root,
+                       ::ui::Window& window,
+                       ::ui::App& app) {
   const Zoom& z = app.default_global<Zoom>();
   auto button = widgets::Button(::ui::ElementId("space-more", static_cast<std::size_t>(space)))
                     .ghost()
                     .accessible_name(tr("More options"))
                     .tooltip(tr("More options"))
                     .child(icon_element(Icon::More, z.px(14), tok(Token::TextMuted)));
-  return core_ui::popup::dropdown::dropdown_menu(std::move(button), ::ui::Corner::TopRight, menu_of(space, root))
+  return core_ui::popup::dropdown::dropdown_menu(std::move(button), ::ui::Corner::TopRight,
+                                                 menu_of(space, root))
       .render(window, app);
 }
 

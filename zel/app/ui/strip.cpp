@@ -180,7 +180,9 @@ AnyElement place_button(const ::ui::WeakEntity<Zel>& weak,
         (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { open_strip_place(zel, place, cx); });
       })
       .child(std::move(icon))
-      .child(::ui::text(tr(look.label)).text_size(z.px(12)).text_color(tok(current ? Token::Text : Token::TextMuted)));
+      .child(::ui::text(tr(look.label))
+                 .text_size(z.px(12))
+                 .text_color(tok(current ? Token::Text : Token::TextMuted)));
 }
 
 json::Value place_params(StripPlace place) {
@@ -251,7 +253,8 @@ std::vector<StripEntry> strip_places(const Zel& zel) {
       const auto place = strip_place_of(slot.key);
       if (!place)
         continue;
-      auto it = std::find_if(places.begin(), places.end(), [&](const StripEntry& e) { return e.place == *place; });
+      auto it =
+          std::find_if(places.begin(), places.end(), [&](const StripEntry& e) { return e.place == *place; });
       if (it == places.end())
         places.push_back({*place, slot.pinned});
       else if (*place == StripPlace::Conversations)
@@ -265,7 +268,9 @@ std::vector<StripEntry> strip_places(const Zel& zel) {
   return places;
 }
 
-std::vector<StripEntry> moved_strip_places(std::vector<StripEntry> places, StripPlace dragged, StripPlace target) {
+std::vector<StripEntry> moved_strip_places(std::vector<StripEntry> places,
+                                           StripPlace dragged,
+                                           StripPlace target) {
   const auto index = [&](StripPlace p) {
     return std::find_if(places.begin(), places.end(), [&](const StripEntry& e) { return e.place == p; }) -
            places.begin();
@@ -321,15 +326,9 @@ AnyElement strip_view(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui:
   const Zel& zel = root.read(app);
   const Zoom& z = app.default_global<Zoom>();
   const auto weak = root.downgrade();
-  auto strip = ::ui::div()
-                   .id("app-bar")
-                   .flex_col()
-                   .items_center()
-                   .flex_none()
-                   .w(z.px(64))
-                   .h_full()
-                   .pt(z.px(10))
-                   .gap(z.px(6));
+  auto strip =
+      ::ui::div().id("app-bar").flex_col().items_center().flex_none().w(z.px(64)).h_full().pt(z.px(10)).gap(
+          z.px(6));
   if (core_ui::looks::look_state().high_contrast)
     strip.bg(tok(Token::FillSelected)).border_r(1).border_color(tok(Token::Line));
   if (const zel_model::Domain* shown = zel.shown_domain()) {
@@ -354,8 +353,8 @@ AnyElement strip_view(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui:
         std::move(wrapper), [weak, place, pinned](Menu menu, ::ui::Window&, ::ui::Context<Menu>&) {
           json::Value params = place_params(place);
           params["on"] = !pinned;
-          (void)std::move(menu).entry(menu_entry("place.pin", std::move(params), tr(pinned ? "Unpin" : "Pin"),
-                                                  std::nullopt, weak));
+          (void)std::move(menu).entry(
+              menu_entry("place.pin", std::move(params), tr(pinned ? "Unpin" : "Pin"), std::nullopt, weak));
           menu.min_width = core_ui::looks::zoomed(160);
           return menu;
         }));
@@ -371,8 +370,8 @@ AnyElement strip_view(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui:
                   std::move(more), ::ui::Corner::TopLeft,
                   [weak, unpinned](Menu menu, ::ui::Window&, ::ui::Context<Menu>&) {
                     for (StripPlace place : unpinned) {
-                      (void)std::move(menu).entry(
-                          menu_entry("place.go", place_params(place), tr(look_of(place).label), std::nullopt, weak));
+                      (void)std::move(menu).entry(menu_entry("place.go", place_params(place),
+                                                             tr(look_of(place).label), std::nullopt, weak));
                     }
                     menu.min_width = core_ui::looks::zoomed(200);
                     return menu;

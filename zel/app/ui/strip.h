@@ -32,7 +32,9 @@ std::optional<StripPlace> current_strip_place(const state::Zel& zel);
 // conversations merged (pinned when either is), missing places appended pinned.
 std::vector<StripEntry> strip_places(const state::Zel& zel);
 // Moves the dragged place to the target's index; pinned when the target is. Empty when nothing changes.
-std::vector<StripEntry> moved_strip_places(std::vector<StripEntry> places, StripPlace dragged, StripPlace target);
+std::vector<StripEntry> moved_strip_places(std::vector<StripEntry> places,
+                                           StripPlace dragged,
+                                           StripPlace target);
 // Stores the order locally and in the user's settings at the service.
 void set_strip_places(state::Zel& zel, const std::vector<StripEntry>& places);
 // Opens the place's page; the conversations open the first space of the rail.
