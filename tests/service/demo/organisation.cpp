@@ -4,6 +4,7 @@
 
 #include "lib/json/json.h"
 #include "tests/service/demo/seed.h"
+#include "zel/model/activity.h"
 #include "zel/model/feed.h"
 #include "zel/model/live.h"
 
@@ -283,6 +284,38 @@ std::string Organisation::inbox() const {
     rows.push_back(std::move(row));
   }
   return write_list(rows);
+}
+
+std::string Organisation::activity() const {
+  std::lock_guard lock(mutex_);
+  std::vector<zel_model::Happened> items;
+  for (const auto& [id, t] : threads_) {
+    const auto& c = t.conversation;
+    for (const auto& message : c.messages) {
+      if (message.author.id == kMe || message.deleted)
+        continue;
+      zel_model::Happened item;
+      item.kind = "message";
+      item.id = message.id;
+      item.at = message.at;
+      item.who = message.author;
+      item.thread = c.id;
+      item.message = message.id;
+      item.space_name = c.space_name;
+      item.title = c.title;
+      item.excerpt = message.body.substr(0, message.body.find('\n'));
+      items.push_back(std::move(item));
+    }
+  }
+  std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.at > b.at; });
+  if (items.size() > 15)
+    items.resize(15);
+  zel_model::Activity activity;
+  for (std::size_t i = 0; i < items.size() && i < 3; ++i)
+    items[i].unread = true;
+  activity.unread = std::min<std::uint64_t>(items.size(), 3);
+  activity.items = std::move(items);
+  return json::write(activity);
 }
 
 std::optional<std::string> Organisation::space_threads(std::int64_t space) const {

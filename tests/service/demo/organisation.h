@@ -34,6 +34,8 @@ class Organisation {
 
   std::string me() const;
   std::string inbox() const;
+  // What others wrote lately, newest first: the activity feed.
+  std::string activity() const;
   std::string people() const;
   std::string meetings() const;
   std::optional<std::string> space_threads(std::int64_t space) const;

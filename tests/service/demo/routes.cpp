@@ -51,8 +51,7 @@ void register_demo_routes(test_service::Service& service,
   s.route("GET", "/api/inbox", Auth::Token, [org](Call&) { return Response::json(org->inbox()); });
   s.route("GET", "/api/people", Auth::Token, [org](Call&) { return Response::json(org->people()); });
   s.route("GET", "/api/meetings", Auth::Token, [org](Call&) { return Response::json(org->meetings()); });
-  s.route("GET", "/api/activity", Auth::Token,
-          [](Call&) { return Response::json(R"({"unread":0,"items":[]})"); });
+  s.route("GET", "/api/activity", Auth::Token, [org](Call&) { return Response::json(org->activity()); });
   s.route("GET", "/api/agenda", Auth::Token,
           [](Call&) { return Response::json(R"({"state":"none","meetings":[],"where":"","why":""})"); });
   s.route("GET", "/api/weather", Auth::Token, [](Call&) { return Response::json("{}"); });

@@ -138,5 +138,19 @@ TEST_F(MainWindow, PersonCard) {
   compare(window->screenshot_png(), "person-card-light.png");
 }
 
+TEST_F(MainWindow, ClicksOnTheStripAndTheRailGoWhereTheySay) {
+  open(Look::Light);
+  const auto click = [&](float x, float y) {
+    window->dispatch_mouse_move({{x, y}});
+    window->dispatch_mouse_down({ui::MouseButton::Left, {x, y}});
+    window->dispatch_mouse_up({ui::MouseButton::Left, {x, y}});
+    window->draw(true);
+  };
+  click(32, 100);  // the strip's Activity
+  EXPECT_EQ(state().place, (zel_app::ui::state::Place{zel_app::ui::state::PlaceKind::Activity}));
+  click(160, 174);  // the rail's General channel
+  EXPECT_EQ(state().place, (zel_app::ui::state::Place{zel_app::ui::state::PlaceKind::Space, 100}));
+}
+
 }  // namespace
 }  // namespace zel_app_test

@@ -102,6 +102,8 @@ std::optional<std::size_t> last_of_mine(const Zel& zel, const std::vector<zel_mo
   return std::nullopt;
 }
 
+}  // namespace
+
 std::int64_t local_day(const Zel& zel, std::int64_t at) {
   const std::int64_t local = at + zel.clock.utc_offset_minutes() * 60;
   return local >= 0 ? local / 86400 : (local - 86399) / 86400;
@@ -142,6 +144,8 @@ AnyElement day_divider(const Zel& zel, std::int64_t at, const Zoom& z) {
       .child(::ui::text(day_text(zel, at)).text_size(z.px(12)).font_weight(600))
       .child(::ui::div().h(1).flex_grow(1).bg(tok(Token::Line)));
 }
+
+namespace {
 
 // The time of the first loaded message carries its day when it is not today.
 AnyElement message_time(const Zel& zel,

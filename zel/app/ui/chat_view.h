@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/kit/ui/row_keys.h"
 #include "lib/ui/app.h"
 #include "lib/ui/element.h"
 #include "zel/app/ui/state/zel.h"
+#include "zel/app/ui/view.h"
 
 namespace zel_app::ui {
 
@@ -44,6 +46,15 @@ std::vector<core_ui::log::RowKey> conversation_row_list(const state::Zel& zel,
                                                         ListKind kind,
                                                         const ThreadView& view);
 
+// The day of an instant in the user's zone, counted from 1970-01-01.
+std::int64_t local_day(const state::Zel& zel, std::int64_t at);
+// "9:05" in the user's zone.
+std::string clock_text(const state::Zel& zel, std::int64_t at);
+// "Today", "Yesterday" or "18. 12. 2026".
+std::string day_text(const state::Zel& zel, std::int64_t at);
+std::string date_text(const state::Zel& zel, std::int64_t at);
+// A line across with the day's text in the middle.
+::ui::AnyElement day_divider(const state::Zel& zel, std::int64_t at, const Zoom& z);
 // Whether two instants fall on the same day in the user's zone.
 bool same_day(const state::Zel& zel, std::int64_t a, std::int64_t b);
 // A message directly under one of the same author within 300 s on the same day shows no header.

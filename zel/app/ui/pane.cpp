@@ -7,6 +7,7 @@
 #include "core/kit/ui/face.h"
 #include "zel/app/tasks/report.h"
 #include "zel/app/ui/actions.h"
+#include "zel/app/ui/activity_page.h"
 #include "zel/app/ui/compose.h"
 #include "zel/app/ui/conversation.h"
 #include "zel/app/ui/forward_sheet.h"
@@ -332,6 +333,8 @@ AnyElement main_content(const ::ui::Entity<Zel>& root,
                         ::ui::Window& window,
                         ::ui::App& app,
                         const Zoom& z) {
+  if (zel.place.kind == state::PlaceKind::Activity)
+    return activity_page(root, window, app);
   if (zel.place.kind == state::PlaceKind::Space && !zel.open_thread) {
     if (zel.open_space_detail) {
       if (const auto* feed = std::get_if<zel_model::Feed>(&*zel.open_space_detail);
