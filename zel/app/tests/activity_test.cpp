@@ -25,9 +25,8 @@ TEST_F(RootState, APeekAsksForTheEntrysConversationAndGoingThereOpensItAtTheMess
     zel_app::ui::peek_activity(zel, entry(3000, std::nullopt), cx);
   });
   EXPECT_EQ(queued(), (std::vector<std::string>{"LoadThread"}));
-  root->update(app, [](Zel& zel, ui::Context<Zel>& cx) {
-    zel_app::ui::peek_activity(zel, entry(3000, 7), cx);
-  });
+  root->update(app,
+               [](Zel& zel, ui::Context<Zel>& cx) { zel_app::ui::peek_activity(zel, entry(3000, 7), cx); });
   EXPECT_EQ(queued(), (std::vector<std::string>{"LoadThreadAround"}));
   // The peeked thread arrives beside the open conversation, not in its place.
   const auto open_before = state().open_thread->id;

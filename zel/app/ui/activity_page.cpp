@@ -29,44 +29,47 @@ AnyElement entries(const ::ui::Entity<Zel>& root, const Zel& zel, const Zoom& z)
   if (zel.activity) {
     for (const auto& entry : zel.activity->items) {
       const bool chosen = zel.side_thread_asked == entry.thread && zel.pending_scroll == entry.message;
-      list.child(
-          ::ui::div()
-              .id(::ui::ElementId("activity", static_cast<std::size_t>(entry.id)))
-              .role(::ui::Role::Button)
-              .selected(chosen)
-              .flex_row()
-              .gap(z.px(10))
-              .px(z.px(10))
-              .py(z.px(zel.compact ? 6 : 10))
-              .rounded(z.px(8))
-              .cursor_pointer()
-              .when(chosen, [](auto& d) { d.bg(tok(Token::FillSelected)); })
-              .hover([](auto& s) { s.bg(tok(Token::FillSelectedAlt)); })
-              .on_click([weak = root.downgrade(), entry](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
-                (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { peek_activity(zel, entry, cx); });
-              })
-              .child(person_avatar(zel, entry.who, z.px(32)))
-              .child(::ui::div()
-                         .flex_col()
-                         .flex_1()
-                         .min_w(0)
-                         .child(::ui::div()
-                                    .flex_row()
-                                    .gap(z.px(6))
-                                    .child(::ui::div().flex_1().min_w(0).child(
-                                        ::ui::text(entry.who.name).font_weight(entry.unread ? 700 : 600).truncate()))
-                                    .child(::ui::text(recent_time_text(zel, entry.at))
-                                               .text_size(z.px(11))
-                                               .text_color(tok(Token::TextMuted))
-                                               .flex_none()))
-                         .child(::ui::text(entry.title.empty() ? entry.space_name : entry.title)
-                                    .text_size(z.px(12))
-                                    .text_color(tok(Token::Accent))
-                                    .truncate())
-                         .child(::ui::text(entry.excerpt)
-                                    .text_size(z.px(12))
-                                    .text_color(tok(Token::TextMuted))
-                                    .truncate())));
+      list.child(::ui::div()
+                     .id(::ui::ElementId("activity", static_cast<std::size_t>(entry.id)))
+                     .role(::ui::Role::Button)
+                     .selected(chosen)
+                     .flex_row()
+                     .gap(z.px(10))
+                     .px(z.px(10))
+                     .py(z.px(zel.compact ? 6 : 10))
+                     .rounded(z.px(8))
+                     .cursor_pointer()
+                     .when(chosen, [](auto& d) { d.bg(tok(Token::FillSelected)); })
+                     .hover([](auto& s) { s.bg(tok(Token::FillSelectedAlt)); })
+                     .on_click([weak = root.downgrade(), entry](const ::ui::ClickEvent&, ::ui::Window&,
+                                                                ::ui::App& app) {
+                       (void)weak.update(
+                           app, [&](Zel& zel, ::ui::Context<Zel>& cx) { peek_activity(zel, entry, cx); });
+                     })
+                     .child(person_avatar(zel, entry.who, z.px(32)))
+                     .child(::ui::div()
+                                .flex_col()
+                                .flex_1()
+                                .min_w(0)
+                                .child(::ui::div()
+                                           .flex_row()
+                                           .gap(z.px(6))
+                                           .child(::ui::div().flex_1().min_w(0).child(
+                                               ::ui::text(entry.who.name)
+                                                   .font_weight(entry.unread ? 700 : 600)
+                                                   .truncate()))
+                                           .child(::ui::text(recent_time_text(zel, entry.at))
+                                                      .text_size(z.px(11))
+                                                      .text_color(tok(Token::TextMuted))
+                                                      .flex_none()))
+                                .child(::ui::text(entry.title.empty() ? entry.space_name : entry.title)
+                                           .text_size(z.px(12))
+                                           .text_color(tok(Token::Accent))
+                                           .truncate())
+                                .child(::ui::text(entry.excerpt)
+                                           .text_size(z.px(12))
+                                           .text_color(tok(Token::TextMuted))
+                                           .truncate())));
     }
   }
   return ::ui::div()
@@ -108,7 +111,10 @@ AnyElement nothing_selected(const Zel& zel, const Zoom& z) {
   return frame;
 }
 
-AnyElement peek(const ::ui::Entity<Zel>& root, const Zel& zel, const zel_model::Conversation& peeked, const Zoom& z) {
+AnyElement peek(const ::ui::Entity<Zel>& root,
+                const Zel& zel,
+                const zel_model::Conversation& peeked,
+                const Zoom& z) {
   const bool chat = chat_kind(zel, peeked.space);
   const zel_model::Space* space = zel.find_space(peeked.space);
   auto title = ::ui::div()
@@ -201,8 +207,10 @@ AnyElement peek(const ::ui::Entity<Zel>& root, const Zel& zel, const zel_model::
                             .cursor_pointer()
                             .text_color(tok(Token::Accent))
                             .hover([](auto& s) { s.bg(tok(Token::FillSelected)); })
-                            .on_click([weak = root.downgrade()](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
-                              (void)weak.update(app, [](Zel& zel, ::ui::Context<Zel>& cx) { open_peeked(zel, cx); });
+                            .on_click([weak = root.downgrade()](const ::ui::ClickEvent&, ::ui::Window&,
+                                                                ::ui::App& app) {
+                              (void)weak.update(
+                                  app, [](Zel& zel, ::ui::Context<Zel>& cx) { open_peeked(zel, cx); });
                             })
                             .child(::ui::text(tr(chat ? "Go to chat" : "Go to channel")))))
       .child(std::move(body));

@@ -365,15 +365,18 @@ TEST_F(Program, TheActivityPagePeeksAtAConversationAndOpensIt) {
   ASSERT_TRUE(wait_until([&] { return !shown_texts().empty(); })) << log();
   ASSERT_TRUE(type_keys(*display, {"search", "--onlyvisible", "--name", "z", "windowfocus"}));
   // The strip's Activity place, then the newest entry of the feed (positions within the window).
-  ASSERT_TRUE(type_keys(*display, {"search", "--onlyvisible", "--name", "z", "mousemove", "--window", "%1", "32", "100", "sleep", "0.5", "click", "1"}));
+  ASSERT_TRUE(type_keys(*display, {"search", "--onlyvisible", "--name", "z", "mousemove", "--window", "%1",
+                                   "32", "100", "sleep", "0.5", "click", "1"}));
   ASSERT_TRUE(wait_until([&] { return json::write(*inspect().find("place")) == R"({"kind":"activity"})"; }))
       << json::write(inspect());
-  ASSERT_TRUE(type_keys(*display, {"search", "--onlyvisible", "--name", "z", "mousemove", "--window", "%1", "480", "92", "sleep", "0.5", "click", "1"}));
+  ASSERT_TRUE(type_keys(*display, {"search", "--onlyvisible", "--name", "z", "mousemove", "--window", "%1",
+                                   "480", "92", "sleep", "0.5", "click", "1"}));
   ASSERT_TRUE(wait_until([&] { return log("service.log").find("&around=") != std::string::npos; }))
       << log("service.log");
   // "Go to chat" or "Go to channel" at the right end of the peek's header opens the conversation there.
   ASSERT_TRUE(wait_until([&] {
-    (void)type_keys(*display, {"search", "--onlyvisible", "--name", "z", "mousemove", "--window", "%1", "1270", "28", "sleep", "0.5", "click", "1"});
+    (void)type_keys(*display, {"search", "--onlyvisible", "--name", "z", "mousemove", "--window", "%1",
+                               "1270", "28", "sleep", "0.5", "click", "1"});
     return json::write(*inspect().find("place")) == R"({"kind":"inbox"})" && !shown_texts().empty();
   })) << json::write(inspect());
   control.result("app.quit");
