@@ -448,6 +448,7 @@ AnyElement main_pane(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui::
           zel.toasts.clear();
           zel.person_card.reset();
           zel.pending_forward.reset();
+          zel.new_conversation.reset();
           if (zel.edit_target.composer != 255 || zel.reply_target)
             zel.cancel_edit(cx);
           cx.notify();

@@ -170,6 +170,26 @@ AnyElement place_button(const ::ui::WeakEntity<Zel>& weak,
   return ::ui::div()
       .id(::ui::ElementId("place-" + std::string(strip_key(place))))
       .role(::ui::Role::Button)
+      .rounded(z.px(8))
+      .on_drag<strip::PlaceDrag>(strip::PlaceDrag{place},
+                                 [z](const strip::PlaceDrag& drag, ::ui::Window&, ::ui::App&) -> AnyElement {
+                                   const PlaceLook look = look_of(drag.place);
+                                   return ::ui::div()
+                                       .p(z.px(4))
+                                       .rounded(z.px(8))
+                                       .bg(tok(Token::Raised))
+                                       .child(icon_element(look.icon, z.px(17), tok(Token::Text)));
+                                 })
+      .drag_over<strip::PlaceDrag>([](auto& s) { s.bg(tok(Token::Accent, 0.18f)); })
+      .on_drop<strip::PlaceDrag>([weak, place](const strip::PlaceDrag& drag, ::ui::Window&, ::ui::App& app) {
+        (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+          auto moved = moved_strip_places(strip_places(zel), drag.place, place);
+          if (moved.empty())
+            return;
+          set_strip_places(zel, moved);
+          cx.notify();
+        });
+      })
       .accessible_name(tr(look.label))
       .selected(current)
       .flex_col()

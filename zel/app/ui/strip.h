@@ -21,6 +21,13 @@ struct StripEntry {
   bool operator==(const StripEntry&) const = default;
 };
 
+namespace strip {
+// What a drag that starts on a place button carries.
+struct PlaceDrag {
+  StripPlace place = StripPlace::Activity;
+};
+}  // namespace strip
+
 // "activity", "conversations", "calendar", "calls", "papers".
 std::string_view strip_key(StripPlace place);
 // The stored keys, the older "chat" and "teams" among them; nothing for any other key.
