@@ -20,13 +20,25 @@ TEST_F(RootState, StripPlacesComeFromTheStoredOrderWithEveryPlaceOnce) {
   const Case cases[] = {
       {"nothing stored: the default order, all pinned",
        {},
-       {{P::Activity, true}, {P::Conversations, true}, {P::Calendar, true}, {P::Calls, true}, {P::Files, true}}},
+       {{P::Activity, true},
+        {P::Conversations, true},
+        {P::Calendar, true},
+        {P::Calls, true},
+        {P::Files, true}}},
       {"the older keys merge into the conversations, pinned when either is",
        {{"teams", false}, {"chat", true}, {"calendar", true}},
-       {{P::Conversations, true}, {P::Calendar, true}, {P::Activity, true}, {P::Calls, true}, {P::Files, true}}},
+       {{P::Conversations, true},
+        {P::Calendar, true},
+        {P::Activity, true},
+        {P::Calls, true},
+        {P::Files, true}}},
       {"unknown keys are skipped, duplicates keep the first",
        {{"papers", false}, {"games", true}, {"papers", true}, {"calls", false}},
-       {{P::Files, false}, {P::Calls, false}, {P::Activity, true}, {P::Conversations, true}, {P::Calendar, true}}},
+       {{P::Files, false},
+        {P::Calls, false},
+        {P::Activity, true},
+        {P::Conversations, true},
+        {P::Calendar, true}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -36,22 +48,49 @@ TEST_F(RootState, StripPlacesComeFromTheStoredOrderWithEveryPlaceOnce) {
 }
 
 TEST(StripPlaces, ADraggedPlaceTakesTheTargetsIndexAndItsPin) {
-  const std::vector<StripEntry> places = {
-      {P::Activity, true}, {P::Conversations, true}, {P::Calendar, true}, {P::Calls, false}, {P::Files, false}};
+  const std::vector<StripEntry> places = {{P::Activity, true},
+                                          {P::Conversations, true},
+                                          {P::Calendar, true},
+                                          {P::Calls, false},
+                                          {P::Files, false}};
   struct Case {
     const char* name;
     P dragged, target;
     std::vector<StripEntry> moved;
   };
   const Case cases[] = {
-      {"down: after the target", P::Activity, P::Calendar,
-       {{P::Conversations, true}, {P::Calendar, true}, {P::Activity, true}, {P::Calls, false}, {P::Files, false}}},
-      {"up: before the target", P::Calendar, P::Activity,
-       {{P::Calendar, true}, {P::Activity, true}, {P::Conversations, true}, {P::Calls, false}, {P::Files, false}}},
-      {"an unpinned place dropped on a pinned one is pinned", P::Files, P::Conversations,
-       {{P::Activity, true}, {P::Files, true}, {P::Conversations, true}, {P::Calendar, true}, {P::Calls, false}}},
-      {"a pinned place dropped on an unpinned one keeps its pin", P::Activity, P::Files,
-       {{P::Conversations, true}, {P::Calendar, true}, {P::Calls, false}, {P::Files, false}, {P::Activity, true}}},
+      {"down: after the target",
+       P::Activity,
+       P::Calendar,
+       {{P::Conversations, true},
+        {P::Calendar, true},
+        {P::Activity, true},
+        {P::Calls, false},
+        {P::Files, false}}},
+      {"up: before the target",
+       P::Calendar,
+       P::Activity,
+       {{P::Calendar, true},
+        {P::Activity, true},
+        {P::Conversations, true},
+        {P::Calls, false},
+        {P::Files, false}}},
+      {"an unpinned place dropped on a pinned one is pinned",
+       P::Files,
+       P::Conversations,
+       {{P::Activity, true},
+        {P::Files, true},
+        {P::Conversations, true},
+        {P::Calendar, true},
+        {P::Calls, false}}},
+      {"a pinned place dropped on an unpinned one keeps its pin",
+       P::Activity,
+       P::Files,
+       {{P::Conversations, true},
+        {P::Calendar, true},
+        {P::Calls, false},
+        {P::Files, false},
+        {P::Activity, true}}},
       {"onto itself: nothing", P::Calls, P::Calls, {}},
   };
   for (const auto& c : cases) {
