@@ -18,8 +18,8 @@
 #include "zel/app/ui/rail.h"
 #include "zel/app/ui/room_dialog.h"
 #include "zel/app/ui/shortlist.h"
-#include "zel/app/ui/state/shortcuts.h"
 #include "zel/app/ui/space_row.h"
+#include "zel/app/ui/state/shortcuts.h"
 #include "zel/app/ui/state/shown.h"
 #include "zel/app/ui/strip.h"
 
