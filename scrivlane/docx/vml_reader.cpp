@@ -134,20 +134,6 @@ bool vml_false(std::string_view v) {
   return v == "0" || v == "f" || v == "F" || iequals(v, "false");
 }
 
-std::optional<doc::PosAlign> position_align(std::optional<std::string_view> v) {
-  if (v == "left" || v == "top")
-    return doc::PosAlign::Start;
-  if (v == "center")
-    return doc::PosAlign::Center;
-  if (v == "right" || v == "bottom")
-    return doc::PosAlign::End;
-  if (v == "inside")
-    return doc::PosAlign::Inside;
-  if (v == "outside")
-    return doc::PosAlign::Outside;
-  return std::nullopt;
-}
-
 // The shape's attribute, else its type definition's.
 std::optional<std::string_view> inherited(const XmlElement& shape,
                                           const XmlElement* type,
@@ -228,8 +214,10 @@ doc::Float read_float(const XmlElement& shape, std::string_view style, bool in_h
   f.outsideCell = in_header;
   f.x = std::clamp(style_length(style, "left") + style_length(style, "margin-left"), -14400.0f, 14400.0f);
   f.y = std::clamp(style_length(style, "top") + style_length(style, "margin-top"), -14400.0f, 14400.0f);
-  f.hAlign = position_align(style_value(style, "mso-position-horizontal"));
-  f.vAlign = position_align(style_value(style, "mso-position-vertical"));
+  if (const auto h = style_value(style, "mso-position-horizontal"))
+    f.hAlign = parse_float_align(*h);
+  if (const auto v = style_value(style, "mso-position-vertical"))
+    f.vAlign = parse_float_align(*v);
   using R = doc::RelFrom;
   constexpr std::pair<std::string_view, R> kHorizontal[] = {{"char", R::Character},
                                                             {"page", R::Page},
