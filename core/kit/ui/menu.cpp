@@ -55,22 +55,22 @@ ui::Entity<PopupMenu> build_popup_menu(const MenuBuilder& builder, ui::Window& w
 
 // ---- filling
 
-PopupMenu&& PopupMenu::entry(PopupMenuEntry e) && {
+PopupMenu PopupMenu::entry(PopupMenuEntry e) && {
   entries.push_back(std::move(e));
   return std::move(*this);
 }
 
-PopupMenu&& PopupMenu::separator() && {
+PopupMenu PopupMenu::separator() && {
   if (!entries.empty() && !std::holds_alternative<Separator>(entries.back()))
     entries.push_back(Separator{});
   return std::move(*this);
 }
 
-PopupMenu&& PopupMenu::label(std::string text) && {
+PopupMenu PopupMenu::label(std::string text) && {
   return std::move(*this).entry(Label{std::move(text)});
 }
 
-PopupMenu&& PopupMenu::item(std::string label, ClickHandler on_click, bool disabled) && {
+PopupMenu PopupMenu::item(std::string label, ClickHandler on_click, bool disabled) && {
   Item i;
   i.label = std::move(label);
   i.on_click = std::move(on_click);
@@ -78,9 +78,9 @@ PopupMenu&& PopupMenu::item(std::string label, ClickHandler on_click, bool disab
   return std::move(*this).entry(std::move(i));
 }
 
-PopupMenu&& PopupMenu::action_item(std::string label,
-                                   std::shared_ptr<const ui::Action> action,
-                                   bool disabled) && {
+PopupMenu PopupMenu::action_item(std::string label,
+                                 std::shared_ptr<const ui::Action> action,
+                                 bool disabled) && {
   Item i;
   i.label = std::move(label);
   i.action = std::move(action);
@@ -88,7 +88,7 @@ PopupMenu&& PopupMenu::action_item(std::string label,
   return std::move(*this).entry(std::move(i));
 }
 
-PopupMenu&& PopupMenu::submenu(std::string label, ui::Entity<PopupMenu> menu, bool disabled) && {
+PopupMenu PopupMenu::submenu(std::string label, ui::Entity<PopupMenu> menu, bool disabled) && {
   return std::move(*this).entry(Submenu{std::nullopt, std::move(label), nullptr, disabled, std::move(menu)});
 }
 

@@ -65,16 +65,17 @@ class PopupMenu {
  public:
   explicit PopupMenu(ui::FocusHandle focus);
 
-  // --- filling (a builder takes the empty menu and returns it filled)
-  PopupMenu&& entry(PopupMenuEntry e) &&;
+  // --- filling (a builder takes the menu and returns it filled, by value, so that
+  // `menu = std::move(menu).item(...)` keeps what the menu held)
+  [[nodiscard]] PopupMenu entry(PopupMenuEntry e) &&;
   // Only after an entry that is not a separator itself.
-  PopupMenu&& separator() &&;
-  PopupMenu&& label(std::string text) &&;
-  PopupMenu&& item(std::string label, ClickHandler on_click, bool disabled = false) &&;
-  PopupMenu&& action_item(std::string label,
-                          std::shared_ptr<const ui::Action> action,
-                          bool disabled = false) &&;
-  PopupMenu&& submenu(std::string label, ui::Entity<PopupMenu> menu, bool disabled = false) &&;
+  [[nodiscard]] PopupMenu separator() &&;
+  [[nodiscard]] PopupMenu label(std::string text) &&;
+  [[nodiscard]] PopupMenu item(std::string label, ClickHandler on_click, bool disabled = false) &&;
+  [[nodiscard]] PopupMenu action_item(std::string label,
+                                      std::shared_ptr<const ui::Action> action,
+                                      bool disabled = false) &&;
+  [[nodiscard]] PopupMenu submenu(std::string label, ui::Entity<PopupMenu> menu, bool disabled = false) &&;
 
   // --- reached through the entity
   ui::AnyElement render(ui::Window& window, ui::Context<PopupMenu>& cx);

@@ -113,6 +113,16 @@ struct Menus : ::testing::Test {
   }
 };
 
+// A builder called on a named menu and assigned back keeps what the menu held.
+TEST(MenuBuilders, AssigningBackKeepsTheEntries) {
+  PopupMenu menu(ui::FocusHandle{});
+  menu = std::move(menu).label("Title");
+  menu = std::move(menu).item("Copy", nullptr);
+  menu = std::move(menu).separator();
+  menu = std::move(menu).item("Paste", nullptr, true);
+  EXPECT_EQ(menu.row_count(), 4u);
+}
+
 TEST_F(Menus, RightPressOpensTheMenuAtThePointAndEscapeGivesTheFocusBack) {
   open();
   field.focus(*window);
