@@ -49,7 +49,7 @@ Menu filter_menu(Menu menu, const ::ui::WeakEntity<Zel>& weak, RailFilter now) {
         cx.notify();
       });
     };
-    (void)std::move(menu).entry(std::move(item));
+    menu = std::move(menu).entry(std::move(item));
   }
   menu.min_width = z(180);
   return menu;
@@ -58,8 +58,8 @@ Menu filter_menu(Menu menu, const ::ui::WeakEntity<Zel>& weak, RailFilter now) {
 Menu add_menu(Menu menu, const ::ui::WeakEntity<Zel>& weak, std::int64_t domain) {
   json::Value params = json::Value::object();
   params["domain"] = static_cast<long long>(domain);
-  (void)std::move(menu).entry(menu_entry("team.new", params, tr("New team"), Icon::Users, weak));
-  (void)std::move(menu).entry(
+  menu = std::move(menu).entry(menu_entry("team.new", params, tr("New team"), Icon::Users, weak));
+  menu = std::move(menu).entry(
       menu_entry("teams.browse", params, tr("Browse teams and channels"), Icon::Search, weak));
   menu.min_width = z(220);
   return menu;

@@ -54,7 +54,7 @@ Menu notifications_submenu(Menu menu,
     params["loudness"] = word;
     auto item = menu_entry("space.loudness", std::move(params), tr(text), std::nullopt, root);
     item.checked = loudness == word;
-    (void)std::move(sub).entry(std::move(item));
+    sub = std::move(sub).entry(std::move(item));
   }
   sub.min_width = 230 * zoom;
   auto entity = app.new_entity<Menu>([&](::ui::Context<Menu>&) { return std::move(sub); });
@@ -98,7 +98,7 @@ Menu space_menu(Menu menu, std::int64_t id, const ::ui::WeakEntity<Zel>& root, :
   const float zoom = static_cast<float>(app.default_global<Zoom>().percent) / 100.0f;
   const auto add = [&](std::string_view command, json::Value params, std::optional<std::string> label,
                        Icon icon) {
-    (void)std::move(menu).entry(menu_entry(command, std::move(params), std::move(label), icon, root));
+    menu = std::move(menu).entry(menu_entry(command, std::move(params), std::move(label), icon, root));
   };
   const auto pin = [&] {
     json::Value params = space_params(id);
@@ -139,7 +139,7 @@ Menu space_menu(Menu menu, std::int64_t id, const ::ui::WeakEntity<Zel>& root, :
                                space->loudness, root, app, zoom);
   menu.min_width = 230 * zoom;
   if (!last_is_separator(menu))
-    (void)std::move(menu).separator();
+    menu = std::move(menu).separator();
   pin();
   if (!space->general)
     add("space.hide", space_params(id), with_noun("Hide {noun}", noun), Icon::EyeOff);
@@ -157,7 +157,7 @@ Menu space_menu(Menu menu, std::int64_t id, const ::ui::WeakEntity<Zel>& root, :
   }
   if (remove) {
     if (!last_is_separator(menu))
-      (void)std::move(menu).separator();
+      menu = std::move(menu).separator();
     add("space.archive", space_params(id), with_noun("Archive {noun}", noun), Icon::Archive);
     add("space.delete", space_params(id), with_noun("Delete {noun}", noun), Icon::Trash);
   }

@@ -373,7 +373,7 @@ AnyElement strip_view(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui:
         std::move(wrapper), [weak, place, pinned](Menu menu, ::ui::Window&, ::ui::Context<Menu>&) {
           json::Value params = place_params(place);
           params["on"] = !pinned;
-          (void)std::move(menu).entry(
+          menu = std::move(menu).entry(
               menu_entry("place.pin", std::move(params), tr(pinned ? "Unpin" : "Pin"), std::nullopt, weak));
           menu.min_width = core_ui::looks::zoomed(160);
           return menu;
@@ -390,8 +390,8 @@ AnyElement strip_view(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui:
                   std::move(more), ::ui::Corner::TopLeft,
                   [weak, unpinned](Menu menu, ::ui::Window&, ::ui::Context<Menu>&) {
                     for (StripPlace place : unpinned) {
-                      (void)std::move(menu).entry(menu_entry("place.go", place_params(place),
-                                                             tr(look_of(place).label), std::nullopt, weak));
+                      menu = std::move(menu).entry(menu_entry("place.go", place_params(place),
+                                                              tr(look_of(place).label), std::nullopt, weak));
                     }
                     menu.min_width = core_ui::looks::zoomed(200);
                     return menu;

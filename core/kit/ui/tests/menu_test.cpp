@@ -414,7 +414,7 @@ TEST_F(MenuLooks, ScrollableMenusKeepToHalfTheWindowAtMost450) {
     menu.update(app, [](PopupMenu& m, ui::Context<PopupMenu>& cx) {
       m.scrollable = true;
       for (int i = 0; i < 60; ++i)
-        (void)std::move(m).item("Row " + std::to_string(i), nullptr);
+        m = std::move(m).item("Row " + std::to_string(i), nullptr);
       cx.notify();
     });
     show();
@@ -426,7 +426,7 @@ TEST_F(MenuLooks, ScrollableMenusKeepToHalfTheWindowAtMost450) {
 TEST_F(MenuLooks, ShortcutsComeFromTheGlobalBindingWhenNoPlaceHasOne) {
   app.default_global<ui::Keymap>().add_bindings({{"ctrl-k", std::make_shared<const Shout>(), ""}}).value();
   menu.update(app, [](PopupMenu& m, ui::Context<PopupMenu>&) {
-    (void)std::move(m).action_item("Shout", std::make_shared<const Shout>());
+    m = std::move(m).action_item("Shout", std::make_shared<const Shout>());
   });
   show();
   bool found = false;
