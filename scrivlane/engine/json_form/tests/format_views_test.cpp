@@ -1,7 +1,7 @@
 // The views of formatting in effect: every member written in its place, null where a setting is
 // absent, the few members that appear only when present.
 
-#include "scrivlane/engine/json_form/inspect.h"
+#include "scrivlane/engine/json_form/format_views.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scrivlane/engine/json_form/inspect.h"
+#include "scrivlane/engine/json_form/format_views.h"
 
 #include <cmath>
 
