@@ -14,6 +14,7 @@
 #include "scrivlane/docx/read_state.h"
 #include "scrivlane/docx/reader.h"
 #include "scrivlane/docx/settings_merge.h"
+#include "scrivlane/docx/toc_field.h"
 #include "scrivlane/docx/vba_project.h"
 
 namespace scrivlane_docx {
@@ -692,6 +693,7 @@ DocxResult<scrivlane_doc::Document> read_docx_main(const Package& package) {
       r.document.settings.mut().pageColor = doc::parse_hex_colour(*c);
   if (const XmlElement* body = root->child("w:body")) {
     r.document.body = read_story(r, *body, r.main_rels, false);
+    fix_up_toc(r.document);
     const XmlElement* last = nullptr;
     for (const auto& node : body->children)
       if (const XmlElement* e = node.element(); e && e->name == "w:sectPr")

@@ -874,12 +874,9 @@ void read_block_sdt(DocxReader& r,
   doc::Paragraph* head = first_para();
   doc::Paragraph* tail = last_para();
   if (head && tail) {
-    doc::Paragraph start;
-    push_inline_object(start, doc::InlineObject(doc::ControlStart{std::move(control)}),
-                       head->runs.empty() ? doc::CharProps{} : head->runs.front().props);
-    start.append(std::move(*head));
-    start.props = start.props;
-    *head = std::move(start);
+    // In place, so that the paragraph keeps its own and its mark's properties.
+    const doc::CharProps props = head->runs.empty() ? doc::CharProps{} : head->runs.front().props;
+    (void)head->insert_object(0, doc::InlineObject(doc::ControlStart{std::move(control)}), props);
     tail = last_para();
     push_inline_object(*tail, doc::InlineObject(doc::ControlEnd{}),
                        tail->runs.empty() ? doc::CharProps{} : tail->runs.back().props);

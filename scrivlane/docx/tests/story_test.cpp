@@ -5,49 +5,16 @@
 
 #include <map>
 
-#include "scrivlane/docx/reader.h"
-#include "zip_forge.h"
+#include "read_body.h"
 
 namespace scrivlane_docx {
 namespace {
 
 namespace doc = scrivlane_doc;
 
-const std::string kNs =
-    " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
-    " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
-    " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
-    " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
-    " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\""
-    " xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\""
-    " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\""
-    " xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\""
-    " xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\""
-    " xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"";
-const std::string kRt = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-
-doc::Document read_body(const std::string& body,
-                        std::map<std::string, std::string> extra = {},
-                        const std::string& rels = "") {
-  extra["word/document.xml"] = "<w:document" + kNs + "><w:body>" + body + "</w:body></w:document>";
-  extra["word/_rels/document.xml.rels"] =
-      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + rels +
-      "</Relationships>";
-  std::vector<testing::ForgedEntry> entries;
-  for (const auto& [n, b] : extra)
-    entries.push_back(testing::stored(n, b));
-  auto d = read_docx_package(testing::forge_zip(entries));
-  EXPECT_TRUE(d) << (d ? "" : d.error().text());
-  return d ? std::move(*d) : doc::Document();
-}
-
-std::string rel(std::string id, std::string type, std::string target) {
-  return "<Relationship Id=\"" + id + "\" Type=\"" + kRt + type + "\" Target=\"" + target + "\"/>";
-}
-
-std::string run(std::string text) {
-  return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
-}
+using testing::read_body;
+using testing::rel;
+using testing::run;
 
 std::string drawing(std::string graphic, std::string uri, std::string holder = "wp:inline") {
   return "<w:r><w:drawing><" + holder +
@@ -103,7 +70,7 @@ TEST(StoryContent, PicturesShapesGroupsAndCharts) {
       "<a:off x=\"127000\" y=\"0\"/><a:ext cx=\"127000\" "
       "cy=\"127000\"/></a:xfrm></pic:spPr></pic:pic></wpg:wgp>";
   const std::string chart_part =
-      "<c:chartSpace" + kNs +
+      "<c:chartSpace" + testing::kWordNs +
       "><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>Depths</a:t></a:r></a:p></c:rich></c:tx></c:title>"
       "<c:plotArea><c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>"
       "<c:ser><c:tx><c:strRef><c:strCache><c:pt "
