@@ -58,7 +58,7 @@ doc::CharProps first_shown_props(const doc::Paragraph& p) {
 
 // Where the field that opens block `first` ends: the block and the offset of its end mark.
 std::optional<std::pair<std::size_t, std::uint64_t>> spread_field_end(const doc::BlockList& blocks,
-                                                                       std::size_t first) {
+                                                                      std::size_t first) {
   std::size_t depth = 0;
   for (std::size_t b = first; b < blocks.size() && is_toc_paragraph(*blocks[b]); ++b) {
     std::optional<std::uint64_t> end;

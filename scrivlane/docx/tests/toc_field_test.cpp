@@ -98,9 +98,9 @@ std::string written(const doc::BlockList& list) {
 
 TEST(TocInstruction, FirstWordIsTocInAnyCase) {
   const std::pair<std::string_view, bool> cases[] = {
-      {"TOC \\o \"1-3\"", true},  {"  toc", true},   {"\xC2\xA0\tToC \\h", true}, {"TOC", true},
-      {"TOCX \\o", false},        {"TOC\\o", false}, {"HYPERLINK \\l x", false},  {"", false},
-      {" \t ", false},            {"PAGEREF TOC", false},
+      {"TOC \\o \"1-3\"", true}, {"  toc", true},        {"\xC2\xA0\tToC \\h", true}, {"TOC", true},
+      {"TOCX \\o", false},       {"TOC\\o", false},      {"HYPERLINK \\l x", false},  {"", false},
+      {" \t ", false},           {"PAGEREF TOC", false},
   };
   for (const auto& [instr, expected] : cases) {
     SCOPED_TRACE(instr);
@@ -126,7 +126,9 @@ TEST(TocRepair, MovesTheFieldIntoTheHeadingOrLeavesEverything) {
        {"TOCHeading:C", "TOC1:[TOC|One[PAGEREF a|1]", "TOC1:Two[PAGEREF b|2]]"},
        "TOCHeading:C{TOC=} | TOC1:One[PAGEREF a|1] | TOC1:Two[PAGEREF b|2]"},
       {"heading already holds one", {"TOCHeading:C{TOC=}", "TOC1:[TOC|One]"}, ""},
-      {"complete field, empty result", {"TOCHeading:C", "TOC1:{ toc \\h=}One"}, "TOCHeading:C{ toc \\h=} | TOC1:One"},
+      {"complete field, empty result",
+       {"TOCHeading:C", "TOC1:{ toc \\h=}One"},
+       "TOCHeading:C{ toc \\h=} | TOC1:One"},
       {"complete field with a result", {"TOCHeading:C", "TOC1:{TOC=x}One"}, ""},
       {"not a contents field", {"TOCHeading:C", "TOC1:[TOCX|One]"}, ""},
       {"entry is only the field", {"TOCHeading:C", "TOC1:{TOC=}"}, "TOCHeading:C{TOC=} | TOC1:"},
@@ -205,22 +207,24 @@ doc::Document read_with_styles(const std::string& body, const std::string& more_
 }
 
 TEST(TocReader, ContentsControlUnwrappedAroundARepairedField) {
-  const std::string entries = p("TOC1", toc_begin() + link("One")) + p("TOC1", run("Two")) +
-                              p("TOC2", link("Three") + fld("end"));
+  const std::string entries =
+      p("TOC1", toc_begin() + link("One")) + p("TOC1", run("Two")) + p("TOC2", link("Three") + fld("end"));
   struct Case {
     std::string_view name;
     std::string body;
     std::string_view out;
   };
   const Case cases[] = {
-      {"as the writers wrap it", control("docPartObj", p("TOCHeading", run("Contents")) + entries) + p("", link("Out")),
+      {"as the writers wrap it",
+       control("docPartObj", p("TOCHeading", run("Contents")) + entries) + p("", link("Out")),
        "TOCHeading:Contents{TOC \\o \"1-3\" \\h=} | TOC1:One | TOC1:Two | TOC2:Three | :Out"},
       {"field end alone after the entries",
        control("docPartObj", p("TOCHeading", run("Contents")) + p("TOC1", toc_begin() + run("One")) +
                                  p("TOC1", run("Two")) + p("", fld("end"))),
        "TOCHeading:Contents{TOC \\o \"1-3\" \\h=} | TOC1:One | TOC1:Two"},
       {"empty first paragraph takes the field",
-       control("docPartObj", p("", "") + p("TOC1", toc_begin() + run("One")) + p("TOC1", run("Two") + fld("end"))),
+       control("docPartObj",
+               p("", "") + p("TOC1", toc_begin() + run("One")) + p("TOC1", run("Two") + fld("end"))),
        ":{TOC \\o \"1-3\" \\h=} | TOC1:One | TOC1:Two"},
       {"a list of parts stays", control("docPartList", p("TOCHeading", run("Contents")) + entries),
        "TOCHeading:<Contents | TOC1:[TOC \\o \"1-3\" \\h|One | TOC1:Two | TOC2:Three]>"},
@@ -242,14 +246,15 @@ TEST(TocReader, HyperlinkStyleDroppedInsideTheFieldOnly) {
       "<w:style w:type=\"character\" w:styleId=\"Hyperlink\"><w:name w:val=\"Hyperlink\"/></w:style>"
       "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:name w:val=\"Strong\"/></w:style>";
   auto styled = [](const std::string& style, const std::string& text, bool linked) {
-    const std::string r = "<w:r><w:rPr><w:rStyle w:val=\"" + style + "\"/></w:rPr><w:t>" + text + "</w:t></w:r>";
+    const std::string r =
+        "<w:r><w:rPr><w:rStyle w:val=\"" + style + "\"/></w:rPr><w:t>" + text + "</w:t></w:r>";
     return linked ? "<w:hyperlink w:anchor=\"a\">" + r + "</w:hyperlink>" : r;
   };
   const doc::Document d =
       read_with_styles(p("", toc_begin() + styled("Hyperlink", "A", true) + styled("Link2", "B", true)) +
-                    p("", styled("Hyperlink", "C", false) + styled("Strong", "D", true) + fld("end")) +
-                    p("", styled("Hyperlink", "E", true)),
-                styles);
+                           p("", styled("Hyperlink", "C", false) + styled("Strong", "D", true) + fld("end")) +
+                           p("", styled("Hyperlink", "E", true)),
+                       styles);
   // The character style of the run holding each letter.
   auto style_of = [&](std::size_t block, char letter) {
     const doc::Paragraph& para = *d.body[block]->para();
@@ -260,8 +265,11 @@ TEST(TocReader, HyperlinkStyleDroppedInsideTheFieldOnly) {
         return r.props.style;
     return std::optional<std::string>("no run");
   };
-  const std::tuple<std::size_t, char, std::optional<std::string>> expected[] = {
-      {0, 'A', std::nullopt}, {0, 'B', std::nullopt}, {1, 'C', "Hyperlink"}, {1, 'D', "Strong"}, {2, 'E', "Hyperlink"}};
+  const std::tuple<std::size_t, char, std::optional<std::string>> expected[] = {{0, 'A', std::nullopt},
+                                                                                {0, 'B', std::nullopt},
+                                                                                {1, 'C', "Hyperlink"},
+                                                                                {1, 'D', "Strong"},
+                                                                                {2, 'E', "Hyperlink"}};
   for (const auto& [block, letter, style] : expected) {
     SCOPED_TRACE(letter);
     EXPECT_EQ(style_of(block, letter), style);
@@ -283,8 +291,8 @@ TEST(TocReader, PeerTableOfContentsOpensAsOneField) {
 // the writer wraps the table in its content control, which is what the reader unwraps.
 TEST(TocReader, SavedTableOfContentsReadsBackAsOneField) {
   doc::Document model;
-  model.body = blocks({"TOCHeading:Contents{TOC \\o \"1-3\" \\h \\z=}", "TOC1:First", "TOC2:Second",
-                       "TOC1:Third", ":Body"});
+  model.body = blocks(
+      {"TOCHeading:Contents{TOC \\o \"1-3\" \\h \\z=}", "TOC1:First", "TOC2:Second", "TOC1:Third", ":Body"});
   auto peer = read_docx_package(testing::slurp("tests/fixtures/toc/lo_toc.docx"));
   ASSERT_TRUE(peer);
   for (const doc::Document* d : {&model, &*peer}) {
