@@ -8,6 +8,7 @@
 
 #include "scrivlane/docx/bibliography.h"
 #include "scrivlane/docx/custom_props.h"
+#include "scrivlane/docx/debug_text.h"
 #include "scrivlane/docx/encryption.h"
 #include "scrivlane/docx/manifest.h"
 #include "scrivlane/docx/omml.h"
@@ -39,6 +40,42 @@ constexpr std::string_view kCommentsExtended =
 constexpr std::string_view kCoreProps =
     "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
 #undef REL
+constexpr std::string_view kGlossaryTarget = "scrivlane_docx::read::glossary";
+constexpr std::string_view kGlossaryContentType =
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.document.glossary+xml";
+
+// Sets the reader's per-part id tables aside for the time a glossary is read, with empty ones in
+// their place, and puts them back after.
+class GlossaryScope {
+ public:
+  explicit GlossaryScope(DocxReader& r) : r_(r) { swap(); }
+  ~GlossaryScope() { swap(); }
+  GlossaryScope(const GlossaryScope&) = delete;
+  GlossaryScope& operator=(const GlossaryScope&) = delete;
+
+ private:
+  void swap() {
+    std::swap(r_.comment_ids, saved_.comment_ids);
+    std::swap(r_.ended_comments, saved_.ended_comments);
+    std::swap(r_.move_from_ranges, saved_.move_from_ranges);
+    std::swap(r_.move_to_ranges, saved_.move_to_ranges);
+    std::swap(r_.closed_move_from, saved_.closed_move_from);
+    std::swap(r_.closed_move_to, saved_.closed_move_to);
+    std::swap(r_.move_names, saved_.move_names);
+    std::swap(r_.perm_ids, saved_.perm_ids);
+    std::swap(r_.bookmark_names, saved_.bookmark_names);
+  }
+  DocxReader& r_;
+  struct Saved {
+    decltype(DocxReader::comment_ids) comment_ids;
+    decltype(DocxReader::ended_comments) ended_comments;
+    decltype(DocxReader::move_from_ranges) move_from_ranges, move_to_ranges;
+    decltype(DocxReader::closed_move_from) closed_move_from, closed_move_to;
+    decltype(DocxReader::move_names) move_names;
+    decltype(DocxReader::perm_ids) perm_ids;
+    decltype(DocxReader::bookmark_names) bookmark_names;
+  } saved_;
+};
 
 struct Located {
   XmlElement root;
@@ -483,49 +520,110 @@ void read_document_properties(DocxReader& r, const Relationships& package_rels) 
   }
 }
 
-void read_glossary(DocxReader& r) {
-  auto part = optional_part(r, r.main_rels, kGlossary, "glossary");
-  if (!part)
-    return;
-  const XmlElement* parts = part->root.child("w:docParts");
-  if (!parts)
-    return;
-  std::vector<doc::BuildingBlock> blocks;
-  parts->for_each_child([&](const XmlElement& dp) {
-    if (dp.name != "w:docPart" || blocks.size() >= 4096)
+// The values of a container's children of one name that are among the allowed ones, each once,
+// in the order first met.
+std::vector<std::string> allowed_child_vals(const XmlElement* container,
+                                            std::string_view child,
+                                            std::initializer_list<std::string_view> allowed) {
+  std::vector<std::string> out;
+  if (!container)
+    return out;
+  container->for_each_child([&](const XmlElement& e) {
+    const auto v = e.attr("w:val");
+    if (e.name != child || !v || std::find(allowed.begin(), allowed.end(), *v) == allowed.end() ||
+        std::find(out.begin(), out.end(), *v) != out.end())
       return;
-    doc::BuildingBlock b;
-    if (const XmlElement* pr = dp.child("w:docPartPr")) {
-      if (auto v = pr->child_val("w:name"))
-        b.name = cut_chars(*v, 256);
-      if (const XmlElement* cat = pr->child("w:category")) {
-        if (auto v = cat->child_val("w:name"))
-          b.category = cut_chars(*v, 256);
-        if (auto v = cat->child_val("w:gallery"))
-          b.gallery = std::string(*v);
-      }
-      if (auto v = pr->child_val("w:description"))
-        b.description = cut_chars(*v, 1024);
-      if (auto v = pr->child_val("w:guid"))
-        b.guid = std::string(*v);
-      if (auto v = pr->child_val("w:style"))
-        b.style = std::string(*v);
-      if (const XmlElement* types = pr->child("w:types"))
-        types->for_each_child([&](const XmlElement& t) {
-          if (auto v = t.attr("w:val"))
-            b.types.emplace_back(*v);
-        });
-      if (const XmlElement* beh = pr->child("w:behaviors"))
-        beh->for_each_child([&](const XmlElement& t) {
-          if (auto v = t.attr("w:val"))
-            b.behaviors.emplace_back(*v);
-        });
+    out.emplace_back(*v);
+  });
+  return out;
+}
+
+bool same_part_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto lower = [](char c) {
+             return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+           };
+           return lower(x) == lower(y);
+         });
+}
+
+std::vector<doc::BuildingBlock> read_doc_parts(DocxReader& r,
+                                               const XmlElement& root,
+                                               const Relationships& rels) {
+  constexpr std::size_t kMaxEntries = 10'000;
+  constexpr std::size_t kMaxText = 1024;
+  std::vector<doc::BuildingBlock> blocks;
+  const XmlElement* parts = root.child("w:docParts");
+  if (!parts)
+    return blocks;
+  bool full = false;
+  parts->for_each_child([&](const XmlElement& dp) {
+    if (full || dp.name != "w:docPart")
+      return;
+    if (blocks.size() >= kMaxEntries) {
+      warn(kGlossaryTarget,
+           fmt::format("docx: glossary has more than {} entries; the rest are dropped", kMaxEntries));
+      full = true;
+      return;
     }
-    if (const XmlElement* body = dp.child("w:docPartBody"))
-      b.blocks = read_story(r, *body, part->rels, false);
+    const XmlElement* pr = dp.child("w:docPartPr");
+    const auto val = [&](const XmlElement* holder, std::string_view name) {
+      const XmlElement* e = holder ? holder->child(name) : nullptr;
+      return e ? cut_chars(e->attr("w:val").value_or(""), kMaxText) : std::string();
+    };
+    doc::BuildingBlock b;
+    b.name = val(pr, "w:name");
+    const XmlElement* body = dp.child("w:docPartBody");
+    if (!body || b.name.empty())
+      return;
+    b.blocks = read_story(r, *body, rels, false);
+    if (b.blocks.empty())
+      return;
+    const XmlElement* category = pr ? pr->child("w:category") : nullptr;
+    b.gallery = val(category, "w:gallery");
+    b.category = val(category, "w:name");
+    b.description = val(pr, "w:description");
+    b.guid = val(pr, "w:guid");
+    b.style = val(pr, "w:style");
+    b.types = allowed_child_vals(pr ? pr->child("w:types") : nullptr, "w:type",
+                                 {"none", "normal", "autoExp", "toolbar", "speller", "formFld", "bbPlcHdr"});
+    b.behaviors =
+        allowed_child_vals(pr ? pr->child("w:behaviors") : nullptr, "w:behavior", {"content", "p", "pg"});
     blocks.push_back(std::move(b));
   });
+  return blocks;
+}
+
+// The glossary's building blocks, and the fingerprint a save compares them with to tell whether
+// they changed; a glossary that cannot be read counts as an empty one.
+void read_glossary(DocxReader& r) {
+  const auto rel = std::find_if(
+      r.main_rels.list.begin(), r.main_rels.list.end(),
+      [](const Relationship& rel) { return !rel.external && rel_type_matches(rel.type, kGlossary); });
+  if (rel == r.main_rels.list.end())
+    return;
+  std::vector<doc::BuildingBlock> blocks;
+  const std::string target = rel->target;
+  if (!same_part_name(target, r.main_part)) {
+    if (!r.content_types)
+      r.content_types = ContentTypes::read(r.package);
+    const auto declared = r.content_types->content_type_of(target);
+    auto tree = r.package.xml_part(target);
+    if (tree && !*tree) {
+      warn(kGlossaryTarget,
+           fmt::format("docx: ignoring unreadable glossary {}: {}", target, tree->error().text()));
+    } else if (tree && (*tree)->name == "w:glossaryDocument" &&
+               (!declared || *declared == kGlossaryContentType)) {
+      // References inside building blocks resolve against the glossary part, and what they
+      // record of comments, moves, bookmarks and permissions stays out of the document's own.
+      GlossaryScope scope(r);
+      blocks = read_doc_parts(r, **tree, read_rels(r.package, target));
+    }
+  }
+  const std::string fingerprint = glossary_fingerprint(blocks);
   r.document.glossary = std::move(blocks);
+  r.document.passthrough.mut()["scrivlane:glossary.read"] =
+      std::make_shared<const std::vector<std::uint8_t>>(fingerprint.begin(), fingerprint.end());
 }
 
 // Custom XML parts travel through the document untouched, listed in the manifest with their

@@ -235,11 +235,12 @@ inline void expect_same_document(const scrivlane_doc::Document& original,
     EXPECT_TRUE((*a.glossary)[i] == (*b.glossary)[i])
         << "building block " << (*a.glossary)[i].name << ": "
         << first_difference((*a.glossary)[i].blocks, (*b.glossary)[i].blocks);
-  // Kept parts by content; the kept source settings are those of the file read, ours the second time.
+  // Kept parts by content; the kept source settings are those of the file read, ours the second time,
+  // and the glossary's fingerprint is made by each read (a model never read has none).
   auto kept = [](const scrivlane_doc::Document& d) {
     std::map<std::string, std::string> out;
     for (const auto& [name, bytes] : *d.passthrough)
-      if (name != "scrivlane:settings.orig" && bytes)
+      if (name != "scrivlane:settings.orig" && name != "scrivlane:glossary.read" && bytes)
         out[name] = std::string(bytes->begin(), bytes->end());
     return out;
   };
