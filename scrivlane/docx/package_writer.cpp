@@ -235,6 +235,7 @@ DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Documen
       ctx.watermark_header = last + 1;
   }
   number_notes(ctx);
+  number_text_box_chains(ctx);
   Relationships document_rels, package_rels;
   std::vector<OutputPart> parts;
   std::vector<ContentTypeOverride> overrides;

@@ -49,6 +49,33 @@ void write_inline_object(StoryWriterContext& ctx,
                          const scrivlane_doc::CharProps& props,
                          Relationships& rels,
                          std::size_t depth);
+// The next drawing id of the package; a drawing's own id while no other drawing has taken it.
+std::string next_drawing_id(StoryWriterContext& ctx);
+std::string drawing_id(StoryWriterContext& ctx, std::uint32_t requested);
+// Numbers the chains of linked text boxes; call before any story is written.
+void number_text_box_chains(StoryWriterContext& ctx);
+// Enters a text-box story unless it is being written already or boxes nest too deep.
+bool enter_text_box(StoryWriterContext& ctx, std::uint32_t id);
+// "wps:wsp"; `id` is given to a group member, which names itself; (x, y) is its offset in the group.
+void write_shape(StoryWriterContext& ctx,
+                 XmlWriter& out,
+                 const scrivlane_doc::Shape& shape,
+                 const std::optional<std::string>& id,
+                 float x,
+                 float y,
+                 Relationships& rels,
+                 std::size_t depth);
+// The frame a kept graphic is fitted to: offset and size in points, turn in degrees, flips.
+struct KeptFrame {
+  float x = 0, y = 0, w = 0, h = 0;
+  float rot = 0;
+  bool flipH = false, flipV = false;
+};
+// Every transform of the tree ("a:xfrm", "w14:xfrm"; not those inside one) takes the frame.
+void stamp_xfrm(XmlElement& e, const KeptFrame& frame, std::size_t depth = 0);
+// Each "w14:xfrm" takes the frame's turn and flips, and its offset and size grow or shrink with
+// the graphic's size, from (old_w, old_h) to the frame's.
+void rescale_w14_xfrm(XmlElement& e, float old_w, float old_h, const KeptFrame& frame, std::size_t depth = 0);
 // Pictures, graphics, shapes and groups: one run holding "w:drawing".
 void write_drawing_run(StoryWriterContext& ctx,
                        XmlWriter& out,

@@ -41,6 +41,7 @@ struct StoryWriterContext {
   std::vector<OpenMove> open_moves;
   // Drawing ids (docPr) and the stacking order of floating drawings.
   std::uint32_t drawing_ids = 0;
+  std::set<std::uint32_t> used_drawing_ids;
   std::uint32_t relative_height = 251658240;
   std::map<std::string, std::uint32_t> bookmark_ids;
   // Note story ids to the w:id their references use.
@@ -56,8 +57,11 @@ struct StoryWriterContext {
     std::string name;
   };
   std::vector<StoryPart> story_parts;
-  // Text-box stories being written, against self-containing boxes.
+  // Text-box stories being written, against self-containing boxes; those whose blocks the package
+  // already holds; and the boxes of linked chains: story id to (chain id, place in the chain).
   std::vector<std::uint32_t> story_stack;
+  std::set<std::uint32_t> written_text_boxes;
+  std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> linked_text_boxes;
   // The paragraph that carries a paragraph id (the last one of a comment, for its thread), and the id.
   const scrivlane_doc::Paragraph* para_id_target = nullptr;
   std::string para_id;

@@ -148,8 +148,14 @@ struct Gen {
     if (inline_only || chance(50))
       return f;
     f.wrap = static_cast<doc::WrapType>(1 + below(6));
-    f.hRel = static_cast<doc::RelFrom>(below(12));
-    f.vRel = static_cast<doc::RelFrom>(below(12));
+    // Each axis has its own references; a file can hold no other.
+    using R = doc::RelFrom;
+    static constexpr R kHorizontal[] = {R::Column,      R::Margin,       R::Page,          R::LeftMargin,
+                                        R::RightMargin, R::InsideMargin, R::OutsideMargin, R::Character};
+    static constexpr R kVertical[] = {R::Margin,       R::Page,         R::Paragraph,     R::TopMargin,
+                                      R::BottomMargin, R::InsideMargin, R::OutsideMargin, R::Line};
+    f.hRel = kHorizontal[below(std::size(kHorizontal))];
+    f.vRel = kVertical[below(std::size(kVertical))];
     if (chance(50))
       f.hAlign = static_cast<doc::PosAlign>(below(5));
     else
