@@ -87,8 +87,8 @@ void gradient_fill(XmlWriter& out, const doc::Gradient& g) {
 }
 
 // The preset dash names outlines write, matched to the model's kinds through its own parser.
-constexpr std::string_view kDashNames[] = {"dot",       "dash",          "lgDash",     "dashDot",
-                                           "lgDashDot", "lgDashDotDot",  "sysDash",    "sysDot",
+constexpr std::string_view kDashNames[] = {"dot",        "dash",         "lgDash",  "dashDot",
+                                           "lgDashDot",  "lgDashDotDot", "sysDash", "sysDot",
                                            "sysDashDot", "sysDashDotDot"};
 
 }  // namespace
@@ -104,7 +104,14 @@ XmlWriter::Attrs xfrm_attributes(float rotation, bool flip_h, bool flip_v) {
   return attrs;
 }
 
-void write_xfrm(XmlWriter& out, float x, float y, float w, float h, float rotation, bool flip_h, bool flip_v) {
+void write_xfrm(XmlWriter& out,
+                float x,
+                float y,
+                float w,
+                float h,
+                float rotation,
+                bool flip_h,
+                bool flip_v) {
   out.start("a:xfrm", xfrm_attributes(rotation, flip_h, flip_v));
   out.empty("a:off", {{"x", emu(x)}, {"y", emu(y)}});
   out.empty("a:ext", {{"cx", emu(w, 0)}, {"cy", emu(h, 0)}});

@@ -146,7 +146,26 @@ std::string vml_fit_style(std::string_view style, float w, float h, const doc::F
   return joined;
 }
 
+void drop_ids(XmlElement& e, std::size_t depth) {
+  if (depth > kMaxDepth)
+    return;
+  std::erase_if(e.attrs, [&](const auto& a) { return is_relationship_attr(e.name, a.first); });
+  for (auto& c : e.children)
+    if (auto* child = std::get_if<XmlElement>(&c.value))
+      drop_ids(*child, depth + 1);
+}
+
 }  // namespace
+
+std::vector<std::string> relationship_ids(const XmlElement& e) {
+  std::vector<std::string> ids;
+  collect_ids(e, ids, 0);
+  return ids;
+}
+
+void drop_relationship_ids(XmlElement& e) {
+  drop_ids(e, 0);
+}
 
 DocxResult<XmlElement> parse_kept_markup(std::string_view xml) {
   std::string wrapped = "<kept";

@@ -186,10 +186,19 @@ void write_opaque(StoryWriterContext& ctx,
   }
   if (o.format == "vml" && (o.xml.starts_with("<w:pict") || o.xml.starts_with("<w:object")) &&
       valid_markup(o.xml)) {
+    // Kept VML comes without the relationships its ids named in the source: a picture fill or a
+    // group's picture would point at nothing, or at a part of the new package that happens to take
+    // the same id. Those references are left out.
+    std::string markup;
+    if (o.xml.find("r:") != std::string::npos || o.xml.find("o:relid") != std::string::npos)
+      if (auto tree = parse_kept_markup(o.xml); tree && !relationship_ids(*tree).empty()) {
+        drop_relationship_ids(*tree);
+        markup = tree->to_xml();
+      }
     open_revision_wrappers(ctx, out, props);
     out.start("w:r");
     write_run_props_with_change(ctx, out, props);
-    out.push_str(o.xml);
+    out.push_str(markup.empty() ? std::string_view(o.xml) : std::string_view(markup));
     out.end("w:r");
     close_revision_wrappers(ctx.doc, out, props);
     return;

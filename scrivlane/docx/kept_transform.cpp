@@ -19,13 +19,19 @@ constexpr std::size_t kMaxDepth = 256;
 constexpr double kMaxEmu = 182'880'000;  // 14,400 points
 
 void replace_turn(XmlElement& e, float rotation, bool flip_h, bool flip_v) {
-  std::erase_if(e.attrs, [](const auto& a) { return a.first == "rot" || a.first == "flipH" || a.first == "flipV"; });
+  std::erase_if(e.attrs,
+                [](const auto& a) { return a.first == "rot" || a.first == "flipH" || a.first == "flipV"; });
   for (auto& a : xfrm_attributes(rotation, flip_h, flip_v))
     e.attrs.push_back(std::move(a));
 }
 
-XmlNode pair_element(std::string_view name, std::string_view a, std::string b, std::string_view c, std::string d) {
-  return XmlNode{XmlElement{std::string(name), {{std::string(a), std::move(b)}, {std::string(c), std::move(d)}}, {}}};
+XmlNode pair_element(std::string_view name,
+                     std::string_view a,
+                     std::string b,
+                     std::string_view c,
+                     std::string d) {
+  return XmlNode{
+      XmlElement{std::string(name), {{std::string(a), std::move(b)}, {std::string(c), std::move(d)}}, {}}};
 }
 
 std::optional<double> number(std::string_view text) {
@@ -63,11 +69,7 @@ void stamp_xfrm(XmlElement& e, const KeptFrame& frame, std::size_t depth) {
                      pair_element("a:ext", "cx", emu(frame.w, 0), "cy", emu(frame.h, 0))});
 }
 
-void rescale_w14_xfrm(XmlElement& e,
-                      float old_w,
-                      float old_h,
-                      const KeptFrame& frame,
-                      std::size_t depth) {
+void rescale_w14_xfrm(XmlElement& e, float old_w, float old_h, const KeptFrame& frame, std::size_t depth) {
   if (depth > kMaxDepth)
     return;
   if (e.name != "w14:xfrm") {

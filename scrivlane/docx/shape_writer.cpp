@@ -246,15 +246,16 @@ void write_shape(StoryWriterContext& ctx,
     } else {
       out.start("wps:cNvCnPr");
       if (shape.extra.start)
-        out.empty("a:stCxn",
-                  {{"id", std::to_string(shape.extra.start->id)}, {"idx", std::to_string(shape.extra.start->site)}});
+        out.empty("a:stCxn", {{"id", std::to_string(shape.extra.start->id)},
+                              {"idx", std::to_string(shape.extra.start->site)}});
       if (shape.extra.end)
-        out.empty("a:endCxn",
-                  {{"id", std::to_string(shape.extra.end->id)}, {"idx", std::to_string(shape.extra.end->site)}});
+        out.empty("a:endCxn", {{"id", std::to_string(shape.extra.end->id)},
+                               {"idx", std::to_string(shape.extra.end->site)}});
       out.end("wps:cNvCnPr");
     }
   } else {
-    out.empty("wps:cNvSpPr", shape.kind == K::TextBox ? XmlWriter::Attrs{{"txBox", "1"}} : XmlWriter::Attrs{});
+    out.empty("wps:cNvSpPr",
+              shape.kind == K::TextBox ? XmlWriter::Attrs{{"txBox", "1"}} : XmlWriter::Attrs{});
   }
   out.start("wps:spPr");
   write_xfrm(out, x, y, shape.w, shape.h, f.rot, f.flipH, f.flipV);
@@ -264,7 +265,8 @@ void write_shape(StoryWriterContext& ctx,
     out.start("a:prstGeom", {{"prst", std::string(preset_name(shape.kind))}});
     if (shape.kind == K::RoundedRectangle && shape.extra.corner) {
       out.start("a:avLst");
-      out.empty("a:gd", {{"name", "adj"}, {"fmla", "val " + std::to_string(std::min(*shape.extra.corner, 50000u))}});
+      out.empty("a:gd",
+                {{"name", "adj"}, {"fmla", "val " + std::to_string(std::min(*shape.extra.corner, 50000u))}});
       out.end("a:avLst");
     } else {
       out.empty("a:avLst");

@@ -121,6 +121,11 @@ void fit_embedded_markup(StoryWriterContext& ctx,
                          const scrivlane_doc::Float& placement,
                          std::string_view alt,
                          std::size_t depth);
+// The relationship ids markup refers to, in document order, each once.
+std::vector<std::string> relationship_ids(const XmlElement& e);
+// Removes every relationship reference from kept markup whose relationships the model did not
+// keep, so that the part refers to nothing its relationships lack.
+void drop_relationship_ids(XmlElement& e);
 // Kept markup text (which declares no namespaces) parsed with the conventional prefixes.
 DocxResult<XmlElement> parse_kept_markup(std::string_view xml);
 // The same name always gives the same id within a package.

@@ -24,10 +24,11 @@ const std::string kNs =
 
 std::string drawing(const std::string& uri, const std::string& body, const std::string& frame = "") {
   return "<w:r><w:drawing>" +
-         (frame.empty() ? "<wp:inline><wp:extent cx=\"1270000\" cy=\"635000\"/><wp:docPr id=\"1\" name=\"s\"/>"
-                        : frame) +
-         "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/" + uri + "\">" + body +
-         "</a:graphicData></a:graphic>" + (frame.empty() ? "</wp:inline>" : "</wp:anchor>") +
+         (frame.empty()
+              ? "<wp:inline><wp:extent cx=\"1270000\" cy=\"635000\"/><wp:docPr id=\"1\" name=\"s\"/>"
+              : frame) +
+         "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/" + uri + "\">" +
+         body + "</a:graphicData></a:graphic>" + (frame.empty() ? "</wp:inline>" : "</wp:anchor>") +
          "</w:drawing></w:r>";
 }
 
@@ -42,7 +43,8 @@ doc::Document open(const std::string& runs) {
 doc::Document save_and_open(const doc::Document& d) {
   auto bytes = write_docx_package(d, PackageKind::Document);
   EXPECT_TRUE(bytes);
-  auto back = bytes ? read_docx_package(*bytes) : DocxResult<doc::Document>(std::unexpected(DocxError::malformed("")));
+  auto back = bytes ? read_docx_package(*bytes)
+                    : DocxResult<doc::Document>(std::unexpected(DocxError::malformed("")));
   EXPECT_TRUE(back);
   return back ? std::move(*back) : doc::Document();
 }
@@ -70,11 +72,15 @@ std::vector<doc::InlineObject> without_story_ids(std::vector<doc::InlineObject> 
 
 std::string names_of_differences(const doc::Shape& a, const doc::Shape& b) {
   std::string out;
-  const std::pair<const char*, bool> same[] = {
-      {"kind", a.kind == b.kind},       {"size", a.w == b.w && a.h == b.h}, {"fill", a.fill == b.fill},
-      {"stroke", a.stroke == b.stroke}, {"width", a.stroke_width == b.stroke_width},
-      {"float", a.float_ == b.float_},  {"freeform", a.freeform == b.freeform},
-      {"effects", a.effects == b.effects}, {"extra", a.extra == b.extra}};
+  const std::pair<const char*, bool> same[] = {{"kind", a.kind == b.kind},
+                                               {"size", a.w == b.w && a.h == b.h},
+                                               {"fill", a.fill == b.fill},
+                                               {"stroke", a.stroke == b.stroke},
+                                               {"width", a.stroke_width == b.stroke_width},
+                                               {"float", a.float_ == b.float_},
+                                               {"freeform", a.freeform == b.freeform},
+                                               {"effects", a.effects == b.effects},
+                                               {"extra", a.extra == b.extra}};
   for (const auto& [name, equal] : same)
     if (!equal)
       out += std::string(" ") + name;
@@ -105,9 +111,10 @@ TEST(ShapeWriter, WhatTheReaderTakesComesBack) {
     std::string name, xml;
   };
   const Case cases[] = {
-      {"turned and mirrored", wsp("<a:xfrm rot=\"5400000\" flipH=\"1\" flipV=\"1\"><a:off x=\"0\" y=\"0\"/>"
-                                  "<a:ext cx=\"1270000\" cy=\"635000\"/></a:xfrm><a:prstGeom prst=\"star5\"/>" +
-                                  kRed)},
+      {"turned and mirrored",
+       wsp("<a:xfrm rot=\"5400000\" flipH=\"1\" flipV=\"1\"><a:off x=\"0\" y=\"0\"/>"
+           "<a:ext cx=\"1270000\" cy=\"635000\"/></a:xfrm><a:prstGeom prst=\"star5\"/>" +
+           kRed)},
       {"rounded corner", wsp("<a:prstGeom prst=\"roundRect\"><a:avLst><a:gd name=\"adj\" fmla=\"val "
                              "21000\"/></a:avLst></a:prstGeom>" +
                              kRed)},
@@ -128,19 +135,21 @@ TEST(ShapeWriter, WhatTheReaderTakesComesBack) {
       {"transparent solid fill", wsp("<a:solidFill><a:srgbClr val=\"00FF00\"><a:alpha "
                                      "val=\"35000\"/></a:srgbClr></a:solidFill>")},
       {"linear gradient with stops between the ends",
-       wsp("<a:gradFill flip=\"y\" rotWithShape=\"1\"><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"><a:alpha "
+       wsp("<a:gradFill flip=\"y\" rotWithShape=\"1\"><a:gsLst><a:gs pos=\"0\"><a:srgbClr "
+           "val=\"FF0000\"><a:alpha "
            "val=\"40000\"/></a:srgbClr></a:gs><a:gs pos=\"37500\"><a:srgbClr val=\"00FF00\"/></a:gs><a:gs "
            "pos=\"100000\"><a:srgbClr val=\"0000FF\"/></a:gs></a:gsLst><a:lin ang=\"2730000\" "
            "scaled=\"1\"/><a:tileRect l=\"-5000\" t=\"0\" r=\"12500\" b=\"0\"/></a:gradFill>")},
-      {"path gradient", wsp("<a:gradFill><a:gsLst><a:gs pos=\"25000\"><a:srgbClr val=\"FFFF00\"/></a:gs><a:gs "
-                            "pos=\"80000\"><a:srgbClr val=\"0000FF\"/></a:gs></a:gsLst><a:path "
-                            "path=\"rect\"><a:fillToRect l=\"50000\" t=\"25000\" r=\"50000\" "
-                            "b=\"75000\"/></a:path></a:gradFill>")},
-      {"effects", wsp(kRed +
-                      "<a:effectLst><a:glow rad=\"63500\"><a:srgbClr val=\"FF0000\"><a:alpha "
-                      "val=\"60000\"/></a:srgbClr></a:glow><a:outerShdw blurRad=\"50800\" dist=\"38100\" "
-                      "dir=\"2700000\" rotWithShape=\"0\"><a:srgbClr val=\"202020\"><a:alpha "
-                      "val=\"50000\"/></a:srgbClr></a:outerShdw><a:softEdge rad=\"12700\"/></a:effectLst>")},
+      {"path gradient",
+       wsp("<a:gradFill><a:gsLst><a:gs pos=\"25000\"><a:srgbClr val=\"FFFF00\"/></a:gs><a:gs "
+           "pos=\"80000\"><a:srgbClr val=\"0000FF\"/></a:gs></a:gsLst><a:path "
+           "path=\"rect\"><a:fillToRect l=\"50000\" t=\"25000\" r=\"50000\" "
+           "b=\"75000\"/></a:path></a:gradFill>")},
+      {"effects",
+       wsp(kRed + "<a:effectLst><a:glow rad=\"63500\"><a:srgbClr val=\"FF0000\"><a:alpha "
+                  "val=\"60000\"/></a:srgbClr></a:glow><a:outerShdw blurRad=\"50800\" dist=\"38100\" "
+                  "dir=\"2700000\" rotWithShape=\"0\"><a:srgbClr val=\"202020\"><a:alpha "
+                  "val=\"50000\"/></a:srgbClr></a:outerShdw><a:softEdge rad=\"12700\"/></a:effectLst>")},
       {"custom geometry",
        wsp("<a:custGeom><a:pathLst><a:path w=\"100\" h=\"100\"><a:moveTo><a:pt x=\"0\" y=\"0\"/></a:moveTo>"
            "<a:lnTo><a:pt x=\"100\" y=\"0\"/></a:lnTo><a:lnTo><a:pt x=\"50\" y=\"100\"/></a:lnTo><a:close/>"
@@ -154,10 +163,12 @@ TEST(ShapeWriter, WhatTheReaderTakesComesBack) {
        "</w:p></w:txbxContent></wps:txbx><wps:bodyPr vert=\"vert270\" anchor=\"b\" lIns=\"0\" tIns=\"12700\" "
        "rIns=\"91440\" bIns=\"45720\"><a:spAutoFit/></wps:bodyPr></wps:wsp>"},
       {"stacked centred text",
-       "<wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr/><wps:txbx><w:txbxContent><w:p/></w:txbxContent></wps:txbx>"
+       "<wps:wsp><wps:cNvSpPr "
+       "txBox=\"1\"/><wps:spPr/><wps:txbx><w:txbxContent><w:p/></w:txbxContent></wps:txbx>"
        "<wps:bodyPr vert=\"wordArtVert\" anchor=\"ctr\"/></wps:wsp>"},
-      {"warp", wsp("", "<wps:bodyPr><a:prstTxWarp prst=\"textArchUp\"><a:avLst><a:gd name=\"adj\" fmla=\"val "
-                       "10800000\"/></a:avLst></a:prstTxWarp></wps:bodyPr>")},
+      {"warp", wsp("",
+                   "<wps:bodyPr><a:prstTxWarp prst=\"textArchUp\"><a:avLst><a:gd name=\"adj\" fmla=\"val "
+                   "10800000\"/></a:avLst></a:prstTxWarp></wps:bodyPr>")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,12 +182,14 @@ TEST(ShapeWriter, WhatTheReaderTakesComesBack) {
 TEST(ShapeWriter, GroupMembersKeepTheirTurnAndLook) {
   const std::string group =
       "<wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1270000\" "
-      "cy=\"635000\"/><a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"1270000\" cy=\"635000\"/></a:xfrm></wpg:grpSpPr>"
+      "cy=\"635000\"/><a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"1270000\" "
+      "cy=\"635000\"/></a:xfrm></wpg:grpSpPr>"
       "<wps:wsp><wps:cNvPr id=\"5\" name=\"a\"/><wps:cNvSpPr/><wps:spPr><a:xfrm rot=\"1800000\"><a:off "
       "x=\"127000\" y=\"254000\"/><a:ext cx=\"381000\" cy=\"254000\"/></a:xfrm><a:prstGeom "
       "prst=\"roundRect\"><a:avLst><a:gd name=\"adj\" fmla=\"val 30000\"/></a:avLst></a:prstGeom>" +
-      kRed + "<a:effectLst><a:softEdge rad=\"25400\"/></a:effectLst></wps:spPr><wps:bodyPr/></wps:wsp>"
-             "</wpg:wgp>";
+      kRed +
+      "<a:effectLst><a:softEdge rad=\"25400\"/></a:effectLst></wps:spPr><wps:bodyPr/></wps:wsp>"
+      "</wpg:wgp>";
   const auto original = open(drawing("wordprocessingGroup", group));
   ASSERT_EQ(objects(original).size(), 1u);
   const auto* g = objects(original)[0].get_if<doc::Group>();
@@ -191,9 +204,10 @@ TEST(ShapeWriter, LinkedTextBoxChainsComeBack) {
     return "<wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr/>" + text + "<wps:bodyPr/></wps:wsp>";
   };
   const auto original = open(
-      drawing("wordprocessingShape",
-              box("<wps:txbx id=\"3\"><w:txbxContent><w:p><w:r><w:t>flows on</w:t></w:r></w:p></w:txbxContent>"
-                  "</wps:txbx>")) +
+      drawing(
+          "wordprocessingShape",
+          box("<wps:txbx id=\"3\"><w:txbxContent><w:p><w:r><w:t>flows on</w:t></w:r></w:p></w:txbxContent>"
+              "</wps:txbx>")) +
       drawing("wordprocessingShape", box("<wps:linkedTxbx id=\"3\" seq=\"1\"/>")) +
       drawing("wordprocessingShape", box("<wps:linkedTxbx id=\"3\" seq=\"2\"/>")));
   const auto& objs = objects(original);
