@@ -130,6 +130,18 @@ void write_picture(Drawing& d, const doc::Image& image, float x, float y) {
 
 void write_group(Drawing& d, const doc::Group& g, float x, float y, std::size_t depth);
 
+XmlElement* find_element(XmlElement& e, std::string_view name, std::size_t depth) {
+  if (e.name == name)
+    return &e;
+  if (depth >= 256)
+    return nullptr;
+  for (auto& c : e.children)
+    if (auto* child = std::get_if<XmlElement>(&c.value))
+      if (XmlElement* found = find_element(*child, name, depth + 1))
+        return found;
+  return nullptr;
+}
+
 // Ink inside a group is kept markup ("w14:contentPart") placed by the group's coordinates.
 void write_ink_member(Drawing& d, const doc::GraphicObj& ink, float x, float y) {
   const doc::Graphic* g = ink.graphic ? &*ink.graphic : nullptr;
@@ -138,9 +150,14 @@ void write_ink_member(Drawing& d, const doc::GraphicObj& ink, float x, float y) 
   auto kept = write_embedded_object(d.ctx, *g->source, d.rels, nullptr);
   if (!kept)
     return;
+  // Ink kept from a drawing of its own is the content part inside its graphic; only the content
+  // part can be a member of a group.
+  XmlElement* part = find_element(*kept, "w14:contentPart", 0);
+  if (!part)
+    return;
   const doc::Float& f = ink.float_;
-  stamp_xfrm(*kept, KeptFrame{x, y, ink.w, ink.h, f.rot, f.flipH, f.flipV});
-  d.out.push_str(kept->to_xml());
+  stamp_xfrm(*part, KeptFrame{x, y, ink.w, ink.h, f.rot, f.flipH, f.flipV});
+  d.out.push_str(part->to_xml());
 }
 
 void write_member(Drawing& d, const doc::InlineObject& o, float x, float y, std::size_t depth) {

@@ -67,10 +67,9 @@ std::string kept_vml_package() {
       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
       "Target=\"media/picture.png\"/></Relationships>";
   const std::string png("\x89PNG\r\n\x1a\n", 8);
-  return testing::forge_zip({testing::stored("word/document.xml", document),
-                             testing::stored("word/_rels/document.xml.rels", rels),
-                             testing::stored("word/media/fill.png", png),
-                             testing::stored("word/media/picture.png", png)});
+  return testing::forge_zip(
+      {testing::stored("word/document.xml", document), testing::stored("word/_rels/document.xml.rels", rels),
+       testing::stored("word/media/fill.png", png), testing::stored("word/media/picture.png", png)});
 }
 
 TEST(SavedRelationships, EveryReferenceResolves) {
@@ -116,7 +115,8 @@ TEST(SavedRelationships, PeerConvertsTheSavedKeptVml) {
   auto d = read_docx_package(kept_vml_package());
   ASSERT_TRUE(d);
   std::ofstream(dir / "kept.docx", std::ios::binary) << *write_docx_package(*d, PackageKind::Document);
-  const std::string cmd = "cd '" + dir.string() + "' && soffice -env:UserInstallation=file://" + dir.string() +
+  const std::string cmd = "cd '" + dir.string() + "' && soffice -env:UserInstallation=file://" +
+                          dir.string() +
                           "/profile --headless --convert-to pdf --outdir out kept.docx >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_GT(fs::file_size(dir / "out" / "kept.pdf"), 0u);
