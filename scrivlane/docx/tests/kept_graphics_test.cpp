@@ -38,14 +38,12 @@ TEST(KeptTransforms, StampAndRescale) {
       {"a turned transform loses its turn", "<w14:xfrm rot=\"5400000\"/>", false, 0, 0,
        KeptFrame{0, 0, 1, 1, 0, false, false},
        "<w14:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"12700\" cy=\"12700\"/></w14:xfrm>"},
-      {"the walk stops at the first transform",
-       "<g><w14:xfrm><a:xfrm rot=\"1\"/></w14:xfrm><a:xfrm/></g>", false, 0, 0,
-       KeptFrame{0, 0, 0, 0, 90, false, false},
+      {"the walk stops at the first transform", "<g><w14:xfrm><a:xfrm rot=\"1\"/></w14:xfrm><a:xfrm/></g>",
+       false, 0, 0, KeptFrame{0, 0, 0, 0, 90, false, false},
        "<g><w14:xfrm rot=\"5400000\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/><a:xfrm rot=\"1\"/>"
        "</w14:xfrm><a:xfrm rot=\"5400000\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/></a:xfrm></g>"},
-      {"halved width",
-       "<w14:xfrm><a:off x=\"100\" y=\"7\"/><a:ext cx=\"1270000\" cy=\"5\"/></w14:xfrm>", true, 100, 10,
-       KeptFrame{0, 0, 50, 10, 0, false, true},
+      {"halved width", "<w14:xfrm><a:off x=\"100\" y=\"7\"/><a:ext cx=\"1270000\" cy=\"5\"/></w14:xfrm>",
+       true, 100, 10, KeptFrame{0, 0, 50, 10, 0, false, true},
        "<w14:xfrm flipV=\"1\"><a:off x=\"50\" y=\"7\"/><a:ext cx=\"635000\" cy=\"5\"/></w14:xfrm>"},
       {"an old width of 0 and a value that is no number stay",
        "<w14:xfrm><a:off x=\"100\" y=\"8\"/><a:ext cx=\"x\" cy=\"6\"/></w14:xfrm>", true, 0, 10,
@@ -110,12 +108,14 @@ const std::string kGraphic =
 TEST(KeptGraphics, AlternateContentKeepsBothBranches) {
   doc::Float floating;
   floating.wrap = doc::WrapType::Square;
-  const std::string both = "<mc:AlternateContent><mc:Choice Requires=\"cx1\"><w:drawing><wp:inline>" + kGraphic +
-                           "</wp:inline></w:drawing></mc:Choice><mc:Fallback><w:drawing><wp:inline><a:graphic>"
-                           "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"/>"
-                           "</a:graphic></wp:inline></w:drawing></mc:Fallback></mc:AlternateContent>";
+  const std::string both =
+      "<mc:AlternateContent><mc:Choice Requires=\"cx1\"><w:drawing><wp:inline>" + kGraphic +
+      "</wp:inline></w:drawing></mc:Choice><mc:Fallback><w:drawing><wp:inline><a:graphic>"
+      "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"/>"
+      "</a:graphic></wp:inline></w:drawing></mc:Fallback></mc:AlternateContent>";
   const std::string xml = saved_with({kept_graphic(doc::GraphicKind::Diagram, both, floating)});
-  EXPECT_NE(xml.find("<mc:AlternateContent><mc:Choice Requires=\"cx1\"><w:drawing><wp:anchor"), std::string::npos)
+  EXPECT_NE(xml.find("<mc:AlternateContent><mc:Choice Requires=\"cx1\"><w:drawing><wp:anchor"),
+            std::string::npos)
       << xml;
   EXPECT_NE(xml.find("</mc:Choice><mc:Fallback><w:drawing><wp:anchor"), std::string::npos);
   // One drawing in two forms: the same id, name and place in the stacking order.
@@ -133,8 +133,10 @@ TEST(KeptGraphics, AlternateContentKeepsBothBranches) {
             std::string::npos)
       << kept_fallback;
 
-  const std::string no_choice = "<mc:AlternateContent><mc:Fallback>" + kGraphic + "</mc:Fallback></mc:AlternateContent>";
-  EXPECT_EQ(saved_with({kept_graphic(doc::GraphicKind::Diagram, no_choice)}).find("<w:drawing>"), std::string::npos);
+  const std::string no_choice =
+      "<mc:AlternateContent><mc:Fallback>" + kGraphic + "</mc:Fallback></mc:AlternateContent>";
+  EXPECT_EQ(saved_with({kept_graphic(doc::GraphicKind::Diagram, no_choice)}).find("<w:drawing>"),
+            std::string::npos);
 }
 
 TEST(KeptGraphics, InkThatCannotStandAloneIsLeftOut) {
@@ -155,22 +157,26 @@ std::string ink_package() {
       "<w:document" + ns +
       "><w:body><w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"1270000\" cy=\"635000\"/><wp:docPr id=\"3\" "
       "name=\"Ink 3\"/><a:graphic><a:graphicData "
-      "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingInk\"><w14:contentPart r:id=\"rId4\" "
-      "bwMode=\"auto\"><w14:nvContentPartPr><w14:cNvContentPartPr/></w14:nvContentPartPr><w14:xfrm><a:off x=\"0\" "
-      "y=\"0\"/><a:ext cx=\"1270000\" cy=\"635000\"/></w14:xfrm></w14:contentPart></a:graphicData></a:graphic>"
+      "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingInk\"><w14:contentPart "
+      "r:id=\"rId4\" "
+      "bwMode=\"auto\"><w14:nvContentPartPr><w14:cNvContentPartPr/></w14:nvContentPartPr><w14:xfrm><a:off "
+      "x=\"0\" "
+      "y=\"0\"/><a:ext cx=\"1270000\" "
+      "cy=\"635000\"/></w14:xfrm></w14:contentPart></a:graphicData></a:graphic>"
       "</wp:inline></w:drawing></w:r></w:p></w:body></w:document>";
   const std::string rels =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
       "Id=\"rId4\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml\" "
       "Target=\"ink/ink1.xml\"/></Relationships>";
   const std::string types =
-      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"xml\" "
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+      "Extension=\"xml\" "
       "ContentType=\"application/xml\"/><Override PartName=\"/word/ink/ink1.xml\" "
       "ContentType=\"application/inkml+xml\"/></Types>";
-  return testing::forge_zip({testing::stored("[Content_Types].xml", types),
-                             testing::stored("word/document.xml", document),
-                             testing::stored("word/_rels/document.xml.rels", rels),
-                             testing::stored("word/ink/ink1.xml", "<ink xmlns=\"http://www.w3.org/2003/InkML\"/>")});
+  return testing::forge_zip(
+      {testing::stored("[Content_Types].xml", types), testing::stored("word/document.xml", document),
+       testing::stored("word/_rels/document.xml.rels", rels),
+       testing::stored("word/ink/ink1.xml", "<ink xmlns=\"http://www.w3.org/2003/InkML\"/>")});
 }
 
 TEST(KeptGraphics, InkInAGroupIsPlacedByTheGroup) {
@@ -209,7 +215,8 @@ TEST(KeptGraphics, InkInAGroupIsPlacedByTheGroup) {
   const auto member_at = xml.find("<w14:contentPart", at);
   ASSERT_NE(member_at, std::string::npos);
   EXPECT_EQ(xml.find("<a:graphic>", at + 1), std::string::npos) << "no graphic inside the group";
-  EXPECT_NE(xml.find("<w14:xfrm><a:off x=\"127000\" y=\"254000\"/><a:ext cx=\"1270000\" cy=\"635000\"/>", member_at),
+  EXPECT_NE(xml.find("<w14:xfrm><a:off x=\"127000\" y=\"254000\"/><a:ext cx=\"1270000\" cy=\"635000\"/>",
+                     member_at),
             std::string::npos)
       << xml.substr(member_at);
   const auto id_at = xml.find("r:id=\"", member_at);
