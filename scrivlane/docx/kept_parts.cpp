@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <limits>
 
@@ -149,6 +150,79 @@ std::optional<std::string> copy_kept_part(StoryWriterContext& ctx,
                                std::move(rels)});
   }
   return first;
+}
+
+namespace {
+
+constexpr std::string_view kCustomXmlType =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml";
+constexpr std::string_view kGlossaryType =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/glossaryDocument";
+constexpr std::size_t kMaxRootLines = 2048;
+
+std::string_view kept_text(const StoryWriterContext& ctx, std::string_view key) {
+  const auto it = ctx.doc.passthrough->find(std::string(key));
+  if (it == ctx.doc.passthrough->end() || !it->second)
+    return {};
+  return {reinterpret_cast<const char*>(it->second->data()), it->second->size()};
+}
+
+// Lines of three TAB-separated fields (source letter, relationship type, target part), at most
+// the first 2048.
+std::vector<std::array<std::string_view, 3>> root_lines(std::string_view text) {
+  std::vector<std::array<std::string_view, 3>> out;
+  std::size_t seen = 0;
+  for (std::size_t start = 0; start < text.size() && seen < kMaxRootLines; ++seen) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.ends_with('\r'))
+      line.remove_suffix(1);
+    std::array<std::string_view, 3> fields;
+    std::size_t count = 0;
+    for (std::size_t at = 0; count <= 3;) {
+      const std::size_t tab = std::min(line.find('\t', at), line.size());
+      if (count < 3)
+        fields[count] = line.substr(at, tab - at);
+      ++count;
+      if (tab == line.size())
+        break;
+      at = tab + 1;
+    }
+    if (count == 3)
+      out.push_back(fields);
+  }
+  return out;
+}
+
+void write_roots(StoryWriterContext& ctx,
+                 std::string_view record,
+                 char letter,
+                 bool custom_xml,
+                 bool own_glossary,
+                 Relationships& rels) {
+  for (const auto& [source, type, target] : root_lines(kept_text(ctx, record))) {
+    if (source.size() != 1 || source[0] != letter)
+      continue;
+    if (custom_xml && !rel_type_matches(type, kCustomXmlType))
+      continue;
+    if (!custom_xml && letter == 'D' && own_glossary && rel_type_matches(type, kGlossaryType))
+      continue;
+    const auto copy = copy_kept_part(ctx, target, ctx.kept_renames, nullptr);
+    if (!copy)
+      continue;
+    rels.add(type, letter == 'D' ? relative_part_path("word/document.xml", *copy) : *copy, false);
+  }
+}
+
+}  // namespace
+
+void write_custom_xml_roots(StoryWriterContext& ctx, char letter, Relationships& rels) {
+  write_roots(ctx, kCustomXmlRoots, letter, true, false, rels);
+}
+
+void write_unmodelled_roots(StoryWriterContext& ctx, char letter, bool own_glossary, Relationships& rels) {
+  write_roots(ctx, kUnmodelledRoots, letter, false, own_glossary, rels);
 }
 
 }  // namespace scrivlane_docx

@@ -115,25 +115,54 @@ std::string_view media_content_type(std::string_view name) {
   return "application/octet-stream";
 }
 
-// The parts kept from the source package that hang off the main part (custom XML, the font table)
-// are copied with everything they reach; kept parts that only embedded objects reach are copied
-// when an object that is still in the document names them.
-void write_carried_parts(WriterContext& ctx, Relationships& document_rels) {
+// The font table kept from the source, with the font files it reaches.
+void write_font_table(WriterContext& ctx, Relationships& document_rels) {
+  for (const auto& [name, part] : ctx.kept_index) {
+    if (!part.content_type.ends_with("fontTable+xml"))
+      continue;
+    if (const auto copy = copy_kept_part(ctx, name, ctx.kept_renames, nullptr))
+      document_rels.add(std::string(kRelsType) + "fontTable", relative_part_path("word/document.xml", *copy),
+                        false);
+    return;
+  }
+}
+
+// A read that recorded no custom XML roots: the kept custom XML items that no other kept part
+// reaches hang off the main part.
+void write_unrecorded_custom_xml(WriterContext& ctx, Relationships& document_rels) {
   std::set<std::string> reached;
   for (const auto& [name, part] : ctx.kept_index)
     for (const auto& rel : part.relationships.list)
       if (!rel.external && rel.target != name)
         reached.insert(rel.target);
   for (const auto& [name, part] : ctx.kept_index) {
-    const bool custom_xml = name.starts_with("customXml/");
-    const bool font_table = part.content_type.ends_with("fontTable+xml");
-    if ((!custom_xml && !font_table) || reached.contains(name))
+    if (!name.starts_with("customXml/") || reached.contains(name))
       continue;
-    const auto copy = copy_kept_part(ctx, name, ctx.kept_renames, nullptr);
-    if (!copy)
+    if (const auto copy = copy_kept_part(ctx, name, ctx.kept_renames, nullptr))
+      document_rels.add(std::string(kRelsType) + "customXml", relative_part_path("word/document.xml", *copy),
+                        false);
+  }
+}
+
+// The pictures some written relationship refers to, straight into the package: their content types
+// come from the defaults by extension, which this fills.
+void write_media(WriterContext& ctx,
+                 std::vector<OutputPart>& parts,
+                 std::map<std::string, std::string>& defaults) {
+  for (const auto& [key, name] : ctx.media_names) {
+    if (!ctx.used_media.contains(key))
       continue;
-    document_rels.add(std::string(kRelsType) + (custom_xml ? "customXml" : "fontTable"),
-                      relative_part_path("word/document.xml", *copy), false);
+    const auto bytes = ctx.doc.media->find(key);
+    if (bytes == ctx.doc.media->end())
+      continue;
+    const auto dot = name.rfind('.');
+    std::string ext = dot == std::string::npos ? name : name.substr(dot + 1);
+    for (auto& c : ext)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    defaults[ext] = std::string(media_content_type(name));
+    parts.push_back({"word/media/" + name, bytes->second
+                                               ? std::string(bytes->second->begin(), bytes->second->end())
+                                               : std::string()});
   }
 }
 
@@ -160,13 +189,17 @@ std::string write_document_part(WriterContext& ctx, Relationships& rels) {
   return std::move(out).take();
 }
 
-std::string content_types_part(const std::vector<ContentTypeOverride>& overrides) {
+std::string content_types_part(const std::map<std::string, std::string>& defaults,
+                               const std::vector<ContentTypeOverride>& overrides) {
   XmlWriter out;
   out.push_str(xml_declaration());
   out.start("Types", {{"xmlns", "http://schemas.openxmlformats.org/package/2006/content-types"}});
   out.empty("Default", {{"Extension", "rels"},
                         {"ContentType", "application/vnd.openxmlformats-package.relationships+xml"}});
   out.empty("Default", {{"Extension", "xml"}, {"ContentType", "application/xml"}});
+  for (const auto& [ext, type] : defaults)
+    if (ext != "xml" && ext != "rels")
+      out.empty("Default", {{"Extension", ext}, {"ContentType", type}});
   for (const auto& o : overrides)
     out.empty("Override", {{"PartName", o.part_name}, {"ContentType", o.content_type}});
   out.end("Types");
@@ -289,30 +322,33 @@ DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Documen
     add_part(parts, overrides, "word/commentsExtended.xml", std::move(*stories.comments_extended),
              std::string(kWordML) + "commentsExtended+xml", {});
   }
+  bool own_glossary = false;
   {
     Relationships glossary_rels;
     if (auto glossary = write_glossary(ctx, glossary_rels)) {
+      own_glossary = true;
       document_rels.add(std::string(kRelsType) + "glossaryDocument", "glossary/document.xml", false);
       add_part(parts, overrides, "word/glossary/document.xml", std::move(*glossary),
                std::string(kWordML) + "document.glossary+xml", std::move(glossary_rels));
     }
   }
-  write_carried_parts(ctx, document_rels);
+  write_font_table(ctx, document_rels);
+  std::map<std::string, std::string> defaults;
+  write_media(ctx, parts, defaults);
+  // Parts of the source that hang off the main part or the package, where the read recorded them.
+  write_custom_xml_roots(ctx, 'D', document_rels);
+  write_custom_xml_roots(ctx, 'P', package_rels);
+  write_unmodelled_roots(ctx, 'D', own_glossary, document_rels);
+  write_unmodelled_roots(ctx, 'P', own_glossary, package_rels);
+  if (const auto roots = doc.passthrough->find(std::string(kCustomXmlRoots));
+      roots == doc.passthrough->end() || !roots->second)
+    write_unrecorded_custom_xml(ctx, document_rels);
   for (auto& [name, bytes] : ctx.chart_parts)
     add_part(parts, overrides, "word/charts/" + name, std::move(bytes),
              "application/vnd.openxmlformats-officedocument.drawingml.chart+xml", {});
   for (auto& part : ctx.added_parts)
     add_part(parts, overrides, std::move(part.name), std::move(part.bytes), std::move(part.content_type),
              std::move(part.rels));
-  for (const auto& key : ctx.used_media) {
-    auto bytes = doc.media->find(key);
-    if (bytes == doc.media->end() || !bytes->second)
-      continue;
-    const std::string& name = ctx.media_names.at(key);
-    add_part(parts, overrides, "word/media/" + name,
-             std::string(bytes->second->begin(), bytes->second->end()), std::string(media_content_type(name)),
-             {});
-  }
 
   write_vba_project(doc, kind, parts, overrides, document_rels);
 
@@ -327,7 +363,7 @@ DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Documen
   package_rels.add(std::string(kRelsType) + "extended-properties", "docProps/app.xml", false);
   write_document_properties(doc, parts, overrides, package_rels);
   parts.insert(parts.begin(), {"_rels/.rels", package_rels.to_xml()});
-  parts.insert(parts.begin(), {"[Content_Types].xml", content_types_part(overrides)});
+  parts.insert(parts.begin(), {"[Content_Types].xml", content_types_part(defaults, overrides)});
   return parts;
 }
 

@@ -101,6 +101,15 @@ std::optional<std::string> copy_kept_part(StoryWriterContext& ctx,
                                           std::string_view source,
                                           std::map<std::string, std::string>& renames,
                                           std::vector<std::size_t>* positions);
+// The records in which a read keeps the relationships of custom XML items and of parts the model
+// does not know: lines of the source (D for the main part, P for the package), the type and the
+// source part's name.
+inline constexpr std::string_view kCustomXmlRoots = "scrivlane:customXml.roots";
+inline constexpr std::string_view kUnmodelledRoots = "scrivlane:unmodelled.roots";
+// Copies the kept parts that the record's lines of that source name, adding their relationships
+// to `rels`; a glossary document of the source is left out when the writer wrote its own.
+void write_custom_xml_roots(StoryWriterContext& ctx, char letter, Relationships& rels);
+void write_unmodelled_roots(StoryWriterContext& ctx, char letter, bool own_glossary, Relationships& rels);
 // The frame an embedded object is shown in: its size, placement and alternative text.
 struct EmbeddedFrame {
   float w = 0, h = 0;
