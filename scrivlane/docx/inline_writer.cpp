@@ -9,6 +9,7 @@
 #include "scrivlane/doc/utf8.h"
 #include "scrivlane/docx/omml.h"
 #include "scrivlane/docx/story_xml.h"
+#include "scrivlane/docx/toc_field.h"
 
 namespace scrivlane_docx {
 
@@ -25,37 +26,6 @@ void write_fld_char(StoryWriterContext& ctx,
   write_run_props_with_change(ctx, out, props);
   out.empty("w:fldChar", attrs);
   out.end("w:r");
-}
-
-// Begin, instruction and separate runs of a complex field.
-void write_field_begin(StoryWriterContext& ctx,
-                       XmlWriter& out,
-                       std::string_view instr,
-                       bool locked,
-                       bool dirty,
-                       std::string_view begin_content,
-                       const doc::CharProps& props) {
-  XmlWriter::Attrs begin = {{"w:fldCharType", "begin"}};
-  if (locked)
-    begin.emplace_back("w:fldLock", "1");
-  if (dirty)
-    begin.emplace_back("w:dirty", "true");
-  out.start("w:r");
-  write_run_props_with_change(ctx, out, props);
-  if (begin_content.empty()) {
-    out.empty("w:fldChar", begin);
-  } else {
-    out.start("w:fldChar", begin);
-    out.push_str(begin_content);
-    out.end("w:fldChar");
-  }
-  out.end("w:r");
-  out.start("w:r");
-  write_run_props_with_change(ctx, out, props);
-  out.text_element(writes_deleted_text(ctx.doc, props) ? "w:delInstrText" : "w:instrText",
-                   {{"xml:space", "preserve"}}, fmt::format(" {} ", instr));
-  out.end("w:r");
-  write_fld_char(ctx, out, props, {{"w:fldCharType", "separate"}});
 }
 
 std::uint32_t note_number(StoryWriterContext& ctx, const doc::NoteRef& ref) {
@@ -208,6 +178,36 @@ void write_opaque(StoryWriterContext& ctx,
 }
 
 }  // namespace
+
+void write_field_begin(StoryWriterContext& ctx,
+                       XmlWriter& out,
+                       std::string_view instr,
+                       bool locked,
+                       bool dirty,
+                       std::string_view begin_content,
+                       const doc::CharProps& props) {
+  XmlWriter::Attrs begin = {{"w:fldCharType", "begin"}};
+  if (locked)
+    begin.emplace_back("w:fldLock", "1");
+  if (dirty)
+    begin.emplace_back("w:dirty", "true");
+  out.start("w:r");
+  write_run_props_with_change(ctx, out, props);
+  if (begin_content.empty()) {
+    out.empty("w:fldChar", begin);
+  } else {
+    out.start("w:fldChar", begin);
+    out.push_str(begin_content);
+    out.end("w:fldChar");
+  }
+  out.end("w:r");
+  out.start("w:r");
+  write_run_props_with_change(ctx, out, props);
+  out.text_element(writes_deleted_text(ctx.doc, props) ? "w:delInstrText" : "w:instrText",
+                   {{"xml:space", "preserve"}}, fmt::format(" {} ", instr));
+  out.end("w:r");
+  write_fld_char(ctx, out, props, {{"w:fldCharType", "separate"}});
+}
 
 void write_run_text(XmlWriter& out, bool deleted, std::string_view text) {
   const std::string_view element = deleted ? "w:delText" : "w:t";
@@ -367,6 +367,12 @@ void write_inline_object(StoryWriterContext& ctx,
                       std::is_same_v<T, doc::Shape> || std::is_same_v<T, doc::Group>) {
           write_drawing_run(ctx, out, object, props, rels, depth);
         } else if constexpr (std::is_same_v<T, doc::Field>) {
+          // The field of a table of contents is written around its entries instead.
+          if (ctx.toc_opened && is_toc_instruction(o.instr)) {
+            ctx.toc_opened = false;
+            ctx.pending_toc = StoryWriterContext::TocField{o.instr, o.locked, o.dirty, props};
+            return;
+          }
           open_revision_wrappers(ctx, out, props);
           write_field_begin(ctx, out, o.instr, o.locked, o.dirty, valid_markup(o.form) ? o.form : "", props);
           if (!o.result.empty()) {

@@ -11,6 +11,7 @@
 #include "scrivlane/doc/utf8.h"
 #include "scrivlane/docx/rtl_runs.h"
 #include "scrivlane/docx/story_xml.h"
+#include "scrivlane/docx/toc_field.h"
 
 namespace scrivlane_docx {
 
@@ -265,6 +266,13 @@ void write_paragraph_body(StoryWriterContext& ctx,
     }
   if (std::exchange(ctx.pending_watermark, false))
     write_watermark_run(ctx, out);
+  if (std::exchange(ctx.toc_first_entry, false))
+    if (auto field = std::exchange(ctx.pending_toc, std::nullopt)) {
+      open_revision_wrappers(ctx, out, field->props);
+      write_field_begin(ctx, out, field->instr, field->locked, field->dirty, "", field->props);
+      close_revision_wrappers(ctx.doc, out, field->props);
+    }
+  const bool toc_end = std::exchange(ctx.toc_last_entry, false);
   const std::vector<std::uint64_t> controls = std::exchange(ctx.inline_controls, {});
   std::deque<doc::CharProps> rtl_props;
   const doc::CharProps no_props;
@@ -323,6 +331,11 @@ void write_paragraph_body(StoryWriterContext& ctx,
     close_revision_wrappers(ctx.doc, out, props_here);
   }
   close_link();
+  if (toc_end) {
+    out.start("w:r");
+    out.empty("w:fldChar", {{"w:fldCharType", "end"}});
+    out.end("w:r");
+  }
   move_ranges_to(ctx, out, active_moves(ctx.doc, p.mark));
   out.end("w:p");
 }
@@ -482,6 +495,9 @@ void write_blocks(StoryWriterContext& ctx,
     return;
   }
   const ControlPlan plan = plan_controls(blocks);
+  // Table cells are written with main body false: only the body's own blocks hold one.
+  const auto toc = main_body ? find_toc_range(blocks) : std::nullopt;
+  bool toc_captured = false;
   std::size_t open = 0;
   std::size_t count = blocks.size();
   // The body may end with a table: the empty paragraph that the model keeps after it is left
@@ -495,6 +511,14 @@ void write_blocks(StoryWriterContext& ctx,
     for (const auto* c : plan.opens[i])
       write_sdt_start(ctx, out, *c);
     open += plan.opens[i].size();
+    if (toc) {
+      if (i == toc->first) {
+        out.push_str(kTocOpening);
+        ctx.toc_opened = true;
+      }
+      ctx.toc_first_entry = toc_captured && i == toc->first + 1;
+      ctx.toc_last_entry = toc_captured && i == toc->second;
+    }
     const doc::Block& block = *blocks[i];
     if (const auto* p = block.para()) {
       ctx.inline_controls = plan.inline_offsets[i];
@@ -514,6 +538,12 @@ void write_blocks(StoryWriterContext& ctx,
     } else {
       write_table(ctx, out, *block.table(), rels, depth);
     }
+    if (toc && i == toc->first) {
+      ctx.toc_opened = false;
+      toc_captured = ctx.pending_toc.has_value();
+    }
+    if (toc && i == toc->second)
+      out.push_str(kSdtEnd);
     const std::size_t close = std::min<std::size_t>(plan.closes[i], open);
     close_controls(out, close);
     open -= close;

@@ -39,6 +39,18 @@ void move_ranges_to(StoryWriterContext& ctx,
 // "<w:sdt><w:sdtPr>...</w:sdtPr>[<w:sdtEndPr>...]<w:sdtContent>".
 void write_sdt_start(StoryWriterContext& ctx, XmlWriter& out, const scrivlane_doc::ContentControl& control);
 inline constexpr std::string_view kSdtEnd = "</w:sdtContent></w:sdt>";
+// The content control around a table of contents.
+inline constexpr std::string_view kTocOpening =
+    "<w:sdt><w:sdtPr><w:docPartObj><w:docPartGallery w:val=\"Table of Contents\"/><w:docPartUnique/>"
+    "</w:docPartObj></w:sdtPr><w:sdtContent>";
+// Begin, instruction and separate runs of a complex field.
+void write_field_begin(StoryWriterContext& ctx,
+                       XmlWriter& out,
+                       std::string_view instr,
+                       bool locked,
+                       bool dirty,
+                       std::string_view begin_content,
+                       const scrivlane_doc::CharProps& props);
 
 // Run text: tabs, breaks and hyphens as their elements, the rest as "w:t" or "w:delText".
 void write_run_text(XmlWriter& out, bool deleted, std::string_view text);

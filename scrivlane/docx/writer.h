@@ -87,6 +87,15 @@ struct StoryWriterContext {
   std::uint64_t markup_budget = 134'217'728;
   // Byte offsets of the content-control marks the paragraph writer places itself.
   std::vector<std::uint64_t> inline_controls;
+  // A table of contents: its field is taken from the heading (while `toc_opened`) and spread over
+  // the entries, its begin opening the first entry and its end closing the last.
+  struct TocField {
+    std::string instr;
+    bool locked = false, dirty = false;
+    scrivlane_doc::CharProps props;
+  };
+  bool toc_opened = false, toc_first_entry = false, toc_last_entry = false;
+  std::optional<TocField> pending_toc;
   // The header story that carries the watermark for sections without a header of their own (an id
   // no story of the document has), the header kinds (default, first, even) some section has had,
   // the page the watermark's derived size comes from, and the watermark shapes written so far.
