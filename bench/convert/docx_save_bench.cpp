@@ -56,40 +56,26 @@ Measured run_measured(const std::string& command) {
   return {w.ms(), static_cast<double>(kib) / 1024.0};
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  char tmpl[] = "/tmp/docx_save_bench.XXXXXX";
-  const char* made = mkdtemp(tmpl);
-  if (!made)
-    return 1;
-  const std::filesystem::path dir = made;
-  const std::string file = argc > 1 ? argv[1] : bench::generate_long_docx(dir);
-  if (file.empty()) {
-    std::printf("pandoc is not installed and no file was given: nothing to measure\n");
-    std::filesystem::remove_all(dir);
+  const auto doc = bench::long_document("docx_save_bench", argc, argv);
+  if (!doc)
     return 0;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  const std::string bytes = s.str();
+  const std::filesystem::path& dir = doc->dir;
+  const std::string& file = doc->file;
+  const std::string& bytes = doc->bytes;
 
   std::vector<double> open_save;
   std::size_t saved_size = 0;
   for (int i = 0; i < 7; ++i) {
     bench::Stopwatch w;
-    auto doc = scrivlane_docx::read_docx_package(bytes);
-    if (!doc) {
-      std::fprintf(stderr, "%s\n", doc.error().text().c_str());
+    auto read = scrivlane_docx::read_docx_package(bytes);
+    if (!read) {
+      std::fprintf(stderr, "%s\n", read.error().text().c_str());
       return 1;
     }
-    auto saved = scrivlane_docx::write_docx_package(*doc, scrivlane_docx::PackageKind::Document);
+    auto saved = scrivlane_docx::write_docx_package(*read, scrivlane_docx::PackageKind::Document);
     open_save.push_back(w.ms());
     if (!saved) {
       std::fprintf(stderr, "%s\n", saved.error().text().c_str());
@@ -98,7 +84,7 @@ int main(int argc, char** argv) {
     saved_size = saved->size();
   }
   std::printf("%s: %zu bytes, saved as %zu bytes\n", file.c_str(), bytes.size(), saved_size);
-  std::printf("scrivlane open + save in process: %.1f ms (median of %zu)\n", median(open_save),
+  std::printf("scrivlane open + save in process: %.1f ms (median of %zu)\n", bench::median(open_save),
               open_save.size());
 
   // The whole process: the convert program beside this one, from its start to the saved file.
@@ -111,34 +97,25 @@ int main(int argc, char** argv) {
     const Measured m = run_measured(ours_cmd);
     if (m.ms < 0) {
       std::printf("the convert program failed or is missing beside this one\n");
-      std::filesystem::remove_all(dir);
       return 1;
     }
     whole.push_back(m.ms);
     ours_rss = std::max(ours_rss, m.peak_mib);
   }
-  const double ours = median(whole);
+  const double ours = bench::median(whole);
   std::printf("scrivlane whole process (convert): %.1f ms (median of %zu), peak resident memory %.1f MiB\n",
               ours, whole.size(), ours_rss);
 
-  if (bench::time_command("command -v soffice >/dev/null 2>&1") < 0) {
-    std::printf("LibreOffice is not installed: no peer figure\n");
-  } else {
-    const std::string peer = "soffice -env:UserInstallation=file://" + dir.string() +
-                             "/profile --headless --convert-to docx --outdir '" + dir.string() + "/out' '" +
-                             file + "' >/dev/null 2>&1";
-    run_measured(peer);  // the first run sets up the profile
-    const Measured m = run_measured(peer);
-    const double theirs = m.ms, theirs_rss = m.peak_mib;
-    if (theirs < 0)
+  if (const auto peer = bench::peer_command(*doc, "docx")) {
+    run_measured(*peer);  // the first run sets up the profile
+    const Measured m = run_measured(*peer);
+    if (m.ms < 0)
       std::printf("LibreOffice failed to convert the file\n");
     else
       std::printf(
           "LibreOffice headless docx to docx: %.1f ms, peak resident memory %.1f MiB; ratio %.1fx, memory "
-          "%.2f of "
-          "the peer's (goals: under 300 ms, 14x, under 0.25)\n",
-          theirs, theirs_rss, theirs / ours, ours_rss / theirs_rss);
+          "%.2f of the peer's (goals: under 300 ms, 14x, under 0.25)\n",
+          m.ms, m.peak_mib, m.ms / ours, ours_rss / m.peak_mib);
   }
-  std::filesystem::remove_all(dir);
   return 0;
 }

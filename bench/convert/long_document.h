@@ -1,11 +1,19 @@
 #pragma once
 // The generated 300-page document of the OOXML benchmarks: pandoc makes it from Markdown with
-// headings, paragraphs, equations, pictures and tables.
+// headings, paragraphs, equations, pictures and tables. Also the set-up the benchmarks share: their
+// working folder, the document they measure, medians and the LibreOffice peer's command line.
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench/timing/timing.h"
 
@@ -55,6 +63,57 @@ inline std::string generate_long_docx(const std::filesystem::path& dir) {
   if (bench::time_command(cmd) < 0)
     return {};
   return (dir / "long.docx").string();
+}
+
+// A benchmark's working folder, removed when the benchmark ends, and the document it measures.
+struct LongDocument {
+  std::filesystem::path dir;
+  std::string file, bytes;
+  LongDocument() = default;
+  LongDocument(const LongDocument&) = delete;
+  LongDocument& operator=(const LongDocument&) = delete;
+  ~LongDocument() {
+    if (!dir.empty())
+      std::filesystem::remove_all(dir);
+  }
+};
+
+// The file named on the command line, else the generated document, in a fresh working folder named
+// after the benchmark; none (with the reason printed) when there is nothing to measure.
+inline std::unique_ptr<LongDocument> long_document(const char* bench_name, int argc, char** argv) {
+  std::string tmpl = "/tmp/" + std::string(bench_name) + ".XXXXXX";
+  if (!mkdtemp(tmpl.data())) {
+    std::printf("no working folder could be made under /tmp: nothing to measure\n");
+    return nullptr;
+  }
+  auto doc = std::make_unique<LongDocument>();
+  doc->dir = tmpl;
+  doc->file = argc > 1 ? argv[1] : generate_long_docx(doc->dir);
+  if (doc->file.empty()) {
+    std::printf("pandoc is not installed and no file was given: nothing to measure\n");
+    return nullptr;
+  }
+  std::ifstream in(doc->file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  doc->bytes = s.str();
+  return doc;
+}
+
+inline double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// LibreOffice headless converting the file into `format` inside the working folder, with a profile
+// of its own there; none when LibreOffice is not installed.
+inline std::optional<std::string> peer_command(const LongDocument& doc, const std::string& format) {
+  if (time_command("command -v soffice >/dev/null 2>&1") < 0) {
+    std::printf("LibreOffice is not installed: no peer figure\n");
+    return std::nullopt;
+  }
+  return "soffice -env:UserInstallation=file://" + doc.dir.string() + "/profile --headless --convert-to " +
+         format + " --outdir '" + doc.dir.string() + "/out' '" + doc.file + "' >/dev/null 2>&1";
 }
 
 }  // namespace bench
