@@ -110,6 +110,7 @@ void start_forward(Zel& zel, std::int64_t message, ::ui::Context<Zel>& cx) {
   }
   zel.person_card.reset();
   zel.sheet.reset();
+  zel.palette.reset();  // the palette picks the thread, afresh
   zel.pending_forward = std::pair{message, std::move(excerpt)};
   cx.notify();
 }

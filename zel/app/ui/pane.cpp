@@ -10,9 +10,9 @@
 #include "zel/app/ui/activity_page.h"
 #include "zel/app/ui/compose.h"
 #include "zel/app/ui/conversation.h"
-#include "zel/app/ui/forward_sheet.h"
 #include "zel/app/ui/icons.h"
 #include "zel/app/ui/message_card.h"
+#include "zel/app/ui/palette_sheet.h"
 #include "zel/app/ui/people.h"
 #include "zel/app/ui/person_card.h"
 #include "zel/app/ui/rail.h"
@@ -454,6 +454,9 @@ AnyElement main_pane(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui::
           cx.notify();
         });
       })
+      .on_action<a::Palette>([root](const a::Palette&, ::ui::Window&, ::ui::App& app) {
+        root.update(app, [](Zel& zel, ::ui::Context<Zel>& cx) { open_palette(zel, cx); });
+      })
       .on_action<a::Keys>([root](const a::Keys&, ::ui::Window& window, ::ui::App& app) {
         state::show_shortcuts(root.read(app).ctrl_enter, window, app);
       })
@@ -475,7 +478,7 @@ AnyElement main_pane(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui::
       .child(main_content(root, zel, pane, window, app, zoom))
       .child(toasts(zel, zoom))
       .child(card_popover(root, zel, window, app, zoom))
-      .child(forward_sheet(root, window, app))
+      .child(palette_sheet(root, window, app))
       .child(room_dialog(root, window, app));
 }
 

@@ -178,7 +178,7 @@ struct ApplyNet {
       zel.space_threads = std::move(e.rows);
   }
   void operator()(ev::SearchResults& e) {
-    if (e.query == zel.last_search)
+    if (e.query == zel.last_search || (zel.palette && e.query == zel.palette_query))
       zel.search_results = std::move(e.rows);
   }
   void operator()(ev::ThreadLoaded& e) {

@@ -29,6 +29,9 @@
 #include "zel/app/ui/state/sync_app.h"
 #include "zel/model/net/engine.h"
 
+namespace widgets {
+class CommandPaletteState;
+}
 namespace core_shell::report {
 class Page;
 }
@@ -153,6 +156,7 @@ enum class SheetKind : std::uint8_t {
   PhotoEditor,
   StatusMessage,
   Planner,
+  Palette,
 };
 struct Sheet {
   SheetKind kind = SheetKind::Settings;
@@ -266,6 +270,9 @@ class Zel {
   std::optional<std::int64_t> pending_link_thread;
   std::optional<nit::OpenLink> pending_open;  // a link that waits for the lists to load
   std::optional<std::pair<std::int64_t, std::string>> pending_forward;
+  // The go-to palette's state, new on every opening, and its last query, trimmed.
+  std::optional<::ui::Entity<widgets::CommandPaletteState>> palette;
+  std::string palette_query;
   std::optional<std::string> notice;
   std::optional<std::vector<zel_model::Row>> search_results;
   std::string last_search;  // the search field's text
