@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/kit/ui/list_entries.h"
 #include "core/search/search.h"
 #include "zel/app/ui/people.h"
 #include "zel/app/ui/view.h"
@@ -52,6 +53,17 @@ const std::vector<BuiltIn>& built_ins() {
       {"pomoc", {"help"}, "", "tenhle seznam"},
   };
   return table;
+}
+
+ShortlistEntry from_kit(core_ui::lists::ShortlistEntry e) {
+  ShortlistEntry entry;
+  entry.insert = std::move(e.insert);
+  entry.label = std::move(e.title);
+  entry.hint = std::move(e.hint);
+  entry.detail = std::move(e.detail);
+  entry.mention = std::move(e.mention);
+  entry.mark = e.kind;
+  return entry;
 }
 
 // The folded query is empty or begins the folded candidate.
@@ -118,36 +130,27 @@ std::vector<ShortlistEntry> commands(const Zel& zel, bool space_composer, std::s
   const auto [word, rest] = split_word(query);
   if (!rest) {
     const std::string folded = core_search::fold(query);
+    std::vector<core_ui::lists::CommandRef> kept;
     for (const auto& row : built_ins()) {
-      const bool by_name = folded_prefix(folded, row.name);
-      std::optional<std::string_view> alias;
-      if (!by_name) {
-        for (auto a : row.aliases) {
-          if (folded_prefix(folded, a)) {
-            alias = a;
-            break;
-          }
-        }
-        if (!alias)
-          continue;
-      }
-      ShortlistEntry entry;
-      entry.insert = fmt::format("{} ", row.name);
-      entry.label = std::string(row.name);
-      entry.hint = std::string(row.hint);
-      entry.detail = alias ? fmt::format("{}: {}", *alias, row.what) : std::string(row.what);
-      out.push_back(std::move(entry));
+      if (folded_prefix(folded, row.name) ||
+          std::any_of(row.aliases.begin(), row.aliases.end(), [&](auto a) { return folded_prefix(folded, a); }))
+        kept.push_back({row.name, row.aliases, row.hint, row.what});
     }
+    std::vector<const zel_model::Registered*> bots;
     for (const auto& command : zel.bot_commands) {
       if (!folded_prefix(folded, command.name))
         continue;
-      ShortlistEntry entry;
-      entry.insert = command.ready ? fmt::format("{} ", command.name) : std::string();
-      entry.label = command.name;
-      entry.hint = command.takes;
-      entry.detail = command.ready ? command.what : command.why.value_or(command.what);
-      out.push_back(std::move(entry));
+      bots.push_back(&command);
+      const std::string_view detail = command.ready || !command.why ? command.what : *command.why;
+      kept.push_back({command.name, {}, command.takes, detail});
     }
+    auto entries = core_ui::lists::command_entries(kept, folded);
+    // A bot command that is not ready inserts nothing; its detail says why.
+    for (std::size_t i = 0; i < bots.size(); ++i)
+      if (!bots[i]->ready)
+        entries[entries.size() - bots.size() + i].insert.clear();
+    for (auto& entry : entries)
+      out.push_back(from_kit(std::move(entry)));
     return out;
   }
   const BuiltIn* found = nullptr;
@@ -213,29 +216,28 @@ std::vector<ShortlistEntry> mention_candidates(const Zel& zel, bool space_compos
   std::stable_sort(scored.begin(), scored.end(),
                    [](const Scored& a, const Scored& b) { return a.score < b.score; });
 
-  std::vector<ShortlistEntry> out;
-  for (const auto& [score, who] : scored) {
-    ShortlistEntry entry;
-    entry.insert = fmt::format("{} ", who->name);
-    entry.label = who->name;
-    if (const zel_model::Person* record = zel.find_person(who->id)) {
-      std::string detail;
-      for (const std::string* part : {&record->job, &record->email}) {
-        if (part->empty())
-          continue;
-        if (!detail.empty())
-          detail += ", ";
-        detail += *part;
-      }
-      entry.detail = std::move(detail);
+  std::vector<core_ui::lists::PersonRef> people;
+  people.reserve(scored.size());
+  for (const auto& [score, who] : scored)
+    people.push_back({who->name, who->id});
+  const auto detail_of = [&](std::int64_t id) -> std::optional<std::string> {
+    const zel_model::Person* record = zel.find_person(id);
+    if (!record)
+      return std::nullopt;
+    std::string detail;
+    for (const std::string* part : {&record->job, &record->email}) {
+      if (part->empty())
+        continue;
+      if (!detail.empty())
+        detail += ", ";
+      detail += *part;
     }
-    std::string_view name = who->name;
-    while (name.starts_with('@'))
-      name.remove_prefix(1);
-    entry.mention = std::pair{std::to_string(who->id), std::string(name)};
-    entry.mark = is_online(zel, who->id) ? 1 : 0;
-    out.push_back(std::move(entry));
-  }
+    return detail;
+  };
+  const auto presence_of = [&](std::int64_t id) -> std::uint8_t { return is_online(zel, id) ? 1 : 0; };
+  std::vector<ShortlistEntry> out;
+  for (auto& entry : core_ui::lists::people_entries(people, detail_of, presence_of))
+    out.push_back(from_kit(std::move(entry)));
   const std::string folded = core_search::fold(query);
   for (const auto& name : zel.responders) {
     if (!folded_prefix(folded, name))
