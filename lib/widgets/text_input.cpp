@@ -388,9 +388,6 @@ ui::AnyElement TextInput::render(ui::Window& window, ui::App& app) {
                   .h(h)
                   .min_w(0)
                   .rounded(t.radius)
-                  .border(1)
-                  .border_color(focused ? t.color(ThemeColor::Ring) : t.color(ThemeColor::InputBorder))
-                  .bg(t.derived.input_background)
                   .text_color(t.color(ThemeColor::Foreground))
                   .text_size(size_ == ControlSize::Small || size_ == ControlSize::XSmall ? t.font_size - 2
                                                                                          : t.font_size)
@@ -401,6 +398,11 @@ ui::AnyElement TextInput::render(ui::Window& window, ui::App& app) {
                   .accessible_name(s.placeholder())
                   .disabled(disabled_)
                   .accessible_text({s.value(), s.head(), s.anchor(), multi, disabled_, s.is_masked()});
+  if (appearance_) {
+    root.border(1)
+        .border_color(focused ? t.color(ThemeColor::Ring) : t.color(ThemeColor::InputBorder))
+        .bg(t.derived.input_background);
+  }
   if (multi)
     root.items_start();
   else

@@ -33,6 +33,12 @@ class TextInput : public Component {
     height_ = h;
     return std::move(*this);
   }
+  // Off: the input draws no border and no background of its own (it sits in
+  // a surface that has them).
+  TextInput&& appearance(bool on) {
+    appearance_ = on;
+    return std::move(*this);
+  }
   TextInput&& disabled(bool on = true) {
     disabled_ = on;
     return std::move(*this);
@@ -51,6 +57,7 @@ class TextInput : public Component {
   ControlSize size_ = ControlSize::Medium;
   std::optional<float> height_;
   bool disabled_ = false;
+  bool appearance_ = true;
   ui::Refinement refine_;
 };
 

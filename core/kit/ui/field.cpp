@@ -10,14 +10,18 @@
 namespace core_ui::field {
 namespace {
 
-ui::AnyElement library_input(const ui::Entity<widgets::InputState>& state, bool compact) {
+// A compact field sits in a surface of its own: the input draws no border or
+// background, and a single line keeps a 14 px text whatever the zoom.
+ui::AnyElement library_input(const ui::Entity<widgets::InputState>& state, bool compact, bool multi) {
   auto input = widgets::text_input(state);
   ui::Refinement r;
   r.w_full();
   if (compact) {
-    // The compact single-line input's text stays 14 px whatever the zoom.
-    r.text_size(14);
-    input.size(widgets::ControlSize::Small);
+    input.appearance(false);
+    if (!multi) {
+      r.text_size(14);
+      input.size(widgets::ControlSize::Small);
+    }
   }
   return std::move(input).refine(std::move(r));
 }
@@ -35,21 +39,18 @@ std::shared_ptr<const Frame::MenuFn> edit_menu_for(ui::Entity<widgets::InputStat
 }
 
 Frame Frame::make(ui::ElementId id, ui::Entity<widgets::InputState> state, bool masked, bool compact) {
-  auto input = library_input(state, compact);
+  auto input = library_input(state, compact, false);
   return Frame(std::move(id), std::move(input), edit_menu_for(std::move(state), masked), true);
 }
 
 Frame Frame::plain(ui::ElementId id, ui::Entity<widgets::InputState> state) {
-  auto input = library_input(state, false);
+  auto input = library_input(state, false, false);
   return Frame(std::move(id), std::move(input), edit_menu_for(std::move(state), false), false);
 }
 
 Frame Frame::area(ui::ElementId id, ui::Entity<widgets::InputState> state, bool compact) {
-  (void)compact;  // the area keeps the library's text size; it has no smaller size of its own
-  ui::Refinement r;
-  r.w_full();
-  auto input = widgets::text_input(state).refine(std::move(r));
-  return Frame(std::move(id), ui::AnyElement(std::move(input)), edit_menu_for(std::move(state), false), true);
+  auto input = library_input(state, compact, true);
+  return Frame(std::move(id), std::move(input), edit_menu_for(std::move(state), false), true);
 }
 
 ui::AnyElement Frame::render(ui::Window& window, ui::App& app) {

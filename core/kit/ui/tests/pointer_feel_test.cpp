@@ -284,6 +284,32 @@ TEST_F(Feel, FramesWashUnlessPlainWithCornersFollowingTheZoom) {
   looks::look_state().zoom = 100;
 }
 
+TEST_F(Feel, CompactFieldsDrawWithoutTheInputsBorderAndBackground) {
+  struct Case {
+    const char* name;
+    bool area, compact;
+  };
+  const Case cases[] = {
+      {"line", false, false}, {"compact line", false, true}, {"area", true, false}, {"compact area", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto state = app.new_entity<widgets::InputState>([&](ui::Context<widgets::InputState>&) {
+      return c.area ? widgets::InputState::multi_line() : widgets::InputState::single_line();
+    });
+    build = [&](ui::Window& w, ui::App& a) {
+      auto frame = c.area ? field::Frame::area("area", state, c.compact)
+                          : field::Frame::make("line", state, false, c.compact);
+      return ui::div().w(260).p(10).child(frame.render(w, a));
+    };
+    open();
+    std::size_t bordered = 0;
+    for (const auto& cmd : window->display_list().cmds)
+      if (auto* q = std::get_if<ui::QuadCmd>(&cmd); q && q->border_widths.top > 0)
+        ++bordered;
+    EXPECT_EQ(bordered, c.compact ? 0u : 1u);
+  }
+}
+
 TEST_F(Feel, ButtonsWashWithTheirFeelAndCarryABadge) {
   std::optional<std::uint64_t> badge;
   int clicks = 0;
