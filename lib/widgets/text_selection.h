@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/base/check.h"
 #include "lib/ui/element.h"
 
 namespace widgets {
@@ -35,10 +36,17 @@ class SelectableTextState {
   // a gesture starts on the text (the kit clears the keyboard focus).
   SelectableTextState(CopyProvider copy, FocusHook focus_hook)
       : copy_(std::move(copy)), focus_hook_(std::move(focus_hook)) {}
-  void set_text(std::string text) { text_ = std::move(text); }
+  void set_text(std::string text) {
+    BASE_CHECK_ON_THREAD(ui_thread_);
+    text_ = std::move(text);
+  }
   const std::string& text() const { return text_; }
-  std::string copy_text() const { return copy_ ? copy_() : std::string(); }
+  std::string copy_text() const {
+    BASE_CHECK_ON_THREAD(ui_thread_);
+    return copy_ ? copy_() : std::string();
+  }
   void run_focus_hook(ui::Window& window, ui::App& app) const {
+    BASE_CHECK_ON_THREAD(ui_thread_);
     if (focus_hook_)
       focus_hook_(window, app);
   }
@@ -47,6 +55,7 @@ class SelectableTextState {
   CopyProvider copy_;
   FocusHook focus_hook_;
   std::string text_;
+  base::ThreadId ui_thread_;
 };
 
 struct SelectionRange {

@@ -24,6 +24,7 @@
 #include <variant>
 #include <vector>
 
+#include "lib/base/check.h"
 #include "lib/json/value.h"
 #include "lib/ui/app.h"
 #include "lib/ui/keymap.h"
@@ -154,6 +155,7 @@ class Registry {
                  const ui::Entity<Root>& root,
                  ui::Window& window,
                  ui::App& app) const {
+    BASE_DCHECK(app.dispatcher().on_ui_thread()) << "a command run off the UI thread";
     const Entry* entry = find(id);
     if (!entry)
       return std::unexpected(detail::unknown(id));

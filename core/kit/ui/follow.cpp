@@ -52,6 +52,7 @@ bool Follow::is_near_end() const {
 }
 
 ui::AnyElement Follow::render(std::string_view id, ui::Window& window, ui::App& app) {
+  BASE_CHECK_ON_THREAD(ui_thread_);
   const Metrics m = metrics(*source_);
   bool show = false;
   if (near_end(m)) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <variant>
 
+#include "lib/base/check.h"
 #include "lib/ui/element.h"
 
 namespace core_ui::follow {
@@ -53,6 +54,7 @@ class Follow {
   std::shared_ptr<bool> dirty_ = std::make_shared<bool>(false);
   std::optional<ui::Clock::time_point> changed_at_;
   std::uint32_t generation_ = 0;
+  base::ThreadId ui_thread_;
 };
 
 }  // namespace core_ui::follow

@@ -25,6 +25,7 @@ LogView::LogView()
 }
 
 void LogView::set_owner(std::uint64_t owner) {
+  BASE_CHECK_ON_THREAD(ui_thread_);
   if (owner_ == owner)
     return;
   owner_ = owner;
@@ -36,6 +37,7 @@ void LogView::set_owner(std::uint64_t owner) {
 }
 
 void LogView::set_keys(std::span<const RowKey> keys) {
+  BASE_CHECK_ON_THREAD(ui_thread_);
   apply_change(diff_keys(*keys_, keys), list_);
   keys_->assign(keys.begin(), keys.end());
   if (auto target = std::exchange(pending_, std::nullopt)) {
@@ -59,6 +61,7 @@ void LogView::scroll_to_row(std::size_t row) {
 }
 
 void LogView::scroll_to_key(std::uint64_t id) {
+  BASE_CHECK_ON_THREAD(ui_thread_);
   if (auto row = find(id))
     scroll_to_row(*row);
   else
@@ -66,6 +69,7 @@ void LogView::scroll_to_key(std::uint64_t id) {
 }
 
 bool LogView::reveal_key(std::uint64_t id) {
+  BASE_CHECK_ON_THREAD(ui_thread_);
   auto row = find(id);
   if (!row)
     return false;
@@ -74,11 +78,13 @@ bool LogView::reveal_key(std::uint64_t id) {
 }
 
 void LogView::jump_to_newest() {
+  BASE_CHECK_ON_THREAD(ui_thread_);
   list_.set_following_end(true);
   list_.scroll_to_end();
 }
 
 void LogView::on_top(TopCallback callback) {
+  BASE_CHECK_ON_THREAD(ui_thread_);
   *top_callback_ = std::make_shared<const TopCallback>(std::move(callback));
   list_.set_scroll_handler([keys = keys_, top_key = top_key_, top_callback = top_callback_](
                                ui::ListState::VisibleRange shown, ui::Window& window, ui::App& app) {
@@ -95,6 +101,7 @@ void LogView::on_top(TopCallback callback) {
 }
 
 ui::AnyElement LogView::render(std::string_view id, RowBuilder rows, ui::Window& window, ui::App& app) {
+  BASE_CHECK_ON_THREAD(ui_thread_);
   return ui::div()
       .relative_pos()
       .flex_col()

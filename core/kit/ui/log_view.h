@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/base/check.h"
 #include "core/kit/ui/follow.h"
 #include "core/kit/ui/row_keys.h"
 #include "lib/ui/element.h"
@@ -69,6 +70,7 @@ class LogView {
   std::shared_ptr<std::optional<std::uint64_t>> top_key_ = std::make_shared<std::optional<std::uint64_t>>();
   std::optional<std::uint64_t> owner_;
   std::optional<std::uint64_t> pending_;
+  base::ThreadId ui_thread_;
 };
 
 }  // namespace core_ui::log

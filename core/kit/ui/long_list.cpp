@@ -23,6 +23,7 @@ LongList LongList::same() {
 }
 
 void LongList::set_keys(std::span<const RowKey> keys) {
+  BASE_CHECK_ON_THREAD(ui_thread_);
   // A `same` list reads its row count from the keys when it is drawn.
   if (auto* list = std::get_if<ui::ListState>(&handle_))
     log::apply_change(log::diff_keys(*keys_, keys), *list);
@@ -32,6 +33,7 @@ void LongList::set_keys(std::span<const RowKey> keys) {
 }
 
 ui::AnyElement LongList::element(RowBuilder rows) const {
+  BASE_CHECK_ON_THREAD(ui_thread_);
   const auto* list = std::get_if<ui::ListState>(&handle_);
   BASE_CHECK(list) << "`element` is for rows of different heights; a `same` list draws with `uniform`";
   return ui::list(*list,
@@ -43,6 +45,7 @@ ui::AnyElement LongList::element(RowBuilder rows) const {
 }
 
 ui::AnyElement LongList::uniform(std::string_view id, RowBuilder rows) const {
+  BASE_CHECK_ON_THREAD(ui_thread_);
   const auto* handle = std::get_if<ui::ScrollHandle>(&handle_);
   BASE_CHECK(handle) << "`uniform` is for rows of one height; a `varied` list draws with `element`";
   return ui::uniform_list(ui::ElementId(std::string(id)), keys_->size(),

@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "lib/base/check.h"
 #include "core/kit/ui/row_keys.h"
 #include "lib/ui/element.h"
 
@@ -56,6 +57,7 @@ class LongList {
   std::shared_ptr<std::optional<std::uint64_t>> kept_id_ = std::make_shared<std::optional<std::uint64_t>>();
   std::shared_ptr<std::optional<std::uint64_t>> kept_id_2_ = std::make_shared<std::optional<std::uint64_t>>();
   std::shared_ptr<std::uint64_t> drawn_ = std::make_shared<std::uint64_t>(0);
+  base::ThreadId ui_thread_;
 };
 
 }  // namespace core_ui::long_list
