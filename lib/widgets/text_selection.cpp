@@ -35,6 +35,7 @@ struct Participant {
 struct WindowSelection {
   std::uint64_t frame = 0;
   std::vector<Participant> drawn;  // this frame's, in registration order
+  std::unordered_map<ui::EntityId, std::size_t> drawn_at;  // where in `drawn` each text is
   bool listening = false;          // this frame's window-wide listeners are installed
   std::unordered_map<ui::EntityId, std::uint64_t> keys;
   std::unordered_map<ui::EntityId, std::uint64_t> scopes;
@@ -57,12 +58,10 @@ struct WindowSelection {
   std::pair<Pos, Pos> ordered() const {
     return before(*focus, *anchor) ? std::pair{*focus, *anchor} : std::pair{*anchor, *focus};
   }
-  const Participant* find(ui::EntityId id) const {
-    for (const auto& p : drawn) {
-      if (p.state.id() == id)
-        return &p;
-    }
-    return nullptr;
+  const Participant* find(ui::EntityId id) const { return const_cast<WindowSelection*>(this)->find(id); }
+  Participant* find(ui::EntityId id) {
+    auto it = drawn_at.find(id);
+    return it == drawn_at.end() ? nullptr : &drawn[it->second];
   }
   // The drawn texts of a scope in reading order.
   std::vector<const Participant*> in_scope(std::uint64_t s) const {
@@ -187,6 +186,19 @@ void listen(const std::shared_ptr<WindowSelection>& shared, ui::Window& window) 
           w.refresh();
         }
       });
+  // One listener for every text: a press on a drawn text starts a gesture there.
+  window.on_mouse_event<ui::MouseDownEvent>(
+      [weak](const ui::MouseDownEvent& e, ui::DispatchPhase phase, ui::Window& w, ui::App& a) {
+        auto s = weak.lock();
+        if (!s || phase != ui::DispatchPhase::Bubble || e.button != ui::MouseButton::Left)
+          return;
+        for (const Participant& p : s->drawn) {
+          if (p.layout && p.hitbox.is_hovered(w)) {
+            start_gesture(*s, p, e, w, a);
+            return;
+          }
+        }
+      });
   window.on_mouse_event<ui::MouseMoveEvent>(
       [weak](const ui::MouseMoveEvent& e, ui::DispatchPhase phase, ui::Window& w, ui::App&) {
         auto s = weak.lock();
@@ -234,10 +246,13 @@ void register_participant(ui::Window& window,
   if (s.frame != window.frame_index()) {
     s.frame = window.frame_index();
     s.drawn.clear();
+    s.drawn_at.clear();
     s.listening = false;
   }
   s.keys[state.id()] = order_key;
   s.scopes[state.id()] = scope;
+  if (!s.drawn_at.try_emplace(state.id(), s.drawn.size()).second)
+    return;  // drawn twice in a frame: the first drawing takes part
   s.drawn.push_back(Participant{state, std::move(rects), hitbox, order_key, scope, nullptr, {}, {}});
 }
 
@@ -257,23 +272,10 @@ std::vector<std::optional<SelectionRange>> participant_ranges(ui::Window& window
     listen(shared, window);
   }
   s.keys[state.id()] = order_key;
-  auto it = std::ranges::find_if(s.drawn, [&](const Participant& p) { return p.state.id() == state.id(); });
-  if (it != s.drawn.end()) {
-    it->layout = layout;
-    it->bounds = bounds;
-    it->text = text;
-    const ui::Hitbox hitbox = it->hitbox;
-    std::weak_ptr<WindowSelection> weak = shared;
-    window.on_mouse_event<ui::MouseDownEvent>([weak, hitbox, id = state.id()](const ui::MouseDownEvent& e,
-                                                                              ui::DispatchPhase phase,
-                                                                              ui::Window& w, ui::App& a) {
-      auto sel = weak.lock();
-      if (!sel || phase != ui::DispatchPhase::Bubble || e.button != ui::MouseButton::Left ||
-          !hitbox.is_hovered(w))
-        return;
-      if (const Participant* p = sel->find(id); p && p->layout)
-        start_gesture(*sel, *p, e, w, a);
-    });
+  if (Participant* p = s.find(state.id())) {
+    p->layout = std::move(layout);
+    p->bounds = bounds;
+    p->text = text;
   }
 
   std::vector<std::optional<SelectionRange>> out;

@@ -164,9 +164,11 @@ ui::LayoutId Selectable::request_layout(ui::Window& window, ui::App& app) {
   Kept& kept = *state.kept;
   kept.content = content_;
   kept.group = group_;
-  state.entity->update(app, [&](widgets::SelectableTextState& s, auto&) {
-    s.set_text(text_for_range(content_, 0, content_.text.size()));
-  });
+  // Most frames draw the same text: the entity is only updated for a new one.
+  if (std::string text = text_for_range(content_, 0, content_.text.size());
+      text != state.entity->read(app).text()) {
+    state.entity->update(app, [&](widgets::SelectableTextState& s, auto&) { s.set_text(std::move(text)); });
+  }
   runs_ = runs_of(content_, kept.hovered);
   text_.emplace(ui::text(content_.text).highlights(runs_));
   const ui::LayoutId child = text_->request_layout(window, app);
