@@ -5,28 +5,16 @@
 //
 // Usage: log_view_bench [frames]   (runs offscreen; prints ms per frame)
 
-#include <QGuiApplication>
-#include <QImage>
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/timing/frames.h"
 #include "core/kit/ui/log_view.h"
 #include "core/kit/ui/motion.h"
-#include "lib/ui/detail/painter.h"
-#include "lib/ui/executor.h"
-#include "lib/widgets/theme.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
 
 std::string body(std::size_t i) {
   static const std::string words =
@@ -38,21 +26,15 @@ std::string body(std::size_t i) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication qapp(argc, argv);
-  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+  const auto gui = bench::offscreen_gui(argc, argv);
+  const int frames = bench::count_argument(argc, argv, 200);
 
-  ui::App app(std::make_shared<ui::ManualDispatcher>());
-  widgets::init(app);
   core_ui::motion::motion_state().reduced = true;
   core_ui::log::LogView log;
   std::vector<core_ui::log::RowKey> keys;
   for (std::uint64_t i = 0; i < 10'000; ++i)
     keys.push_back({i + 1, i * 7919});
-  ui::WindowOptions o;
-  o.headless = true;
-  o.size = {900, 700};
-  auto* window = app.window(ui::open_window(app, o, [&](ui::Window& w, ui::App& a) {
+  bench::FrameBench b({900, 700}, [&](ui::Window& w, ui::App& a) {
     log.set_owner(1);
     log.set_keys(keys);
     return log.render(
@@ -67,35 +49,21 @@ int main(int argc, char** argv) {
                                     .child(ui::text(body(i))));
         },
         w, a);
-  }));
-  window->draw(true);
-  window->draw(true);
+  });
 
   const float start = log.list().scroll_offset();
-  std::vector<double> frame, pixels;
-  for (int i = 0; i < frames; ++i) {
+  const bench::FrameTimes t = b.run(frames, [&](int i) {
     const float step = (i / 50) % 2 == 0 ? 40.f : -40.f;  // up the log, then back down
-    const auto t0 = Clock::now();
-    window->dispatch_mouse_move({{450, 350}, std::nullopt, {}});
-    window->dispatch_scroll_wheel({{450, 350}, {0, step}, true, {}});
-    window->draw();
-    const auto t1 = Clock::now();
-    (void)ui::detail::render_image(window->display_list(), window->viewport_size(), 1);
-    const auto t2 = Clock::now();
-    frame.push_back(ms(t1 - t0));
-    pixels.push_back(ms(t2 - t0));
-  }
+    b.window().dispatch_mouse_move({{450, 350}, std::nullopt, {}});
+    b.window().dispatch_scroll_wheel({{450, 350}, {0, step}, true, {}});
+  });
   if (std::abs(log.list().scroll_offset() - start) < 1 && frames >= 50) {
     std::fprintf(stderr, "the log did not scroll\n");
     return 1;
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
   std::printf(
       "scrolling a log of 10,000 message rows: %.2f ms per frame to the display list, %.2f ms with its "
       "pixels (median of %d; goal under 4 ms)\n",
-      median(frame), median(pixels), frames);
+      t.frame_ms, t.pixels_ms, frames);
   return 0;
 }

@@ -34,9 +34,9 @@ struct Participant {
 // selection survives scrolling; texts are ordered by their latest reading-order key.
 struct WindowSelection {
   std::uint64_t frame = 0;
-  std::vector<Participant> drawn;  // this frame's, in registration order
+  std::vector<Participant> drawn;                          // this frame's, in registration order
   std::unordered_map<ui::EntityId, std::size_t> drawn_at;  // where in `drawn` each text is
-  bool listening = false;          // this frame's window-wide listeners are installed
+  bool listening = false;                                  // this frame's window-wide listeners are installed
   std::unordered_map<ui::EntityId, std::uint64_t> keys;
   std::unordered_map<ui::EntityId, std::uint64_t> scopes;
   std::optional<std::uint64_t> scope;

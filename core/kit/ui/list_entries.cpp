@@ -58,7 +58,8 @@ std::vector<ShortlistEntry> command_entries(std::span<const CommandRef> commands
     entry.title = std::string(command.name);
     entry.hint = std::string(command.hint);
     const auto alias = matched_alias(command, query);
-    entry.detail = alias ? fmt::format("{}: {}", *alias, command.description) : std::string(command.description);
+    entry.detail =
+        alias ? fmt::format("{}: {}", *alias, command.description) : std::string(command.description);
     out.push_back(std::move(entry));
   }
   return out;

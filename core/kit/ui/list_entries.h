@@ -24,7 +24,7 @@ struct ShortlistEntry {
   std::string hint;
   std::optional<std::string> detail;
   std::optional<std::pair<std::string, std::string>> mention;  // the person's id as text and name
-  std::uint8_t kind = 2;  // people: their presence; commands 2
+  std::uint8_t kind = 2;                                       // people: their presence; commands 2
   bool operator==(const ShortlistEntry&) const = default;
 };
 

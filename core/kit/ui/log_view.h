@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/base/check.h"
 #include "core/kit/ui/follow.h"
 #include "core/kit/ui/row_keys.h"
+#include "lib/base/check.h"
 #include "lib/ui/element.h"
 
 namespace core_ui::log {

@@ -17,8 +17,8 @@
 #include <variant>
 #include <vector>
 
-#include "lib/base/check.h"
 #include "core/kit/ui/row_keys.h"
+#include "lib/base/check.h"
 #include "lib/ui/element.h"
 
 namespace core_ui::long_list {

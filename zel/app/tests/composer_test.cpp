@@ -10,32 +10,15 @@ namespace {
 using zel_app::ui::compose::MessageBox;
 
 // The main pane in a headless window with the room's thread open and the composer focused.
-struct Composer : RootState {
-  ui::Window* window = nullptr;
-
+struct Composer : PaneWindow {
   void SetUp() override {
     signed_in_with_room_open();
-    ui::WindowOptions options;
-    options.headless = true;
-    options.size = {1000, 700};
-    window = app.window(ui::open_window(
-        app, options, [this](ui::Window& w, ui::App& a) { return zel_app::ui::main_pane(*root, w, a); }));
-    window->draw(true);
+    open_pane();
     box().focus.focus(*window);
     window->draw();
   }
 
   const MessageBox& box() { return state().composer->read(app); }
-  bool key(const std::string& name, std::optional<std::string> typed, ui::Modifiers modifiers = {}) {
-    const bool taken =
-        window->dispatch_key_down(ui::KeyDownEvent{ui::Keystroke{modifiers, name, std::move(typed), {}}});
-    window->draw();
-    return taken;
-  }
-  void type(const std::string& text) {
-    for (char c : text)
-      key(std::string(1, c), std::string(1, c));
-  }
   // Whether the last frame drew a text holding `part`.
   const void* shows(std::string_view part) {
     for (const auto& command : window->display_list().cmds) {

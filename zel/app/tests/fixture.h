@@ -14,6 +14,7 @@
 #include "lib/ui/window.h"
 #include "lib/widgets/theme.h"
 #include "zel/app/commands/registry.h"
+#include "zel/app/ui/pane.h"
 #include "zel/app/ui/state/zel.h"
 
 namespace zel_app_test {
@@ -131,6 +132,29 @@ struct CommandWindow : RootState {
     EXPECT_TRUE(value) << params;
     auto answer = zel_app::commands::execute(id, *value, *root, *window, app);
     return answer ? json::write(*answer) : "error: " + answer.error();
+  }
+};
+
+// The main pane on a headless window of 1000 x 700; keys and typing go to it.
+struct PaneWindow : CommandWindow {
+  void open_pane() {
+    ui::WindowOptions options;
+    options.headless = true;
+    options.size = {1000, 700};
+    window = app.window(ui::open_window(
+        app, options, [this](ui::Window& w, ui::App& a) { return zel_app::ui::main_pane(*root, w, a); }));
+    window->draw(true);
+  }
+  // Whether the key was taken; a frame is drawn after it.
+  bool key(const std::string& name, std::optional<std::string> typed = {}, ui::Modifiers modifiers = {}) {
+    const bool taken =
+        window->dispatch_key_down(ui::KeyDownEvent{ui::Keystroke{modifiers, name, std::move(typed), {}}});
+    window->draw();
+    return taken;
+  }
+  void type(const std::string& text) {
+    for (char c : text)
+      key(std::string(1, c), std::string(1, c));
   }
 };
 

@@ -2,7 +2,6 @@
 
 #include "lib/widgets/command_palette.h"
 #include "zel/app/tests/fixture.h"
-#include "zel/app/ui/pane.h"
 #include "zel/app/ui/palette_sheet.h"
 
 namespace zel_app_test {
@@ -13,30 +12,16 @@ using zel_app::ui::PaletteEntry;
 using zel_app::ui::PalettePerson;
 namespace dest = zel_app::ui::state::destination;
 
-// The main pane on a headless window with the app's key bindings, the room's thread open and the inbox loaded.
-struct Palette : CommandWindow {
+// The main pane on a headless window with the app's key bindings, the room's thread open and the inbox
+// loaded.
+struct Palette : PaneWindow {
   void SetUp() override {
     signed_in_with_room_open();
     apply(ev::InboxLoaded{reply<std::vector<zel_model::Row>>("inbox.json")});
-    ui::WindowOptions options;
-    options.headless = true;
-    options.size = {1000, 700};
-    window = app.window(ui::open_window(
-        app, options, [this](ui::Window& w, ui::App& a) { return zel_app::ui::main_pane(*root, w, a); }));
+    open_pane();
     ASSERT_TRUE(window->keymap().add_bindings(zel_app::commands::key_bindings()));
-    window->draw(true);
     window->draw();
     (void)queued();
-  }
-  bool key(const std::string& name, std::optional<std::string> typed = {}, ui::Modifiers modifiers = {}) {
-    const bool taken =
-        window->dispatch_key_down(ui::KeyDownEvent{ui::Keystroke{modifiers, name, std::move(typed), {}}});
-    window->draw();
-    return taken;
-  }
-  void type(const std::string& text) {
-    for (char c : text)
-      key(std::string(1, c), std::string(1, c));
   }
   void open() {
     EXPECT_TRUE(key("p", "p", {.control = true}));
@@ -64,8 +49,9 @@ TEST_F(Palette, CtrlPOpensItOverPlacesPeopleThreadsAndCommands) {
   // The query box has the keyboard.
   EXPECT_TRUE(state().palette->read(app).query().read(app).focus_handle().is_focused(*window));
   const auto all = entries();
-  // Saved, the three spaces, the two people other than the user; the inbox row titled like a space is left out.
-  const std::vector<std::string> places = {"Saved",        "General",         "Launch crew",  "Jakub Dvořák",
+  // Saved, the three spaces, the two people other than the user; the inbox row titled like a space is left
+  // out.
+  const std::vector<std::string> places = {"Saved",        "General",        "Launch crew",  "Jakub Dvořák",
                                            "Jakub Dvořák", "Lucie Horáková", "Weekly update"};
   ASSERT_GT(all.size(), places.size());
   for (std::size_t i = 0; i < places.size(); ++i)
@@ -110,8 +96,12 @@ TEST_F(Palette, TheSecondCharacterSearchesAndOnlyTheLastQuerysAnswerIsListed) {
   ASSERT_EQ(sent.size(), 1u);
   ASSERT_TRUE(std::holds_alternative<cmd::Search>(sent[0]));
   EXPECT_EQ(std::get<cmd::Search>(sent[0]).query, "we");
-  zel_model::Row found{.thread = 5000, .title = "Weekend plans", .domain = 1, .domain_name = "Marvask",
-                       .space = 300, .space_name = "Old name"};
+  zel_model::Row found{.thread = 5000,
+                       .title = "Weekend plans",
+                       .domain = 1,
+                       .domain_name = "Marvask",
+                       .space = 300,
+                       .space_name = "Old name"};
   apply(ev::SearchResults{"w", {found}});  // an earlier query's answer
   EXPECT_FALSE(state().search_results);
   apply(ev::SearchResults{"we", {found}});

@@ -156,8 +156,10 @@ AnyElement palette_sheet(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::
   if (!open && !zel.pending_forward)
     return {};
   if (!zel.palette) {
-    auto palette = app.new_entity<widgets::CommandPaletteState>(
-        [](::ui::Context<widgets::CommandPaletteState>& cx) { return widgets::CommandPaletteState(cx.app()); });
+    auto palette =
+        app.new_entity<widgets::CommandPaletteState>([](::ui::Context<widgets::CommandPaletteState>& cx) {
+          return widgets::CommandPaletteState(cx.app());
+        });
     palette.read(app).focus(window, app);
     root.update(app, [&](Zel& zel, ::ui::Context<Zel>&) {
       zel.palette = palette;
@@ -176,7 +178,8 @@ AnyElement palette_sheet(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::
       widgets::command_palette(*now.palette, std::move(items))
           .placeholder(tr("Go to a thread, channel or person"))
           .on_query_changed([weak](const std::string& query, ::ui::Window&, ::ui::App& app) {
-            (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { palette_query_changed(zel, query, cx); });
+            (void)weak.update(
+                app, [&](Zel& zel, ::ui::Context<Zel>& cx) { palette_query_changed(zel, query, cx); });
           })
           .on_chosen([weak, entries](std::size_t index, ::ui::Window& window, ::ui::App& app) {
             if (index >= entries->size())

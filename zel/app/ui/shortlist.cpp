@@ -132,8 +132,8 @@ std::vector<ShortlistEntry> commands(const Zel& zel, bool space_composer, std::s
     const std::string folded = core_search::fold(query);
     std::vector<core_ui::lists::CommandRef> kept;
     for (const auto& row : built_ins()) {
-      if (folded_prefix(folded, row.name) ||
-          std::any_of(row.aliases.begin(), row.aliases.end(), [&](auto a) { return folded_prefix(folded, a); }))
+      if (folded_prefix(folded, row.name) || std::any_of(row.aliases.begin(), row.aliases.end(),
+                                                         [&](auto a) { return folded_prefix(folded, a); }))
         kept.push_back({row.name, row.aliases, row.hint, row.what});
     }
     std::vector<const zel_model::Registered*> bots;

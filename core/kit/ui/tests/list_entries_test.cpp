@@ -19,8 +19,7 @@ TEST(ListEntries, PeopleKeepTheirOrderAndMentionTheirNameWithoutAtSigns) {
       },
       [](std::int64_t id) { return static_cast<std::uint8_t>(id % 2); });
   ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[0],
-            (lists::ShortlistEntry{"@@ana ", "@@ana", "", "Design", std::pair{"7", "ana"}, 1}));
+  EXPECT_EQ(entries[0], (lists::ShortlistEntry{"@@ana ", "@@ana", "", "Design", std::pair{"7", "ana"}, 1}));
   EXPECT_EQ(entries[1].mention, (std::pair<std::string, std::string>{"8", "ana"}));
   EXPECT_FALSE(entries[1].detail);  // in no member list
   EXPECT_EQ(entries[1].kind, 0);
@@ -63,9 +62,9 @@ TEST(ListEntries, ACommandsDetailNamesTheAliasTheQueryMatched) {
 TEST(ListEntries, FilesBecomePicturesWithTheirAddress) {
   const std::pair<std::string, std::uint64_t> files[] = {{"a.png", 5}, {"b.png", 18446744073709551615ull}};
   EXPECT_EQ(lists::picture_entries(files, "https://zel.test"),
-            (std::vector<lists::PictureEntry>{{"a.png", 5, "https://zel.test/api/files/5"},
-                                              {"b.png", 18446744073709551615ull,
-                                               "https://zel.test/api/files/18446744073709551615"}}));
+            (std::vector<lists::PictureEntry>{
+                {"a.png", 5, "https://zel.test/api/files/5"},
+                {"b.png", 18446744073709551615ull, "https://zel.test/api/files/18446744073709551615"}}));
 }
 
 TEST(ListEntries, DaysGetTheirAcceptedItemsEarliestFirst) {

@@ -9,7 +9,7 @@
 #include "core/kit/ui/kit_button.h"
 #include "core/kit/ui/motion.h"
 #include "core/kit/ui/row.h"
-#include "core/kit/ui/tests/look_fixture.h"
+#include "core/kit/ui/tests/view_window.h"
 #include "core/kit/ui/touch.h"
 #include "lib/ui/element.h"
 #include "lib/ui/executor.h"
@@ -160,28 +160,8 @@ TEST(Buttons, LabelsAndBadgeTexts) {
   EXPECT_EQ(plain.label, "Zrušit");
 }
 
-struct Feel : ::testing::Test {
-  core_ui_test::LookScope look{false, false};
-  std::shared_ptr<ui::ManualDispatcher> dispatcher = std::make_shared<ui::ManualDispatcher>();
-  ui::App app{dispatcher};
-  ui::Window* window = nullptr;
-  std::function<ui::AnyElement(ui::Window&, ui::App&)> build;
-  Feel() { motion::motion_state().system = 1; }
-  ~Feel() override { motion::motion_state().system = -1; }
-  void open(ui::Size size = {300, 200}) {
-    ui_test::gui_app();
-    widgets::init(app);
-    ui::WindowOptions o;
-    o.headless = true;
-    o.size = size;
-    window = app.window(ui::open_window(app, o, [this](ui::Window& w, ui::App& a) { return build(w, a); }));
-    window->draw(true);
-  }
-  void settle() {
-    window->draw(true);
-    dispatcher->advance_clock(200ms);
-    window->draw(true);
-  }
+struct Feel : core_ui_test::ViewWindow {
+  void open(ui::Size size = {300, 200}) { open_window(size); }
   // The strongest translucent wash painted inside `area`.
   float wash_in(ui::Bounds area) const {
     float best = 0;
@@ -289,8 +269,10 @@ TEST_F(Feel, CompactFieldsDrawWithoutTheInputsBorderAndBackground) {
     const char* name;
     bool area, compact;
   };
-  const Case cases[] = {
-      {"line", false, false}, {"compact line", false, true}, {"area", true, false}, {"compact area", true, true}};
+  const Case cases[] = {{"line", false, false},
+                        {"compact line", false, true},
+                        {"area", true, false},
+                        {"compact area", true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto state = app.new_entity<widgets::InputState>([&](ui::Context<widgets::InputState>&) {
@@ -334,12 +316,6 @@ TEST_F(Feel, ButtonsWashWithTheirFeelAndCarryABadge) {
   settle();
   EXPECT_EQ(clicks, 1);
 
-  auto text_at = [&](std::string_view t) -> std::optional<ui::Bounds> {
-    for (const auto& c : window->display_list().cmds)
-      if (auto* x = std::get_if<ui::TextCmd>(&c); x && x->text->text() == t)
-        return ui::Bounds{x->origin, x->text->size()};
-    return std::nullopt;
-  };
   badge = 0;
   settle();
   EXPECT_FALSE(text_at("0"));

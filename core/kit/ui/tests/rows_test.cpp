@@ -8,8 +8,8 @@
 #include "core/kit/ui/context_menu.h"
 #include "core/kit/ui/motion.h"
 #include "core/kit/ui/state_view.h"
-#include "core/kit/ui/tests/look_fixture.h"
 #include "core/kit/ui/tests/sheet.h"
+#include "core/kit/ui/tests/view_window.h"
 #include "core/kit/ui/title_band.h"
 #include "lib/ui/element.h"
 #include "lib/ui/executor.h"
@@ -21,42 +21,8 @@ namespace {
 using namespace core_ui;
 using namespace std::chrono_literals;
 
-struct Views : ::testing::Test {
-  core_ui_test::LookScope look{false, false};
-  std::shared_ptr<ui::ManualDispatcher> dispatcher = std::make_shared<ui::ManualDispatcher>();
-  ui::App app{dispatcher};
-  ui::Window* window = nullptr;
-  std::function<ui::AnyElement(ui::Window&, ui::App&)> build;
-  Views() { motion::motion_state().system = 1; }
-  ~Views() override { motion::motion_state().system = -1; }
-  void open(ui::Size size = {400, 300}) {
-    ui_test::gui_app();
-    widgets::init(app);
-    ui::WindowOptions o;
-    o.headless = true;
-    o.size = size;
-    window = app.window(ui::open_window(app, o, [this](ui::Window& w, ui::App& a) { return build(w, a); }));
-    window->draw(true);
-  }
-  std::optional<ui::Bounds> text_at(std::string_view t) const {
-    for (const auto& c : window->display_list().cmds)
-      if (auto* x = std::get_if<ui::TextCmd>(&c); x && x->text->text() == t)
-        return ui::Bounds{x->origin, x->text->size()};
-    return std::nullopt;
-  }
-  std::optional<ui::QuadCmd> quad_at(const ui::Bounds& b) const {
-    std::optional<ui::QuadCmd> found;
-    for (const auto& c : window->display_list().cmds)
-      if (auto* q = std::get_if<ui::QuadCmd>(&c); q && q->bounds == b)
-        found = *q;
-    return found;
-  }
-  const ui::AccessibleNode* node(std::string_view name) const {
-    for (const auto& n : window->accessible_tree().nodes())
-      if (n.info.name == name)
-        return &n;
-    return nullptr;
-  }
+struct Views : core_ui_test::ViewWindow {
+  void open(ui::Size size = {400, 300}) { open_window(size); }
 };
 
 TEST_F(Views, EmptyStateWithPictureAtTheTop) {

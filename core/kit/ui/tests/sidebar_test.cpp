@@ -7,8 +7,8 @@
 #include "core/kit/ui/motion.h"
 #include "core/kit/ui/sidebar.h"
 #include "core/kit/ui/slider.h"
-#include "core/kit/ui/tests/look_fixture.h"
 #include "core/kit/ui/tests/sheet.h"
+#include "core/kit/ui/tests/view_window.h"
 #include "lib/ui/element.h"
 #include "lib/ui/executor.h"
 #include "lib/ui/tests/gui.h"
@@ -32,32 +32,14 @@ TEST(FoldMemory, RemembersByKeyOfFortyCharacters) {
   EXPECT_FALSE(sidebar::remembered_fold(forty + "one"));
 }
 
-struct SidebarWindow : ::testing::Test {
-  core_ui_test::LookScope look{false, false};
-  std::shared_ptr<ui::ManualDispatcher> dispatcher = std::make_shared<ui::ManualDispatcher>();
-  ui::App app{dispatcher};
-  ui::Window* window = nullptr;
-  std::function<ui::AnyElement(ui::Window&, ui::App&)> build;
-  SidebarWindow() { motion::motion_state().system = 1; }
-  ~SidebarWindow() override { motion::motion_state().system = -1; }
+struct SidebarWindow : core_ui_test::ViewWindow {
   void open() {
-    ui_test::gui_app();
-    widgets::init(app);
-    ui::WindowOptions o;
-    o.headless = true;
-    o.size = {600, 400};
-    window = app.window(ui::open_window(app, o, [this](ui::Window& w, ui::App& a) -> ui::AnyElement {
+    open_window({600, 400}, [this](ui::Window& w, ui::App& a) -> ui::AnyElement {
       return ui::div().size_full().flex_row().child(build(w, a));
-    }));
+    });
     frame();
   }
   void frame() { window->draw(true); }
-  const ui::AccessibleNode* node(std::string_view name) const {
-    for (const auto& n : window->accessible_tree().nodes())
-      if (n.info.name == name)
-        return &n;
-    return nullptr;
-  }
   float group_width() const {
     for (const auto& n : window->accessible_tree().nodes())
       if (n.info.role == ui::Role::Group)

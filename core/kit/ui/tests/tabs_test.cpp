@@ -5,8 +5,8 @@
 
 #include "core/kit/ui/motion.h"
 #include "core/kit/ui/tabs.h"
-#include "core/kit/ui/tests/look_fixture.h"
 #include "core/kit/ui/tests/sheet.h"
+#include "core/kit/ui/tests/view_window.h"
 #include "lib/ui/element.h"
 #include "lib/ui/executor.h"
 #include "lib/ui/tests/gui.h"
@@ -19,10 +19,7 @@ using tabs::TabEntry;
 using tabs::Tabs;
 using tabs::TabsLook;
 
-struct Strips : ::testing::Test {
-  core_ui_test::LookScope look{false, false};
-  ui::App app{std::make_shared<ui::ManualDispatcher>()};
-  ui::Window* window = nullptr;
+struct Strips : core_ui_test::ViewWindow {
   std::optional<std::size_t> selected = 0;
   std::vector<std::size_t> chosen;
   std::vector<std::size_t> closed;
@@ -30,16 +27,10 @@ struct Strips : ::testing::Test {
   bool closable = false;
   std::size_t count = 3;
 
-  Strips() { motion::motion_state().system = 0; }
-  ~Strips() override { motion::motion_state().system = -1; }
+  Strips() : ViewWindow(0) {}
 
   void open(ui::Size size = {600, 100}) {
-    ui_test::gui_app();
-    widgets::init(app);
-    ui::WindowOptions o;
-    o.headless = true;
-    o.size = size;
-    window = app.window(ui::open_window(app, o, [this](ui::Window& w, ui::App& a) -> ui::AnyElement {
+    open_window(size, [this](ui::Window& w, ui::App& a) -> ui::AnyElement {
       std::vector<TabEntry> entries;
       for (std::size_t i = 0; i < count; ++i) {
         TabEntry e("Tab " + std::to_string(i));
@@ -52,7 +43,7 @@ struct Strips : ::testing::Test {
                               [this](std::size_t i, ui::Window&, ui::App&) { chosen.push_back(i); });
       strip.look = kind;
       return ui::div().w_full().flex_col().child(strip.render(w, a));
-    }));
+    });
     frame();
   }
   void frame() {
