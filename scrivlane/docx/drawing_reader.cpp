@@ -171,6 +171,8 @@ doc::Group read_group(DocxReader& r,
       return;
     const auto box = member_box(member);
     if (auto obj = read_graphic_child(r, member, rels, box[2], box[3], depth + 1)) {
+      if (auto* shape = obj->get_if<doc::Shape>())
+        take_object_id(r, *shape, member.child("wps:cNvPr"));
       doc::GroupChild child;
       child.x = box[0];
       child.y = box[1];
@@ -522,6 +524,7 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
       image->float_ = placement;
       image->alt = placement.alt.text;
     } else if (auto* shape = obj->get_if<doc::Shape>()) {
+      take_object_id(r, *shape, holder->child("wp:docPr"));
       // The shape's own turn and mirroring stay with its placement.
       const auto [rot, flip_h, flip_v] =
           std::tuple{shape->float_.rot, shape->float_.flipH, shape->float_.flipV};

@@ -640,6 +640,31 @@ void write_carried_manifest(DocxReader& r) {
         std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
 }
 
+// Drawing-object ids matter only where a connector points to them; elsewhere they would pin ids a
+// save should be free to choose.
+void drop_unconnected_ids(DocxReader& r) {
+  if (!r.has_object_ids)
+    return;
+  // Members of nested groups too, which a save flattens no differently.
+  const auto stale = [&](const auto& self, const doc::InlineObject& o) -> bool {
+    if (const auto* s = o.get_if<doc::Shape>())
+      return s->extra.id != 0 && !r.connected_ids.contains(s->extra.id);
+    const auto* g = o.get_if<doc::Group>();
+    return g && std::any_of(g->children.begin(), g->children.end(),
+                            [&](const doc::GroupChild& c) { return c.obj && self(self, *c.obj); });
+  };
+  const auto clear = [&](const auto& self, doc::InlineObject& o) -> void {
+    if (auto* s = o.get_if<doc::Shape>(); s && !r.connected_ids.contains(s->extra.id))
+      s->extra.id = 0;
+    else if (auto* g = o.get_if<doc::Group>())
+      for (auto& c : g->children)
+        if (c.obj)
+          self(self, *c.obj);
+  };
+  r.document.update_inline_objects([&](const doc::InlineObject& o) { return stale(stale, o); },
+                                   [&](doc::InlineObject& o) { clear(clear, o); });
+}
+
 // The font table is kept with the font files it reaches; its roman fonts go to the settings.
 void read_font_table(DocxReader& r) {
   const Relationship* rel = r.main_rels.by_type(kFontTable);
@@ -805,6 +830,7 @@ DocxResult<scrivlane_doc::Document> read_docx_main(const Package& package) {
   keep_custom_xml(r);
   write_carried_manifest(r);
   link_text_boxes(r);
+  drop_unconnected_ids(r);
   r.document.ensure_paragraphs();
   return std::move(r.document);
 }

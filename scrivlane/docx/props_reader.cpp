@@ -92,6 +92,25 @@ std::optional<std::int64_t> parse_int(std::string_view s) {
   return std::nullopt;
 }
 
+std::optional<std::uint32_t> parse_uint32(std::optional<std::string_view> v) {
+  std::string_view t = v.value_or("");
+  if (t.starts_with('+'))
+    t.remove_prefix(1);
+  std::uint32_t n = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size())
+    return std::nullopt;
+  return n;
+}
+
+void take_object_id(DocxReader& r, doc::Shape& shape, const XmlElement* non_visual) {
+  const auto id = non_visual ? parse_int(non_visual->attr("id").value_or("")) : std::nullopt;
+  if (!id || *id <= 0)
+    return;
+  shape.extra.id = static_cast<std::uint32_t>(std::min<std::int64_t>(*id, 4'294'967'295));
+  r.has_object_ids = true;
+}
+
 std::optional<float> parse_measure(std::string_view s, double per_point) {
   s = trim(s);
   struct Unit {

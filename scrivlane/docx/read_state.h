@@ -90,6 +90,9 @@ struct DocxReader {
   std::uint64_t chart_budget = 2'000'000;
   // The fill of the innermost group being read, for members that take the group's fill.
   std::optional<doc::ShapeFill> group_fill;
+  // Drawing-object ids survive a read only on shapes a connector points to.
+  bool has_object_ids = false;
+  std::set<std::uint32_t> connected_ids;
   // Text boxes of linked chains met so far: (chain id, sequence number, story id).
   std::vector<std::array<std::uint32_t, 3>> text_box_links;
   // Charts and diagrams drawn so far, by (target part, width bits, kind, height bits): an equal
@@ -182,6 +185,10 @@ std::optional<doc::PosAlign> parse_float_align(std::string_view v);
 
 // Values.
 doc::Align parse_jc(std::string_view v);
+// An unsigned 32-bit number: an optional "+" and decimal digits only; none on overflow.
+std::optional<std::uint32_t> parse_uint32(std::optional<std::string_view> v);
+// Sets a shape's drawing-object id from an "id" attribute above 0 (capped to 32 bits).
+void take_object_id(DocxReader& r, doc::Shape& shape, const XmlElement* non_visual);
 // A style id as the package writes it, to the id the style is stored under.
 std::string map_style_id(const DocxReader& r, std::string_view id);
 bool toggle(const XmlElement* e);

@@ -414,6 +414,9 @@ doc::Shape read_shape(DocxReader& r, const XmlElement& wsp, const Relationships&
     };
     shape.extra.start = end("a:stCxn");
     shape.extra.end = end("a:endCxn");
+    for (const auto& e : {shape.extra.start, shape.extra.end})
+      if (e)
+        r.connected_ids.insert(e->id);
   }
   const XmlElement* body_pr = wsp.child("wps:bodyPr");
   if (const XmlElement* warp = body_pr ? body_pr->child("a:prstTxWarp") : nullptr)
@@ -436,23 +439,13 @@ doc::Shape read_shape(DocxReader& r, const XmlElement& wsp, const Relationships&
     shape.freeform = std::move(*freeform);
   }
 
-  const auto number = [](std::optional<std::string_view> v) -> std::optional<std::uint32_t> {
-    std::string_view t = v.value_or("");
-    if (t.starts_with('+'))
-      t.remove_prefix(1);
-    std::uint32_t n = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size())
-      return std::nullopt;
-    return n;
-  };
   if (content) {
     shape.story = read_text_box(r, *content, rels);
-    if (const auto chain = number(txbx->attr("id")); chain && shape.story)
+    if (const auto chain = parse_uint32(txbx->attr("id")); chain && shape.story)
       r.text_box_links.push_back({*chain, 0, *shape.story});
   } else if (const XmlElement* linked = wsp.child("wps:linkedTxbx")) {
     // A later box of a chain: its text flows in from the box before it.
-    const auto chain = number(linked->attr("id")), sequence = number(linked->attr("seq"));
+    const auto chain = parse_uint32(linked->attr("id")), sequence = parse_uint32(linked->attr("seq"));
     if (chain && sequence) {
       shape.story = r.document.add_story(doc::StoryKind::TextBox, doc::BlockList());
       r.text_box_links.push_back({*chain, *sequence, *shape.story});

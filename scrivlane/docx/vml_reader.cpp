@@ -156,27 +156,15 @@ const XmlElement* type_definition(const XmlElement& parent, const XmlElement& sh
 }
 
 std::optional<std::uint32_t> shape_type_number(const XmlElement& shape, const XmlElement* type) {
-  const auto number = [](std::optional<std::string_view> v) -> std::optional<std::uint32_t> {
-    if (!v)
-      return std::nullopt;
-    std::string_view t = *v;
-    if (t.starts_with('+'))
-      t.remove_prefix(1);
-    std::uint32_t n = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size())
-      return std::nullopt;
+  if (auto n = parse_uint32(shape.attr("o:spt")))
     return n;
-  };
-  if (auto n = number(shape.attr("o:spt")))
-    return n;
-  if (auto n = type ? number(type->attr("o:spt")) : std::nullopt)
+  if (auto n = type ? parse_uint32(type->attr("o:spt")) : std::nullopt)
     return n;
   std::string_view ref = shape.attr("type").value_or("");
   while (ref.starts_with('#'))
     ref.remove_prefix(1);
   if (ref.starts_with("_x0000_t"))
-    return number(ref.substr(8));
+    return parse_uint32(ref.substr(8));
   return std::nullopt;
 }
 

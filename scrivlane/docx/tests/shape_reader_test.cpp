@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "read_body.h"
 #include "scrivlane/docx/reader.h"
 #include "zip_forge.h"
 
@@ -442,6 +443,42 @@ TEST(VmlGroups, MembersInTheGroupsCoordinates) {
       R"(<v:group style="width:10pt;height:10pt"><v:rect/><v:polyline points="0,0 1,1"/></v:group>)");
   ASSERT_TRUE(kept.get_if<doc::Opaque>());
   EXPECT_EQ(kept.get_if<doc::Opaque>()->format, "vml");
+}
+
+// Drawing-object ids survive only on shapes that a connector points to, in groups too.
+TEST(ShapeReader, ObjectIdsKeptWhereConnectorsPoint) {
+  const auto drawing = [](int id, const std::string& graphic, const std::string& uri) {
+    return "<w:r><w:drawing><wp:inline><wp:extent cx=\"127000\" cy=\"127000\"/><wp:docPr id=\"" +
+           std::to_string(id) + "\" name=\"d\"/><a:graphic><a:graphicData uri=\"" + uri + "\">" + graphic +
+           "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r>";
+  };
+  const std::string shape_uri = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
+  const std::string group_uri = "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup";
+  const std::string rect = "<wps:wsp><wps:spPr><a:prstGeom prst=\"rect\"/></wps:spPr><wps:bodyPr/></wps:wsp>";
+  const std::string connector =
+      "<wps:wsp><wps:cNvCnPr><a:stCxn id=\"5\" idx=\"1\"/><a:endCxn id=\"12\" idx=\"99\"/></wps:cNvCnPr>"
+      "<wps:spPr><a:prstGeom prst=\"straightConnector1\"/></wps:spPr><wps:bodyPr/></wps:wsp>";
+  const auto member = [&](int id) {
+    return "<wps:wsp><wps:cNvPr id=\"" + std::to_string(id) +
+           "\" name=\"m\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"12700\" "
+           "cy=\"12700\"/></a:xfrm><a:prstGeom prst=\"rect\"/></wps:spPr><wps:bodyPr/></wps:wsp>";
+  };
+  const std::string group = "<wpg:wgp><wpg:grpSpPr/>" + member(11) + member(12) + "</wpg:wgp>";
+  const doc::Document d =
+      testing::read_body("<w:p>" + drawing(5, rect, shape_uri) + drawing(6, rect, shape_uri) +
+                         drawing(7, connector, shape_uri) + drawing(8, group, group_uri) + "</w:p>");
+  const auto& objects = d.body[0]->para()->objects;
+  ASSERT_EQ(objects.size(), 4u);
+  EXPECT_EQ(objects[0].get_if<doc::Shape>()->extra.id, 5u);
+  EXPECT_EQ(objects[1].get_if<doc::Shape>()->extra.id, 0u);
+  const doc::ShapeExtra& ends = objects[2].get_if<doc::Shape>()->extra;
+  EXPECT_EQ(ends.id, 0u);
+  EXPECT_EQ(ends.start, (doc::ConnEnd{5, 1}));
+  EXPECT_EQ(ends.end, (doc::ConnEnd{12, 64}));
+  const auto& members = objects[3].get_if<doc::Group>()->children;
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0].obj->get_if<doc::Shape>()->extra.id, 0u);
+  EXPECT_EQ(members[1].obj->get_if<doc::Shape>()->extra.id, 12u);
 }
 
 }  // namespace
