@@ -15,6 +15,7 @@
 #include "scrivlane/docx/omml.h"
 #include "scrivlane/docx/read_state.h"
 #include "scrivlane/docx/vml.h"
+#include "scrivlane/docx/vml_objects.h"
 
 namespace scrivlane_docx {
 namespace {
@@ -190,211 +191,53 @@ void read_inline_children(const Inline& in, const XmlElement& e, const RunContex
 
 // The size a VML shape's style gives, in points.
 std::pair<float, float> vml_size(const XmlElement* shape) {
-  float w = 0, h = 0;
   const std::string_view style = shape ? shape->attr("style").value_or("") : "";
-  std::size_t i = 0;
-  while (i < style.size()) {
-    std::size_t j = style.find(';', i);
-    if (j == std::string_view::npos)
-      j = style.size();
-    const std::string_view item = style.substr(i, j - i);
-    const std::size_t colon = item.find(':');
-    if (colon != std::string_view::npos) {
-      const std::string_view key = trim(item.substr(0, colon)), value = trim(item.substr(colon + 1));
-      if (key == "width")
-        w = std::clamp(parse_measure(value, 0.75).value_or(0), 0.0f, 14400.0f);
-      if (key == "height")
-        h = std::clamp(parse_measure(value, 0.75).value_or(0), 0.0f, 14400.0f);
-    }
-    i = j + 1;
-  }
-  return {w, h};
+  return {std::clamp(vml::style_length(style, "width"), 0.0f, 14400.0f),
+          std::clamp(vml::style_length(style, "height"), 0.0f, 14400.0f)};
 }
 
 doc::InlineObject kept_markup(std::string_view format, const XmlElement& e);
 
-// A VML group whose every member can be drawn, members placed in the group's own coordinates
-// (nested groups flattened into it); none when a member cannot be, so the group stays kept markup.
-std::optional<doc::Group> read_vml_group(DocxReader& r,
-                                         const XmlElement& pict,
-                                         const XmlElement& group,
-                                         const Relationships& rels) {
-  constexpr std::size_t kMaxMembers = 1000, kMaxLevel = 7;
-  const std::string_view style = group.attr("style").value_or("");
-  doc::Group g;
-  g.w = std::clamp(vml::style_length(style, "width"), 0.0f, 14400.0f);
-  g.h = std::clamp(vml::style_length(style, "height"), 0.0f, 14400.0f);
-  g.float_ = vml::read_float(group, style, r.reading_header);
-  const auto extent = [](const XmlElement& e, float w, float h) {
-    const auto size = vml::attr_pair(e, "coordsize");
-    return size && (*size)[0] > 0 && (*size)[1] > 0
-               ? *size
-               : std::array<float, 2>{std::max(w, 1.0f), std::max(h, 1.0f)};
-  };
-  const auto top_extent = extent(group, g.w, g.h);
-  g.ch_w = top_extent[0];
-  g.ch_h = top_extent[1];
-  const auto origin = vml::attr_pair(group, "coordorigin").value_or(std::array<float, 2>{0, 0});
-  bool complete = true;
-  const auto place = [](double v) {
-    return std::isfinite(v) ? static_cast<float>(std::clamp(v, -14400.0, 14400.0)) : 0.0f;
-  };
-  std::function<void(const XmlElement&, std::array<float, 2>, std::array<float, 2>, std::size_t)> members =
-      [&](const XmlElement& holder, std::array<float, 2> offset, std::array<float, 2> scale,
-          std::size_t level) {
-        holder.for_each_child([&](const XmlElement& c) {
-          if (!complete || g.children.size() >= kMaxMembers || c.name.size() <= 2 ||
-              !c.name.starts_with("v:") || c.name == "v:shapetype")
-            return;
-          const std::string_view st = c.attr("style").value_or("");
-          const float left = vml::style_length(st, "left"), top = vml::style_length(st, "top");
-          const float width = vml::style_length(st, "width"), height = vml::style_length(st, "height");
-          if (c.name == "v:group") {
-            if (level >= kMaxLevel)
-              return;
-            const auto ext = extent(c, width, height);
-            const auto o = vml::attr_pair(c, "coordorigin").value_or(std::array<float, 2>{0, 0});
-            const std::array<float, 2> b{width / ext[0], height / ext[1]};
-            members(c,
-                    {(left - b[0] * o[0]) * scale[0] + offset[0], (top - b[1] * o[1]) * scale[1] + offset[1]},
-                    {b[0] * scale[0], b[1] * scale[1]}, level + 1);
-            return;
-          }
-          std::optional<doc::InlineObject> obj;
-          float x = 0, y = 0;
-          if (const XmlElement* img = c.find_descendant("v:imagedata")) {
-            auto id = img->attr("r:id");
-            if (!id)
-              id = img->attr("r:pict");
-            const Relationship* rel = id ? rels.by_id(*id) : nullptr;
-            if (rel && !rel->external) {
-              doc::Image image;
-              image.media = media_for_part(r, rel->target);
-              image.w = std::min(std::max(width, 0.0f) * scale[0], 14400.0f);
-              image.h = std::min(std::max(height, 0.0f) * scale[1], 14400.0f);
-              if (!image.media.empty())
-                obj = doc::InlineObject(std::move(image));
-            }
-          } else {
-            const XmlElement* box = c.find_descendant("v:textbox");
-            const XmlElement* content = box ? box->child("w:txbxContent") : nullptr;
-            if (auto shape = vml::read_simple_shape(pict, c, r.reading_header, content != nullptr, scale)) {
-              x = shape->float_.x;
-              y = shape->float_.y;
-              shape->float_.x = shape->float_.y = 0;
-              if (content)
-                shape->story = read_text_box(r, *content, rels);
-              obj = doc::InlineObject(std::move(*shape));
-            }
-          }
-          if (!obj) {
-            complete = false;
-            return;
-          }
-          doc::GroupChild child;
-          child.x = place((static_cast<double>(left) + x) * scale[0] + offset[0]);
-          child.y = place((static_cast<double>(top) + y) * scale[1] + offset[1]);
-          child.obj = std::move(*obj);
-          g.children.push_back(std::move(child));
-        });
-      };
-  members(group, {-origin[0], -origin[1]}, {1, 1}, 0);
-  if (!complete || g.children.empty())
-    return std::nullopt;
-  return g;
-}
-
-// Legacy VML: text boxes become shapes with their story, pictures images (an embedded object
-// keeps its markup and parts behind its picture); anything else is kept as it is.
-std::optional<doc::InlineObject> read_vml(DocxReader& r, const XmlElement& e, const Relationships& rels) {
+// An embedded object: its picture, with the markup and the parts behind it kept for a save.
+std::optional<doc::InlineObject> read_vml_object(DocxReader& r,
+                                                 const XmlElement& e,
+                                                 const Relationships& rels) {
   const XmlElement* shape = e.find_descendant("v:shape");
   if (!shape)
     shape = e.find_descendant("v:rect");
-  // A header's text watermark is the document's watermark, not a shape of the header.
-  if (shape && r.reading_header)
-    if (auto mark = vml::read_watermark(*shape)) {
-      if (!r.document.settings->watermark)
-        r.document.settings.mut().watermark = std::move(*mark);
-      r.watermark_seen = true;
-      return std::nullopt;
-    }
-  const auto [w, h] = vml_size(shape);
-  // The one drawn element of the picture, when it holds one alone.
-  const XmlElement* single = nullptr;
-  std::size_t drawn = 0;
-  e.for_each_child([&](const XmlElement& c) {
-    if (c.name.size() > 2 && c.name.starts_with("v:") && c.name != "v:shapetype") {
-      single = &c;
-      ++drawn;
-    }
-  });
-  if (drawn != 1)
-    single = nullptr;
-  if (single && single->name == "v:group") {
-    if (e.name == "w:pict")
-      if (auto group = read_vml_group(r, e, *single, rels))
-        return doc::InlineObject(std::move(*group));
-    single = nullptr;
-  }
-  if (const XmlElement* box = e.find_descendant("v:textbox"))
-    if (const XmlElement* content = box->child("w:txbxContent")) {
-      doc::Shape s;
-      if (auto drawn_shape =
-              single ? vml::read_simple_shape(e, *single, r.reading_header, true) : std::nullopt) {
-        s = std::move(*drawn_shape);
-      } else {
-        s.kind = doc::ShapeKind::TextBox;
-        s.w = w;
-        s.h = h;
-      }
-      s.story = read_text_box(r, *content, rels);
-      return doc::InlineObject(std::move(s));
-    }
-  // A shape drawn alone along a path of its own is a free drawing, placed as the shape says.
-  if (single && single == shape && shape->name == "v:shape" && !shape->child("v:textpath") &&
-      !e.find_descendant("v:imagedata"))
-    if (const auto path = shape->attr("path"))
-      if (auto free = read_vml_freeform(*path, shape->attr("coordsize"), shape->attr("coordorigin"), w, h)) {
-        const auto off = [&](std::string_view attr) {
-          const auto v = shape->attr(attr);
-          return v == "f" || v == "false";
-        };
-        doc::Shape s;
-        s.kind = doc::ShapeKind::Freeform;
-        s.w = w;
-        s.h = h;
-        s.float_ = vml::read_float(*shape, shape->attr("style").value_or(""), r.reading_header);
-        if (!free->no_fill && !off("filled"))
-          if (const auto c = parse_vml_color(shape->attr("fillcolor").value_or("white")))
-            s.fill = doc::FillSolid{*c, 0};
-        if (!free->no_stroke && !off("stroked")) {
-          s.stroke = parse_vml_color(shape->attr("strokecolor").value_or("black"));
-          s.stroke_width =
-              std::clamp(parse_measure(shape->attr("strokeweight").value_or("0.75pt"), 12700).value_or(0.75f),
-                         0.0f, 100.0f);
-        }
-        s.freeform = std::move(free->freeform);
-        return doc::InlineObject(std::move(s));
-      }
   if (const XmlElement* img = e.find_descendant("v:imagedata")) {
     const auto id = img->attr("r:id");
     const Relationship* rel = id ? rels.by_id(*id) : nullptr;
     if (rel && !rel->external) {
       doc::Image image;
       image.media = media_for_part(r, rel->target);
-      image.w = w;
-      image.h = h;
-      if (e.name == "w:object")
-        image.ole = embedded_with_refs(r, e, rels);
-      if (!image.media.empty() || image.ole)
-        return doc::InlineObject(std::move(image));
+      std::tie(image.w, image.h) = vml_size(shape);
+      image.ole = embedded_with_refs(r, e, rels);
+      return doc::InlineObject(std::move(image));
     }
   }
-  if (single && e.name == "w:pict" && !single->find_descendant("v:imagedata"))
-    if (auto drawn_shape = vml::read_simple_shape(e, *single, r.reading_header, false))
-      return doc::InlineObject(std::move(*drawn_shape));
-
   return kept_markup("vml", e);
+}
+
+// Legacy VML drawings become pictures, shapes, text boxes, WordArt and groups. A drawing that holds
+// anything the model cannot draw is kept as it is, so that nothing of it is lost.
+std::vector<doc::InlineObject> read_vml(DocxReader& r, const XmlElement& e, const Relationships& rels) {
+  if (e.name != "w:pict") {
+    auto o = read_vml_object(r, e, rels);
+    return o ? std::vector<doc::InlineObject>{std::move(*o)} : std::vector<doc::InlineObject>{};
+  }
+  if (auto signature = vml::read_vml_signature_line(r, e, rels))
+    return {std::move(*signature)};
+  // Stories made for objects that are then kept as markup would be orphans.
+  const std::uint32_t last_story = r.document.parts->empty() ? 0 : r.document.parts->rbegin()->first;
+  auto read = vml::read_vml_objects(r, e, rels);
+  if (read.complete)
+    return std::move(read.objects);
+  if (r.document.parts->size() > 0 && r.document.parts->rbegin()->first > last_story) {
+    auto& parts = r.document.parts.mut();
+    parts.erase(parts.upper_bound(last_story), parts.end());
+  }
+  return {kept_markup("vml", e)};
 }
 
 doc::InlineObject kept_markup(std::string_view format, const XmlElement& e) {
@@ -530,8 +373,8 @@ void read_run(const Inline& in,
     if (auto o = read_drawing(r, e, rels))
       state.place_object(b, std::move(*o), props);
   } else if (n == "w:pict" || n == "w:object") {
-    if (auto o = read_vml(r, e, rels))
-      state.place_object(b, std::move(*o), props);
+    for (auto& o : read_vml(r, e, rels))
+      state.place_object(b, std::move(o), props);
   } else if (n == "w:ruby") {
     read_ruby(r, state, b, e, props);
   } else if (n == "mc:AlternateContent") {

@@ -2,7 +2,9 @@
 // Reading legacy VML shapes: their CSS-like style, and the text watermark a header carries.
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "scrivlane/doc/doc.h"
@@ -24,15 +26,18 @@ std::optional<scrivlane_doc::Watermark> read_watermark(const XmlElement& shape);
 scrivlane_doc::Float read_float(const XmlElement& shape, std::string_view style, bool in_header);
 // The fill of a shape, from the shape, its type definition and their "v:fill"; none for no fill.
 std::optional<scrivlane_doc::ShapeFill> read_fill(const XmlElement& shape, const XmlElement* type);
-// A rectangle, rounded rectangle, oval, line or shape of a known type, drawn with its outline, fill,
-// size and placement; none for other shapes, and for a shape that would draw nothing. A text box is
-// kept whatever it draws. `parent` holds the shape-type definitions.
-// Inside a group (`group_scale` given) the size is scaled and the placement is the group's own.
-std::optional<scrivlane_doc::Shape> read_simple_shape(const XmlElement& parent,
-                                                      const XmlElement& shape,
-                                                      bool in_header,
-                                                      bool text_box,
-                                                      std::optional<std::array<float, 2>> group_scale = {});
+// "0", "f", "F" and "false" in any case are false; anything else is true.
+bool vml_false(std::string_view v);
+// The shape's attribute, else its type definition's.
+std::optional<std::string_view> inherited(const XmlElement& shape,
+                                          const XmlElement* type,
+                                          std::string_view name);
+// The "v:shapetype" among the parent's children that the shape's "type" names.
+const XmlElement* type_definition(const XmlElement& parent, const XmlElement& shape);
+// The shape-type number: "o:spt" of the shape, else of its type, else the digits of the reference.
+std::optional<std::uint32_t> shape_type_number(const XmlElement& shape, const XmlElement* type);
+// A CSS string value: trimmed, quotes around it removed, backslash escapes resolved.
+std::string css_unquote(std::string_view s);
 // The style length of a property in points; 0 when absent or unreadable.
 float style_length(std::string_view style, std::string_view name);
 // Two numbers separated by a comma, such as "coordsize"; none unless both read.

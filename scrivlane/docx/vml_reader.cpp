@@ -1,4 +1,5 @@
-// Legacy VML shapes: style properties, rotation, and the text watermark of a header.
+// Legacy VML shapes: style properties, rotation, placement, fills, and the text watermark of a
+// header.
 
 #include <algorithm>
 #include <array>
@@ -34,8 +35,14 @@ std::optional<float> parse_float(std::string_view s) {
   return v;
 }
 
-// A CSS string value: quotes around it go, so do the backslashes of escapes.
-std::string css_string(std::string_view s) {
+std::optional<float> style_points(std::string_view style, std::string_view name) {
+  const auto v = style_value(style, name);
+  return v ? parse_measure(*v, 1) : std::nullopt;
+}
+
+}  // namespace
+
+std::string css_unquote(std::string_view s) {
   s = trim(s);
   if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
     s = s.substr(1, s.size() - 2);
@@ -47,13 +54,6 @@ std::string css_string(std::string_view s) {
   }
   return out;
 }
-
-std::optional<float> style_points(std::string_view style, std::string_view name) {
-  const auto v = style_value(style, name);
-  return v ? parse_measure(*v, 1) : std::nullopt;
-}
-
-}  // namespace
 
 std::optional<std::string_view> style_value(std::string_view style, std::string_view name) {
   std::size_t i = 0;
@@ -113,7 +113,7 @@ std::optional<doc::Watermark> read_watermark(const XmlElement& shape) {
   if (trim(w.text).empty())
     return std::nullopt;
   if (const auto family = style_value(path->attr("style").value_or(""), "font-family"))
-    w.font = cut_chars(css_string(*family), 100);
+    w.font = cut_chars(css_unquote(*family), 100);
   if (w.font.empty())
     w.font = "Aptos";
   w.color = parse_vml_color(shape.attr("fillcolor").value_or("")).value_or(doc::Rgb{0xC0, 0xC0, 0xC0});
@@ -126,8 +126,6 @@ std::optional<doc::Watermark> read_watermark(const XmlElement& shape) {
   w.diagonal = rotation_flip(style).rotation != 0;
   return w;
 }
-
-namespace {
 
 // "0", "f", "F" and "false" in any case are false; anything else is true.
 bool vml_false(std::string_view v) {
@@ -167,8 +165,6 @@ std::optional<std::uint32_t> shape_type_number(const XmlElement& shape, const Xm
     return parse_uint32(ref.substr(8));
   return std::nullopt;
 }
-
-}  // namespace
 
 float style_length(std::string_view style, std::string_view name) {
   const auto v = style_points(style, name);
@@ -334,113 +330,6 @@ std::optional<doc::ShapeFill> read_fill(const XmlElement& shape, const XmlElemen
     g.kind = doc::GradientPath{doc::GradientShape::Circle, {x, y, 100 - x, 100 - y}};
   }
   return doc::normalize_fill(doc::FillGradient{std::make_shared<const doc::Gradient>(std::move(g))});
-}
-
-std::optional<doc::Shape> read_simple_shape(const XmlElement& parent,
-                                            const XmlElement& shape,
-                                            bool in_header,
-                                            bool text_box,
-                                            std::optional<std::array<float, 2>> group_scale) {
-  using K = doc::ShapeKind;
-  const std::string_view style = shape.attr("style").value_or("");
-  doc::Shape s;
-  const std::array<float, 2> scale = group_scale.value_or(std::array<float, 2>{1, 1});
-  s.w = std::min(std::clamp(style_length(style, "width"), 0.0f, 14400.0f) * scale[0], 14400.0f);
-  s.h = std::min(std::clamp(style_length(style, "height"), 0.0f, 14400.0f) * scale[1], 14400.0f);
-  if (!std::isfinite(s.w) || s.w < 0)
-    s.w = 0;
-  if (!std::isfinite(s.h) || s.h < 0)
-    s.h = 0;
-  if (group_scale) {
-    const auto turn = rotation_flip(style);
-    s.float_.rot = turn.rotation;
-    s.float_.flipH = turn.flipH;
-    s.float_.flipV = turn.flipV;
-    if (const auto v = style_value(style, "visibility"))
-      s.float_.hidden = iequals(*v, "hidden");
-  } else {
-    s.float_ = read_float(shape, style, in_header);
-  }
-  const XmlElement* type = type_definition(parent, shape);
-  if (const auto stroked = inherited(shape, type, "stroked"); stroked && vml_false(*stroked)) {
-    s.stroke.reset();
-  } else if (const auto colour = inherited(shape, type, "strokecolor")) {
-    s.stroke = parse_vml_color(*colour);
-  } else {
-    s.stroke = doc::Rgb{0, 0, 0};
-  }
-  const auto weight = inherited(shape, type, "strokeweight");
-  const auto width = weight ? parse_measure(*weight, 1) : std::nullopt;
-  s.stroke_width = std::clamp(width && std::isfinite(*width) ? *width : 0.75f, 0.0f, 100.0f);
-  s.fill = read_fill(shape, type);
-  const XmlElement* own_stroke = shape.child("v:stroke");
-  const XmlElement* type_stroke = type ? type->child("v:stroke") : nullptr;
-  std::optional<std::string_view> cap = own_stroke ? own_stroke->attr("endcap") : std::nullopt;
-  if (!cap && type_stroke)
-    cap = type_stroke->attr("endcap");
-  s.extra.cap = cap == "round"    ? doc::LineCap::Round
-                : cap == "square" ? doc::LineCap::Square
-                                  : doc::LineCap::Flat;
-
-  const std::string_view local = shape.local_name();
-  std::optional<K> kind;
-  if (local == "rect")
-    kind = K::Rectangle;
-  else if (local == "roundrect")
-    kind = K::RoundedRectangle;
-  else if (local == "oval")
-    kind = K::Ellipse;
-  else if (local == "line")
-    kind = K::Line;
-  else if (local == "shape") {
-    const XmlElement* path = shape.child("v:path");
-    if (!shape.attr("path") && !(path && path->attr("v")))
-      if (const auto number = shape_type_number(shape, type))
-        kind = shape_kind_from_spt(*number);
-  }
-  if (text_box) {
-    if (!kind || *kind == K::Rectangle || *kind == K::Line || *kind == K::StraightConnector ||
-        *kind == K::ElbowConnector || *kind == K::CurvedConnector)
-      kind = K::TextBox;
-    s.kind = *kind;
-    return s;
-  }
-  if (!kind)
-    return std::nullopt;
-  s.kind = *kind;
-  if (s.kind == K::Line) {
-    if (own_stroke) {
-      const auto arrow = [&](std::string_view name) {
-        const auto v = own_stroke->attr(name);
-        return v && *v != "none";
-      };
-      s.extra.arrowStart = arrow("startarrow");
-      s.extra.arrowEnd = arrow("endarrow");
-    }
-    const auto point = [](std::string_view text) -> std::array<float, 2> {
-      const auto comma = text.find(',');
-      const auto read = [](std::string_view v) {
-        const auto m = parse_measure(v, 1);
-        return m && std::isfinite(*m) ? std::clamp(*m, -14400.0f, 14400.0f) : 0.0f;
-      };
-      return {read(text.substr(0, comma)),
-              comma == std::string_view::npos ? 0.0f : read(text.substr(comma + 1))};
-    };
-    const auto from = point(shape.attr("from").value_or("0,0")), to = point(shape.attr("to").value_or("0,0"));
-    s.float_.x = std::clamp(s.float_.x + std::min(from[0], to[0]), -14400.0f, 14400.0f);
-    s.float_.y = std::clamp(s.float_.y + std::min(from[1], to[1]), -14400.0f, 14400.0f);
-    if (from[0] > to[0])
-      s.float_.flipH = !s.float_.flipH;
-    if (from[1] > to[1])
-      s.float_.flipV = !s.float_.flipV;
-    s.w = std::min(std::abs(to[0] - from[0]) * scale[0], 14400.0f);
-    s.h = std::min(std::abs(to[1] - from[1]) * scale[1], 14400.0f);
-  }
-  if (!s.stroke && (s.kind == K::Line || !s.fill))
-    return std::nullopt;
-  if (s.stroke && s.kind == K::Line)
-    s.fill.reset();
-  return s;
 }
 
 }  // namespace scrivlane_docx::vml

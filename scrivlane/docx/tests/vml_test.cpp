@@ -5,6 +5,7 @@
 #include <string>
 
 #include "scrivlane/docx/vml.h"
+#include "scrivlane/docx/vml_objects.h"
 #include "scrivlane/docx/xml_tree.h"
 
 namespace scrivlane_docx {
@@ -81,7 +82,8 @@ TEST(Vml, TextWatermark) {
 
 const std::string kVmlNs =
     " xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\""
-    " xmlns:w10=\"urn:schemas-microsoft-com:office:word\"";
+    " xmlns:w10=\"urn:schemas-microsoft-com:office:word\""
+    " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
 
 XmlElement pict(const std::string& inner) {
   auto e = parse_xml_tree("<pict" + kVmlNs + ">" + inner + "</pict>");
@@ -89,14 +91,20 @@ XmlElement pict(const std::string& inner) {
   return e ? *e : XmlElement{};
 }
 
-std::optional<doc::Shape> simple(const std::string& inner, bool text_box = false) {
+// The shape the last drawing element of a picture becomes, read alone.
+std::optional<doc::Shape> simple(const std::string& inner) {
   const XmlElement p = pict(inner);
   const XmlElement* shape = nullptr;
   p.for_each_child([&](const XmlElement& c) {
     if (c.name != "v:shapetype")
       shape = &c;
   });
-  return shape ? vml::read_simple_shape(p, *shape, false, text_box) : std::nullopt;
+  const Package package;
+  DocxReader r(package);
+  const auto obj = shape ? vml::read_vml_shape(r, p, *shape, {}) : std::nullopt;
+  if (const auto* s = obj ? obj->get_if<doc::Shape>() : nullptr)
+    return *s;
+  return std::nullopt;
 }
 
 std::optional<doc::Rgb> solid(const std::optional<doc::Shape>& s) {
@@ -143,10 +151,13 @@ TEST(Vml, SimpleShapes) {
   EXPECT_EQ(oval->stroke, (doc::Rgb{255, 0, 0}));
   EXPECT_FALSE(simple(R"(<v:shape type="#_x0000_t75"/>)"));
   EXPECT_EQ(simple(R"(<v:shape type="#_x0000_t202"/>)")->kind, doc::ShapeKind::TextBox);
-  EXPECT_EQ(simple(R"(<v:shape type="#_x0000_t75"/>)", true)->kind, doc::ShapeKind::TextBox);
-  EXPECT_EQ(simple(R"(<v:oval/>)", true)->kind, doc::ShapeKind::Ellipse);
+  const std::string text = "<v:textbox><w:txbxContent><w:p/></w:txbxContent></v:textbox>";
+  EXPECT_EQ(simple(R"(<v:shape type="#_x0000_t75">)" + text + "</v:shape>")->kind, doc::ShapeKind::TextBox);
+  EXPECT_EQ(simple("<v:oval>" + text + "</v:oval>")->kind, doc::ShapeKind::Ellipse);
   EXPECT_FALSE(simple(R"(<v:polyline points="0,0 1,1"/>)"));
-  EXPECT_FALSE(simple(R"(<v:shape path="m0,0l10,10e"/>)"));
+  EXPECT_EQ(simple(R"(<v:shape path="m0,0l10,10e"/>)")->kind, doc::ShapeKind::Freeform);
+  EXPECT_FALSE(simple(R"(<v:shape path="m0,0l10,10e nf ns"/>)"));
+  EXPECT_FALSE(simple(R"(<v:shape path="m@1,0l10,10e"/>)"));
 }
 
 TEST(Vml, Fills) {
