@@ -21,7 +21,9 @@ bool is_drawing_element(const XmlElement& e) {
 
 bool iequals(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+           const auto lower = [](char c) {
+             return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+           };
            return lower(x) == lower(y);
          });
 }
@@ -67,17 +69,26 @@ doc::TextBody* text_body(DocxReader& r, std::uint32_t story) {
 
 // The WordArt preset of a VML shape-type number.
 std::optional<doc::TextWarp> wordart_warp(std::optional<std::uint32_t> number) {
-  static constexpr std::string_view kPresets[] = {
-      "textPlain",         "textStop",          "textTriangle",      "textTriangleInverted",
-      "textChevron",       "textChevronInverted", "textRingInside",  "textRingOutside",
-      "textArchUp",        "textArchDown",      "textCircle",        "textButton",
-      "textArchUpPour",    "textArchDownPour",  "textCirclePour",    "textButtonPour",
-      "textCurveUp",       "textCurveDown",     "textCascadeUp",     "textCascadeDown",
-      "textWave1",         "textWave2",         "textDoubleWave1",   "textWave4",
-      "textInflate",       "textDeflate",       "textInflateBottom", "textDeflateBottom",
-      "textInflateTop",    "textDeflateTop",    "textDeflateInflate", "textDeflateInflateDeflate",
-      "textFadeRight",     "textFadeLeft",      "textFadeUp",        "textFadeDown",
-      "textSlantUp",       "textSlantDown",     "textCanUp",         "textCanDown"};
+  static constexpr std::string_view kPresets[] = {"textPlain",          "textStop",
+                                                  "textTriangle",       "textTriangleInverted",
+                                                  "textChevron",        "textChevronInverted",
+                                                  "textRingInside",     "textRingOutside",
+                                                  "textArchUp",         "textArchDown",
+                                                  "textCircle",         "textButton",
+                                                  "textArchUpPour",     "textArchDownPour",
+                                                  "textCirclePour",     "textButtonPour",
+                                                  "textCurveUp",        "textCurveDown",
+                                                  "textCascadeUp",      "textCascadeDown",
+                                                  "textWave1",          "textWave2",
+                                                  "textDoubleWave1",    "textWave4",
+                                                  "textInflate",        "textDeflate",
+                                                  "textInflateBottom",  "textDeflateBottom",
+                                                  "textInflateTop",     "textDeflateTop",
+                                                  "textDeflateInflate", "textDeflateInflateDeflate",
+                                                  "textFadeRight",      "textFadeLeft",
+                                                  "textFadeUp",         "textFadeDown",
+                                                  "textSlantUp",        "textSlantDown",
+                                                  "textCanUp",          "textCanDown"};
   if (!number || *number < 136 || *number > 175)
     return std::nullopt;
   return doc::TextWarp::from_preset(kPresets[*number - 136]);
@@ -118,7 +129,8 @@ std::optional<doc::Shape> read_wordart(DocxReader& r, const XmlElement& element,
   s.stroke.reset();
   s.extra.warp = wordart_warp(shape_type_number(element, base.type));
   s.extra.cap = doc::LineCap::Flat;
-  const std::uint32_t story = r.document.add_story(doc::StoryKind::TextBox, doc::BlockList{doc::make_block(std::move(p))});
+  const std::uint32_t story =
+      r.document.add_story(doc::StoryKind::TextBox, doc::BlockList{doc::make_block(std::move(p))});
   if (story != 0)
     s.story = story;
   if (doc::TextBody* body = s.story ? text_body(r, *s.story) : nullptr) {
@@ -129,7 +141,10 @@ std::optional<doc::Shape> read_wordart(DocxReader& r, const XmlElement& element,
 }
 
 // The look of a VML text box's story: inner margins, growth and anchoring.
-void read_textbox_format(DocxReader& r, std::uint32_t story, const XmlElement& element, const XmlElement& box) {
+void read_textbox_format(DocxReader& r,
+                         std::uint32_t story,
+                         const XmlElement& element,
+                         const XmlElement& box) {
   doc::TextBody* body = text_body(r, story);
   if (!body)
     return;
@@ -142,15 +157,17 @@ void read_textbox_format(DocxReader& r, std::uint32_t story, const XmlElement& e
       std::size_t end = text.find(',', at);
       if (end == std::string_view::npos)
         end = text.size();
-      if (const auto points = parse_measure(text.substr(at, end - at), 12700); points && std::isfinite(*points))
+      if (const auto points = parse_measure(text.substr(at, end - at), 12700);
+          points && std::isfinite(*points))
         inset[i] = std::clamp<std::int64_t>(std::llround(12700.0 * *points), 0, 20'116'800);
       at = end + 1;
     }
   }
-  body->inset = inset == kDefaults ? std::nullopt
-                                   : std::optional(std::array<float, 4>{
-                                         static_cast<float>(inset[0]), static_cast<float>(inset[1]),
-                                         static_cast<float>(inset[2]), static_cast<float>(inset[3])});
+  body->inset =
+      inset == kDefaults
+          ? std::nullopt
+          : std::optional(std::array<float, 4>{static_cast<float>(inset[0]), static_cast<float>(inset[1]),
+                                               static_cast<float>(inset[2]), static_cast<float>(inset[3])});
   const std::string_view box_style = box.attr("style").value_or("");
   const std::string_view shape_style = element.attr("style").value_or("");
   const auto either = [&](std::string_view name) {
@@ -162,8 +179,8 @@ void read_textbox_format(DocxReader& r, std::uint32_t story, const XmlElement& e
   if (const auto anchor = either("v-text-anchor")) {
     const std::string v = lowered(trim(*anchor));
     body->anchor = v.starts_with("middle") || v == "center" ? doc::TextAnchor::Center
-                   : v.starts_with("bottom")                 ? doc::TextAnchor::Bottom
-                                                             : doc::TextAnchor::Top;
+                   : v.starts_with("bottom")                ? doc::TextAnchor::Bottom
+                                                            : doc::TextAnchor::Top;
   }
 }
 
@@ -270,7 +287,9 @@ std::optional<doc::InlineObject> read_vml_shape(DocxReader& r,
   std::optional<std::string_view> cap = own_stroke ? own_stroke->attr("endcap") : std::nullopt;
   if (const XmlElement* type_stroke = type ? type->child("v:stroke") : nullptr; !cap && type_stroke)
     cap = type_stroke->attr("endcap");
-  s.extra.cap = cap == "round" ? doc::LineCap::Round : cap == "square" ? doc::LineCap::Square : doc::LineCap::Flat;
+  s.extra.cap = cap == "round"    ? doc::LineCap::Round
+                : cap == "square" ? doc::LineCap::Square
+                                  : doc::LineCap::Flat;
 
   const std::string_view local = element.local_name();
   std::optional<K>& kind = base.kind;
@@ -352,8 +371,9 @@ std::optional<doc::Group> read_group(DocxReader& r,
   g.float_ = read_float(group, style, r.reading_header);
   const auto extent = [](const XmlElement& e, float w, float h) {
     const auto size = attr_pair(e, "coordsize");
-    return size && (*size)[0] > 0 && (*size)[1] > 0 ? *size
-                                                    : std::array<float, 2>{std::max(w, 1.0f), std::max(h, 1.0f)};
+    return size && (*size)[0] > 0 && (*size)[1] > 0
+               ? *size
+               : std::array<float, 2>{std::max(w, 1.0f), std::max(h, 1.0f)};
   };
   const auto top_extent = extent(group, g.w, g.h);
   g.ch_w = top_extent[0];
@@ -363,7 +383,8 @@ std::optional<doc::Group> read_group(DocxReader& r,
     return std::isfinite(v) ? static_cast<float>(std::clamp(v, -14400.0, 14400.0)) : 0.0f;
   };
   std::function<void(const XmlElement&, std::array<float, 2>, std::array<float, 2>, std::size_t)> members =
-      [&](const XmlElement& container, std::array<float, 2> offset, std::array<float, 2> scale, std::size_t level) {
+      [&](const XmlElement& container, std::array<float, 2> offset, std::array<float, 2> scale,
+          std::size_t level) {
         container.for_each_child([&](const XmlElement& c) {
           if (g.children.size() >= kMaxMembers || !is_drawing_element(c) || c.name == "v:shapetype")
             return;
@@ -378,7 +399,8 @@ std::optional<doc::Group> read_group(DocxReader& r,
             const auto ext = extent(c, width, height);
             const auto o = attr_pair(c, "coordorigin").value_or(std::array<float, 2>{0, 0});
             const std::array<float, 2> b{width / ext[0], height / ext[1]};
-            members(c, {(left - b[0] * o[0]) * scale[0] + offset[0], (top - b[1] * o[1]) * scale[1] + offset[1]},
+            members(c,
+                    {(left - b[0] * o[0]) * scale[0] + offset[0], (top - b[1] * o[1]) * scale[1] + offset[1]},
                     {b[0] * scale[0], b[1] * scale[1]}, level + 1);
             return;
           }

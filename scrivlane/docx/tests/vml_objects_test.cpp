@@ -118,7 +118,8 @@ TEST(VmlObjects, TextBoxesTakeTheirInsetGrowthAndAnchor) {
       {"the defaults", "", "inset=\"0.1in,0.05in,0.1in,0.05in\"", std::nullopt, false, doc::TextAnchor::Top},
       {"left only", "", "inset=\"5pt\"", std::array<float, 4>{63500, 45720, 91440, 45720}, false,
        doc::TextAnchor::Top},
-      {"automatic insets", "", "o:insetmode=\"AUTO\" inset=\"0,0,0,0\"", std::nullopt, false, doc::TextAnchor::Top},
+      {"automatic insets", "", "o:insetmode=\"AUTO\" inset=\"0,0,0,0\"", std::nullopt, false,
+       doc::TextAnchor::Top},
       {"middle", "v-text-anchor:middle-center", "", std::nullopt, false, doc::TextAnchor::Center},
       {"center", "", "style=\"v-text-anchor:center\"", std::nullopt, false, doc::TextAnchor::Center},
       {"bottom", "v-text-anchor:bottom-baseline", "", std::nullopt, false, doc::TextAnchor::Bottom},
@@ -139,7 +140,9 @@ TEST(VmlObjects, TextBoxesTakeTheirInsetGrowthAndAnchor) {
     EXPECT_EQ(r.body->anchor, c.anchor);
   }
   const Read oval = read_shape(
-      "<v:oval style=\"width:10pt;height:10pt\"><v:textbox><w:txbxContent><w:p/></w:txbxContent></v:textbox></v:oval>");
+      "<v:oval "
+      "style=\"width:10pt;height:10pt\"><v:textbox><w:txbxContent><w:p/></w:txbxContent></v:textbox></"
+      "v:oval>");
   ASSERT_TRUE(oval.shape);
   EXPECT_EQ(oval.shape->kind, doc::ShapeKind::Ellipse);
   EXPECT_TRUE(oval.shape->story);
@@ -165,10 +168,10 @@ TEST(VmlObjects, GroupsPlaceTheirMembersInTheirOwnCoordinates) {
   EXPECT_EQ(plain[0].get_if<doc::Group>()->ch_h, 50);
 
   // A nested group of 100 by 100 with a child extent of 200 by 200 halves its members.
-  const auto nested = objects_of(group(
-      "coordsize=\"1000,1000\"",
-      "<v:group style=\"position:absolute;left:10;top:0;width:100;height:100\" coordsize=\"200,200\">" + rect +
-          "</v:group>"));
+  const auto nested = objects_of(
+      group("coordsize=\"1000,1000\"",
+            "<v:group style=\"position:absolute;left:10;top:0;width:100;height:100\" coordsize=\"200,200\">" +
+                rect + "</v:group>"));
   const auto* outer = nested[0].get_if<doc::Group>();
   ASSERT_TRUE(outer && outer->children.size() == 1);
   EXPECT_EQ(outer->children[0].x, 10);
@@ -182,7 +185,8 @@ TEST(VmlObjects, GroupsPlaceTheirMembersInTheirOwnCoordinates) {
 
 TEST(VmlObjects, EveryDrawingOfAPictureAndWhatStaysMarkup) {
   const auto two = objects_of(
-      "<v:shapetype id=\"_x0000_t3\" o:spt=\"3\"/><v:shape type=\"#_x0000_t3\" style=\"width:5pt;height:5pt\"/>"
+      "<v:shapetype id=\"_x0000_t3\" o:spt=\"3\"/><v:shape type=\"#_x0000_t3\" "
+      "style=\"width:5pt;height:5pt\"/>"
       "<v:rect style=\"width:5pt;height:5pt\"/>");
   ASSERT_EQ(two.size(), 2u);
   EXPECT_EQ(two[0].get_if<doc::Shape>()->kind, doc::ShapeKind::Ellipse);
@@ -218,7 +222,8 @@ TEST(VmlObjects, SignatureLineIsAPictureKeepingItsMarkup) {
   EXPECT_NE(picture->ole->xml.find("o:signatureline"), std::string::npos);
 
   // With a second shape it is no signature line: two pictures without markup.
-  const auto pair = objects_of(sig + "<v:shape style=\"width:5pt;height:5pt\">" + image + "</v:shape>", parts, rels);
+  const auto pair =
+      objects_of(sig + "<v:shape style=\"width:5pt;height:5pt\">" + image + "</v:shape>", parts, rels);
   ASSERT_EQ(pair.size(), 2u);
   EXPECT_FALSE(pair[0].get_if<doc::Image>()->ole);
 }
