@@ -273,6 +273,13 @@ std::optional<doc::InlineObject> read_vml_shape(DocxReader& r,
 
   base.type = type_definition(parent, element);
   const XmlElement* type = base.type;
+  // A fill made of a picture has no place in the model; such a shape is kept as markup instead.
+  const XmlElement* fill = element.child("v:fill");
+  if (!fill && type)
+    fill = type->child("v:fill");
+  if (const auto kind = fill ? fill->attr("type") : std::nullopt;
+      kind == "tile" || kind == "pattern" || kind == "frame")
+    return std::nullopt;
   if (const auto stroked = inherited(element, type, "stroked"); stroked && vml_false(*stroked))
     s.stroke.reset();
   else if (const auto colour = inherited(element, type, "strokecolor"))

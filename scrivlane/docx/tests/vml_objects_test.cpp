@@ -177,10 +177,14 @@ TEST(VmlObjects, GroupsPlaceTheirMembersInTheirOwnCoordinates) {
   EXPECT_EQ(outer->children[0].x, 10);
   EXPECT_EQ(outer->children[0].obj->get_if<doc::Shape>()->w, 50);
 
-  // A member that draws nothing keeps the whole picture as it is.
-  const auto kept = objects_of(group("", rect + "<v:rect stroked=\"f\" filled=\"f\"/>"));
-  ASSERT_EQ(kept.size(), 1u);
-  EXPECT_TRUE(kept[0].is<doc::Opaque>());
+  // A member that draws nothing, or is filled with a picture, keeps the whole picture as it is.
+  for (const std::string& member : {std::string("<v:rect stroked=\"f\" filled=\"f\"/>"),
+                                    std::string("<v:rect><v:fill r:id=\"x\" type=\"tile\"/></v:rect>")}) {
+    SCOPED_TRACE(member);
+    const auto kept = objects_of(group("", rect + member));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].is<doc::Opaque>());
+  }
 }
 
 TEST(VmlObjects, EveryDrawingOfAPictureAndWhatStaysMarkup) {
