@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "bench/timing/timing.h"
 #include "scrivlane/engine/json_form/document_json.h"
@@ -55,14 +57,20 @@ double best_ms(int runs, F&& f) {
   return bench::best_seconds(runs, std::forward<F>(f)) * 1000.0;
 }
 
-void run(const char* name, const Document& doc) {
+void run(const char* name, const Document& doc, int runs) {
   std::string text;
-  const double write_ms = best_ms(5, [&] { text = scrivlane_engine::json_form::write_document(doc); });
+  const double write_ms = best_ms(runs, [&] { text = scrivlane_engine::json_form::write_document(doc); });
   const double mb = static_cast<double>(text.size()) / 1e6;
   bool ok = true;
-  const double read_ms =
-      best_ms(5, [&] { ok = ok && scrivlane_engine::json_form::read_document(text).has_value(); });
-  const double parse_ms = best_ms(5, [&] { ok = ok && json::parse(text).has_value(); });
+  // The read and the parse take turns, so that a change in the machine's load touches both alike.
+  double read_ms = 1e300;
+  double parse_ms = 1e300;
+  for (int i = 0; i < runs; ++i) {
+    read_ms = std::min(read_ms, best_ms(1, [&] {
+                         ok = ok && scrivlane_engine::json_form::read_document(text).has_value();
+                       }));
+    parse_ms = std::min(parse_ms, best_ms(1, [&] { ok = ok && json::parse(text).has_value(); }));
+  }
   std::printf(
       "%-6s %7.2f MB  write %7.1f MB/s  read %7.1f MB/s  plain parse %7.1f MB/s  read/parse %.2fx%s\n", name,
       mb, mb / write_ms * 1e3, mb / read_ms * 1e3, mb / parse_ms * 1e3, read_ms / parse_ms,
@@ -71,8 +79,24 @@ void run(const char* name, const Document& doc) {
 
 }  // namespace
 
-int main() {
-  std::printf("500-page documents in the JSON form (best of 5); goal: read/parse at most 1.50x\n");
-  run("plain", plain_document());
-  run("rich", rich_document());
+// doc_json_bench [runs] [plain|rich]: best of `runs` (5 unless given), both documents unless one
+// is named. doc_json_bench read|parse N: only the plain document's read or parse, N times (for a
+// profiler).
+int main(int argc, char** argv) {
+  if (argc > 2 && (std::string_view(argv[1]) == "read" || std::string_view(argv[1]) == "parse")) {
+    const bool read = std::string_view(argv[1]) == "read";
+    const std::string text = scrivlane_engine::json_form::write_document(plain_document());
+    bool ok = true;
+    for (int i = std::atoi(argv[2]); i > 0; --i)
+      ok = ok && (read ? scrivlane_engine::json_form::read_document(text).has_value()
+                       : json::parse(text).has_value());
+    return ok ? 0 : 1;
+  }
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::string_view only = argc > 2 ? argv[2] : "";
+  std::printf("500-page documents in the JSON form (best of %d); goal: read/parse at most 1.50x\n", runs);
+  if (only != "rich")
+    run("plain", plain_document(), runs);
+  if (only != "plain")
+    run("rich", rich_document(), runs);
 }

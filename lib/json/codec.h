@@ -329,8 +329,10 @@ struct ListOf {
   // Most lists are short. Their first elements are read into room on the stack and then moved into
   // a list allocated once at its size, instead of growing it one reallocation at a time; a list
   // longer than that room goes on growing in place. Either way the list holds every element read,
-  // a failed one last, as it would when read straight into it.
-  static constexpr std::size_t kStaged = 512 / sizeof(X);
+  // a failed one last, as it would when read straight into it. Large elements get room for four:
+  // growing a list of them touches about twice the memory the list ends up holding.
+  static constexpr std::size_t kStaged =
+      std::max(512 / sizeof(X), sizeof(X) <= 1024 ? std::size_t{4} : std::size_t{0});
 
   static bool read_elements(Reader& r, std::vector<X>& out) {
     bool first = true;

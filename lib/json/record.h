@@ -133,9 +133,12 @@ class Record {
 
   // Gives every defaulted field the value a record without that key would read.
   void fill_defaults(T& v) const {
-    for (const auto& f : fields_)
-      if (f.presence == Presence::Defaulted && f.reset)
+    for (std::size_t w = 0; w < resets_.size(); ++w) {
+      for (std::uint64_t left = resets_[w]; left; left &= left - 1) {
+        const Field& f = fields_[w * 64 + static_cast<std::size_t>(__builtin_ctzll(left))];
         f.reset(v, f);
+      }
+    }
   }
 
   bool read(Reader& r, T& out) const;
@@ -212,6 +215,8 @@ class Record {
     const Field& f = fields_[i];
     if (f.presence == Presence::Required || f.reset)
       settled_[i / 64] |= std::uint64_t{1} << (i % 64);
+    if (f.presence == Presence::Defaulted && f.reset)
+      resets_[i / 64] |= std::uint64_t{1} << (i % 64);
   }
 
   static constexpr std::size_t kMaxFields = 256;
@@ -307,6 +312,8 @@ class Record {
   static constexpr std::uint16_t kNoSlot = 0xFFFF;
   std::vector<std::uint16_t> slots_;
   Seen settled_{};
+  // The defaulted fields that a missing key resets (fill_defaults visits only these).
+  Seen resets_{};
   bool refuse_unknown_ = false;
 };
 
@@ -794,16 +801,28 @@ struct Codec {
   // record's own defaults, not what the member held before (a member may start
   // out holding non-empty defaults of its owner).
   static bool read(Reader& r, T& out) {
-    out = T{};
+    renew(out);
     return describe<T>().read(r, out);
   }
   // For a record that was just default-constructed (a new list element, an emplaced optional).
   static bool read_fresh(Reader& r, T& out) { return describe<T>().read(r, out); }
   static bool read(ValueReader& c, const Value& v, T& out) {
-    out = T{};
+    renew(out);
     return describe<T>().read(c, v, out);
   }
   static void write(Writer& w, const T& v) { describe<T>().write(w, v); }
+
+ private:
+  // A fresh record in place: for a wide record of optional members, ending the old one and making a
+  // new one costs a fraction of assigning a temporary (which visits every member three times).
+  static void renew(T& out) {
+    if constexpr (std::is_nothrow_default_constructible_v<T>) {
+      std::destroy_at(&out);
+      std::construct_at(&out);
+    } else {
+      out = T{};
+    }
+  }
 };
 
 // A record as it reads when every defaulted field is left out.
