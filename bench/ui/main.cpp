@@ -9,7 +9,7 @@
 // frame (rastered only where it differs from the frame before), each beside
 // the whole single-threaded QPainter repaint that every frame used to cost.
 //
-// Usage: ui_bench [frames] [screen|resize|list|pixels]   (runs offscreen; prints ms per frame;
+// Usage: ui_bench [frames] [screen|resize|list|pixels|hover|raster]   (runs offscreen; prints ms per frame;
 // the second argument runs one part alone, for profiling)
 
 #include <QGuiApplication>
@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -304,6 +305,64 @@ int main(int argc, char** argv) {
           scale, b.mean, b.p50, b.p95, stats(hover_raster).p50, stats(damaged).p50,
           b.p50 / (b.p50 - stats(hover_raster).p50 + old));
     }
+  }
+
+  // Single-thread raster CPU time of the screen's display list by kind of
+  // command (clips and layers always kept), at scale 1 and 2 (for profiling).
+  if (only == "raster") {
+    auto* w = app.window(
+        ui::open_window(app, options, [&](ui::Window&, ui::App&) { return screen(avatars, 180); }));
+    w->draw(true);
+    const auto& all = w->display_list();
+    const char* kinds[] = {"quads", "shadows", "texts", "images", "mono images", "paths"};
+    for (const float scale : {1.f, 2.f}) {
+      QImage pixels(static_cast<int>(1340 * scale), static_cast<int>(880 * scale),
+                    QImage::Format_ARGB32_Premultiplied);
+      for (int kind = -1; kind < 6; ++kind) {
+        ui::DisplayList l;
+        int n = 0;
+        for (const auto& c : all.cmds) {
+          const int k = static_cast<int>(c.index());
+          if (kind < 0 || k == kind || k >= 6) {
+            l.cmds.push_back(c);
+            n += k < 6;
+          }
+        }
+        if (n == 0)
+          continue;
+        std::vector<double> t;
+        for (int i = 0; i < frames; ++i) {
+          timespec a, b;
+          clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+          QPainter p(&pixels);
+          p.setRenderHint(QPainter::Antialiasing);
+          p.scale(scale, scale);
+          ui::detail::paint_display_list(p, l);
+          p.end();
+          clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+          t.push_back(static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 + static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e6);
+        }
+        std::printf("raster at scale %.0f, %-12s %4d commands  %.2f ms CPU (p50)\n", scale,
+                    kind < 0 ? "all" : kinds[kind], n, stats(t).p50);
+      }
+    }
+  }
+
+  // Hover-change frames alone (for profiling).
+  if (only == "hover") {
+    auto* w = app.window(
+        ui::open_window(app, options, [&](ui::Window&, ui::App&) { return screen(avatars, 180); }));
+    std::vector<double> hover;
+    for (int i = 0; i < frames + 10; ++i) {
+      w->dispatch_mouse_move(ui::MouseMoveEvent{{100, static_cast<float>(20 + (i % 2) * 30)}});
+      const auto t0 = Clock::now();
+      w->draw();
+      ui::detail::raster(target, w->display_list(), 1, w->damage(), 0xffffffffu);
+      if (i >= 10)
+        hover.push_back(ms(Clock::now() - t0));
+    }
+    const Stats h = stats(hover);
+    std::printf("hover-change frame to pixels, scale 1 %6.2f ms (p50 %.2f, p95 %.2f)\n", h.mean, h.p50, h.p95);
   }
 
   // The same screen while the window is resized a pixel a frame: nothing can be

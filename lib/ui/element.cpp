@@ -46,7 +46,7 @@ void AnyElement::layout_as_root(Size available,
 }
 
 void AnyElement::paint(Window& window, App& app) {
-  if (phase_ != Phase::Prepainted)
+  if (phase_ != Phase::Prepainted && !(phase_ == Phase::Painted && window.repainting()))
     return;
   phase_ = Phase::Painted;
   // Elements wholly outside the clip draw nothing (lists and scrolled content).

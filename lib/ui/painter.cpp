@@ -227,6 +227,8 @@ void draw_shadow(QPainter& p, const ShadowCmd& s) {
     p.drawImage(dest, img);
     return;
   }
+  // The stretched slices are uniform along the stretch: nearest sampling is exact and far cheaper.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const float xs[4] = {0, L, iw - R, iw};
   const float ys[4] = {0, T, ih - B, ih};
   const qreal dx[4] = {dest.left(), dest.left() + L, dest.right() - R, dest.right()};
@@ -332,6 +334,66 @@ ScaledCache& scaled_cache() {
   return cache;
 }
 
+// Pictures with rounded corners, drawn once at the device size and place
+// within a pixel they take: filling a rounded path with a textured brush costs
+// far more each frame than copying what it gave.
+class RoundedCache {
+ public:
+  struct Key {
+    std::uint64_t id;
+    int sx, sy, sw, sh;
+    int w, h, fx, fy;  // device size and the place within a pixel, in eighths
+    int tl, tr, br, bl;
+    bool grayscale;
+    bool operator==(const Key&) const = default;
+  };
+  template <class Make>
+  QImage get(const Key& key, Make&& make) {
+    std::lock_guard lock(mutex_);
+    if (auto it = map_.find(key); it != map_.end())
+      return it->second;
+    // Pictures in view are few; a full cache starts again rather than tracking use.
+    if (bytes_ > kBudget)
+      map_.clear(), bytes_ = 0;
+    QImage out = make();
+    bytes_ += out.sizeInBytes();
+    return map_.emplace(key, std::move(out)).first->second;
+  }
+
+ private:
+  static constexpr qsizetype kBudget = 32 << 20;
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      std::size_t h = k.id;
+      for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.fx, k.fy, k.tl, k.tr, k.br, k.bl,
+                    static_cast<int>(k.grayscale)})
+        h = h * 1000003 ^ static_cast<std::size_t>(v);
+      return h;
+    }
+  };
+  std::mutex mutex_;
+  std::unordered_map<Key, QImage, KeyHash> map_;
+  qsizetype bytes_ = 0;
+};
+
+RoundedCache& rounded_cache() {
+  static RoundedCache cache;
+  return cache;
+}
+
+void fill_rounded(QPainter& p, const QImage& src, const QRectF& dst, const Corners<float>& radii) {
+  // A textured fill keeps the rounded edge anti-aliased (a clip path would not be).
+  QBrush brush(src);
+  QTransform place;
+  place.translate(dst.left(), dst.top());
+  place.scale(dst.width() / src.width(), dst.height() / src.height());
+  brush.setTransform(place);
+  p.setPen(Qt::NoPen);
+  p.setBrush(brush);
+  p.drawPath(rounded_path(dst, radii));
+  p.setBrush(Qt::NoBrush);
+}
+
 void draw_image(QPainter& p, const ImageCmd& im) {
   const auto& qi = static_cast<const QtImage&>(*im.image);
   const QRect source =
@@ -353,16 +415,45 @@ void draw_image(QPainter& p, const ImageCmd& im) {
     p.drawImage(dst, src);
     return;
   }
-  // A textured fill keeps the rounded edge anti-aliased (a clip path would not be).
-  QBrush brush(src);
-  QTransform place;
-  place.translate(dst.left(), dst.top());
-  place.scale(dst.width() / src.width(), dst.height() / src.height());
-  brush.setTransform(place);
-  p.setPen(Qt::NoPen);
-  p.setBrush(brush);
-  p.drawPath(rounded_path(dst, im.radii));
-  p.setBrush(Qt::NoBrush);
+  if (tr.type() > QTransform::TxScale) {
+    fill_rounded(p, src, dst, im.radii);
+    return;
+  }
+  const QRectF dev = tr.mapRect(dst);
+  auto eighths = [](qreal v) { return static_cast<int>(std::lround(v * 8)); };
+  const qreal left = std::floor(dev.left()), top = std::floor(dev.top());
+  const RoundedCache::Key key{qi.id(),
+                              source.x(),
+                              source.y(),
+                              source.width(),
+                              source.height(),
+                              eighths(dev.width()),
+                              eighths(dev.height()),
+                              eighths(dev.left() - left),
+                              eighths(dev.top() - top),
+                              eighths(im.radii.top_left * tr.m11()),
+                              eighths(im.radii.top_right * tr.m11()),
+                              eighths(im.radii.bottom_right * tr.m11()),
+                              eighths(im.radii.bottom_left * tr.m11()),
+                              im.grayscale};
+  const QImage rounded = rounded_cache().get(key, [&] {
+    const QRectF at(key.fx / 8.0, key.fy / 8.0, key.w / 8.0, key.h / 8.0);
+    QImage out(static_cast<int>(std::ceil(at.right())), static_cast<int>(std::ceil(at.bottom())),
+               QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter op(&out);
+    op.setRenderHint(QPainter::Antialiasing);
+    op.setRenderHint(QPainter::SmoothPixmapTransform);
+    Corners<float> r = im.radii;
+    for (float* v : {&r.top_left, &r.top_right, &r.bottom_right, &r.bottom_left})
+      *v = static_cast<float>(*v * tr.m11());
+    fill_rounded(op, src, at, r);
+    return out;
+  });
+  const QTransform keep = p.transform();
+  p.setTransform(QTransform());
+  p.drawImage(QPointF(left, top), rounded);
+  p.setTransform(keep);
 }
 
 // Qt's text layouts and font engines serve one thread at a time: bands

@@ -73,6 +73,8 @@ Window::Window(App& app, WindowOptions options, RootBuilder root)
 }
 
 Window::~Window() {
+  // The elements' handlers go while the window they name still stands.
+  retained_.reset();
   if (accessibility_observer_)
     accessibility_observer_->window_closing();
   if (platform_)
@@ -139,14 +141,22 @@ void Window::set_active(bool active) {
 }
 
 void Window::draw(bool force) {
-  if (drawing_ || (!force && !dirty_ && !animation_requested_))
+  if (drawing_)
     return;
+  if (!force && !dirty_ && !animation_requested_) {
+    if (hover_changed_)
+      repaint();
+    return;
+  }
   drawing_ = true;
   dirty_ = false;
+  hover_changed_ = false;
   animation_requested_ = false;
   ++frame_index_;
   FrameSample sample;
   sample.start = Clock::now();
+  // What the last frame's elements hold goes before this frame builds its own.
+  retained_.reset();
   app_.batch([&] {
     prev_state_ = std::move(state_);
     state_.clear();
@@ -206,14 +216,12 @@ void Window::draw(bool force) {
     // Hover is tested against this frame's hitboxes before anything paints.
     update_hover(mouse_);
     const auto t2 = Clock::now();
+    paint_hitboxes_ = hitboxes_.size();
+    const std::size_t nodes = layout_.node_count();
     if (!root.empty())
       root.paint(*this, app_);
-    for (auto& d : deferred_) {
-      id_stack_ = d->ids;
-      text_styles_ = d->text_styles.empty() ? std::vector<TextStyle>{base} : d->text_styles;
-      d->element.paint(*this, app_);
-    }
-    id_stack_.clear();
+    paint_deferred();
+    const bool repaintable = hitboxes_.size() == paint_hitboxes_ && layout_.node_count() == nodes;
     settle_tooltip();
     paint_tooltip();
     if (platform_)
@@ -224,7 +232,65 @@ void Window::draw(bool force) {
     sample.paint = t3 - t2;
     text_system_->finish_frame();
     prev_state_.clear();
+    if (repaintable && !root.empty())
+      retained_ = std::make_unique<AnyElement>(std::move(root));
   });
+  end_frame(sample, true);
+}
+
+void Window::paint_deferred() {
+  for (auto& d : deferred_) {
+    id_stack_ = d->ids;
+    text_styles_ = d->text_styles;
+    if (text_styles_.empty())
+      text_styles_.assign(1, base_text_style());
+    d->element.paint(*this, app_);
+  }
+  id_stack_.clear();
+}
+
+TextStyle Window::base_text_style() const {
+  TextStyle base;
+  base.size = rem_;
+  return base;
+}
+
+void Window::repaint() {
+  hover_changed_ = false;
+  // A shown tooltip lays out elements of its own at paint: only a whole frame places it again.
+  if (!retained_ || tooltip_.shown) {
+    draw(true);
+    return;
+  }
+  drawing_ = true;
+  repainting_ = true;
+  ++frame_index_;
+  FrameSample sample;
+  sample.start = Clock::now();
+  app_.batch([&] {
+    scene_.clear();
+    hitboxes_.resize(paint_hitboxes_);
+    tooltip_offer_.reset();
+    id_stack_.clear();
+    layer_stack_.clear();
+    opacity_ = 1;
+    cursor_ = CursorStyle::Arrow;
+    masks_.assign(1, Bounds{{0, 0}, viewport_});
+    text_styles_.assign(1, base_text_style());
+    const auto t0 = Clock::now();
+    retained_->paint(*this, app_);
+    paint_deferred();
+    text_styles_.assign(1, base_text_style());
+    settle_tooltip();
+    if (platform_)
+      paint_window_frame_controls();
+    sample.paint = Clock::now() - t0;
+  });
+  repainting_ = false;
+  end_frame(sample, false);
+}
+
+void Window::end_frame(FrameSample& sample, bool full) {
   damage_ = damage_tracker_->track(scene_, viewport_, scale_);
   // The input method follows the caret of the focused text.
   if (auto* input = focused_input_handler()) {
@@ -239,7 +305,7 @@ void Window::draw(bool force) {
     platform_->present();
     sample.present = Clock::now() - begin;
   }
-  if (accessibility_observer_) {
+  if (accessibility_observer_ && full) {
     const std::uint32_t f = focused_accessible();
     const std::optional<std::uint64_t> key =
         f == AccessibleTree::kNone ? std::nullopt : std::optional(accessible_.nodes()[f].key);
@@ -254,7 +320,8 @@ void Window::draw(bool force) {
   if (std::exchange(redraw_after_draw_, false))
     dirty_ = true;
   // Content may have moved under a still pointer.
-  notify_hover();
+  if (full)
+    notify_hover();
   if ((animation_requested_ || dirty_) && platform_)
     platform_->request_frame();
 }
@@ -388,8 +455,12 @@ void Window::update_hover(Point p) {
   }
   if (hovered != hovered_) {
     hovered_ = std::move(hovered);
-    if (!drawing_)
-      refresh();
+    // Hover styles apply at paint: the last frame's elements can paint again.
+    if (!drawing_) {
+      hover_changed_ = true;
+      if (platform_)
+        platform_->request_frame();
+    }
   }
 }
 
@@ -677,6 +748,8 @@ void Window::start_drag(ActiveDrag drag) {
 // ---- key dispatch tree
 
 void Window::begin_dispatch_node() {
+  if (repainting_)
+    return;
   DispatchNode n;
   if (!node_stack_.empty())
     n.parent = node_stack_.back();
@@ -685,10 +758,14 @@ void Window::begin_dispatch_node() {
 }
 
 void Window::set_key_context(KeyContext context) {
+  if (repainting_)
+    return;
   nodes_[node_stack_.back()].context = std::move(context);
 }
 
 void Window::set_focus(const FocusHandle& handle) {
+  if (repainting_)
+    return;
   nodes_[node_stack_.back()].focus = handle.id();
   nodes_[node_stack_.back()].handle = handle;
   if (handle.is_tab_stop())
@@ -696,32 +773,46 @@ void Window::set_focus(const FocusHandle& handle) {
 }
 
 void Window::set_focus_trap() {
+  if (repainting_)
+    return;
   nodes_[node_stack_.back()].trap = true;
 }
 
 void Window::focus_on_press(const Hitbox& hitbox, const FocusHandle& handle) {
+  if (repainting_)
+    return;
   if (hitbox.valid)
     press_focus_.emplace_back(hitbox, handle);
 }
 
 void Window::on_focus_in(const FocusHandle& handle, std::function<void(Window&, App&)> f) {
+  if (repainting_)
+    return;
   focus_listeners_.push_back(FocusListener{handle.id(), true, std::move(f)});
 }
 
 void Window::on_focus_out(const FocusHandle& handle, std::function<void(Window&, App&)> f) {
+  if (repainting_)
+    return;
   focus_listeners_.push_back(FocusListener{handle.id(), false, std::move(f)});
 }
 
 void Window::on_action(std::type_index type,
                        std::function<void(const Action&, DispatchPhase, Window&, App&)> f) {
+  if (repainting_)
+    return;
   nodes_[node_stack_.back()].actions.push_back(ActionListener{type, std::move(f)});
 }
 
 void Window::on_key_down(std::function<void(const KeyDownEvent&, DispatchPhase, Window&, App&)> f) {
+  if (repainting_)
+    return;
   nodes_[node_stack_.back()].keys.push_back(KeyListener{std::move(f)});
 }
 
 void Window::end_dispatch_node() {
+  if (repainting_)
+    return;
   node_stack_.pop_back();
 }
 
@@ -764,7 +855,7 @@ std::vector<KeyContext> Window::contexts_of(const std::vector<std::size_t>& path
 }
 
 std::optional<FocusHandle> Window::focused_handle() const {
-  const auto& nodes = drawing_ ? last_nodes_ : nodes_;
+  const auto& nodes = drawing_ && !repainting_ ? last_nodes_ : nodes_;
   if (focused_)
     for (std::size_t i = nodes.size(); i-- > 0;)
       if (nodes[i].focus == focused_)
@@ -775,7 +866,7 @@ std::optional<FocusHandle> Window::focused_handle() const {
 bool Window::focus_contains(std::uint64_t ancestor) const {
   // While a frame is built its own tree is still growing: views asking where
   // the focus is get the answer of the last frame.
-  const auto& nodes = drawing_ ? last_nodes_ : nodes_;
+  const auto& nodes = drawing_ && !repainting_ ? last_nodes_ : nodes_;
   if (!focused_)
     return false;
   std::optional<std::size_t> at;
@@ -990,6 +1081,8 @@ bool Window::dispatch_key_down(KeyDownEvent e) {
 void Window::dispatch_key_up(KeyUpEvent) {}
 
 void Window::handle_input(const FocusHandle& handle, std::shared_ptr<InputHandler> handler) {
+  if (repainting_)
+    return;
   input_handlers_[handle.id()] = std::move(handler);
 }
 
@@ -1007,6 +1100,8 @@ void Window::begin_accessible(Accessible info,
                               Bounds bounds,
                               std::optional<std::uint64_t> focus,
                               std::function<void(Window&, App&)> press) {
+  if (repainting_)
+    return;
   accessible_.begin(std::move(info), own_id ? std::optional(global_id()) : std::nullopt, bounds, focus,
                     std::move(press));
 }

@@ -195,7 +195,12 @@ class Window {
   // Counts the frames drawn; what an element registers during one frame can be told apart from the last.
   std::uint64_t frame_index() const { return frame_index_; }
   // Draws a frame now if anything asked for one (or always when `force`).
+  // When only the hovered elements changed since the last frame, the last
+  // frame's elements paint again as they are: nothing is built or laid out.
   void draw(bool force = false);
+  // A frame painting the last frame's elements again: what paint registers
+  // (listeners, dispatch nodes, accessible nodes) is kept from that frame.
+  bool repainting() const { return repainting_; }
   void request_animation_frame();
   bool animation_requested() const { return animation_requested_; }
   const DisplayList& display_list() const { return scene_; }
@@ -322,6 +327,8 @@ class Window {
   // --- mouse listeners (paint)
   template <class E>
   void on_mouse_event(std::function<void(const E&, DispatchPhase, Window&, App&)> f) {
+    if (repainting_)
+      return;
     mouse_listeners_.push_back(
         MouseListener{typeid(E), [f = std::move(f)](const void* e, DispatchPhase p, Window& w, App& a) {
                         f(*static_cast<const E*>(e), p, w, a);
@@ -374,7 +381,10 @@ class Window {
   void focus_on_press(const Hitbox& hitbox, const FocusHandle& handle);
   // (paint) `f` runs after the hovered elements changed: the pointer moved or
   // left the window, or content moved under a still pointer.
-  void on_hover_change(std::function<void(Window&, App&)> f) { hover_listeners_.push_back(std::move(f)); }
+  void on_hover_change(std::function<void(Window&, App&)> f) {
+    if (!repainting_)
+      hover_listeners_.push_back(std::move(f));
+  }
 
   // --- focus
   std::optional<std::uint64_t> focused() const { return focused_; }
@@ -399,10 +409,13 @@ class Window {
                         Bounds bounds,
                         std::optional<std::uint64_t> focus,
                         std::function<void(Window&, App&)> press);
-  void end_accessible() { accessible_.end(); }
+  void end_accessible() {
+    if (!repainting_)
+      accessible_.end();
+  }
   // (paint) Text shown inside the innermost node, which may be named by it.
   void note_accessible_text(std::string_view text) {
-    if (accessible_.collecting_text())
+    if (!repainting_ && accessible_.collecting_text())
       accessible_.add_text(text);
   }
   const AccessibleTree& accessible_tree() const { return accessible_; }
@@ -537,6 +550,17 @@ class Window {
   bool drawing_ = false;
   std::uint64_t frame_index_ = 0;
   bool redraw_after_draw_ = false;
+  // The hovered elements changed since the last frame.
+  bool hover_changed_ = false;
+  bool repainting_ = false;
+  // The last frame's elements, kept to paint again; null when they cannot be
+  // (paint added hitboxes or layout nodes, or a tooltip is shown).
+  std::unique_ptr<AnyElement> retained_;
+  std::size_t paint_hitboxes_ = 0;  // the hitboxes before paint added its own
+  void repaint();
+  void paint_deferred();
+  TextStyle base_text_style() const;
+  void end_frame(FrameSample& sample, bool full);
   bool animation_requested_ = false;
   bool active_ = true;
   bool profiling_ = false;

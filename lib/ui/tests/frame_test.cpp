@@ -69,6 +69,68 @@ TEST_F(Pixels, HoverDamagesOnlyTheRowsThatChanged) {
   EXPECT_LT(total(w.damage()).size.height, 100);
 }
 
+// A frame where only the hovered elements changed paints the last frame's
+// elements again without building them, draws what a whole frame would, and
+// keeps every listener, focus stop and the cursor of the frame before working.
+TEST_F(Pixels, HoverOnlyFramesPaintAgainWithoutBuilding) {
+  int builds = 0, clicks = 0, keys = 0, hovers = 0;
+  ui::FocusHandle focus;
+  auto& w = open([&](ui::Window&, ui::App&) {
+    ++builds;
+    return ui::div()
+        .flex_col()
+        .size_full()
+        .child(ui::div().h(120).flex_shrink_0().child(rows(6)))
+        .child(ui::div()
+                   .id("button")
+                   .h(20)
+                   .track_focus(focus)
+                   .hover([](auto& s) { s.bg(ui::rgb(0xff0000)).cursor_pointer(); })
+                   .on_click([&](const auto&, ui::Window&, ui::App&) { ++clicks; })
+                   .on_key_down([&](const auto&, ui::Window&, ui::App&) { ++keys; })
+                   .on_hover([&](bool, ui::Window&, ui::App&) { ++hovers; }));
+  });
+  focus.focus(w);
+  w.draw(true);
+  ASSERT_EQ(builds, 2);
+  const auto repainted = [&](float y) {
+    w.dispatch_mouse_move(ui::MouseMoveEvent{{50, y}});
+    EXPECT_FALSE(w.dirty());
+    w.draw();
+    const std::vector<ui::Bounds> damage = w.damage();
+    const ui::CursorStyle cursor = w.cursor_style();
+    w.draw(true);  // a whole frame of the same state draws the same: nothing damaged
+    EXPECT_TRUE(w.damage().empty()) << y;
+    EXPECT_EQ(w.cursor_style(), cursor) << y;
+    return damage;
+  };
+  for (const float y : {45.f, 65.f, 300.f, 5.f}) {  // row to row, out of the window, back in
+    const int before = builds;
+    EXPECT_FALSE(repainted(y).empty()) << y;
+    EXPECT_EQ(builds, before + 1) << y;  // only the whole frame built
+  }
+  // The button's hover listener runs and the frame after it is whole.
+  w.dispatch_mouse_move(ui::MouseMoveEvent{{50, 125}});
+  EXPECT_EQ(hovers, 1);
+  w.draw();
+  EXPECT_EQ(w.cursor_style(), ui::CursorStyle::PointingHand);
+  // Leaving the button for a row: a repaint, after which its listeners still answer.
+  const int before = builds;
+  w.dispatch_mouse_move(ui::MouseMoveEvent{{50, 25}});
+  w.draw();
+  EXPECT_EQ(builds, before);
+  EXPECT_EQ(w.cursor_style(), ui::CursorStyle::Arrow);
+  w.dispatch_key_down(ui::KeyDownEvent{*ui::Keystroke::parse("a")});
+  EXPECT_EQ(keys, 1);
+  EXPECT_TRUE(focus.is_focused(w));
+  w.dispatch_mouse_move(ui::MouseMoveEvent{{50, 125}});
+  w.draw();
+  w.dispatch_mouse_down(ui::MouseDownEvent{ui::MouseButton::Left, {50, 125}, {}, 1});
+  w.dispatch_mouse_up(ui::MouseUpEvent{ui::MouseButton::Left, {50, 125}, {}, 1});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(hovers, 3);
+}
+
 // Boxes that trade places in the paint order damage where they overlap.
 TEST_F(Pixels, ReorderedOverlappingBoxesAreDamaged) {
   bool swapped = false;
