@@ -227,6 +227,7 @@ struct LayoutEngine::Impl {
     float main_pos = 0, cross_pos = 0;
     float pb_main = 0, pb_cross = 0;
     bool auto_cross = true;
+    bool definite_basis = false;  // the basis is a length, not the content
     bool stretches() const {
       return align == Align::Stretch && auto_cross && !auto_cross_start && !auto_cross_end;
     }
@@ -707,12 +708,16 @@ Size LayoutEngine::Impl::container(Node& node,
     if (cs.flex_basis.is_auto())
       basis = def_main;
     if (def(basis)) {
+      it.definite_basis = cs.flex_basis.kind != Length::Kind::Percent || def(pct_main);
       it.base = std::max(basis, it.pb_main);
     } else if (!row && !def(measure_cross)) {
       // A column's item is as tall as its content at the width it will have (fit to the room
       // offered): percentages inside it resolve against that width, as they will when placed.
-      const float fit = cross_of(measure(c, kNaN, kNaN, content_main, item_a_cross));
+      const float fit =
+          clampf(cross_of(measure(c, kNaN, kNaN, content_main, item_a_cross)), it.min_cross, it.max_cross);
       it.base = main_of(measure(c, kNaN, fit, content_main, item_a_cross));
+      // Its automatic minimum is the content's height at that width too.
+      it.min_measure_cross = fit;
     } else {
       it.base = main_of(measure(c, kNaN, measure_cross, content_main, item_a_cross));
     }
@@ -720,7 +725,8 @@ Size LayoutEngine::Impl::container(Node& node,
     // unless the item clips its overflow.
     const Length& min_len = row ? cs.min_width : cs.min_height;
     const Overflow over = row ? cs.overflow_x : cs.overflow_y;
-    it.min_measure_cross = measure_cross;
+    if (row || def(basis) || def(measure_cross))
+      it.min_measure_cross = measure_cross;
     it.min_a_cross = item_a_cross;
     if (min_len.is_auto()) {
       if (over == Overflow::Visible) {
@@ -971,8 +977,18 @@ Size LayoutEngine::Impl::container(Node& node,
   for (auto& l : lines) {
     for (std::size_t i = l.begin; i < l.end; ++i) {
       auto& it = items[i];
-      if (!def(it.def_cross) && it.stretches()) {
+      if (def(it.def_cross))
+        continue;
+      if (it.stretches()) {
         it.cross = clampf(l.cross - it.m_cross_start - it.m_cross_end, it.min_cross, it.max_cross);
+      } else if (s.wrap && !row) {
+        // Browsers fit the items of a wrapping column to the width of their line, not of the
+        // container (their heights stay those found at the container's width).
+        const AvailableSpace ac =
+            AvailableSpace::definite(std::max(0.f, l.cross - it.m_cross_start - it.m_cross_end));
+        const float measured =
+            cross_of(measure(it.id, it.target, kNaN, AvailableSpace::definite(it.target), ac));
+        it.cross = clampf(measured, it.min_cross, it.max_cross);
       }
     }
   }
@@ -1046,7 +1062,8 @@ Size LayoutEngine::Impl::container(Node& node,
       ci.known_w = row ? it.target : it.cross;
       ci.known_h = row ? it.cross : it.target;
       // Stretched and fixed cross sizes are definite; others came from the content.
-      ci.loose_h = row ? !def(it.def_cross) && !it.stretches() : loose_main;
+      // A column's item flexed from a basis of its own is as definite as browsers take it.
+      ci.loose_h = row ? !def(it.def_cross) && !it.stretches() : loose_main && !it.definite_basis;
       ci.aw = AvailableSpace::definite(ci.known_w);
       ci.ah = AvailableSpace::definite(ci.known_h);
       ci.parent_w = pct_w;

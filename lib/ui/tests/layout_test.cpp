@@ -192,12 +192,12 @@ void collect(const ui::LayoutEngine& engine,
     collect(engine, c.toObject(), b.origin, next, out);
 }
 
-// Random layouts where the engine still differs from the browser, most of them
-// columns that wrap inside a box sized by its content: kept in the fixture so
-// that they can be worked off, not compared yet.
+// Random layouts where the engine still differs from the browser: kept in the
+// fixture so that they can be worked off, not compared yet.
 const std::set<std::string> kKnownDifferences = {
-    "random 20261217-98",  "random 20261217-127", "random 20261217-157", "random 20261217-183",
-    "random 20261217-196", "random 20261217-223", "random 20261217-304", "random 20261217-361",
+    "random 20261217-127",
+    "random 20261217-183",
+    "random 20261217-196",
 };
 
 TEST(FlexLayout, MatchesChromium) {
