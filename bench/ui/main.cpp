@@ -17,8 +17,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -340,7 +340,8 @@ int main(int argc, char** argv) {
           ui::detail::paint_display_list(p, l);
           p.end();
           clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-          t.push_back(static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 + static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e6);
+          t.push_back(static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 +
+                      static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e6);
         }
         std::printf("raster at scale %.0f, %-12s %4d commands  %.2f ms CPU (p50)\n", scale,
                     kind < 0 ? "all" : kinds[kind], n, stats(t).p50);
@@ -362,7 +363,8 @@ int main(int argc, char** argv) {
         hover.push_back(ms(Clock::now() - t0));
     }
     const Stats h = stats(hover);
-    std::printf("hover-change frame to pixels, scale 1 %6.2f ms (p50 %.2f, p95 %.2f)\n", h.mean, h.p50, h.p95);
+    std::printf("hover-change frame to pixels, scale 1 %6.2f ms (p50 %.2f, p95 %.2f)\n", h.mean, h.p50,
+                h.p95);
   }
 
   // The same screen while the window is resized a pixel a frame: nothing can be

@@ -749,7 +749,11 @@ void Text::prepaint(const Bounds& bounds, Window& window, App& app) {
   const bool cut = resolved_.nowrap && resolved_.ellipsis;
   // Aligned lines sit across the box's width, so they need it even unwrapped.
   const bool sized = !resolved_.nowrap || cut || resolved_.align != TextAlign::Start;
-  shaped_ = shaped_for(sized ? std::optional<float>(inner) : std::nullopt);
+  // A single line that fits and starts at the left is laid out as the unwrapped one (see size_for).
+  const bool fits = !resolved_.ellipsis && resolved_.align == TextAlign::Start &&
+                    unwrapped_->line_count() == 1 && inner >= unwrapped_->size().width &&
+                    !has_break(base_.text);
+  shaped_ = sized && !fits ? shaped_for(inner) : unwrapped_;
   text_origin_ = bounds.origin + Point{pl, pt};
   if (inline_.empty())
     return;
