@@ -322,6 +322,18 @@ DocxResult<std::vector<OutputPart>> write_docx_main(const scrivlane_doc::Documen
     add_part(parts, overrides, "word/commentsExtended.xml", std::move(*stories.comments_extended),
              std::string(kWordML) + "commentsExtended+xml", {});
   }
+  if (stories.comments_ids) {
+    document_rels.add("http://schemas.microsoft.com/office/2016/09/relationships/commentsIds",
+                      "commentsIds.xml", false);
+    add_part(parts, overrides, "word/commentsIds.xml", std::move(*stories.comments_ids),
+             std::string(kWordML) + "commentsIds+xml", {});
+  }
+  if (stories.comments_extensible) {
+    document_rels.add("http://schemas.microsoft.com/office/2018/08/relationships/commentsExtensible",
+                      "commentsExtensible.xml", false);
+    add_part(parts, overrides, "word/commentsExtensible.xml", std::move(*stories.comments_extensible),
+             std::string(kWordML) + "commentsExtensible+xml", {});
+  }
   bool own_glossary = false;
   {
     Relationships glossary_rels;

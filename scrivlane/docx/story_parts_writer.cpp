@@ -4,8 +4,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 
+#include "scrivlane/docx/comment_ids.h"
 #include "scrivlane/docx/story_xml.h"
 
 namespace scrivlane_docx {
@@ -155,6 +157,73 @@ std::optional<std::string> write_comments_extended(const StoryWriterContext& ctx
   return std::move(out).take();
 }
 
+// Durable ids of the comments that carry a paragraph id, and their dates in UTC: a comment keeps
+// its own durable id while that is valid and not given yet; the others get new ones.
+void write_durable_ids(const StoryWriterContext& ctx, StoryParts& parts) {
+  const auto& comments = *ctx.doc.comments;
+  struct Record {
+    std::string para_id, durable_id;
+    std::optional<std::string> date_utc;
+  };
+  std::vector<Record> records;
+  std::set<std::string> given;
+  std::uint32_t counter = 0x10000000;
+  for (const auto& [id, c] : comments) {
+    const auto part = ctx.doc.parts->find(c.part);
+    if (part == ctx.doc.parts->end() || part->second.blocks.empty() ||
+        !part->second.blocks[part->second.blocks.size() - 1]->para())
+      continue;
+    std::string durable;
+    if (c.durableId && is_valid_durable_id(*c.durableId))
+      if (std::string own = fmt::format("{:08X}", durable_id_value(*c.durableId)); !given.contains(own))
+        durable = std::move(own);
+    while (durable.empty()) {
+      if (counter < 0xFFFFFFFFu)
+        ++counter;
+      std::string fresh = fmt::format("{:08X}", counter);
+      const bool taken =
+          given.contains(fresh) || std::any_of(comments.begin(), comments.end(),
+                                               [&](const auto& e) { return e.second.durableId == fresh; });
+      if (!taken)
+        durable = std::move(fresh);
+      else if (counter == 0xFFFFFFFFu)
+        break;  // every id is taken: the comment goes without
+    }
+    if (durable.empty())
+      continue;
+    given.insert(durable);
+    records.push_back({comment_para_id(id), std::move(durable),
+                       ctx.doc.settings->removeDateTime ? std::nullopt : c.dateUtc});
+  }
+  if (records.empty())
+    return;
+  constexpr std::string_view kMc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+  XmlWriter ids;
+  ids.push_str(xml_declaration());
+  ids.start("w16cid:commentsIds",
+            {{"xmlns:mc", std::string(kMc)},
+             {"xmlns:w16cid", "http://schemas.microsoft.com/office/word/2016/wordml/cid"},
+             {"mc:Ignorable", "w16cid"}});
+  for (const auto& r : records)
+    ids.empty("w16cid:commentId", {{"w16cid:paraId", r.para_id}, {"w16cid:durableId", r.durable_id}});
+  ids.end("w16cid:commentsIds");
+  XmlWriter extensible;
+  extensible.push_str(xml_declaration());
+  extensible.start("w16cex:commentsExtensible",
+                   {{"xmlns:mc", std::string(kMc)},
+                    {"xmlns:w16cex", "http://schemas.microsoft.com/office/word/2018/wordml/cex"},
+                    {"mc:Ignorable", "w16cex"}});
+  for (const auto& r : records) {
+    XmlWriter::Attrs attrs = {{"w16cex:durableId", r.durable_id}};
+    if (r.date_utc)
+      attrs.emplace_back("w16cex:dateUtc", *r.date_utc);
+    extensible.empty("w16cex:commentExtensible", attrs);
+  }
+  extensible.end("w16cex:commentsExtensible");
+  parts.comments_ids = std::move(ids).take();
+  parts.comments_extensible = std::move(extensible).take();
+}
+
 std::string_view style_type(doc::StyleKind k) {
   switch (k) {
     case doc::StyleKind::Character:
@@ -248,6 +317,8 @@ StoryParts write_note_and_comment_parts(StoryWriterContext& ctx) {
   out.endnotes = write_notes(ctx, doc::NoteKind::Endnote, out.endnote_rels);
   out.comments = write_comments(ctx, out.comment_rels);
   out.comments_extended = write_comments_extended(ctx);
+  if (out.comments)
+    write_durable_ids(ctx, out);
   return out;
 }
 

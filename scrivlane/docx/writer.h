@@ -160,7 +160,8 @@ std::string write_chart_part(const scrivlane_doc::ChartSpec& chart);
 std::optional<std::string> write_glossary(StoryWriterContext& ctx, Relationships& rels);
 // The parts around the main part that hold stories: notes, comments, headers and footers.
 struct StoryParts {
-  std::optional<std::string> footnotes, endnotes, comments, comments_extended;
+  std::optional<std::string> footnotes, endnotes, comments, comments_extended, comments_ids,
+      comments_extensible;
   Relationships footnote_rels, endnote_rels, comment_rels;
 };
 // Numbers the notes for their references; call before the main part is written.
