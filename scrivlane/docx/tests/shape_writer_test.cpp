@@ -2,7 +2,10 @@
 // ends, outlines, fills, effects, custom geometry, text-box body, warp, linked chains) comes back.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "scrivlane/docx/reader.h"
@@ -13,6 +16,7 @@ namespace scrivlane_docx {
 namespace {
 
 namespace doc = scrivlane_doc;
+namespace fs = std::filesystem;
 
 const std::string kNs =
     " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
@@ -170,13 +174,29 @@ TEST(ShapeWriter, WhatTheReaderTakesComesBack) {
                    "<wps:bodyPr><a:prstTxWarp prst=\"textArchUp\"><a:avLst><a:gd name=\"adj\" fmla=\"val "
                    "10800000\"/></a:avLst></a:prstTxWarp></wps:bodyPr>")},
   };
+  std::string all;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto original = open(drawing("wordprocessingShape", c.xml));
     ASSERT_EQ(objects(original).size(), 1u);
     const auto back = save_and_open(original);
     expect_same_shapes(original, back);
+    all += drawing("wordprocessingShape", c.xml);
   }
+
+  // The office-suite peer lays out every one of them from our file.
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "LibreOffice is not installed: skipped";
+  const auto dir = fs::temp_directory_path() / ("docx_shapes_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "shapes.docx", std::ios::binary)
+      << *write_docx_package(open(all), PackageKind::Document);
+  const std::string cmd = "cd '" + dir.string() + "' && soffice -env:UserInstallation=file://" +
+                          dir.string() +
+                          "/profile --headless --convert-to pdf --outdir out shapes.docx >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_GT(fs::file_size(dir / "out" / "shapes.pdf"), 1000u);
+  fs::remove_all(dir);
 }
 
 TEST(ShapeWriter, GroupMembersKeepTheirTurnAndLook) {
