@@ -7,6 +7,7 @@
 #include "core/kit/ui/looks.h"
 #include "lib/widgets/theme.h"
 #include "zel/app/tests/fixture.h"
+#include "zel/app/ui/palette_sheet.h"
 #include "zel/app/ui/pane.h"
 
 namespace zel_app_test {
@@ -125,6 +126,14 @@ TEST_F(MainWindow, ChatOpenInEachLook) {
     window->draw(true);
     compare(window->screenshot_png(), name);
   }
+}
+
+TEST_F(MainWindow, GoToPalette) {
+  open(Look::Light);
+  root->update(app, [](Zel& zel, ui::Context<Zel>& cx) { zel_app::ui::open_palette(zel, cx); });
+  window->draw(true);
+  window->draw(true);
+  compare(window->screenshot_png(), "palette-light.png");
 }
 
 TEST_F(MainWindow, PersonCard) {
