@@ -69,20 +69,8 @@ TEST(MenuWindow, ContextMenuAndDropdownByPointerAndKeysOnARealWindow) {
     ASSERT_TRUE(core_ui_test::wait_for([&] { return qw->isExposed(); }));
     qw->requestActivate();
     core_ui_test::wait_for([&] { return qw->isActive(); });
-    auto settle = [&] {
-      for (int i = 0; i < 15; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(5ms);
-      }
-      window->draw(true);
-      window->draw(true);
-    };
-    auto shows = [&](std::string_view text) {
-      for (const auto& c : window->display_list().cmds)
-        if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->text->text() == text)
-          return true;
-      return false;
-    };
+    auto settle = [&] { core_ui_test::settle(*window, 2); };
+    auto shows = [&](std::string_view text) { return core_ui_test::shows(*window, text); };
     auto key = [&](Qt::Key k) {
       QTest::keyClick(qw, k);
       settle();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/kit/ui/component_theme.h"
-#include "core/kit/ui/tests/look_fixture.h"
+#include "core/kit/ui/tests/view_window.h"
 #include "core/kit/ui/tests/sheet.h"
 #include "lib/ui/element.h"
 #include "lib/ui/executor.h"
@@ -17,18 +17,10 @@
 
 namespace {
 
-struct Controls : ::testing::Test {
-  core_ui_test::LookScope look{false, false};
-  ui::App app{std::make_shared<ui::ManualDispatcher>()};
-  ui::Window* window = nullptr;
+struct Controls : core_ui_test::ViewWindow {
+  Controls() : ViewWindow(-1) {}
   void open(ui::RootBuilder root, ui::Size size = {320, 200}) {
-    ui_test::gui_app();
-    widgets::init(app);
-    ui::WindowOptions o;
-    o.headless = true;
-    o.size = size;
-    window = app.window(ui::open_window(app, o, std::move(root)));
-    window->draw(true);
+    open_window(size, std::move(root));
     window->draw(true);
   }
   void press(ui::Point p) {

@@ -5,7 +5,7 @@
 
 #include "core/kit/ui/menu_helpers.h"
 #include "core/kit/ui/shortcuts.h"
-#include "core/kit/ui/tests/look_fixture.h"
+#include "core/kit/ui/tests/view_window.h"
 #include "core/kit/ui/tests/sheet.h"
 #include "lib/ui/element.h"
 #include "lib/ui/executor.h"
@@ -35,19 +35,9 @@ TEST(ShortText, CutsAtTwentyFourCharacters) {
   }
 }
 
-struct Drawn : ::testing::Test {
-  core_ui_test::LookScope look{false, false};
-  ui::App app{std::make_shared<ui::ManualDispatcher>()};
-  ui::Window* window = nullptr;
-  void open(ui::RootBuilder root, ui::Size size = {600, 300}) {
-    ui_test::gui_app();
-    widgets::init(app);
-    ui::WindowOptions o;
-    o.headless = true;
-    o.size = size;
-    window = app.window(ui::open_window(app, o, std::move(root)));
-    window->draw(true);
-  }
+struct Drawn : core_ui_test::ViewWindow {
+  Drawn() : ViewWindow(-1) {}
+  void open(ui::RootBuilder root, ui::Size size = {600, 300}) { open_window(size, std::move(root)); }
   std::vector<std::string> texts() const {
     std::vector<std::string> out;
     for (const auto& c : window->display_list().cmds)

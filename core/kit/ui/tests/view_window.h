@@ -31,12 +31,12 @@ struct ViewWindow : ::testing::Test {
   ui::Window* window = nullptr;
   Build build;
 
-  // `motion`: the system's animation setting (1 on, 0 off) for the test's length.
+  // `motion`: the system's animation setting (1 on, 0 off, -1 as the system says) for the test's length.
   explicit ViewWindow(int motion = 1) { core_ui::motion::motion_state().system = motion; }
   ~ViewWindow() override { core_ui::motion::motion_state().system = -1; }
 
   // Opens the window over `root` (by default what `build` returns) and draws one frame.
-  void open_window(ui::Size size, Build root = {}) {
+  void open_window(ui::Size size, ui::RootBuilder root = {}) {
     ui_test::gui_app();
     widgets::init(app);
     ui::WindowOptions o;

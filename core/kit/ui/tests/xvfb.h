@@ -14,7 +14,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <string_view>
+#include <variant>
 #include <vector>
+
+#include "lib/ui/window.h"
 
 extern char** environ;
 
@@ -67,6 +71,24 @@ bool wait_for(F done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return done();
+}
+
+// Lets Qt deliver what is queued (about 75 ms), then draws `draws` frames.
+inline void settle(ui::Window& window, int draws) {
+  for (int i = 0; i < 15; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  for (int i = 0; i < draws; ++i)
+    window.draw(true);
+}
+
+// Whether the last frame drew exactly this text.
+inline bool shows(const ui::Window& window, std::string_view text) {
+  for (const auto& c : window.display_list().cmds)
+    if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->text->text() == text)
+      return true;
+  return false;
 }
 
 // Qt on the server's display (the xcb platform), for the length of one test.
