@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/kit/ui/component_theme.h"
-#include "core/kit/ui/tests/view_window.h"
 #include "core/kit/ui/tests/sheet.h"
+#include "core/kit/ui/tests/view_window.h"
 #include "lib/ui/element.h"
 #include "lib/ui/executor.h"
 #include "lib/ui/tests/gui.h"

@@ -5,8 +5,8 @@
 
 #include "core/kit/ui/menu_helpers.h"
 #include "core/kit/ui/shortcuts.h"
-#include "core/kit/ui/tests/view_window.h"
 #include "core/kit/ui/tests/sheet.h"
+#include "core/kit/ui/tests/view_window.h"
 #include "lib/ui/element.h"
 #include "lib/ui/executor.h"
 #include "lib/ui/tests/gui.h"

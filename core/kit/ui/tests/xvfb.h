@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
