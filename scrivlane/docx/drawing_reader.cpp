@@ -109,14 +109,15 @@ doc::Image read_picture(DocxReader& r, const XmlElement& pic, const Relationship
 
 // Offset and size of a group member in the group's child coordinates.
 std::array<float, 4> member_box(const XmlElement& e) {
-  const XmlElement* xfrm = nullptr;
+  // An ink content part carries its transform itself.
+  const XmlElement* xfrm = e.name == "w14:contentPart" ? e.child("w14:xfrm") : nullptr;
   // The member's own shape properties first: a nested group holds its members' ones too.
   for (const char* holder : {"wps:spPr", "pic:spPr", "wpg:grpSpPr"})
-    if (const XmlElement* h = e.child(holder)) {
+    if (const XmlElement* h = xfrm ? nullptr : e.child(holder)) {
       xfrm = h->child("a:xfrm");
       break;
     }
-  if (!xfrm)
+  if (!xfrm && e.name != "w14:contentPart")
     for (const char* holder : {"wps:spPr", "pic:spPr", "wpg:grpSpPr"})
       if (const XmlElement* h = e.find_descendant(holder)) {
         xfrm = h->child("a:xfrm");
@@ -169,10 +170,31 @@ doc::Group read_group(DocxReader& r,
   group.for_each_child([&](const XmlElement& member) {
     if (g.children.size() >= 1000)
       return;
-    const auto box = member_box(member);
-    if (auto obj = read_graphic_child(r, member, rels, box[2], box[3], depth + 1)) {
+    const GroupMember resolved = resolve_group_member(r, member, rels);
+    if (!resolved.element)
+      return;
+    const auto box = member_box(*resolved.element);
+    std::optional<doc::InlineObject> obj = resolved.ink;
+    if (auto* ink = obj ? obj->get_if<doc::GraphicObj>() : nullptr) {
+      ink->w = ink->graphic->w = box[2];
+      ink->h = ink->graphic->h = box[3];
+      for (auto& item : ink->graphic->items)
+        std::get<doc::GraphicImage>(item).rect = {0, 0, box[2], box[3]};
+      read_turn(resolved.element->child("w14:xfrm"), ink->float_);
+      if (const XmlElement* nv = resolved.element->child("w14:nvContentPartPr"))
+        if (const XmlElement* pr = nv->child("w14:cNvPr")) {
+          ink->float_.hidden = attr_flag(*pr, "hidden");
+          ink->float_.alt.title = cut_chars(pr->attr("title").value_or(""), 10000);
+          ink->alt = cut_chars(pr->attr("descr").value_or(""), 10000);
+          if (ink->alt.empty())
+            ink->alt = ink->float_.alt.title;
+        }
+    } else if (!obj) {
+      obj = read_graphic_child(r, *resolved.element, rels, box[2], box[3], depth + 1);
+    }
+    if (obj) {
       if (auto* shape = obj->get_if<doc::Shape>())
-        take_object_id(r, *shape, member.child("wps:cNvPr"));
+        take_object_id(r, *shape, resolved.element->child("wps:cNvPr"));
       doc::GroupChild child;
       child.x = box[0];
       child.y = box[1];
@@ -452,25 +474,9 @@ std::optional<doc::InlineObject> read_ink(DocxReader& r,
                                           float h,
                                           doc::Float placement) {
   const XmlElement* part = data.child("w14:contentPart");
-  const auto id = part ? part->attr("r:id") : std::nullopt;
-  const Relationship* rel = id ? rels.by_id(*id) : nullptr;
-  if (!rel || rel->external ||
-      !rel_type_matches(rel->type,
-                        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml"))
+  if (!part || !is_ink_part(r, *part, rels))
     return std::nullopt;
-  if (!r.content_types)
-    r.content_types = ContentTypes::read(r.package);
-  if (r.content_types->content_type_of(rel->target) != "application/inkml+xml")
-    return std::nullopt;
-  if (const XmlElement* xfrm = part->child("w14:xfrm")) {
-    double rot = parse_number(xfrm->attr("rot").value_or("0")).value_or(0) / 60000.0;
-    rot = std::fmod(rot, 360.0);
-    if (rot < 0)
-      rot += 360;
-    placement.rot = std::isfinite(rot) && rot >= 0 && rot <= 360 ? static_cast<float>(rot) : 0.0f;
-    placement.flipH = attr_flag(*xfrm, "flipH");
-    placement.flipV = attr_flag(*xfrm, "flipV");
-  }
+  read_turn(part->child("w14:xfrm"), placement);
   doc::GraphicObj obj;
   obj.w = w;
   obj.h = h;
@@ -543,6 +549,14 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
         }
     } else if (auto* group = obj->get_if<doc::Group>()) {
       group->float_ = placement;
+      // A canvas has no transform of its own; its turn and flips travel in an extension.
+      if (const XmlElement* ext_list = child->name == "wpc:wpc" ? child->child("wpc:extLst") : nullptr)
+        for (const auto& node : ext_list->children)
+          if (const XmlElement* ext = node.element();
+              ext && ext->name == "a:ext" && ext->attr("uri") == "urn:scrivlane:canvas-xfrm") {
+            read_turn(ext->child("a:xfrm"), group->float_);
+            break;
+          }
     }
     return obj;
   }

@@ -206,6 +206,29 @@ std::optional<doc::InlineObject> read_drawing(DocxReader& r,
                                               const XmlElement& drawing,
                                               const Relationships& rels);
 
+// The branch of alternate content to read: the first choice whose required namespaces are all
+// understood (or that requires none), else the fallback, else the first choice.
+const XmlElement* alternate_content_choice(const XmlElement& e);
+// Ink drawn by a newer writer, with the picture an older one would show in its place.
+std::optional<doc::InlineObject> read_ink_alternate(DocxReader& r,
+                                                    const XmlElement& alternate,
+                                                    const Relationships& rels);
+// An extended chart, shown by its fallback picture and kept as its markup.
+std::optional<doc::InlineObject> read_chartex_alternate(DocxReader& r,
+                                                        const XmlElement& alternate,
+                                                        const Relationships& rels);
+// Whether a content part's relationship leads to an InkML part.
+bool is_ink_part(DocxReader& r, const XmlElement& part, const Relationships& rels);
+// Turn and mirroring of a transform element ("a:xfrm", "w14:xfrm") into a placement.
+void read_turn(const XmlElement* xfrm, doc::Float& placement);
+// A group member as the group reader sees it: alternate content and ink content parts resolved
+// to the element to place (none: skip) and, for ink, the object standing for it, sized later.
+struct GroupMember {
+  const XmlElement* element = nullptr;
+  std::optional<doc::InlineObject> ink;
+};
+GroupMember resolve_group_member(DocxReader& r, const XmlElement& member, const Relationships& rels);
+
 // Markup kept for writing back, with every relationship it names.
 // The markup with the relationships it names; the parts behind them are kept for the writer.
 doc::Embedded embedded_with_refs(DocxReader& r, const XmlElement& e, const Relationships& rels);

@@ -148,39 +148,6 @@ struct PendingNote {
   std::string custom;
 };
 
-// The branch of alternate content whose required namespaces we understand, else the fallback.
-const XmlElement* alternate_content_choice(const XmlElement& e) {
-  static constexpr std::string_view kUnderstood[] = {"w",   "r",   "wp",  "a",    "c",   "pic", "mc",
-                                                     "w14", "wpi", "w15", "wp14", "wps", "wpg", "wpc",
-                                                     "dgm", "dsp", "m",   "v",    "o",   "w10"};
-  const XmlElement* fallback = nullptr;
-  for (const auto& c : e.children) {
-    const XmlElement* b = c.element();
-    if (!b)
-      continue;
-    if (b->name == "mc:Choice") {
-      const std::string_view req = b->attr("Requires").value_or("");
-      bool ok = true;
-      std::size_t i = 0;
-      while (i < req.size()) {
-        std::size_t j = req.find(' ', i);
-        if (j == std::string_view::npos)
-          j = req.size();
-        const std::string_view tok = req.substr(i, j - i);
-        if (!tok.empty() &&
-            std::find(std::begin(kUnderstood), std::end(kUnderstood), tok) == std::end(kUnderstood))
-          ok = false;
-        i = j + 1;
-      }
-      if (ok)
-        return b;
-    } else if (b->name == "mc:Fallback" && !fallback) {
-      fallback = b;
-    }
-  }
-  return fallback;
-}
-
 void read_paragraph_content(const Inline& in, const XmlElement& e, const RunContext& ctx, std::size_t depth);
 
 void read_inline_children(const Inline& in, const XmlElement& e, const RunContext& ctx, std::size_t depth) {
@@ -378,7 +345,11 @@ void read_run(const Inline& in,
   } else if (n == "w:ruby") {
     read_ruby(r, state, b, e, props);
   } else if (n == "mc:AlternateContent") {
-    if (const XmlElement* branch = alternate_content_choice(e))
+    if (auto o = read_ink_alternate(r, e, rels))
+      state.place_object(b, std::move(*o), props);
+    else if (auto chart = read_chartex_alternate(r, e, rels))
+      state.place_object(b, std::move(*chart), props);
+    else if (const XmlElement* branch = alternate_content_choice(e))
       branch->for_each_child([&](const XmlElement& c) { read_run(in, c, props, pending, depth + 1); });
   }
 }

@@ -23,7 +23,11 @@ inline const std::string kWordNs =
     " xmlns:wpg=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\""
     " xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\""
     " xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\""
-    " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"";
+    " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+    " xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\""
+    " xmlns:wpc=\"http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas\""
+    " xmlns:wpi=\"http://schemas.microsoft.com/office/word/2010/wordprocessingInk\""
+    " xmlns:cx1=\"http://schemas.microsoft.com/office/drawing/2015/9/8/chartex\"";
 inline const std::string kRelTypes = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 // The package holding `body` as the main part's body, the main part's relationships `rels`, and the
