@@ -230,6 +230,72 @@ AnyElement pinned_strip(const Zel&, const Shown& shown, const ::ui::WeakEntity<Z
   return strip;
 }
 
+// The formatting toolbar's buttons in order: element id, face, tooltip, operation.
+struct FormatButton {
+  std::string_view id;
+  std::string_view face;
+  std::string_view tip;
+  compose::Format format;
+};
+constexpr FormatButton kFormatButtons[] = {
+    {"format-bold", "B", "Bold", compose::Format::Bold},
+    {"format-italic", "I", "Italic", compose::Format::Italic},
+    {"format-strike", "S", "Strikethrough", compose::Format::Strike},
+    {"format-code", "</>", "Code", compose::Format::Code},
+    {"format-quote", "\u201D", "Quote", compose::Format::Quote},
+    {"format-bullet", "\u2022", "Bullets", compose::Format::Bullet},
+    {"format-numbered", "1.", "Numbered list", compose::Format::Numbered},
+    {"format-fence", "{ }", "Code block", compose::Format::Fence},
+    {"format-link", "\U0001F517", "Link", compose::Format::Link},
+};
+
+// The toolbar of one composer kind; each button acts on that composer's editor.
+AnyElement format_toolbar(const ::ui::Entity<Zel>& root, std::uint8_t kind, const Zoom& z) {
+  auto bar = ::ui::div()
+                 .id("format-toolbar")
+                 .flex_row()
+                 .items_center()
+                 .gap(z.px(2))
+                 .pl(z.px(8))
+                 .pr(z.px(4))
+                 .pt(z.px(4));
+  for (const FormatButton& button : kFormatButtons) {
+    const auto code = static_cast<std::uint8_t>(button.format);
+    bar.child(::ui::div()
+                  .id(::ui::ElementId(std::string(button.id)))
+                  .min_w(z.px(26))
+                  .h(z.px(26))
+                  .px(z.px(4))
+                  .flex()
+                  .items_center()
+                  .justify_center()
+                  .rounded(z.px(6))
+                  .cursor_pointer()
+                  .text_size(z.px(13))
+                  .text_color(tok(Token::TextMuted))
+                  .when(button.format == compose::Format::Bold, [](auto& d) { d.font_weight(700); })
+                  .when(button.format == compose::Format::Italic, [](auto& d) { d.italic(); })
+                  .hover([](auto& st) { st.bg(tok(Token::FillSelected)); })
+                  .tooltip([text = tr(button.tip), z](::ui::Window&, ::ui::App&) -> AnyElement {
+                    return ::ui::div()
+                        .px(z.px(8))
+                        .py(z.px(4))
+                        .rounded(z.px(6))
+                        .bg(tok(Token::Raised))
+                        .border(1)
+                        .border_color(tok(Token::Line))
+                        .child(::ui::text(text).text_size(z.px(12)).text_color(tok(Token::Text)));
+                  })
+                  .on_click([root, kind, code](const ::ui::ClickEvent&, ::ui::Window& w, ::ui::App& app) {
+                    root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+                      zel.run_editor_action(kind, code, w, cx);
+                    });
+                  })
+                  .child(::ui::text(std::string(button.face))));
+  }
+  return bar;
+}
+
 }  // namespace
 
 AnyElement composer_area(const ::ui::Entity<Zel>& root,
@@ -288,13 +354,28 @@ AnyElement composer_area(const ::ui::Entity<Zel>& root,
   const bool focused = composer.focus.is_focused(window);
   const bool blank = composer.text.find_first_not_of(" \t\r\n") == std::string::npos;
   const auto weak = root.downgrade();
+  const bool toolbar = zel.format_toolbar;
   auto tools = ::ui::div()
                    .flex_row()
                    .items_center()
                    .gap(z.px(2))
                    .flex_none()
+                   .child(icon_button(
+                       "thread-format", Icon::TextPen, "Format", z,
+                       [root](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+                         root.update(app, [](Zel& zel, ::ui::Context<Zel>& cx) {
+                           zel.format_toolbar = !zel.format_toolbar;
+                           cx.notify();
+                         });
+                       },
+                       toolbar ? Token::Accent : Token::TextMuted,
+                       toolbar ? std::optional(Token::AccentSoft) : std::nullopt))
                    .child(icon_button("thread-attach", Icon::Paperclip, "Attach file", z,
-                                      [](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App&) {}))
+                                      [box](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+                                        box.update(app, [&](compose::MessageBox& b, auto&) {
+                                          b.start_pending_task(app);
+                                        });
+                                      }))
                    .child(icon_button("thread-mention", Icon::AtSign, "Mention", z,
                                       [box](const ::ui::ClickEvent&, ::ui::Window& w, ::ui::App& app) {
                                         box.update(app, [&](compose::MessageBox& b, auto& cx) {
@@ -335,6 +416,7 @@ AnyElement composer_area(const ::ui::Entity<Zel>& root,
               [](auto& d) {
                 d.shadows({{::ui::rgba(0x0000001a), {0, 1}, 3, 0}, {::ui::rgba(0x0000001a), {0, 1}, 2, -1}});
               })
+          .child(toolbar ? format_toolbar(root, 0, z) : AnyElement())
           .child(::ui::div()
                      .flex_row()
                      .items_end()

@@ -353,6 +353,15 @@ AnyElement main_content(const ::ui::Entity<Zel>& root,
   return row;
 }
 
+template <typename A>
+auto format_listener(const ::ui::Entity<Zel>& root, compose::Format format) {
+  return [root, format](const A&, ::ui::Window& window, ::ui::App& app) {
+    root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+      zel.route_composer_action(static_cast<std::uint8_t>(format), window, cx);
+    });
+  };
+}
+
 }  // namespace
 
 int zoom_in(int percent) {
@@ -468,6 +477,32 @@ AnyElement main_pane(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui::
       .on_action<a::GiveFeedback>([root](const a::GiveFeedback&, ::ui::Window& window, ::ui::App& app) {
         root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
           tasks::start_report(zel, core_shell::report::Kind::Feedback, window.handle(), cx);
+        });
+      })
+      .on_action<a::Bold>(format_listener<a::Bold>(root, compose::Format::Bold))
+      .on_action<a::Italic>(format_listener<a::Italic>(root, compose::Format::Italic))
+      .on_action<a::Strike>(format_listener<a::Strike>(root, compose::Format::Strike))
+      .on_action<a::Code>(format_listener<a::Code>(root, compose::Format::Code))
+      .on_action<a::Quote>(format_listener<a::Quote>(root, compose::Format::Quote))
+      .on_action<a::Bullet>(format_listener<a::Bullet>(root, compose::Format::Bullet))
+      .on_action<a::Numbered>(format_listener<a::Numbered>(root, compose::Format::Numbered))
+      .on_action<a::Fence>(format_listener<a::Fence>(root, compose::Format::Fence))
+      .on_action<a::Link>(format_listener<a::Link>(root, compose::Format::Link))
+      .on_action<a::Send>([root](const a::Send&, ::ui::Window& window, ::ui::App& app) {
+        // With Enter making new lines the editor itself takes the key.
+        const Zel& zel = root.read(app);
+        const auto* box = zel.composer_of(zel.focused_composer_kind(window, app, false));
+        if (box && box->read(app).new_line_on_enter && !box->read(app).shortlist) {
+          window.propagate();
+          return;
+        }
+        root.update(app,
+                    [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.send_from_focused_composer(window, cx); });
+      })
+      .on_action<a::SendNow>([root](const a::SendNow&, ::ui::Window& window, ::ui::App& app) {
+        root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+          if (zel.ctrl_enter)
+            zel.send_from_focused_composer(window, cx);
         });
       })
       .on_action<a::ZoomIn>(with_zoom(zoom_in))
