@@ -50,9 +50,7 @@ struct Routing : RootState {
       zel.route_composer_action(static_cast<std::uint8_t>(format), *window, cx);
     });
   }
-  void fill(std::uint8_t kind, std::string text) {
-    steps::composer_fill(editor(kind), text, {}, app);
-  }
+  void fill(std::uint8_t kind, std::string text) { steps::composer_fill(editor(kind), text, {}, app); }
 };
 
 TEST_F(Routing, FormattingGoesToTheFocusedEditorAndFallsBackToTheConversationComposer) {

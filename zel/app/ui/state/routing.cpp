@@ -22,10 +22,9 @@ void make_other_composers(Zel& zel, ::ui::Context<Zel>& cx) {
       box.new_line_on_enter = zel.ctrl_enter;
     });
   for (const auto* box : {&*zel.space_composer, &*zel.reply_composer}) {
-    zel.other_composer_events.push_back(cx.subscribe<events::Pen>(
-        *box, [](Zel& self, const auto&, const events::Pen& event, ::ui::Context<Zel>& cx) {
-          self.on_composer_event(event, cx);
-        }));
+    zel.other_composer_events.push_back(
+        cx.subscribe<events::Pen>(*box, [](Zel& self, const auto&, const events::Pen& event,
+                                           ::ui::Context<Zel>& cx) { self.on_composer_event(event, cx); }));
   }
 }
 
@@ -58,7 +57,10 @@ void Zel::route_composer_action(std::uint8_t code, ::ui::Window& window, ::ui::C
   run_editor_action(focused_composer_kind(window, cx.app(), true), code, window, cx);
 }
 
-void Zel::run_editor_action(std::uint8_t kind, std::uint8_t code, ::ui::Window& window, ::ui::Context<Zel>& cx) {
+void Zel::run_editor_action(std::uint8_t kind,
+                            std::uint8_t code,
+                            ::ui::Window& window,
+                            ::ui::Context<Zel>& cx) {
   const auto* box = composer_of(kind);
   if (!box || code > static_cast<std::uint8_t>(compose::Format::Link))
     return;
@@ -73,7 +75,8 @@ void Zel::send_from_focused_composer(::ui::Window& window, ::ui::Context<Zel>& c
   const auto* box = composer_of(focused_composer_kind(window, cx.app(), false));
   if (!box)
     return;
-  box->update(cx.app(), [](compose::MessageBox& b, ::ui::Context<compose::MessageBox>& bcx) { b.submit(bcx); });
+  box->update(cx.app(),
+              [](compose::MessageBox& b, ::ui::Context<compose::MessageBox>& bcx) { b.submit(bcx); });
 }
 
 void Zel::apply_send_key_preference(::ui::Context<Zel>& cx) {

@@ -22,8 +22,12 @@ void composer_clear(const Composer& composer, ::ui::App& app) {
   });
 }
 
-void composer_fill(const Composer& composer, const std::string& text, const NameTable& names, ::ui::App& app) {
-  composer.update(app, [&](Box& box, BoxContext& cx) { box.set_text(text, compose::map_resolver(names), cx); });
+void composer_fill(const Composer& composer,
+                   const std::string& text,
+                   const NameTable& names,
+                   ::ui::App& app) {
+  composer.update(app,
+                  [&](Box& box, BoxContext& cx) { box.set_text(text, compose::map_resolver(names), cx); });
 }
 
 void composer_submit(const Composer& composer, ::ui::App& app) {
@@ -41,7 +45,10 @@ void editor_send_key_mode(const Composer& editor, bool new_line_on_enter, ::ui::
   });
 }
 
-void editor_load_markup(const Composer& editor, const std::string& markup, const NameTable& names, ::ui::App& app) {
+void editor_load_markup(const Composer& editor,
+                        const std::string& markup,
+                        const NameTable& names,
+                        ::ui::App& app) {
   editor.update(app, [&](Box& box, BoxContext& cx) {
     box.set_text(markup, compose::map_resolver(names), cx);
     box.marked.reset();
@@ -49,7 +56,8 @@ void editor_load_markup(const Composer& editor, const std::string& markup, const
 }
 
 void field_fill(const TextField& field, std::string text, ::ui::App& app) {
-  field.update(app, [&](input::Field& f, ::ui::Context<input::Field>& cx) { f.set_text(std::move(text), cx); });
+  field.update(app,
+               [&](input::Field& f, ::ui::Context<input::Field>& cx) { f.set_text(std::move(text), cx); });
 }
 
 void field_clear(const TextField& field, ::ui::App& app) {
@@ -78,7 +86,9 @@ void field_clear_placeholder(const TextField& field, ::ui::App& app) {
   });
 }
 
-void palette_focus(const ::ui::Entity<widgets::CommandPaletteState>& palette, ::ui::Window& window, ::ui::App& app) {
+void palette_focus(const ::ui::Entity<widgets::CommandPaletteState>& palette,
+                   ::ui::Window& window,
+                   ::ui::App& app) {
   palette.read(app).focus(window, app);
 }
 

@@ -38,7 +38,10 @@ void composer_start_pending(const Composer& composer, ::ui::App& app);
 // Set: Enter starts a new line and Ctrl+Enter sends.
 void editor_send_key_mode(const Composer& editor, bool new_line_on_enter, ::ui::App& app);
 // Replaces the editor's content with the markup (caret at the end), the pre-edit text dropped.
-void editor_load_markup(const Composer& editor, const std::string& markup, const NameTable& names, ::ui::App& app);
+void editor_load_markup(const Composer& editor,
+                        const std::string& markup,
+                        const NameTable& names,
+                        ::ui::App& app);
 
 void field_fill(const TextField& field, std::string text, ::ui::App& app);
 void field_clear(const TextField& field, ::ui::App& app);
@@ -48,7 +51,9 @@ void field_topic_reset(const TextField& field, ::ui::App& app);
 void field_topic_placeholder(const TextField& field, ::ui::App& app);
 void field_clear_placeholder(const TextField& field, ::ui::App& app);
 
-void palette_focus(const ::ui::Entity<widgets::CommandPaletteState>& palette, ::ui::Window& window, ::ui::App& app);
+void palette_focus(const ::ui::Entity<widgets::CommandPaletteState>& palette,
+                   ::ui::Window& window,
+                   ::ui::App& app);
 
 // Stores the background-check result; views are told only when it changed.
 void background_flag_store(const ::ui::Entity<Zel>& root, bool flag, ::ui::App& app);
