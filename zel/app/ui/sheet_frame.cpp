@@ -25,7 +25,11 @@ namespace zel_app::ui {
                  .child(::ui::text(std::move(name)).text_size(z.px(16)).font_weight(600)));
 }
 
-::ui::AnyElement sheet_button(std::string id, std::string_view label, bool primary, const Zoom& z, SheetClick click) {
+::ui::AnyElement sheet_button(std::string id,
+                              std::string_view label,
+                              bool primary,
+                              const Zoom& z,
+                              SheetClick click) {
   return ::ui::div()
       .id(::ui::ElementId(std::move(id)))
       .role(::ui::Role::Button)

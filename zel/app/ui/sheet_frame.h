@@ -19,7 +19,11 @@ using SheetClick = std::function<void(const ::ui::ClickEvent&, ::ui::Window&, ::
 ::ui::Div sheet_card(std::string id, std::string_view title, Icon icon, const Zoom& z);
 
 // A button of the sheet's button row; the primary one is filled with the accent.
-::ui::AnyElement sheet_button(std::string id, std::string_view label, bool primary, const Zoom& z, SheetClick click);
+::ui::AnyElement sheet_button(std::string id,
+                              std::string_view label,
+                              bool primary,
+                              const Zoom& z,
+                              SheetClick click);
 
 // The card centred over the window on the dimmed backdrop.
 ::ui::AnyElement sheet_backdrop(::ui::AnyElement card);
