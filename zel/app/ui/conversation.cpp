@@ -8,6 +8,7 @@
 #include "zel/app/ui/icons.h"
 #include "zel/app/ui/message_card.h"
 #include "zel/app/ui/people.h"
+#include "zel/app/ui/popout.h"
 #include "zel/app/ui/receipts.h"
 #include "zel/app/ui/settings_panel.h"
 #include "zel/app/ui/view.h"
@@ -52,16 +53,7 @@ AnyElement icon_button(std::string id,
       .cursor_pointer()
       .when(fill.has_value(), [&](auto& d) { d.bg(tok(*fill)); })
       .hover([](auto& s) { s.bg(tok(Token::FillSelected)); })
-      .tooltip([text = tr(tip), z](::ui::Window&, ::ui::App&) -> AnyElement {
-        return ::ui::div()
-            .px(z.px(8))
-            .py(z.px(4))
-            .rounded(z.px(6))
-            .bg(tok(Token::Raised))
-            .border(1)
-            .border_color(tok(Token::Line))
-            .child(::ui::text(text).text_size(z.px(12)).text_color(tok(Token::Text)));
-      })
+      .tooltip(tip_box(tr(tip), z))
       .on_click(std::move(click))
       .child(icon_element(icon, z.px(16), tok(ink)));
 }
@@ -113,6 +105,14 @@ AnyElement header_block(const ::ui::Entity<Zel>& root,
                                 cx.notify();
                               });
                             }));
+  if (zel.is_chat_space(space)) {
+    actions.child(icon_button("space-pop-out", Icon::Windowed, "Open in new window", z,
+                              [weak, space](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+                                (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+                                  pop_out_chat(zel, space, cx);
+                                });
+                              }));
+  }
   actions.child(icon_button(
       "space-settings", Icon::Gear, "Settings", z,
       [weak, space, domain = shown.domain](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
@@ -276,16 +276,7 @@ AnyElement format_toolbar(const ::ui::Entity<Zel>& root, std::uint8_t kind, cons
                   .when(button.format == compose::Format::Bold, [](auto& d) { d.font_weight(700); })
                   .when(button.format == compose::Format::Italic, [](auto& d) { d.italic(); })
                   .hover([](auto& st) { st.bg(tok(Token::FillSelected)); })
-                  .tooltip([text = tr(button.tip), z](::ui::Window&, ::ui::App&) -> AnyElement {
-                    return ::ui::div()
-                        .px(z.px(8))
-                        .py(z.px(4))
-                        .rounded(z.px(6))
-                        .bg(tok(Token::Raised))
-                        .border(1)
-                        .border_color(tok(Token::Line))
-                        .child(::ui::text(text).text_size(z.px(12)).text_color(tok(Token::Text)));
-                  })
+                  .tooltip(tip_box(tr(button.tip), z))
                   .on_click([root, kind, code](const ::ui::ClickEvent&, ::ui::Window& w, ::ui::App& app) {
                     root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
                       zel.run_editor_action(kind, code, w, cx);

@@ -47,6 +47,7 @@ enum class Icon : std::uint8_t {
   Link,
   Check,
   Forward,
+  Windowed,
 };
 
 std::string_view icon_path(Icon icon);

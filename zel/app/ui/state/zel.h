@@ -360,6 +360,7 @@ class Zel {
   std::map<std::int64_t, Typing> typing_by_thread;
   std::map<std::int64_t, std::int64_t> expanded_threads;
   std::map<std::int64_t, zel_model::Chat> popped_out;
+  std::map<std::int64_t, ::ui::WindowHandle> popped_windows;  // the window of each popped-out chat
   std::set<std::int64_t> online_people;
   std::vector<zel_model::Row> inbox;
   std::vector<zel_model::Row> space_threads;
