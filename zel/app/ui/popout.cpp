@@ -165,6 +165,7 @@ void pop_out_chat(Zel& zel, std::int64_t space, ::ui::Context<Zel>& cx) {
         });
     (void)app.update_window(handle, [&](::ui::Window& w, ::ui::App& a) {
       core_ui::looks::apply_window_frame(w);
+      w.activate();
       composer.read(a).focus.focus(w);
     });
     (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
