@@ -48,6 +48,7 @@ enum class Icon : std::uint8_t {
   Check,
   Forward,
   Windowed,
+  Folder,
 };
 
 std::string_view icon_path(Icon icon);

@@ -11,6 +11,7 @@
 #include "zel/app/ui/add_member_sheet.h"
 #include "zel/app/ui/compose.h"
 #include "zel/app/ui/conversation.h"
+#include "zel/app/ui/files_host.h"
 #include "zel/app/ui/icons.h"
 #include "zel/app/ui/message_card.h"
 #include "zel/app/ui/palette_sheet.h"
@@ -395,6 +396,15 @@ AnyElement main_content(const ::ui::Entity<Zel>& root,
                         ::ui::App& app,
                         const Zoom& z) {
   auto main_failure = place_failure_notice(root, zel, 1, z);
+  if (zel.place.kind == state::PlaceKind::Files) {
+    return ::ui::div()
+        .flex_row()
+        .flex_1()
+        .min_w(0)
+        .h_full()
+        .child(files_page_host(root, window, app))
+        .child(main_failure.empty() ? files_page_placeholder(zel, app) : std::move(main_failure));
+  }
   if (zel.place.kind == state::PlaceKind::Activity)
     return main_failure.empty() ? activity_page(root, window, app) : std::move(main_failure);
   if (zel.place.kind == state::PlaceKind::Space && !zel.open_thread) {

@@ -433,7 +433,9 @@ class Zel {
   std::optional<std::string> core_me;  // the core service's answer about the user
   bool recorder_on = false;            // the recording assistant wants steps
   std::optional<SyncAppState> sync_app;
-  std::set<LibraryKey> files_libraries;  // the libraries the files page knows
+  std::set<LibraryKey> files_libraries;     // the libraries the files page knows
+  std::uint8_t files_section = 0;           // 0 recent, 1 my files, 2 a library, 3 from chats
+  std::optional<LibraryKey> files_library;  // the library chosen on the files page
   std::map<LibraryKey, SyncLine> sync_lines;
   std::set<std::pair<std::int64_t, std::uint8_t>> toggled_sections;  // (section id, kind) of the spaces list
   std::optional<::ui::WindowHandle> stage_window;                    // the popped-out call stage
