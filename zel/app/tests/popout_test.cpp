@@ -63,6 +63,11 @@ TEST_F(PopOut, AChatOpensInItsOwnWindowOnceAndItsComposerSendsIntoIt) {
   ASSERT_TRUE(frame);
   EXPECT_EQ(*frame, R"({"t":"typing","thread":)" +
                         std::to_string(state().popped_out.at(300).thread.value_or(0)) + "}");
+
+  // Closing the window stops keeping the chat.
+  app.remove_window(handle);
+  EXPECT_FALSE(state().popped_windows.contains(300));
+  EXPECT_FALSE(state().popped_out.contains(300));
 }
 
 }  // namespace

@@ -85,12 +85,13 @@ AnyElement files_page_host(const ::ui::Entity<Zel>& root, ::ui::Window&, ::ui::A
   auto sections = ::ui::div().flex_col().gap(z.px(2));
   for (const Section& s : kSections) {
     const std::uint8_t section = s.section;
-    sections.child(nav_row("papers-place", section, tr(s.label), s.icon, zel.files_section == section, z,
-                           [section](Zel& zel) {
-                             zel.files_section = section;
-                             zel.files_library.reset();
-                           },
-                           root));
+    sections.child(nav_row(
+        "papers-place", section, tr(s.label), s.icon, zel.files_section == section, z,
+        [section](Zel& zel) {
+          zel.files_section = section;
+          zel.files_library.reset();
+        },
+        root));
   }
   auto body = ::ui::div()
                   .id("papers-list-body")
@@ -110,13 +111,14 @@ AnyElement files_page_host(const ::ui::Entity<Zel>& root, ::ui::Window&, ::ui::A
     if (library.first == 0 || label.empty())
       continue;
     const bool selected = zel.files_section == 2 && zel.files_library == library;
-    libraries.child(nav_row("papers-library", index++, std::move(label), library.first == 1 ? Icon::Hash : Icon::Users,
-                            selected, z,
-                            [library](Zel& zel) {
-                              zel.files_section = 2;
-                              zel.files_library = library;
-                            },
-                            root));
+    libraries.child(nav_row(
+        "papers-library", index++, std::move(label), library.first == 1 ? Icon::Hash : Icon::Users, selected,
+        z,
+        [library](Zel& zel) {
+          zel.files_section = 2;
+          zel.files_library = library;
+        },
+        root));
   }
   if (index > 0)
     body.child(caption("Libraries", z)).child(std::move(libraries));

@@ -165,6 +165,17 @@ void pop_out_chat(Zel& zel, std::int64_t space, ::ui::Context<Zel>& cx) {
         });
     (void)app.update_window(handle, [&](::ui::Window& w, ::ui::App& a) {
       core_ui::looks::apply_window_frame(w);
+      // A closed window's chat is no longer kept up to date.
+      w.on_closed([weak, space, handle = w.handle()](::ui::Window&, ::ui::App& app) {
+        (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+          if (auto found = zel.popped_windows.find(space);
+              found != zel.popped_windows.end() && found->second == handle) {
+            zel.popped_windows.erase(found);
+            zel.popped_out.erase(space);
+            cx.notify();
+          }
+        });
+      });
       w.activate();
       composer.read(a).focus.focus(w);
     });
