@@ -475,6 +475,41 @@ std::optional<std::vector<std::string>> Organisation::write(std::int64_t author,
   return std::vector<std::string>{json::write(zel_model::Live{message}), json::write(zel_model::Live{last})};
 }
 
+std::optional<std::vector<std::string>> Organisation::forward(std::int64_t author,
+                                                              std::int64_t message,
+                                                              std::int64_t to_thread,
+                                                              const std::string& note,
+                                                              std::int64_t at) {
+  std::string body;
+  {
+    std::lock_guard lock(mutex_);
+    if (!threads_.contains(to_thread))
+      return std::nullopt;
+    const zel_model::Msg* original = nullptr;
+    for (const auto& [id, thread] : threads_) {
+      for (const auto& msg : thread.conversation.messages) {
+        if (msg.id == message)
+          original = &msg;
+        for (const auto& reply : msg.tail) {
+          if (reply.id == message)
+            original = &reply;
+        }
+      }
+    }
+    if (!original || original->deleted)
+      return std::nullopt;
+    if (!note.empty())
+      body = note + "\n";
+    body += "> " + original->author.name + ":";
+    for (std::size_t at_line = 0; at_line <= original->body.size();) {
+      const auto end = std::min(original->body.find('\n', at_line), original->body.size());
+      body += "\n> " + original->body.substr(at_line, end - at_line);
+      at_line = end + 1;
+    }
+  }
+  return write(author, std::nullopt, to_thread, body, at);
+}
+
 std::optional<std::string> Organisation::typing(std::int64_t space, std::int64_t who_id) const {
   std::lock_guard lock(mutex_);
   if (!space_of(space))

@@ -59,6 +59,13 @@ class Organisation {
                                                 std::optional<std::int64_t> thread,
                                                 const std::string& body,
                                                 std::int64_t at);
+  // Writes a copy of a message into another thread, under the note when there is one: the original
+  // quoted with its author's name. Nothing for an unknown message or thread.
+  std::optional<std::vector<std::string>> forward(std::int64_t author,
+                                                  std::int64_t message,
+                                                  std::int64_t to_thread,
+                                                  const std::string& note,
+                                                  std::int64_t at);
   // The live frame of someone typing in a space's chat.
   std::optional<std::string> typing(std::int64_t space, std::int64_t who) const;
   std::string presence(std::int64_t who, bool online) const;

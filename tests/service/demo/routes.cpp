@@ -113,6 +113,21 @@ void register_demo_routes(test_service::Service& service,
           [written](Call& call) { return written(number(call.params[0]), std::nullopt, call); });
   s.route("POST", "/api/threads/{}/messages", Auth::Token,
           [written](Call& call) { return written(std::nullopt, number(call.params[0]), call); });
+  s.route("POST", "/api/messages/{}/forward", Auth::Token, [org, &service](Call& call) {
+    auto message = number(call.params[0]);
+    auto value = json::parse(call.request.body);
+    const json::Value* to = value && value->is_object() ? value->find("to") : nullptr;
+    const json::Value* note = value && value->is_object() ? value->find("note") : nullptr;
+    const auto target = to ? to->as_i64() : std::nullopt;
+    if (!message || !target || (note && !note->as_string()))
+      return Response::json(R"({"error":"bad_request"})", 400);
+    auto frames = org->forward(Organisation::kMe, *message, *target, note ? *note->as_string() : "", now());
+    if (!frames)
+      return Response::json(R"({"error":"not_found"})", 404);
+    for (auto& frame : *frames)
+      service.sockets().push("/ws", frame);
+    return Response::json("{}");
+  });
 }
 
 }  // namespace demo

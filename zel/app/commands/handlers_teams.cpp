@@ -5,6 +5,7 @@
 #include "lib/widgets/window_root.h"
 #include "zel/app/commands/handlers.h"
 #include "zel/app/commands/support.h"
+#include "zel/app/ui/add_member_sheet.h"
 
 namespace zel_app::commands::handlers {
 
@@ -104,8 +105,7 @@ Answer team_add_member(Zel& zel, const json::Value& params, ::ui::Window&, ::ui:
   auto team = owned_team_param(zel, params);
   if (!team)
     return std::unexpected(team.error());
-  zel.sheet = st::Sheet{st::SheetKind::AddMember, team->id};
-  zel.send(c::LoadTeamMembers{team->id});
+  zel_app::ui::open_add_member(zel, team->id, cx);
   return done(cx);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "lib/platform/last_input.h"
 #include "lib/ui/system.h"
 
 namespace zel_app::tasks {
@@ -11,6 +12,10 @@ namespace {
 class Framework final : public Desktop {
  public:
   std::optional<std::uint32_t> idle_seconds(const ::ui::App& app) override {
+    // The desktop session's last input first; where the desktop does not tell, the last input the
+    // client's own windows saw.
+    if (const auto idle = platform::last_input().idle_milliseconds())
+      return static_cast<std::uint32_t>(std::min<std::uint64_t>(*idle / 1000, 4294967295u));
     const double seconds = ::ui::user_idle_seconds(app);
     if (!(seconds >= 0))
       return std::nullopt;

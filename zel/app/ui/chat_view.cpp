@@ -191,16 +191,7 @@ AnyElement hover_action(std::string id,
       .rounded(z.px(6))
       .cursor_pointer()
       .hover([](auto& s) { s.bg(tok(Token::FillSelected)); })
-      .tooltip([text = tr(tip), z](::ui::Window&, ::ui::App&) -> AnyElement {
-        return ::ui::div()
-            .px(z.px(8))
-            .py(z.px(4))
-            .rounded(z.px(6))
-            .bg(tok(Token::Raised))
-            .border(1)
-            .border_color(tok(Token::Line))
-            .child(::ui::text(text).text_size(z.px(12)).text_color(tok(Token::Text)));
-      })
+      .tooltip(tip_box(tr(tip), z))
       .on_click([root, act = std::move(act)](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
         (void)root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { act(zel, cx); });
       })

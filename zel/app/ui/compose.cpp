@@ -89,6 +89,97 @@ std::optional<Shortlist> find_trigger(const std::string& text) {
   return std::nullopt;
 }
 
+std::size_t last_line_start(const std::string& text) {
+  const auto newline = text.rfind('\n');
+  return newline == std::string::npos ? 0 : newline + 1;
+}
+
+// Where the word before the end starts; the end itself when the text ends in white space.
+std::size_t last_word_start(const std::string& text) {
+  std::size_t at = text.size();
+  while (at > 0 && !is_space(text[at - 1]))
+    --at;
+  return at;
+}
+
+// "- ", "> " or "12. " at the start of a line: its length, else 0.
+std::size_t block_prefix(std::string_view line) {
+  if (line.starts_with("- ") || line.starts_with("> ") || line.starts_with("* "))
+    return 2;
+  std::size_t digits = 0;
+  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9')
+    ++digits;
+  return digits > 0 && line.substr(digits).starts_with(". ") ? digits + 2 : 0;
+}
+
+// The number after the previous line's, when that line is a numbered item.
+std::string next_number(const std::string& text, std::size_t line_start) {
+  if (line_start == 0)
+    return "1. ";
+  const std::string_view before(text.data(), line_start - 1);
+  const auto newline = before.rfind('\n');
+  const std::string_view previous = before.substr(newline == std::string_view::npos ? 0 : newline + 1);
+  const std::size_t prefix = block_prefix(previous);
+  if (prefix < 3 || previous[prefix - 2] != '.')
+    return "1. ";
+  return std::to_string(std::stoll(std::string(previous.substr(0, prefix - 2))) + 1) + ". ";
+}
+
+void toggle_inline(std::string& text, char mark) {
+  const std::string_view line = std::string_view(text).substr(last_line_start(text));
+  if (std::count(line.begin(), line.end(), mark) % 2 == 1) {
+    text.push_back(mark);
+    return;
+  }
+  const std::size_t word = last_word_start(text);
+  if (word < text.size())
+    text.insert(word, 1, mark);
+  text.push_back(mark);
+}
+
+void toggle_prefix(std::string& text, Format format) {
+  const std::size_t start = last_line_start(text);
+  const std::string_view line = std::string_view(text).substr(start);
+  const std::size_t existing = block_prefix(line);
+  const std::string wanted = format == Format::Quote    ? "> "
+                             : format == Format::Bullet ? "- "
+                                                        : next_number(text, start);
+  const bool same =
+      existing > 0 && (format == Format::Numbered ? line[existing - 2] == '.' : line.substr(0, 2) == wanted);
+  text.erase(start, existing);
+  if (!same)
+    text.insert(start, wanted);
+}
+
+void toggle_fence(std::string& text) {
+  std::size_t fences = 0;
+  for (std::size_t at = 0; at <= text.size();) {
+    const auto end = std::min(text.find('\n', at), text.size());
+    if (std::string_view(text).substr(at, end - at).starts_with("```"))
+      ++fences;
+    at = end + 1;
+  }
+  const bool line_empty = last_line_start(text) == text.size();
+  if (fences % 2 == 1)
+    text += line_empty ? "```" : "\n```";
+  else
+    text += line_empty ? "```\n" : "\n```\n";
+}
+
+// A web address before the caret becomes a link to itself; another word becomes a link's label
+// whose address is typed next, closed by ")".
+void make_link(std::string& text) {
+  const std::size_t start = last_word_start(text);
+  const std::string word = text.substr(start);
+  if (word.empty()) {
+    text += "[";
+  } else if (word.starts_with("https://") || word.starts_with("http://") || word.starts_with("www.")) {
+    text.replace(start, std::string::npos, "[" + word + "](" + word + ")");
+  } else {
+    text.replace(start, std::string::npos, "[" + word + "](");
+  }
+}
+
 ::ui::Rgba colour(core_ui::looks::Token token) {
   return core_ui::looks::to_rgba(core_ui::looks::resolve(token));
 }
@@ -242,6 +333,8 @@ void MessageBox::backspace(::ui::Context<MessageBox>& cx) {
 }
 
 void MessageBox::submit(::ui::Context<MessageBox>& cx) {
+  if (composer == kNoteEditor)
+    return;
   if (shortlist) {
     take(shortlist->highlighted, cx);
     return;
@@ -269,6 +362,86 @@ void MessageBox::set_text(std::string replacement, ::ui::Context<MessageBox>& cx
   shortlist.reset();
   mentions.clear();
   cx.notify();
+}
+
+NameResolver empty_resolver() {
+  return [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
+}
+
+NameResolver map_resolver(std::map<std::string, std::string> table) {
+  return [table = std::move(table)](std::string_view name) -> std::optional<std::string> {
+    if (table.empty())
+      return std::nullopt;
+    auto found = table.find(std::string(name));
+    return found == table.end() ? std::nullopt : std::optional(found->second);
+  };
+}
+
+void MessageBox::set_text(std::string replacement,
+                          const NameResolver& resolve,
+                          ::ui::Context<MessageBox>& cx) {
+  if (replacement != text)
+    set_texts.push_back(text);
+  set_text(std::move(replacement), cx);
+  // A name runs over at most three words ("@Ana Maria Costa"); the longest one known wins.
+  for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
+    if (at > 0 && !is_space(text[at - 1]))
+      continue;
+    std::vector<std::size_t> ends;
+    for (std::size_t end = at + 1; ends.size() < 3 && end < text.size();) {
+      while (end < text.size() && !is_space(text[end]))
+        ++end;
+      if (end > at + 1)
+        ends.push_back(end);
+      if (end >= text.size() || text[end] != ' ')
+        break;
+      ++end;
+    }
+    for (auto end = ends.rbegin(); end != ends.rend(); ++end) {
+      std::string name = text.substr(at + 1, *end - at - 1);
+      if (auto id = resolve(name)) {
+        mentions.emplace_back(std::move(*id), std::move(name));
+        break;
+      }
+    }
+  }
+}
+
+void MessageBox::format(Format format, ::ui::Context<MessageBox>& cx) {
+  marked.reset();
+  switch (format) {
+    case Format::Bold:
+      toggle_inline(text, '*');
+      break;
+    case Format::Italic:
+      toggle_inline(text, '_');
+      break;
+    case Format::Strike:
+      toggle_inline(text, '~');
+      break;
+    case Format::Code:
+      toggle_inline(text, '`');
+      break;
+    case Format::Quote:
+    case Format::Bullet:
+    case Format::Numbered:
+      toggle_prefix(text, format);
+      break;
+    case Format::Fence:
+      toggle_fence(text);
+      break;
+    case Format::Link:
+      make_link(text);
+      break;
+  }
+  refresh_shortlist();
+  cx.notify();
+}
+
+void MessageBox::start_pending_task(::ui::App& app) {
+  if (!pending)
+    return;
+  app.defer(std::exchange(pending, nullptr));
 }
 
 ::ui::AnyElement message_box_view(const ::ui::Entity<MessageBox>& box,
@@ -303,11 +476,16 @@ void MessageBox::set_text(std::string replacement, ::ui::Context<MessageBox>& cx
             if (key == "enter" && !m.control && !m.alt && !m.platform) {
               w.stop_propagation();
               box.update(app, [&](MessageBox& b, ::ui::Context<MessageBox>& cx) {
-                if (m.shift && !listing)
+                if (!listing && (m.shift || b.new_line_on_enter || b.composer == kNoteEditor))
                   b.replace(std::nullopt, "\n", false, cx);
                 else
                   b.submit(cx);
               });
+            } else if (key == "enter" && m.control && !m.shift && !m.alt && !m.platform &&
+                       box.read(app).new_line_on_enter) {
+              // Reached where no window binding took Ctrl+Enter first.
+              w.stop_propagation();
+              box.update(app, [](MessageBox& b, ::ui::Context<MessageBox>& cx) { b.submit(cx); });
             } else if (key == "backspace" && !m.any()) {
               w.stop_propagation();
               box.update(app, [](MessageBox& b, ::ui::Context<MessageBox>& cx) { b.backspace(cx); });

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,9 +61,32 @@ struct Shortlist {
   std::size_t highlighted = 0;
 };
 
+// A mentioned person's name to that person's id (decimal text), when known.
+using NameResolver = std::function<std::optional<std::string>(std::string_view name)>;
+// Answers none for every name.
+NameResolver empty_resolver();
+// Looks the name up in the table (name to id), comparing bytes; the table is copied.
+NameResolver map_resolver(std::map<std::string, std::string> table);
+
+// The formatting operations a key or toolbar button asks of an editor, by code.
+enum class Format : std::uint8_t {
+  Bold = 0,
+  Italic = 1,
+  Strike = 2,
+  Code = 3,
+  Quote = 4,
+  Bullet = 5,
+  Numbered = 6,
+  Fence = 7,
+  Link = 8,
+};
+
 // Asked for the entries of a trigger and the query typed after it.
 using ShortlistProvider =
     std::function<std::vector<ShortlistEntry>(std::string_view trigger, std::string_view query)>;
+
+// The composer kind of the note editor, which never sends.
+inline constexpr std::uint8_t kNoteEditor = 2;
 
 class MessageBox {
  public:
@@ -78,6 +102,12 @@ class MessageBox {
   std::optional<Shortlist> shortlist;
   // People taken from the list; sent as mentions while "@name" is still in the text.
   std::vector<std::pair<std::string, std::string>> mentions;
+  // Set: Enter starts a new line and Ctrl+Enter sends; clear: Enter sends.
+  bool new_line_on_enter = false;
+  // The texts that `set_text` replaced, oldest first.
+  std::vector<std::string> set_texts;
+  // A request the composer waits to start (picking files to attach); taken when started.
+  std::function<void(::ui::App&)> pending;
 
   // Replaces a range (UTF-16 offsets; none: the pre-edit text, else the end) and raises a typing event.
   void replace(std::optional<::ui::Utf16Range> range,
@@ -96,6 +126,14 @@ class MessageBox {
   void insert(std::string_view text, ::ui::Context<MessageBox>& cx);
   // Replaces the whole text without raising typing.
   void set_text(std::string text, ::ui::Context<MessageBox>& cx);
+  // The same, keeping a different previous text on `set_texts`; "@Name" spans whose name the
+  // resolver knows become the composer's mentions.
+  void set_text(std::string text, const NameResolver& resolve, ::ui::Context<MessageBox>& cx);
+  // Writes the markup of a formatting operation at the caret (the end): an inline mark wraps the
+  // word before the caret, or opens and later closes a span; a block mark toggles the last line's prefix.
+  void format(Format format, ::ui::Context<MessageBox>& cx);
+  // Starts the pending request on the app's queue when there is one.
+  void start_pending_task(::ui::App& app);
 
  private:
   // Asks the provider again for the trigger before the caret, or closes the list.

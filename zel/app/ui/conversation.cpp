@@ -8,6 +8,7 @@
 #include "zel/app/ui/icons.h"
 #include "zel/app/ui/message_card.h"
 #include "zel/app/ui/people.h"
+#include "zel/app/ui/popout.h"
 #include "zel/app/ui/receipts.h"
 #include "zel/app/ui/settings_panel.h"
 #include "zel/app/ui/view.h"
@@ -52,16 +53,7 @@ AnyElement icon_button(std::string id,
       .cursor_pointer()
       .when(fill.has_value(), [&](auto& d) { d.bg(tok(*fill)); })
       .hover([](auto& s) { s.bg(tok(Token::FillSelected)); })
-      .tooltip([text = tr(tip), z](::ui::Window&, ::ui::App&) -> AnyElement {
-        return ::ui::div()
-            .px(z.px(8))
-            .py(z.px(4))
-            .rounded(z.px(6))
-            .bg(tok(Token::Raised))
-            .border(1)
-            .border_color(tok(Token::Line))
-            .child(::ui::text(text).text_size(z.px(12)).text_color(tok(Token::Text)));
-      })
+      .tooltip(tip_box(tr(tip), z))
       .on_click(std::move(click))
       .child(icon_element(icon, z.px(16), tok(ink)));
 }
@@ -113,6 +105,14 @@ AnyElement header_block(const ::ui::Entity<Zel>& root,
                                 cx.notify();
                               });
                             }));
+  if (zel.is_chat_space(space)) {
+    actions.child(icon_button("space-pop-out", Icon::Windowed, "Open in new window", z,
+                              [weak, space](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+                                (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+                                  pop_out_chat(zel, space, cx);
+                                });
+                              }));
+  }
   actions.child(icon_button(
       "space-settings", Icon::Gear, "Settings", z,
       [weak, space, domain = shown.domain](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
@@ -230,6 +230,63 @@ AnyElement pinned_strip(const Zel&, const Shown& shown, const ::ui::WeakEntity<Z
   return strip;
 }
 
+// The formatting toolbar's buttons in order: element id, face, tooltip, operation.
+struct FormatButton {
+  std::string_view id;
+  std::string_view face;
+  std::string_view tip;
+  compose::Format format;
+};
+constexpr FormatButton kFormatButtons[] = {
+    {"format-bold", "B", "Bold", compose::Format::Bold},
+    {"format-italic", "I", "Italic", compose::Format::Italic},
+    {"format-strike", "S", "Strikethrough", compose::Format::Strike},
+    {"format-code", "</>", "Code", compose::Format::Code},
+    {"format-quote", "\u201D", "Quote", compose::Format::Quote},
+    {"format-bullet", "\u2022", "Bullets", compose::Format::Bullet},
+    {"format-numbered", "1.", "Numbered list", compose::Format::Numbered},
+    {"format-fence", "{ }", "Code block", compose::Format::Fence},
+    {"format-link", "\U0001F517", "Link", compose::Format::Link},
+};
+
+// The toolbar of one composer kind; each button acts on that composer's editor.
+AnyElement format_toolbar(const ::ui::Entity<Zel>& root, std::uint8_t kind, const Zoom& z) {
+  auto bar = ::ui::div()
+                 .id("format-toolbar")
+                 .flex_row()
+                 .items_center()
+                 .gap(z.px(2))
+                 .pl(z.px(8))
+                 .pr(z.px(4))
+                 .pt(z.px(4));
+  for (const FormatButton& button : kFormatButtons) {
+    const auto code = static_cast<std::uint8_t>(button.format);
+    bar.child(::ui::div()
+                  .id(::ui::ElementId(std::string(button.id)))
+                  .min_w(z.px(26))
+                  .h(z.px(26))
+                  .px(z.px(4))
+                  .flex()
+                  .items_center()
+                  .justify_center()
+                  .rounded(z.px(6))
+                  .cursor_pointer()
+                  .text_size(z.px(13))
+                  .text_color(tok(Token::TextMuted))
+                  .when(button.format == compose::Format::Bold, [](auto& d) { d.font_weight(700); })
+                  .when(button.format == compose::Format::Italic, [](auto& d) { d.italic(); })
+                  .hover([](auto& st) { st.bg(tok(Token::FillSelected)); })
+                  .tooltip(tip_box(tr(button.tip), z))
+                  .on_click([root, kind, code](const ::ui::ClickEvent&, ::ui::Window& w, ::ui::App& app) {
+                    root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+                      zel.run_editor_action(kind, code, w, cx);
+                    });
+                  })
+                  .child(::ui::text(std::string(button.face))));
+  }
+  return bar;
+}
+
 }  // namespace
 
 AnyElement composer_area(const ::ui::Entity<Zel>& root,
@@ -288,13 +345,28 @@ AnyElement composer_area(const ::ui::Entity<Zel>& root,
   const bool focused = composer.focus.is_focused(window);
   const bool blank = composer.text.find_first_not_of(" \t\r\n") == std::string::npos;
   const auto weak = root.downgrade();
+  const bool toolbar = zel.format_toolbar;
   auto tools = ::ui::div()
                    .flex_row()
                    .items_center()
                    .gap(z.px(2))
                    .flex_none()
+                   .child(icon_button(
+                       "thread-format", Icon::TextPen, "Format", z,
+                       [root](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+                         root.update(app, [](Zel& zel, ::ui::Context<Zel>& cx) {
+                           zel.format_toolbar = !zel.format_toolbar;
+                           cx.notify();
+                         });
+                       },
+                       toolbar ? Token::Accent : Token::TextMuted,
+                       toolbar ? std::optional(Token::AccentSoft) : std::nullopt))
                    .child(icon_button("thread-attach", Icon::Paperclip, "Attach file", z,
-                                      [](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App&) {}))
+                                      [box](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+                                        box.update(app, [&](compose::MessageBox& b, auto&) {
+                                          b.start_pending_task(app);
+                                        });
+                                      }))
                    .child(icon_button("thread-mention", Icon::AtSign, "Mention", z,
                                       [box](const ::ui::ClickEvent&, ::ui::Window& w, ::ui::App& app) {
                                         box.update(app, [&](compose::MessageBox& b, auto& cx) {
@@ -335,6 +407,7 @@ AnyElement composer_area(const ::ui::Entity<Zel>& root,
               [](auto& d) {
                 d.shadows({{::ui::rgba(0x0000001a), {0, 1}, 3, 0}, {::ui::rgba(0x0000001a), {0, 1}, 2, -1}});
               })
+          .child(toolbar ? format_toolbar(root, 0, z) : AnyElement())
           .child(::ui::div()
                      .flex_row()
                      .items_end()

@@ -20,9 +20,9 @@ constexpr std::string_view kPaths[] = {
     "icons/plus.svg",    "icons/archive.svg",  "icons/log-out.svg",    "icons/pencil.svg",
     "icons/lock.svg",    "icons/funnel.svg",   "icons/more.svg",       "icons/door.svg",
     "icons/eye-off.svg", "icons/bell-off.svg", "icons/trash.svg",      "icons/link.svg",
-    "icons/check.svg",   "icons/forward.svg",
+    "icons/check.svg",   "icons/forward.svg",  "icons/windowed.svg",   "icons/folder.svg",
 };
-static_assert(std::size(kPaths) == static_cast<std::size_t>(Icon::Forward) + 1);
+static_assert(std::size(kPaths) == static_cast<std::size_t>(Icon::Folder) + 1);
 
 }  // namespace
 

@@ -47,6 +47,8 @@ enum class Icon : std::uint8_t {
   Link,
   Check,
   Forward,
+  Windowed,
+  Folder,
 };
 
 std::string_view icon_path(Icon icon);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "lib/ui/system.h"
+#include "zel/app/ui/state/steps.h"
 #include "zel/app/ui/view.h"
 
 namespace zel_app::ui {
@@ -29,12 +30,27 @@ const zel_model::Chat* open_chat(const Zel& zel) {
   return std::get_if<zel_model::Chat>(&*zel.open_space_detail);
 }
 
-void fill_composer(Zel& zel, std::string text, ::ui::Context<Zel>& cx) {
+// The people a filled text may mention: those of the open conversation, then the organisations'.
+state::steps::NameTable mention_names(const Zel& zel) {
+  state::steps::NameTable names;
+  if (zel.open_thread) {
+    for (const auto& who : zel.open_thread->people)
+      names.emplace(who.name, std::to_string(who.id));
+  }
+  for (const auto& [domain, people] : zel.people_by_domain) {
+    for (const auto& person : people)
+      names.emplace(person.name, std::to_string(person.id));
+  }
+  return names;
+}
+
+void fill_composer(Zel& zel, const std::string& text, ::ui::Context<Zel>& cx) {
   if (!zel.composer)
     return;
-  zel.composer->update(cx.app(), [&](compose::MessageBox& box, ::ui::Context<compose::MessageBox>& bcx) {
-    box.set_text(std::move(text), bcx);
-  });
+  if (text.empty())
+    state::steps::composer_clear(*zel.composer, cx.app());
+  else
+    state::steps::composer_fill(*zel.composer, text, mention_names(zel), cx.app());
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include "zel/app/tasks/report.h"
 #include "zel/app/ui/actions.h"
 #include "zel/app/ui/activity_page.h"
+#include "zel/app/ui/add_member_sheet.h"
 #include "zel/app/ui/compose.h"
 #include "zel/app/ui/conversation.h"
+#include "zel/app/ui/files_host.h"
 #include "zel/app/ui/icons.h"
 #include "zel/app/ui/message_card.h"
 #include "zel/app/ui/palette_sheet.h"
@@ -327,15 +329,87 @@ AnyElement card_popover(const ::ui::Entity<Zel>& root,
 }
 
 // The main content beside the rail: a space, or the chat or saved list beside the open conversation.
+// The side of the pane a failed load belongs to: the row lists fill the list column (0); everything else
+// the main side (1).
+std::uint8_t failure_side(const state::FailureSlot& slot) {
+  namespace c = zel_model::net::command;
+  if (slot.command && (std::holds_alternative<c::LoadInbox>(*slot.command) ||
+                       std::holds_alternative<c::LoadSaved>(*slot.command)))
+    return 0;
+  return 1;
+}
+
+// What a failed load of the current place shows on its side instead of the content; nothing otherwise.
+AnyElement place_failure_notice(const ::ui::Entity<Zel>& root,
+                                const Zel& zel,
+                                std::uint8_t side,
+                                const Zoom& z) {
+  const auto found = std::find_if(zel.failure_slots.begin(), zel.failure_slots.end(), [&](const auto& slot) {
+    return slot.place == zel.place && failure_side(slot) == side;
+  });
+  if (found == zel.failure_slots.end())
+    return {};
+  return ::ui::div()
+      .id(::ui::ElementId("place-failure", side))
+      .flex_col()
+      .flex_grow(1)
+      .flex_shrink(1)
+      .flex_basis(0)
+      .size_full()
+      .items_center()
+      .justify_center()
+      .gap(z.px(12))
+      .child(::ui::text(found->text).text_size(z.px(14)).text_color(tok(Token::Alert)))
+      .child(::ui::div()
+                 .id("state-retry")
+                 .role(::ui::Role::Button)
+                 .px(z.px(12))
+                 .py(z.px(6))
+                 .rounded(z.px(8))
+                 .border(1)
+                 .border_color(tok(Token::Line))
+                 .cursor_pointer()
+                 .hover([](auto& s) { s.bg(tok(Token::FillSelected)); })
+                 .on_click([root, side](const ::ui::ClickEvent&, ::ui::Window&, ::ui::App& app) {
+                   root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+                     // Every failed load of this side is asked again once; the notices go with them.
+                     std::vector<std::shared_ptr<const zel_model::net::NetCommand>> again;
+                     std::erase_if(zel.failure_slots, [&](const state::FailureSlot& slot) {
+                       if (slot.place != zel.place || failure_side(slot) != side)
+                         return false;
+                       if (slot.command)
+                         again.push_back(slot.command);
+                       return true;
+                     });
+                     for (const auto& command : again)
+                       zel.send(*command);
+                     cx.notify();
+                   });
+                 })
+                 .child(::ui::text(tr("Try again"))));
+}
+
 AnyElement main_content(const ::ui::Entity<Zel>& root,
                         const Zel& zel,
                         PaneState& pane,
                         ::ui::Window& window,
                         ::ui::App& app,
                         const Zoom& z) {
+  auto main_failure = place_failure_notice(root, zel, 1, z);
+  if (zel.place.kind == state::PlaceKind::Files) {
+    return ::ui::div()
+        .flex_row()
+        .flex_1()
+        .min_w(0)
+        .h_full()
+        .child(files_page_host(root, window, app))
+        .child(main_failure.empty() ? files_page_placeholder(zel, app) : std::move(main_failure));
+  }
   if (zel.place.kind == state::PlaceKind::Activity)
-    return activity_page(root, window, app);
+    return main_failure.empty() ? activity_page(root, window, app) : std::move(main_failure);
   if (zel.place.kind == state::PlaceKind::Space && !zel.open_thread) {
+    if (!main_failure.empty())
+      return main_failure;
     if (zel.open_space_detail) {
       if (const auto* feed = std::get_if<zel_model::Feed>(&*zel.open_space_detail);
           feed && zel.place.id == feed->space)
@@ -346,11 +420,33 @@ AnyElement main_content(const ::ui::Entity<Zel>& root,
   const bool lists = zel.place.kind == state::PlaceKind::Inbox || zel.place.kind == state::PlaceKind::Saved;
   const bool narrow = window.viewport_size().width < z.px(1060);
   auto row = ::ui::div().flex_row().flex_1().min_w(0).h_full();
-  if (lists && !(narrow && zel.open_thread))
-    row.child(list_column(root, zel, narrow && !zel.open_thread, z));
+  if (lists && !(narrow && zel.open_thread)) {
+    auto list_failure = place_failure_notice(root, zel, 0, z);
+    if (list_failure.empty()) {
+      row.child(list_column(root, zel, narrow && !zel.open_thread, z));
+    } else {
+      row.child(
+          ::ui::div()
+              .h_full()
+              .flex()
+              .when(narrow, [](auto& d) { d.flex_grow(1).flex_shrink(1).flex_basis(0); })
+              .when(!narrow,
+                    [&](auto& d) { d.w(z.px(382)).flex_none().border_r(1).border_color(tok(Token::Line)); })
+              .child(std::move(list_failure)));
+    }
+  }
   if (!lists || !narrow || zel.open_thread)
-    row.child(conversation_view(root, window, app));
+    row.child(main_failure.empty() ? conversation_view(root, window, app) : std::move(main_failure));
   return row;
+}
+
+template <typename A>
+auto format_listener(const ::ui::Entity<Zel>& root, compose::Format format) {
+  return [root, format](const A&, ::ui::Window& window, ::ui::App& app) {
+    root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+      zel.route_composer_action(static_cast<std::uint8_t>(format), window, cx);
+    });
+  };
 }
 
 }  // namespace
@@ -442,7 +538,16 @@ AnyElement main_pane(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui::
       .on_action<a::PrevSpace>([root](const a::PrevSpace&, ::ui::Window&, ::ui::App& app) {
         root.update(app, [](Zel& zel, ::ui::Context<Zel>& cx) { zel.step_conversation(-1, cx); });
       })
-      .on_action<a::Escape>([root](const a::Escape&, ::ui::Window&, ::ui::App& app) {
+      .on_action<a::Escape>([root](const a::Escape&, ::ui::Window& window, ::ui::App& app) {
+        // An open shortlist is the first thing Escape closes.
+        const Zel& now = root.read(app);
+        if (const auto* box = now.composer_of(now.focused_composer_kind(window, app, false));
+            box && box->read(app).shortlist) {
+          box->update(app, [](compose::MessageBox& b, ::ui::Context<compose::MessageBox>& cx) {
+            b.close_shortlist(cx);
+          });
+          return;
+        }
         root.update(app, [](Zel& zel, ::ui::Context<Zel>& cx) {
           zel.notice.reset();
           zel.toasts.clear();
@@ -470,6 +575,32 @@ AnyElement main_pane(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui::
           tasks::start_report(zel, core_shell::report::Kind::Feedback, window.handle(), cx);
         });
       })
+      .on_action<a::Bold>(format_listener<a::Bold>(root, compose::Format::Bold))
+      .on_action<a::Italic>(format_listener<a::Italic>(root, compose::Format::Italic))
+      .on_action<a::Strike>(format_listener<a::Strike>(root, compose::Format::Strike))
+      .on_action<a::Code>(format_listener<a::Code>(root, compose::Format::Code))
+      .on_action<a::Quote>(format_listener<a::Quote>(root, compose::Format::Quote))
+      .on_action<a::Bullet>(format_listener<a::Bullet>(root, compose::Format::Bullet))
+      .on_action<a::Numbered>(format_listener<a::Numbered>(root, compose::Format::Numbered))
+      .on_action<a::Fence>(format_listener<a::Fence>(root, compose::Format::Fence))
+      .on_action<a::Link>(format_listener<a::Link>(root, compose::Format::Link))
+      .on_action<a::Send>([root](const a::Send&, ::ui::Window& window, ::ui::App& app) {
+        // With Enter making new lines the editor itself takes the key.
+        const Zel& zel = root.read(app);
+        const auto* box = zel.composer_of(zel.focused_composer_kind(window, app, false));
+        if (box && box->read(app).new_line_on_enter && !box->read(app).shortlist) {
+          window.propagate();
+          return;
+        }
+        root.update(app,
+                    [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.send_from_focused_composer(window, cx); });
+      })
+      .on_action<a::SendNow>([root](const a::SendNow&, ::ui::Window& window, ::ui::App& app) {
+        root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+          if (zel.ctrl_enter)
+            zel.send_from_focused_composer(window, cx);
+        });
+      })
       .on_action<a::ZoomIn>(with_zoom(zoom_in))
       .on_action<a::ZoomOut>(with_zoom(zoom_out))
       .on_action<a::ZoomReset>(with_zoom([](int) { return 100; }))
@@ -479,7 +610,8 @@ AnyElement main_pane(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui::
       .child(toasts(zel, zoom))
       .child(card_popover(root, zel, window, app, zoom))
       .child(palette_sheet(root, window, app))
-      .child(room_dialog(root, window, app));
+      .child(room_dialog(root, window, app))
+      .child(add_member_sheet(root, window, app));
 }
 
 }  // namespace zel_app::ui

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "zel/app/ui/state/lists.h"
+
 namespace zel_app::ui {
 
 namespace {
@@ -39,31 +41,16 @@ bool is_open(const Zel& zel, std::int64_t space) {
   return zel.place.kind == PlaceKind::Space && zel.place.id == space;
 }
 
-// The team's channels among the visible spaces: channels before rooms, the general one first, active ones
-// before quiet ones; none when nothing of the team passes the filter.
+// The team's channels among the visible spaces, in the rail's order; none when nothing of the team passes
+// the filter.
 std::optional<TeamEntry> team_entry(const Zel& zel,
                                     const zel_model::Team& team,
                                     const std::vector<const zel_model::Space*>& shown) {
-  std::vector<const zel_model::Space*> channels;
-  for (const zel_model::Space* space : shown) {
-    if (!space->pinned && space->kind != "direct" && space->team == team.id)
-      channels.push_back(space);
-  }
-  if (channels.empty() && zel.rail_filter != RailFilter::None)
+  auto summary = state::team_summary(shown, team.id, zel.inbox, static_cast<std::uint8_t>(zel.rail_filter));
+  if (!summary)
     return std::nullopt;
-  const auto rank = [&](const zel_model::Space* s) {
-    return std::tuple(s->kind == "room", !s->general, !has_activity(zel, s->id));
-  };
-  std::stable_sort(channels.begin(), channels.end(),
-                   [&](const auto* a, const auto* b) { return rank(a) < rank(b); });
-  TeamEntry entry;
-  entry.team = team.id;
-  for (const zel_model::Space* space : channels) {
-    entry.channels.push_back(space->id);
-    entry.active = entry.active || has_activity(zel, space->id);
-  }
-  entry.mentions = mention_count(zel, entry.channels);
-  return entry;
+  return TeamEntry{std::move(summary->spaces), team.id, static_cast<std::uint64_t>(summary->attention),
+                   summary->has_rows};
 }
 
 const zel_model::Domain* find_domain(const Zel& zel, std::int64_t id) {

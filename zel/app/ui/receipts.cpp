@@ -75,16 +75,7 @@ std::optional<std::string> read_receipt_text(const state::Zel& zel,
   if (!always)
     line.invisible().group_hover("msg", [](auto& s) { s.visible(); });
   if (!short_form) {
-    line.tooltip([names = names_and_more(msg.seen), z](::ui::Window&, ::ui::App&) -> ::ui::AnyElement {
-      return ::ui::div()
-          .px(z.px(8))
-          .py(z.px(4))
-          .rounded(z.px(6))
-          .bg(tok(Token::Raised))
-          .border(1)
-          .border_color(tok(Token::Line))
-          .child(::ui::text(names).text_size(z.px(12)).text_color(tok(Token::Text)));
-    });
+    line.tooltip(tip_box(names_and_more(msg.seen), z));
   }
   return line;
 }

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "lib/widgets/text_input.h"
-#include "zel/app/ui/icons.h"
-#include "zel/app/ui/view.h"
+#include "zel/app/ui/sheet_frame.h"
 
 namespace zel_app::ui {
 
@@ -159,27 +158,7 @@ AnyElement room_dialog(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui
   };
   const bool whole = state.whole_team;
   auto sheet =
-      ::ui::div()
-          .id("room-dialog")
-          .role(::ui::Role::Dialog)
-          .accessible_name(tr(dialog->chat ? "Make chat a room" : "New room"))
-          .w(z.px(420))
-          .flex_col()
-          .gap(z.px(12))
-          .p(z.px(20))
-          .rounded(z.px(12))
-          .bg(tok(Token::Raised))
-          .border(1)
-          .border_color(tok(Token::Line))
-          .shadow({::ui::rgba(0x00000040), {0, 8}, 28, 0})
-          .child(::ui::div()
-                     .flex_row()
-                     .items_center()
-                     .gap(z.px(8))
-                     .child(icon_element(Icon::Door, z.px(16), tok(Token::Accent)))
-                     .child(::ui::text(tr(dialog->chat ? "Make chat a room" : "New room"))
-                                .text_size(z.px(16))
-                                .font_weight(600)))
+      sheet_card("room-dialog", dialog->chat ? "Make chat a room" : "New room", Icon::Door, z)
           .child(widgets::text_input(input))
           .child(::ui::text(tr("Who can find it")).text_size(z.px(12)).text_color(tok(Token::TextMuted)))
           .child(::ui::div()
@@ -192,50 +171,24 @@ AnyElement room_dialog(const ::ui::Entity<Zel>& root, ::ui::Window& window, ::ui
                     .text_size(z.px(12))
                     .text_color(tok(Token::CautionStrong)));
   }
-  sheet.child(::ui::div()
-                  .flex_row()
-                  .justify_end()
-                  .gap(z.px(8))
-                  .child(::ui::div()
-                             .id("room-cancel")
-                             .role(::ui::Role::Button)
-                             .px(z.px(12))
-                             .py(z.px(6))
-                             .rounded(z.px(8))
-                             .cursor_pointer()
-                             .hover([](auto& s) { s.bg(tok(Token::FillSelected)); })
-                             .on_click(close)
-                             .child(::ui::text(tr("Cancel"))))
-                  .child(::ui::div()
-                             .id("room-create")
-                             .role(::ui::Role::Button)
-                             .px(z.px(12))
-                             .py(z.px(6))
-                             .rounded(z.px(8))
-                             .cursor_pointer()
-                             .bg(tok(Token::Accent))
-                             .text_color(tok(Token::Fill))
-                             .on_click([weak, input, whole, subject = *dialog](
-                                           const ::ui::ClickEvent&, ::ui::Window& w, ::ui::App& app) {
-                               const std::string name = input.read(app).value();
-                               (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
-                                 if (commit_room_dialog(zel, subject, name, whole)) {
-                                   zel.focus.focus(w);
-                                   cx.notify();
-                                 }
-                               });
-                             })
-                             .child(::ui::text(tr(dialog->chat ? "Make room" : "Create")))));
-  return ::ui::div()
-      .absolute()
-      .top(0)
-      .left(0)
-      .size_full()
-      .flex()
-      .items_center()
-      .justify_center()
-      .bg(::ui::rgba(0x00000033))
-      .child(std::move(sheet));
+  const auto create = [weak, input, whole, subject = *dialog](const ::ui::ClickEvent&, ::ui::Window& w,
+                                                              ::ui::App& app) {
+    const std::string name = input.read(app).value();
+    (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+      if (commit_room_dialog(zel, subject, name, whole)) {
+        zel.focus.focus(w);
+        cx.notify();
+      }
+    });
+  };
+  sheet.child(
+      ::ui::div()
+          .flex_row()
+          .justify_end()
+          .gap(z.px(8))
+          .child(sheet_button("room-cancel", "Cancel", false, z, close))
+          .child(sheet_button("room-create", dialog->chat ? "Make room" : "Create", true, z, create)));
+  return sheet_backdrop(std::move(sheet));
 }
 
 }  // namespace zel_app::ui

@@ -19,6 +19,19 @@ std::string tr_fill(std::string_view id, std::string_view value) {
   return text;
 }
 
+::ui::Window::TooltipBuilder tip_box(std::string text, const Zoom& z) {
+  return [text = std::move(text), z](::ui::Window&, ::ui::App&) -> ::ui::AnyElement {
+    return ::ui::div()
+        .px(z.px(8))
+        .py(z.px(4))
+        .rounded(z.px(6))
+        .bg(tok(Token::Raised))
+        .border(1)
+        .border_color(tok(Token::Line))
+        .child(::ui::text(text).text_size(z.px(12)).text_color(tok(Token::Text)));
+  };
+}
+
 std::string_view first_line(std::string_view text) {
   auto end = text.find('\n');
   if (end == std::string_view::npos)

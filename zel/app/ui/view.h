@@ -29,6 +29,9 @@ std::string tr(std::string_view id);
 // "{}" of a format text filled with `value`; the catalogue's entry fills its placeholder "0".
 std::string tr_fill(std::string_view id, std::string_view value);
 
+// A tooltip of one line of text in a small raised box.
+::ui::Window::TooltipBuilder tip_box(std::string text, const Zoom& z);
+
 // The first line of a text: up to the first line feed, a carriage return before it dropped.
 std::string_view first_line(std::string_view text);
 

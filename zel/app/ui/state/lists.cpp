@@ -46,15 +46,26 @@ std::optional<TeamSummary> team_summary(std::span<const zel_model::Space> spaces
                                         std::int64_t team,
                                         std::span<const zel_model::Row> inbox,
                                         std::uint8_t rail_filter) {
+  std::vector<const zel_model::Space*> all;
+  all.reserve(spaces.size());
+  for (const auto& space : spaces)
+    all.push_back(&space);
+  return team_summary(std::span<const zel_model::Space* const>(all), team, inbox, rail_filter);
+}
+
+std::optional<TeamSummary> team_summary(std::span<const zel_model::Space* const> spaces,
+                                        std::int64_t team,
+                                        std::span<const zel_model::Row> inbox,
+                                        std::uint8_t rail_filter) {
   auto has_rows = [&](std::int64_t space) {
     return std::any_of(inbox.begin(), inbox.end(), [&](const zel_model::Row& row) {
       return row.space == space && row.reason != "draft";
     });
   };
   std::vector<const zel_model::Space*> listed;
-  for (const auto& space : spaces) {
-    if (space.team == team && !space.pinned && space.kind != "direct")
-      listed.push_back(&space);
+  for (const zel_model::Space* space : spaces) {
+    if (space->team == team && !space->pinned && space->kind != "direct")
+      listed.push_back(space);
   }
   // Channels before rooms, the general channel first, then the spaces the inbox speaks of.
   auto rank = [&](const zel_model::Space* space) {

@@ -78,5 +78,10 @@ std::optional<TeamSummary> team_summary(std::span<const zel_model::Space> spaces
                                         std::int64_t team,
                                         std::span<const zel_model::Row> inbox,
                                         std::uint8_t rail_filter);
+// The same over the spaces the rail shows (those its filter keeps).
+std::optional<TeamSummary> team_summary(std::span<const zel_model::Space* const> spaces,
+                                        std::int64_t team,
+                                        std::span<const zel_model::Row> inbox,
+                                        std::uint8_t rail_filter);
 
 }  // namespace zel_app::ui::state

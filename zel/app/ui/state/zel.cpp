@@ -140,6 +140,7 @@ Zel Zel::make(Inputs inputs, ::ui::Context<Zel>& cx) {
       *zel.composer, [](Zel& self, const auto&, const events::Pen& event, ::ui::Context<Zel>& cx) {
         self.on_composer_event(event, cx);
       });
+  make_other_composers(zel, cx);
 
   // The planner's fields: a change of any of them is shown.
   zel.plan_fields = input::make_plan_fields(cx.app());
@@ -532,7 +533,7 @@ void Zel::on_composer_event(const events::Pen& event, ::ui::Context<Zel>& cx) {
       typing_sent_at = now;
       (void)command_sender.frames.send(R"({"t":"typing","thread":)" + std::to_string(*thread) + "}");
     }
-  } else if (const auto& sent = std::get<events::Sent>(event); sent.composer == 0) {
+  } else if (const auto& sent = std::get<events::Sent>(event); sent.composer != compose::kNoteEditor) {
     // The composer is shown only while a place to write into is open.
     typing_sent_at.reset();
     std::vector<std::int64_t> mentions;
@@ -546,14 +547,24 @@ void Zel::on_composer_event(const events::Pen& event, ::ui::Context<Zel>& cx) {
           error == std::errc() && at == end && start != end)
         mentions.push_back(value);
     }
-    const auto reply = std::exchange(reply_target, std::nullopt);
     std::optional<std::int64_t> edit = sent.edit;
-    if (edit_target.composer == 0)
+    if (edit_target.composer == sent.composer)
       edit = std::exchange(edit_target, EditTarget{}).message;
     if (edit) {
       send(c::EditMessage{*edit, sent.text, std::move(mentions)});
-    } else {
+    } else if (sent.composer == 0) {
+      const auto reply = std::exchange(reply_target, std::nullopt);
       (void)send_text(sent.text, std::move(mentions), reply ? std::optional(reply->message) : std::nullopt);
+    } else if (sent.composer == 3 && post_thread.conversation) {
+      Outgoing out{next_pending++, post_thread.conversation->space, post_thread.conversation->id, sent.text};
+      send(c::SendThreadMessage{post_thread.conversation->id, sent.text, std::nullopt, out.pending, "",
+                                std::nullopt, std::move(mentions)});
+      outbox.push_back(std::move(out));
+    } else if (sent.composer == 1 && place.kind == PlaceKind::Space && place.id) {
+      // The space composer writes into the space itself, never into a thread opened beside it.
+      auto open = std::exchange(open_thread, std::nullopt);
+      (void)send_text(sent.text, std::move(mentions));
+      open_thread = std::move(open);
     }
   }
   cx.notify();

@@ -226,6 +226,11 @@ struct CalendarState {
 };
 CalendarState make_calendar_state(const StartPrefs& prefs, std::int64_t now, int zoom);
 
+class Zel;
+// Makes the space composer, the note editor and the post-reply composer, each with the send key of the
+// preference; their pen events reach `Zel::on_composer_event`.
+void make_other_composers(Zel& zel, ::ui::Context<Zel>& cx);
+
 class Zel {
  public:
   // What `make` needs from the main window's opener.
@@ -307,6 +312,13 @@ class Zel {
   std::optional<::ui::Entity<compose::MessageBox>> composer;  // the conversation's
   ::ui::Subscription composer_events;
   std::optional<std::int64_t> typing_sent_at;  // unix seconds of the last typing notice
+  // The other editors, by composer kind: 1 the space's, 2 the note editor, 3 a post's replies.
+  std::optional<::ui::Entity<compose::MessageBox>> space_composer;
+  std::optional<::ui::Entity<compose::MessageBox>> note_editor;
+  std::optional<::ui::Entity<compose::MessageBox>> reply_composer;
+  std::vector<::ui::Subscription> other_composer_events;
+  bool format_toolbar = false;    // the conversation composer's formatting buttons are shown
+  bool background_check = false;  // the last result of the background check
   // Which composer edits which message; 255: none.
   struct EditTarget {
     std::uint8_t composer = 255;
@@ -348,6 +360,7 @@ class Zel {
   std::map<std::int64_t, Typing> typing_by_thread;
   std::map<std::int64_t, std::int64_t> expanded_threads;
   std::map<std::int64_t, zel_model::Chat> popped_out;
+  std::map<std::int64_t, ::ui::WindowHandle> popped_windows;  // the window of each popped-out chat
   std::set<std::int64_t> online_people;
   std::vector<zel_model::Row> inbox;
   std::vector<zel_model::Row> space_threads;
@@ -420,7 +433,9 @@ class Zel {
   std::optional<std::string> core_me;  // the core service's answer about the user
   bool recorder_on = false;            // the recording assistant wants steps
   std::optional<SyncAppState> sync_app;
-  std::set<LibraryKey> files_libraries;  // the libraries the files page knows
+  std::set<LibraryKey> files_libraries;     // the libraries the files page knows
+  std::uint8_t files_section = 0;           // 0 recent, 1 my files, 2 a library, 3 from chats
+  std::optional<LibraryKey> files_library;  // the library chosen on the files page
   std::map<LibraryKey, SyncLine> sync_lines;
   std::set<std::pair<std::int64_t, std::uint8_t>> toggled_sections;  // (section id, kind) of the spaces list
   std::optional<::ui::WindowHandle> stage_window;                    // the popped-out call stage
@@ -508,6 +523,18 @@ class Zel {
   std::optional<std::int64_t> team_of_person(std::int64_t person) const;
   std::optional<std::string> person_detail_text(std::int64_t person) const;
   const zel_model::Person* find_person(std::int64_t person) const;
+  // The composer routing (defined beside the composers): the editor of a composer kind (0 to 3).
+  const ::ui::Entity<compose::MessageBox>* composer_of(std::uint8_t kind) const;
+  // The kind whose editor holds the window's focus; the conversation composer (0) otherwise.
+  std::uint8_t focused_composer_kind(const ::ui::Window& window, ::ui::App& app, bool with_note) const;
+  // A formatting action (a `compose::Format` code) on the focused editor.
+  void route_composer_action(std::uint8_t code, ::ui::Window& window, ::ui::Context<Zel>& cx);
+  void run_editor_action(std::uint8_t kind, std::uint8_t code, ::ui::Window& window, ::ui::Context<Zel>& cx);
+  // What Enter does in the focused composer (never the note editor).
+  void send_from_focused_composer(::ui::Window& window, ::ui::Context<Zel>& cx);
+  // Hands the Ctrl+Enter-sends preference to the three composers' editors.
+  void apply_send_key_preference(::ui::Context<Zel>& cx);
+  void set_send_key_preference(bool ctrl_enter_sends, ::ui::Context<Zel>& cx);
   // Ends the composer's edit and reply modes, keeping its text as the thread's draft when it was not editing.
   void cancel_edit(::ui::Context<Zel>& cx);
 
