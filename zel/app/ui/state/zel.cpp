@@ -299,6 +299,24 @@ void Zel::open_space(std::int64_t id) {
   open_space_page(id);
 }
 
+void Zel::open_new_room(std::int64_t domain, std::optional<std::int64_t> team, std::optional<std::int64_t> chat) {
+  if (!team && account) {
+    for (const auto& d : account->domains) {
+      if (d.id != domain)
+        continue;
+      for (const auto& t : d.teams) {
+        if (!t.archived) {
+          team = t.id;
+          break;
+        }
+      }
+    }
+  }
+  sheet = Sheet{.kind = SheetKind::NewRoom, .id = team.value_or(0), .second = chat, .domain = domain};
+  if (team)
+    send(c::LoadTeamMembers{*team});
+}
+
 void Zel::open_thread_by_id(std::int64_t id) {
   pending_scroll.reset();
   send(c::LoadThread{id});

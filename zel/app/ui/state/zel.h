@@ -163,6 +163,7 @@ struct Sheet {
   std::int64_t id = 0;                 // the team, space, domain or tab it is about
   int page = 0;                        // the settings page
   std::optional<std::int64_t> second;  // a room's group chat, a tab's space
+  std::int64_t domain = 0;             // a new room's organisation; 0 for none
   bool operator==(const Sheet&) const = default;
 };
 
@@ -508,6 +509,9 @@ class Zel {
   std::optional<std::int64_t> team_of_person(std::int64_t person) const;
   std::optional<std::string> person_detail_text(std::int64_t person) const;
   const zel_model::Person* find_person(std::int64_t person) const;
+  // The new-room sheet for a domain (0 for none): without a team, the domain's first team that is not
+  // archived; the members of the team it is for are asked for.
+  void open_new_room(std::int64_t domain, std::optional<std::int64_t> team, std::optional<std::int64_t> chat);
   // Ends the composer's edit and reply modes, keeping its text as the thread's draft when it was not editing.
   void cancel_edit(::ui::Context<Zel>& cx);
 
