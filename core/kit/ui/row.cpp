@@ -78,8 +78,7 @@ ui::AnyElement Row::render(ui::Window& window, ui::App& app) && {
       shown.before = true;
       (void)motion::animated_value(window, key, 0.f, motion::kTouch);
     }
-    const float picked =
-        motion::animated_value(window, key, selection->selected ? 1.f : 0.f, motion::kTouch);
+    const float picked = motion::animated_value(window, key, selection->selected ? 1.f : 0.f, motion::kTouch);
     ui::Hsla wash = selection->selected_wash;
     wash.a *= picked;
     if (wash.a > 0)

@@ -22,7 +22,9 @@
 #include "zel/app/main/launch.h"
 #include "zel/app/main/logo.h"
 #include "zel/app/nit/links.h"
+#include "zel/app/ui/main_view.h"
 #include "zel/app/ui/pane.h"
+#include "zel/app/ui/view.h"
 
 namespace zel_app::main {
 
@@ -160,7 +162,7 @@ void open_main_window(::ui::App& app,
   options.headless = headless;
   const auto handle = ::ui::open_window(app, options, [root](::ui::Window& window, ::ui::App& app) {
     // The library's layers over the pane: the shortcut help and the report page open as its dialogs.
-    return widgets::window_root(ui::main_pane(root, window, app));
+    return widgets::window_root(ui::main_window_view(root, window, app));
   });
   (void)app.update_window(handle, [&](::ui::Window& window, ::ui::App& app) {
     const auto added = window.keymap().add_bindings(commands::key_bindings());

@@ -17,6 +17,7 @@
 #include "zel/app/tasks/download.h"
 #include "zel/app/tasks/report.h"
 #include "zel/app/tests/fixture.h"
+#include "zel/app/ui/main_view.h"
 #include "zel/app/ui/state/clicks.h"
 #include "zel/app/ui/state/helpers.h"
 #include "zel/app/ui/state/lists.h"
@@ -958,6 +959,36 @@ TEST_F(AppTasks, DiagnosticsArePackedShownAndRecorded) {
   EXPECT_EQ(desktop->revealed.size(), 1u);
 
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace zel_app_test
+
+namespace zel_app_test {
+namespace {
+
+// The main window shows the recording mark exactly while the assistant records.
+TEST_F(CommandWindow, TheRecordingMarkShowsWhileTheAssistantRecords) {
+  make();
+  ui::WindowOptions options;
+  options.headless = true;
+  options.size = {1000, 700};
+  window = app.window(ui::open_window(app, options, [this](ui::Window& w, ui::App& a) {
+    return zel_app::ui::main_window_view(*root, w, a);
+  }));
+  const auto shows_mark = [&] {
+    window->draw(true);
+    for (const auto& command : window->display_list().cmds) {
+      if (const auto* text = std::get_if<ui::TextCmd>(&command); text && text->text->text() == "Recording")
+        return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(shows_mark());
+  for (const bool on : {true, false, true}) {
+    root->update(app, [&](Zel& zel, ui::Context<Zel>& cx) { zel.store_recorder_state(on, cx); });
+    EXPECT_EQ(shows_mark(), on);
+  }
 }
 
 }  // namespace

@@ -299,7 +299,9 @@ void Zel::open_space(std::int64_t id) {
   open_space_page(id);
 }
 
-void Zel::open_new_room(std::int64_t domain, std::optional<std::int64_t> team, std::optional<std::int64_t> chat) {
+void Zel::open_new_room(std::int64_t domain,
+                        std::optional<std::int64_t> team,
+                        std::optional<std::int64_t> chat) {
   if (!team && account) {
     for (const auto& d : account->domains) {
       if (d.id != domain)
