@@ -6,7 +6,9 @@
 
 namespace zel_app::ui {
 
-::ui::AnyElement main_window_view(const ::ui::Entity<state::Zel>& root, ::ui::Window& window, ::ui::App& app) {
+::ui::AnyElement main_window_view(const ::ui::Entity<state::Zel>& root,
+                                  ::ui::Window& window,
+                                  ::ui::App& app) {
   const bool recording = root.read(app).recorder_on;
   auto view = ::ui::div().size_full().relative_pos().child(main_pane(root, window, app));
   if (recording) {
