@@ -20,7 +20,6 @@
 
 namespace zel_model::net::cmd::conversations {
 
-
 namespace ev = event;
 namespace c = command;
 using core_client::files::PolicyReply;
@@ -135,10 +134,10 @@ Outcome remove_then_load(const Run& run, std::string url, std::string list_url, 
 
 // A picture or photo sent as JPEG bytes; only a failure to send counts.
 inline Outcome send_picture(const Run& run,
-                     core_client::http::Request request,
-                     std::optional<std::string> bytes,
-                     bool with_who,
-                     NetEvent done) {
+                            core_client::http::Request request,
+                            std::optional<std::string> bytes,
+                            bool with_who,
+                            NetEvent done) {
   if (with_who)
     request.headers.push_back({"x-zel-who", percent_encode(run.who)});
   if (bytes) {
@@ -163,11 +162,11 @@ inline std::optional<std::string> string_member(const json::Value& value, std::s
 }
 
 inline Outcome hook_address(const Run& run,
-                     const std::expected<std::string, std::string>& reply,
-                     std::string label,
-                     std::string_view member,
-                     std::int64_t space,
-                     bool outgoing) {
+                            const std::expected<std::string, std::string>& reply,
+                            std::string label,
+                            std::string_view member,
+                            std::int64_t space,
+                            bool outgoing) {
   if (!reply)
     return failure(reply.error());
   auto value = core_client::parse_value(*reply);
@@ -283,6 +282,7 @@ struct Handlers {
   Outcome operator()(c::LoadDomainChannels& k);
   Outcome operator()(c::LoadPinned& k);
   Outcome operator()(c::LoadSpaceFiles& k);
+
  private:
   template <class Event>
   Outcome conversation(std::string path) {

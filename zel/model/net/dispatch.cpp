@@ -6,10 +6,9 @@
 namespace zel_model::net::cmd {
 
 using conversations::Handlers;
+using conversations::kBytesLimit;
 using conversations::Run;
 using conversations::string_member;
-using conversations::kBytesLimit;
-
 
 Outcome execute(const NetContext& context,
                 std::string_view base,

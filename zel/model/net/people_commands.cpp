@@ -1,4 +1,5 @@
-// The people group's handlers of people and places: quiet hours, the domain, person cards, the clock offset, message history, file links, pinned and hidden spaces.
+// The people group's handlers of people and places: quiet hours, the domain, person cards, the clock offset,
+// message history, file links, pinned and hidden spaces.
 #include "zel/model/net/people_handlers.h"
 
 template <>
@@ -36,59 +37,57 @@ const json::Record<zel_model::net::Colleague>& json::describe<zel_model::net::Co
 namespace zel_model::net::cmd::people {
 
 Outcome PeopleHandlers::operator()(c::SetQuietHours& k) const {
-    auto from = k.period ? std::optional<std::int64_t>(k.period->from) : std::nullopt;
-    auto to = k.period ? std::optional<std::int64_t>(k.period->to) : std::nullopt;
-    return action(url("/api/quiet"), object({{"from", optional(from)}, {"to", optional(to)}}),
-                  NetEvent{ev::Done{}});
-  }
+  auto from = k.period ? std::optional<std::int64_t>(k.period->from) : std::nullopt;
+  auto to = k.period ? std::optional<std::int64_t>(k.period->to) : std::nullopt;
+  return action(url("/api/quiet"), object({{"from", optional(from)}, {"to", optional(to)}}),
+                NetEvent{ev::Done{}});
+}
 
 Outcome PeopleHandlers::operator()(c::LinkFile& k) const {
-    return action_read(
-        url("/api/files/" + std::to_string(k.file) + "/link"), object(), [](const json::Value& v) {
-          const auto* link = member(v, "link");
-          return Outcome{
-              NetEvent{ev::FileLink{link && link->as_string() ? *link->as_string() : std::string()}}};
-        });
-  }
+  return action_read(
+      url("/api/files/" + std::to_string(k.file) + "/link"), object(), [](const json::Value& v) {
+        const auto* link = member(v, "link");
+        return Outcome{
+            NetEvent{ev::FileLink{link && link->as_string() ? *link->as_string() : std::string()}}};
+      });
+}
 
 Outcome PeopleHandlers::operator()(c::ReadDomain& k) const {
-    return action(url("/api/domains/" + std::to_string(k.domain) + "/read-all"), object(),
-                  NetEvent{ev::Done{}});
-  }
+  return action(url("/api/domains/" + std::to_string(k.domain) + "/read-all"), object(),
+                NetEvent{ev::Done{}});
+}
 
 Outcome PeopleHandlers::operator()(c::PinSpace& k) const {
-    return action(url("/api/spaces/" + std::to_string(k.space) + "/pin"), object({{"on", k.on}}),
-                  NetEvent{ev::Done{}});
-  }
+  return action(url("/api/spaces/" + std::to_string(k.space) + "/pin"), object({{"on", k.on}}),
+                NetEvent{ev::Done{}});
+}
 
 Outcome PeopleHandlers::operator()(c::HideSpace& k) const {
-    return action(url("/api/spaces/" + std::to_string(k.space) + "/hide"), object({{"on", k.on}}),
-                  NetEvent{ev::Done{}});
-  }
+  return action(url("/api/spaces/" + std::to_string(k.space) + "/hide"), object({{"on", k.on}}),
+                NetEvent{ev::Done{}});
+}
 
 Outcome PeopleHandlers::operator()(c::LoadPersonCard& k) const {
-    return query<zel_model::Card>(url("/api/people/" + std::to_string(k.person) + "/card"), [](auto card) {
-      return Outcome{NetEvent{ev::PersonCard{std::move(card)}}};
-    });
-  }
+  return query<zel_model::Card>(url("/api/people/" + std::to_string(k.person) + "/card"),
+                                [](auto card) { return Outcome{NetEvent{ev::PersonCard{std::move(card)}}}; });
+}
 
 Outcome PeopleHandlers::operator()(c::SetClockOffset& k) const {
-    return action(url("/api/clock"), object({{"offset", k.offset}}));
-  }
+  return action(url("/api/clock"), object({{"offset", k.offset}}));
+}
 
 Outcome PeopleHandlers::operator()(c::LoadMessageHistory& k) const {
-    return query<std::vector<zel_model::Version>>(
-        url("/api/messages/" + std::to_string(k.message) + "/history"), [&](auto versions) {
-          return Outcome{NetEvent{ev::MessageHistory{std::move(versions), k.message}}};
-        });
-  }
+  return query<std::vector<zel_model::Version>>(
+      url("/api/messages/" + std::to_string(k.message) + "/history"), [&](auto versions) {
+        return Outcome{NetEvent{ev::MessageHistory{std::move(versions), k.message}}};
+      });
+}
 
 }  // namespace zel_model::net::cmd::people
 
 namespace zel_model::net::cmd {
 
 using people::member;
-
 
 Outcome run_people_command(const NetContext& context,
                            std::string_view base,

@@ -13,7 +13,6 @@
 
 namespace zel_model::net::cmd::people {
 
-
 namespace c = command;
 namespace ev = event;
 

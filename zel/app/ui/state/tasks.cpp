@@ -55,6 +55,33 @@ bool expire_typing(Zel& zel, ::ui::Clock::time_point now) {
          0;
 }
 
+void start_call_tasks(std::shared_ptr<::ui::Channel<calls::CallSeamEvent>::Receiver> events,
+                      std::uint64_t session,
+                      ::ui::Context<Zel>& cx) {
+  // The session's reports, one update each, while they are the current session's.
+  cx.spawn([events = std::move(events), session](::ui::WeakEntity<Zel> weak,
+                                                 ::ui::AsyncApp app) -> ::ui::Task<void> {
+      while (auto event = co_await events->recv()) {
+        bool current = false;
+        auto alive = weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+          current = zel.apply_call_event(std::move(*event), session, cx);
+        });
+        if (!alive || !current)
+          co_return;
+      }
+    }).detach();
+  cx.spawn([session](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {
+      for (;;) {
+        co_await app.timer(1s);
+        bool current = false;
+        auto alive =
+            weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { current = zel.call_tick(session, cx); });
+        if (!alive || !current)
+          co_return;
+      }
+    }).detach();
+}
+
 void start_root_tasks(const zel_model::net::NetHandle& net, ::ui::Context<Zel>& cx) {
   auto [to_ui, from_engine] = ::ui::channel<zel_model::net::NetEvent>();
   engine_events(net, std::move(to_ui));

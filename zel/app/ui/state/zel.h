@@ -22,6 +22,7 @@
 #include "lib/ui/executor.h"
 #include "lib/ui/image.h"
 #include "lib/ui/window.h"
+#include "zel/app/calls/session.h"
 #include "zel/app/input/field.h"
 #include "zel/app/nit/links.h"
 #include "zel/app/ui/compose.h"
@@ -140,6 +141,21 @@ struct CurrentCall {
   bool meeting = false;
   bool own = false;
 };
+
+// The last picture of a participant's tile, and when it came.
+struct TileFrame {
+  std::shared_ptr<::ui::Image> picture;
+  ::ui::Clock::time_point at;
+};
+
+// A short text on the call stage, until it expires.
+struct CallNotice {
+  std::string text;
+  ::ui::Clock::time_point until;
+};
+
+// The settings sheet's page of the call devices, whose level meter follows the user's voice.
+inline constexpr int kDeviceSettingsPage = 4;
 
 // The panel beside the call stage.
 enum class CallPanel : std::uint8_t { Chat = 0, Devices = 2, Effects = 3, None = 255 };
@@ -382,6 +398,20 @@ class Zel {
   bool call_popped_out = false;
   std::optional<std::int64_t> meeting_call_thread;
   FrameImages frame_images;  // the call tiles' pictures
+  // The running call's session; each join makes a new session number, and the tasks of an
+  // older one stop at their next step.
+  std::shared_ptr<calls::CallHandle> call;
+  std::uint64_t call_session_id = 0;
+  std::optional<std::int64_t> call_server_id;
+  bool meeting_host = false;    // the user started the running meeting
+  std::size_t most_others = 0;  // the most other participants seen in this call
+  std::map<std::int64_t, TileFrame> call_frames;
+  std::optional<CallNotice> call_notice;
+  std::optional<::ui::Clock::time_point> mic_notice_at;
+  float own_level = 0;                        // the user's own microphone
+  std::vector<std::string> pending_messages;  // shown by the main window, then emptied
+  bool window_forward_requested = false;
+  calls::Services call_services = calls::Services::quiet();
 
   // ---- what the sheets and dialogs pick
   std::optional<std::vector<std::pair<std::string, std::int64_t>>>
@@ -563,6 +593,21 @@ class Zel {
     bool allowed = false;
   };
   static std::array<HoursStep, 4> hours_steps(std::int64_t start, std::int64_t end);
+
+  // The call's session and ring (defined beside the call tasks).
+  void join_call(std::int64_t call, bool video, bool meeting_host, ::ui::Context<Zel>& cx);
+  void leave_call(::ui::Context<Zel>& cx);
+  // False, with nothing applied, for a report of an older session: its pump then ends.
+  bool apply_call_event(calls::CallSeamEvent event, std::uint64_t session, ::ui::Context<Zel>& cx);
+  // Reactions and notices age; false once the session is over.
+  bool call_tick(std::uint64_t session, ::ui::Context<Zel>& cx);
+  void stop_ringing();
+  // Ends the ring only while it is still this call's.
+  void expire_ring(std::int64_t call, ::ui::Context<Zel>& cx);
+  // A ring toast's answer: 0 accept with video, 1 without, 2 decline, else only come forward.
+  void answer_ring_toast(std::int64_t call, std::uint8_t answer, ::ui::Context<Zel>& cx);
+  void accept_ring_later(bool video, ::ui::Context<Zel>& cx);
+  void accept_ring(bool video, ::ui::Context<Zel>& cx);
 
   // Each applies one event (network replies and push events) in one update.
   void apply_net_event(zel_model::net::NetEvent event, ::ui::Context<Zel>& cx);
