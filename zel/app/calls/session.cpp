@@ -30,7 +30,8 @@ void CallHandle::set_camera(bool on) {
 void CallHandle::set_participants(std::vector<PeerInfo> list) {
   participants = std::move(list);
   const auto present = [&](std::int64_t id) {
-    return std::any_of(participants.begin(), participants.end(), [&](const PeerInfo& p) { return p.id == id; });
+    return std::any_of(participants.begin(), participants.end(),
+                       [&](const PeerInfo& p) { return p.id == id; });
   };
   std::erase_if(states_, [&](const auto& entry) { return !present(entry.first); });
   std::erase_if(heard_, [&](const auto& entry) { return entry.first && !present(*entry.first); });

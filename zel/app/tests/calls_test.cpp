@@ -33,8 +33,9 @@ struct Calls : RootState {
         auto [commands, taken] = base::channel<calls::CallCommand>();
         auto [reports, events] = ui::channel<calls::CallSeamEvent>();
         sessions.push_back(Session{call, video, std::move(reports), std::move(taken)});
-        return calls::StartedCall{std::make_shared<calls::CallHandle>(call, std::move(commands)),
-                                  std::make_shared<ui::Channel<calls::CallSeamEvent>::Receiver>(std::move(events))};
+        return calls::StartedCall{
+            std::make_shared<calls::CallHandle>(call, std::move(commands)),
+            std::make_shared<ui::Channel<calls::CallSeamEvent>::Receiver>(std::move(events))};
       };
       zel.call_services.sound = [this](int kind) { sounds.push_back(kind); };
       zel.join_call(call, true, meeting_host, cx);
@@ -94,10 +95,10 @@ TEST_F(Calls, ComingsAndGoingsPlayTheirSoundsAndAOneToOneCallEndsWithItsOtherPar
     bool still_in_call;
   };
   const Case cases[] = {
-      {false, {{1, 2}, {1}}, {2}, false},       // the other party left: the call ends, silently
-      {true, {{1, 2}, {1}}, {2, 3}, true},      // the host stays in an emptied meeting
+      {false, {{1, 2}, {1}}, {2}, false},   // the other party left: the call ends, silently
+      {true, {{1, 2}, {1}}, {2, 3}, true},  // the host stays in an emptied meeting
       {false, {{1, 2}, {1, 2, 3}, {1, 2}}, {2, 2, 3}, true},
-      {false, {{1, 2, 3}, {1}}, {2}, true},     // it was more than a one-to-one call
+      {false, {{1, 2, 3}, {1}}, {2}, true},  // it was more than a one-to-one call
   };
   for (const auto& c : cases) {
     sessions.clear();

@@ -103,8 +103,8 @@ bool Zel::apply_call_event(calls::CallSeamEvent event, std::uint64_t session, ::
       call_services.sound(kind);
   };
   // Whether the level meter of the device settings is on screen.
-  const bool meter_shown = call_panel == CallPanel::Devices ||
-                           (sheet && sheet->kind == SheetKind::Settings && sheet->page == kDeviceSettingsPage);
+  const bool meter_shown = call_panel == CallPanel::Devices || (sheet && sheet->kind == SheetKind::Settings &&
+                                                                sheet->page == kDeviceSettingsPage);
   std::visit(
       [&](auto& e) {
         using E = std::decay_t<decltype(e)>;
@@ -228,7 +228,8 @@ bool Zel::call_tick(std::uint64_t session, ::ui::Context<Zel>& cx) {
   if (session != call_session_id || !call)
     return false;
   const auto now = cx->now();
-  std::erase_if(call->reactions, [&](const calls::Reaction& r) { return now >= r.at && now - r.at >= kReactionShown; });
+  std::erase_if(call->reactions,
+                [&](const calls::Reaction& r) { return now >= r.at && now - r.at >= kReactionShown; });
   if (call_notice && call_notice->until <= now)
     call_notice.reset();
   cx.notify();

@@ -243,6 +243,16 @@ struct CalendarState {
 };
 CalendarState make_calendar_state(const StartPrefs& prefs, std::int64_t now, int zoom);
 
+// "2026-01-01T00:00:00Z"
+std::string rfc3339_utc_text(std::int64_t unix_seconds);
+// A loaded meeting's key in the calendar's agenda: negative, so it never meets an entry's id.
+std::int64_t agenda_key(const zel_model::Occurrence& meeting);
+// The update of a meeting moved to [start, end) in a domain: the meeting's record as read, moved.
+zel_model::net::command::UpdateMeeting meeting_update_command(const zel_model::Occurrence& meeting,
+                                                              std::int64_t domain,
+                                                              std::int64_t start,
+                                                              std::int64_t end);
+
 class Zel {
  public:
   // What `make` needs from the main window's opener.
@@ -593,6 +603,10 @@ class Zel {
     bool allowed = false;
   };
   static std::array<HoursStep, 4> hours_steps(std::int64_t start, std::int64_t end);
+
+  // Moves a calendar entry (id 0 or more) or one of the user's own meetings (its agenda key) to
+  // start at `start`, in unix seconds; a meeting keeps its length.
+  void move_event(std::int64_t entry, std::int64_t start, ::ui::Context<Zel>& cx);
 
   // The call's session and ring (defined beside the call tasks).
   void join_call(std::int64_t call, bool video, bool meeting_host, ::ui::Context<Zel>& cx);
