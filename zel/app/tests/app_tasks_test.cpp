@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -24,6 +25,7 @@
 #include "zel/app/ui/state/search.h"
 #include "zel/app/ui/state/shortcuts.h"
 #include "zel/app/ui/state/sync_app.h"
+#include "zel/app/ui/state/tasks.h"
 
 namespace zel_app_test {
 namespace {
@@ -988,6 +990,39 @@ TEST_F(CommandWindow, TheRecordingMarkShowsWhileTheAssistantRecords) {
   for (const bool on : {true, false, true}) {
     root->update(app, [&](Zel& zel, ui::Context<Zel>& cx) { zel.store_recorder_state(on, cx); });
     EXPECT_EQ(shows_mark(), on);
+  }
+}
+
+}  // namespace
+}  // namespace zel_app_test
+
+namespace zel_app_test {
+namespace {
+
+// The start-up question about the user: the answer is stored; a failure stores nothing.
+TEST_F(RootState, TheStartUpFetchStoresOnlyAnAnswer) {
+  make();
+  for (const bool answers : {false, true}) {
+    auto asked = std::make_shared<std::atomic<bool>>(false);
+    root->update(app, [&](Zel& zel, ui::Context<Zel>& cx) {
+      zel.core_me.reset();
+      zel_app::ui::state::start_core_me_fetch(
+          [asked, answers]() -> std::optional<std::string> {
+            asked->store(true);
+            return answers ? std::optional<std::string>(R"({"id":1})") : std::nullopt;
+          },
+          cx);
+    });
+    for (int turn = 0; turn < 2000 && !(asked->load() && (state().core_me || !answers)); ++turn) {
+      dispatcher->run_until_parked();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    for (int turn = 0; turn < 5; ++turn) {
+      dispatcher->run_until_parked();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(asked->load());
+    EXPECT_EQ(state().core_me, answers ? std::optional<std::string>(R"({"id":1})") : std::nullopt);
   }
 }
 

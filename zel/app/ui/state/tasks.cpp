@@ -82,6 +82,19 @@ void start_call_tasks(std::shared_ptr<::ui::Channel<calls::CallSeamEvent>::Recei
     }).detach();
 }
 
+void start_core_me_fetch(std::function<std::optional<std::string>()> fetch, ::ui::Context<Zel>& cx) {
+  cx.spawn([fetch = std::move(fetch)](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {
+      auto* ui_app = app.app();
+      if (!ui_app)
+        co_return;
+      auto answer = co_await ui_app->background().spawn(fetch);
+      if (!answer || !*answer)
+        co_return;
+      (void)weak.update(
+          app, [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.store_core_me(std::move(**answer), cx); });
+    }).detach();
+}
+
 void start_root_tasks(const zel_model::net::NetHandle& net, ::ui::Context<Zel>& cx) {
   auto [to_ui, from_engine] = ::ui::channel<zel_model::net::NetEvent>();
   engine_events(net, std::move(to_ui));

@@ -150,8 +150,11 @@ Zel Zel::make(Inputs inputs, ::ui::Context<Zel>& cx) {
   zel.report_field =
       input::Field::make(cx.app(), "Report", std::string(core_i18n::tr("What is this about?")));
 
-  if (inputs.start_tasks)
+  if (inputs.start_tasks) {
     start_root_tasks(inputs.net, cx);
+    if (inputs.fetch_core_me)
+      start_core_me_fetch(std::move(inputs.fetch_core_me), cx);
+  }
   return zel;
 }
 

@@ -265,6 +265,8 @@ class Zel {
     WallClock clock = WallClock::system();
     // Starts the root state's tasks; tests drive the state by hand without them.
     bool start_tasks = true;
+    // Asks the core service about the user, off the UI thread: its answer's text, none on failure.
+    std::function<std::optional<std::string>()> fetch_core_me;
   };
 
   // Queues the start commands and starts the tasks; runs inside the entity's creation.
