@@ -27,6 +27,7 @@
 #include "zel/app/nit/links.h"
 #include "zel/app/ui/compose.h"
 #include "zel/app/ui/state/frames.h"
+#include "zel/app/ui/state/photo_edit.h"
 #include "zel/app/ui/state/sync_app.h"
 #include "zel/model/net/engine.h"
 
@@ -460,8 +461,9 @@ class Zel {
   std::optional<std::int64_t> status_reset_at;
 
   // ---- what the app's tasks bring in
-  std::optional<std::string> core_me;  // the core service's answer about the user
-  bool recorder_on = false;            // the recording assistant wants steps
+  std::optional<PhotoEdit> photo_editor;  // while the photo editor sheet works on a picture
+  std::optional<std::string> core_me;     // the core service's answer about the user
+  bool recorder_on = false;               // the recording assistant wants steps
   std::optional<SyncAppState> sync_app;
   std::set<LibraryKey> files_libraries;  // the libraries the files page knows
   std::map<LibraryKey, SyncLine> sync_lines;
@@ -571,6 +573,8 @@ class Zel {
   // A file saved to Downloads is opened; a failure becomes the notice.
   void finish_download(const std::expected<std::filesystem::path, std::string>& saved,
                        ::ui::Context<Zel>& cx);
+  // A prepared picture opens the photo editor; a picture that cannot be used is shown as a failure.
+  void finish_photo(std::expected<PhotoEdit, std::string> prepared, ::ui::Context<Zel>& cx);
   void toggle_section(std::int64_t section, std::uint8_t kind, bool on, ::ui::Context<Zel>& cx);
   void store_stage_window(::ui::WindowHandle window, ::ui::Context<Zel>& cx);
   // 0 light, 1 dark, 2 follow the system; the high-contrast flag is read again each time.
