@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
-#include <unistd.h>
 
 #include "zel/app/tests/fixture.h"
 #include "zel/app/ui/photo.h"
@@ -15,7 +15,9 @@ namespace st = zel_app::ui::state;
 namespace photo = zel_app::ui::photo;
 
 // A picture whose pixels `colour(x, y)` gives, as a working record.
-st::PhotoEdit picture(std::uint32_t w, std::uint32_t h, std::function<std::array<std::uint8_t, 3>(int, int)> colour) {
+st::PhotoEdit picture(std::uint32_t w,
+                      std::uint32_t h,
+                      std::function<std::array<std::uint8_t, 3>(int, int)> colour) {
   st::PhotoEdit edit;
   edit.width = w;
   edit.height = h;
@@ -32,7 +34,8 @@ st::PhotoEdit picture(std::uint32_t w, std::uint32_t h, std::function<std::array
 }
 
 std::vector<std::uint8_t> decoded_rgba(const std::string& bytes, int& w, int& h) {
-  auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  auto image =
+      ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   EXPECT_TRUE(image);
   w = (*image)->width();
   h = (*image)->height();
@@ -103,7 +106,7 @@ TEST(Photo, ThePreviewDimsAroundAWhiteRing) {
   ASSERT_EQ(preview->width(), 300);
   const auto rgba = preview->to_rgba();
   const auto at = [&](int x, int y) { return &rgba[(static_cast<std::size_t>(y) * 300 + x) * 4]; };
-  EXPECT_EQ(at(150, 150)[0], 100);  // inside the circle: as sampled
+  EXPECT_EQ(at(150, 150)[0], 100);        // inside the circle: as sampled
   EXPECT_EQ(at(150, 150 - 120)[0], 255);  // on the ring (r = 119.5)
   EXPECT_EQ(at(150, 150 - 125)[0], 35);   // outside: dimmed to 0.35
   EXPECT_EQ(at(0, 0)[3], 255);
@@ -141,7 +144,9 @@ TEST(Photo, OpeningScalesLargePicturesAndNamesWhatCannotBeUsed) {
     std::string error;
   };
   const Case cases[] = {
-      {write("photo.heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1", 20)),
+      {write("photo.heic", std::string("\0\0\0\x18"
+                                       "ftypheic\0\0\0\0mif1",
+                                       20)),
        "HEIC photos are not supported yet, save it as JPEG"},
       {write("notes.txt", "not a picture at all"), "this file cannot be opened as a picture"},
       {folder / "missing.jpg", "the file cannot be read"},
@@ -173,7 +178,10 @@ TEST_F(PhotoTask, AChosenPictureOpensTheEditorAndAnUnusableOneIsShown) {
   std::vector<std::uint8_t> pixels(64 * 48 * 4, 200);
   auto png = ui::Image::from_rgba(64, 48, pixels)->encode_png();
   std::ofstream(folder / "me.png", std::ios::binary) << std::string(png->begin(), png->end());
-  std::ofstream(folder / "me.heic", std::ios::binary) << std::string("\0\0\0\x18" "ftypheic\0\0\0\0mif1", 20);
+  std::ofstream(folder / "me.heic", std::ios::binary) << std::string(
+      "\0\0\0\x18"
+      "ftypheic\0\0\0\0mif1",
+      20);
 
   ::setenv("ZEL_PICK", (folder / "me.heic").c_str(), 1);
   EXPECT_EQ(run("app.photo", "{}"), R"({"done":true})");

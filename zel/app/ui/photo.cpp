@@ -65,7 +65,8 @@ std::expected<PhotoEdit, std::string> open_photo(PhotoPurpose purpose, const std
   const auto width = static_cast<std::uint32_t>(picture->width());
   const auto height = static_cast<std::uint32_t>(picture->height());
   if (std::max(width, height) > kLargestSide) {
-    const double factor = std::min(static_cast<double>(kLargestSide) / width, static_cast<double>(kLargestSide) / height);
+    const double factor =
+        std::min(static_cast<double>(kLargestSide) / width, static_cast<double>(kLargestSide) / height);
     const int w = std::max(1, static_cast<int>(std::lround(width * factor)));
     const int h = std::max(1, static_cast<int>(std::lround(height * factor)));
     picture = picture->resized(w, h, ::ui::ResizeFilter::Triangle);
@@ -114,7 +115,8 @@ std::expected<std::string, std::string> prepare_photo(const PhotoEdit& edit) {
 
 void prepare_and_open(PhotoPurpose purpose, std::filesystem::path path, ::ui::Context<Zel>& cx) {
   // The choice is shared by the task and its background job rather than copied into each.
-  auto chosen = std::make_shared<const std::pair<PhotoPurpose, std::filesystem::path>>(purpose, std::move(path));
+  auto chosen =
+      std::make_shared<const std::pair<PhotoPurpose, std::filesystem::path>>(purpose, std::move(path));
   cx.spawn([chosen](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {
       auto* ui_app = app.app();
       if (!ui_app)
@@ -123,7 +125,8 @@ void prepare_and_open(PhotoPurpose purpose, std::filesystem::path path, ::ui::Co
           co_await ui_app->background().spawn([chosen] { return open_photo(chosen->first, chosen->second); });
       if (!prepared)
         co_return;
-      (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.finish_photo(std::move(*prepared), cx); });
+      (void)weak.update(
+          app, [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.finish_photo(std::move(*prepared), cx); });
     }).detach();
 }
 

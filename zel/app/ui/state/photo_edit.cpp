@@ -50,7 +50,8 @@ std::shared_ptr<::ui::Image> PhotoEdit::render_preview() {
       const float r = std::sqrt(dx * dx + dy * dy);
       if (r > kRingOuter) {
         for (auto& channel : rgb)
-          channel = static_cast<std::uint8_t>(std::clamp(static_cast<float>(channel) * kDimmed, 0.0f, 255.0f));
+          channel =
+              static_cast<std::uint8_t>(std::clamp(static_cast<float>(channel) * kDimmed, 0.0f, 255.0f));
       } else if (r > kRingInner) {
         rgb[0] = rgb[1] = rgb[2] = 255;
       }

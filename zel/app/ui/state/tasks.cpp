@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "lib/base/thread.h"
+#include "zel/app/sync/plikant.h"
 #include "zel/app/tasks/desktop.h"
 #include "zel/app/ui/state/zel.h"
 #include "zel/model/net/recorder.h"
@@ -141,6 +142,23 @@ void start_root_tasks(const zel_model::net::NetHandle& net, ::ui::Context<Zel>& 
         if (!alive)
           co_return;
         co_await app.timer(5s);
+      }
+    }).detach();
+  // The sibling sync application: read at once, then 3 s after each reading, never twice at a time.
+  cx.spawn([](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {
+      for (;;) {
+        auto* ui_app = app.app();
+        if (!ui_app)
+          co_return;
+        auto read = co_await ui_app->background().spawn(
+            [] { return sync::read_sync_app(sync::plikant_config_dir()); });
+        if (!read)
+          co_return;
+        auto alive = weak.update(
+            app, [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.store_sync_app_state(std::move(*read), cx); });
+        if (!alive)
+          co_return;
+        co_await app.timer(3s);
       }
     }).detach();
   // In-window notices fade after a few seconds.
