@@ -12,8 +12,10 @@
 template <>
 const json::Record<zel_app::sync::Library>& json::describe<zel_app::sync::Library>() {
   using T = zel_app::sync::Library;
-  static const auto r =
-      json::Record<T>("Library").required("key", &T::key).required("name", &T::name).required("path", &T::path);
+  static const auto r = json::Record<T>("Library")
+                            .required("key", &T::key)
+                            .required("name", &T::name)
+                            .required("path", &T::path);
   return r;
 }
 

@@ -82,8 +82,8 @@ TEST(Plikant, TheStatusReadsItsStatesAndAnUnreadableOneGivesNone) {
   EXPECT_EQ(full->libraries[0].last, 1700000000);
   EXPECT_FALSE(full->libraries[0].error);
   for (const char* last : {"1.5", "1e9", "99999999999999999999"})
-    EXPECT_FALSE(read(std::string(R"({"libraries": [{"key": "me", "name": "Me", "path": "/m", "last": )") + last +
-                      "}]}"))
+    EXPECT_FALSE(read(std::string(R"({"libraries": [{"key": "me", "name": "Me", "path": "/m", "last": )") +
+                      last + "}]}"))
         << last;
   EXPECT_FALSE(sync::read_plikant_status(folder.path / "missing.json"));
 }
@@ -137,8 +137,9 @@ TEST(Plikant, TheConfigurationFolderFollowsTheEnvironment) {
 TEST(Plikant, TheRootStateGetsTheThreeReadTogether) {
   Folder folder;
   folder.write("plikant.json", R"({"libraries": [{"key": "me", "name": "Me", "path": "/m"}]})");
-  folder.write("plikant-stav.json",
-               R"({"state": "Syncing", "libraries": [{"key": "me", "name": "Me", "path": "/m", "last": 60}]})");
+  folder.write(
+      "plikant-stav.json",
+      R"({"state": "Syncing", "libraries": [{"key": "me", "name": "Me", "path": "/m", "last": 60}]})");
   const auto state = sync::read_sync_app(folder.path);
   ASSERT_TRUE(state.config);
   ASSERT_EQ(state.config->libraries.size(), 1u);
