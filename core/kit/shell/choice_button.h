@@ -26,7 +26,9 @@ struct ChoiceColours {
 ChoiceColours choice_colours(bool selected);
 
 // 28 px high, 12 px either side, 7 px corners, a 1 px border (all times the zoom).
-widgets::Button choice_button(ui::ElementId id, std::string label, bool selected,
+widgets::Button choice_button(ui::ElementId id,
+                              std::string label,
+                              bool selected,
                               ChoiceLabel form = ChoiceLabel::Shown);
 
 }  // namespace core_shell
