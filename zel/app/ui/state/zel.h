@@ -236,14 +236,6 @@ struct StartPrefs {
   std::optional<std::int64_t> time_scale;
 };
 
-struct CalendarState {
-  int view = 2;         // 0 month, 1 work week, 2 week, 3 day
-  int time_scale = 30;  // minutes per row
-  std::int64_t made_at = 0;
-  float first_scroll = 0;  // the grid's first vertical offset, pixels
-};
-CalendarState make_calendar_state(const StartPrefs& prefs, std::int64_t now, int zoom);
-
 // "2026-01-01T00:00:00Z"
 std::string rfc3339_utc_text(std::int64_t unix_seconds);
 // A loaded meeting's key in the calendar's agenda: negative, so it never meets an entry's id.
@@ -253,6 +245,14 @@ zel_model::net::command::UpdateMeeting meeting_update_command(const zel_model::O
                                                               std::int64_t domain,
                                                               std::int64_t start,
                                                               std::int64_t end);
+
+struct CalendarState {
+  int view = 2;         // 0 month, 1 work week, 2 week, 3 day
+  int time_scale = 30;  // minutes per row
+  std::int64_t made_at = 0;
+  float first_scroll = 0;  // the grid's first vertical offset, pixels
+};
+CalendarState make_calendar_state(const StartPrefs& prefs, std::int64_t now, int zoom);
 
 class Zel {
  public:
@@ -546,6 +546,9 @@ class Zel {
   bool note_shown_place();
   // Asks the service for what a place shows.
   void load_place(const Place& target);
+  // The new-room sheet for a domain (0 for none): without a team, the domain's first team that is not
+  // archived; the members of the team it is for are asked for.
+  void open_new_room(std::int64_t domain, std::optional<std::int64_t> team, std::optional<std::int64_t> chat);
 
   // The chat views' steps (defined beside the views).
   void open_person_card(const zel_model::Who& who, ::ui::Context<Zel>& cx);
@@ -553,9 +556,6 @@ class Zel {
   std::optional<std::int64_t> team_of_person(std::int64_t person) const;
   std::optional<std::string> person_detail_text(std::int64_t person) const;
   const zel_model::Person* find_person(std::int64_t person) const;
-  // The new-room sheet for a domain (0 for none): without a team, the domain's first team that is not
-  // archived; the members of the team it is for are asked for.
-  void open_new_room(std::int64_t domain, std::optional<std::int64_t> team, std::optional<std::int64_t> chat);
   // Ends the composer's edit and reply modes, keeping its text as the thread's draft when it was not editing.
   void cancel_edit(::ui::Context<Zel>& cx);
 
