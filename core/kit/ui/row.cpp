@@ -67,8 +67,18 @@ ui::AnyElement Row::render(ui::Window& window, ui::App& app) && {
   auto out = std::move(base).custom(colours).refine(std::move(layout));
   out.child(std::move(content).size_full().min_w(0));
   if (selection) {
-    const float picked = motion::animated_value(window, ui::ElementId::child(id, "picked"),
-                                                selection->selected ? 1.f : 0.f, motion::kTouch);
+    const ui::ElementId key = ui::ElementId::child(id, "picked");
+    // A row picked when it first shows fades its background in like one picked later: its value
+    // starts from "not picked".
+    struct Shown {
+      bool before = false;
+    };
+    auto& shown = window.element_state<Shown>(window.global_id_of(key), [] { return Shown{}; });
+    if (!shown.before) {
+      shown.before = true;
+      (void)motion::animated_value(window, key, 0.f, motion::kTouch);
+    }
+    const float picked = motion::animated_value(window, key, selection->selected ? 1.f : 0.f, motion::kTouch);
     ui::Hsla wash = selection->selected_wash;
     wash.a *= picked;
     if (wash.a > 0)

@@ -5,6 +5,7 @@
 #include "zel/app/commands/handlers.h"
 #include "zel/app/commands/support.h"
 #include "zel/app/tasks/sign_out.h"
+#include "zel/app/ui/photo.h"
 
 namespace zel_app::commands::handlers {
 
@@ -448,8 +449,8 @@ Answer app_sign_out(Zel& zel, const json::Value&, ::ui::Window& window, ::ui::Co
   return done(cx);
 }
 
-Answer app_photo(Zel& zel, const json::Value&, ::ui::Window&, ::ui::Context<Zel>& cx) {
-  zel.sheet = st::Sheet{st::SheetKind::PhotoEditor};
+Answer app_photo(Zel&, const json::Value&, ::ui::Window&, ::ui::Context<Zel>& cx) {
+  zel_app::ui::photo::pick_photo(st::PhotoPurpose{0, 0}, cx);
   return done(cx);
 }
 

@@ -201,7 +201,7 @@ Answer room_new(Zel& zel, const json::Value& params, ::ui::Window&, ::ui::Contex
     return std::unexpected(std::string(R"(needs {"team": id} or {"chat": id})"));
   const std::int64_t domain =
       team ? support::domain_of_team(zel, *team) : support::domain_of_space(zel, *chat);
-  zel.sheet = st::Sheet{st::SheetKind::NewRoom, team.value_or(0), domain, chat};
+  zel.open_new_room(domain, team, chat);
   return done(cx);
 }
 

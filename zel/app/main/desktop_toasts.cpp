@@ -108,16 +108,18 @@ void take_call(const toasts::CallActivation& answer,
                const ::ui::Entity<Zel>& root,
                ::ui::WindowHandle window,
                ::ui::App& app) {
-  if (answer.choice == toasts::CallChoice::decline) {
-    root.update(app, [&](Zel& zel, ::ui::Context<Zel>&) { zel.send(c::DeclineCall{answer.call}); });
-    return;
-  }
-  // Answering happens in the window, which shows the ring with its buttons.
-  come_forward(window, app);
+  // The choices are the answer bytes: 0 with video, 1 without, 2 decline, 3 only look.
+  bool forward = false;
   root.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
-    if (zel.pending_ring && zel.pending_ring->call == answer.call && zel.pending_ring->thread)
+    zel.answer_ring_toast(answer.call, static_cast<std::uint8_t>(answer.choice), cx);
+    forward = std::exchange(zel.window_forward_requested, false);
+    // Looking at the ring opens its thread in the window.
+    if (answer.choice == toasts::CallChoice::look && zel.pending_ring &&
+        zel.pending_ring->call == answer.call && zel.pending_ring->thread)
       zel.open_link(nit::ThreadLink{zel.pending_ring->thread}, cx);
   });
+  if (forward)
+    come_forward(window, app);
 }
 
 }  // namespace

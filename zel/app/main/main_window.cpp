@@ -22,7 +22,11 @@
 #include "zel/app/main/launch.h"
 #include "zel/app/main/logo.h"
 #include "zel/app/nit/links.h"
+#include "zel/app/ui/main_view.h"
 #include "zel/app/ui/pane.h"
+#include "zel/app/ui/view.h"
+#include "zel/model/net/engine.h"
+#include "zel/model/net/transfer.h"
 
 namespace zel_app::main {
 
@@ -149,7 +153,17 @@ void open_main_window(::ui::App& app,
 
   auto net = zel_model::net::socket::start(server_base, stored_session, std::move(access));
   auto root = app.new_entity<Zel>([&](::ui::Context<Zel>& cx) {
-    return Zel::make(Zel::Inputs{net, server_base, stored_session, {}, zoom.percent}, cx);
+    Zel::Inputs inputs{net, server_base, stored_session, {}, zoom.percent};
+    zel_model::net::NetContext context{zel_model::net::transfer::make_agent(), server_base, access, {}, {}};
+    inputs.fetch_core_me = [context]() -> std::optional<std::string> {
+      namespace t = zel_model::net::transfer;
+      auto reply = t::send(context, t::get_request(context, context.base + "/core/me"));
+      if (!reply)
+        return std::nullopt;
+      auto text = t::check_status(*reply);
+      return text ? std::optional(std::move(*text)) : std::nullopt;
+    };
+    return Zel::make(std::move(inputs), cx);
   });
 
   ::ui::WindowOptions options;
@@ -160,7 +174,7 @@ void open_main_window(::ui::App& app,
   options.headless = headless;
   const auto handle = ::ui::open_window(app, options, [root](::ui::Window& window, ::ui::App& app) {
     // The library's layers over the pane: the shortcut help and the report page open as its dialogs.
-    return widgets::window_root(ui::main_pane(root, window, app));
+    return widgets::window_root(ui::main_window_view(root, window, app));
   });
   (void)app.update_window(handle, [&](::ui::Window& window, ::ui::App& app) {
     const auto added = window.keymap().add_bindings(commands::key_bindings());

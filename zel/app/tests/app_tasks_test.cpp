@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -17,12 +18,14 @@
 #include "zel/app/tasks/download.h"
 #include "zel/app/tasks/report.h"
 #include "zel/app/tests/fixture.h"
+#include "zel/app/ui/main_view.h"
 #include "zel/app/ui/state/clicks.h"
 #include "zel/app/ui/state/helpers.h"
 #include "zel/app/ui/state/lists.h"
 #include "zel/app/ui/state/search.h"
 #include "zel/app/ui/state/shortcuts.h"
 #include "zel/app/ui/state/sync_app.h"
+#include "zel/app/ui/state/tasks.h"
 
 namespace zel_app_test {
 namespace {
@@ -958,6 +961,69 @@ TEST_F(AppTasks, DiagnosticsArePackedShownAndRecorded) {
   EXPECT_EQ(desktop->revealed.size(), 1u);
 
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace zel_app_test
+
+namespace zel_app_test {
+namespace {
+
+// The main window shows the recording mark exactly while the assistant records.
+TEST_F(CommandWindow, TheRecordingMarkShowsWhileTheAssistantRecords) {
+  make();
+  ui::WindowOptions options;
+  options.headless = true;
+  options.size = {1000, 700};
+  window = app.window(ui::open_window(app, options, [this](ui::Window& w, ui::App& a) {
+    return zel_app::ui::main_window_view(*root, w, a);
+  }));
+  const auto shows_mark = [&] {
+    window->draw(true);
+    for (const auto& command : window->display_list().cmds) {
+      if (const auto* text = std::get_if<ui::TextCmd>(&command); text && text->text->text() == "Recording")
+        return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(shows_mark());
+  for (const bool on : {true, false, true}) {
+    root->update(app, [&](Zel& zel, ui::Context<Zel>& cx) { zel.store_recorder_state(on, cx); });
+    EXPECT_EQ(shows_mark(), on);
+  }
+}
+
+}  // namespace
+}  // namespace zel_app_test
+
+namespace zel_app_test {
+namespace {
+
+// The start-up question about the user: the answer is stored; a failure stores nothing.
+TEST_F(RootState, TheStartUpFetchStoresOnlyAnAnswer) {
+  make();
+  for (const bool answers : {false, true}) {
+    auto asked = std::make_shared<std::atomic<bool>>(false);
+    root->update(app, [&](Zel& zel, ui::Context<Zel>& cx) {
+      zel.core_me.reset();
+      zel_app::ui::state::start_core_me_fetch(
+          [asked, answers]() -> std::optional<std::string> {
+            asked->store(true);
+            return answers ? std::optional<std::string>(R"({"id":1})") : std::nullopt;
+          },
+          cx);
+    });
+    for (int turn = 0; turn < 2000 && !(asked->load() && (state().core_me || !answers)); ++turn) {
+      dispatcher->run_until_parked();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    for (int turn = 0; turn < 5; ++turn) {
+      dispatcher->run_until_parked();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(asked->load());
+    EXPECT_EQ(state().core_me, answers ? std::optional<std::string>(R"({"id":1})") : std::nullopt);
+  }
 }
 
 }  // namespace

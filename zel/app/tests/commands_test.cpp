@@ -3,6 +3,7 @@
 #include "lib/ui/element.h"
 #include "zel/app/commands/registry.h"
 #include "zel/app/tests/fixture.h"
+#include "zel/app/ui/room_dialog.h"
 
 namespace zel_app_test {
 namespace {
@@ -177,6 +178,55 @@ TEST(CommandParams, ReadersTakeOnlyWhatTheySay) {
 TEST(CommandKeys, EveryKeyOfTheTableIsBound) {
   EXPECT_EQ(commands::key_bindings().size(), 88u);
   EXPECT_EQ(commands::table().size(), 147u);
+}
+
+}  // namespace
+}  // namespace zel_app_test
+
+namespace zel_app_test {
+namespace {
+
+// Organisation ids are 64-bit: a new room keeps its domain whole, so the team is found in it.
+TEST_F(CommandWindow, NewRoomKeepsAWideDomainAndAsksForItsTeamsMembers) {
+  make();
+  constexpr std::int64_t wide = 5'000'000'007;  // beyond 32 bits
+  zel_model::Me me;
+  me.id = 1;
+  zel_model::Domain domain;
+  domain.id = wide;
+  domain.teams = {zel_model::Team{.id = 10, .name = "Old", .role = "owner", .archived = true},
+                  zel_model::Team{.id = 11, .name = "Product", .role = "owner"}};
+  zel_model::Space chat;
+  chat.id = 200;
+  chat.kind = "direct";
+  domain.spaces = {chat};
+  me.domains = {domain};
+  apply(ev::MeLoaded{std::make_shared<const zel_model::Me>(me)});
+  open_window();
+  (void)queued();
+
+  struct Case {
+    std::string params;
+    std::int64_t team;
+    std::optional<std::int64_t> chat;
+  };
+  const Case cases[] = {
+      {R"({"chat":200})", 11, 200},  // the domain's first team that is not archived
+      {R"({"team":10})", 10, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run("room.new", c.params), R"({"done":true})") << c.params;
+    const auto dialog = zel_app::ui::room_dialog_of(state());
+    ASSERT_TRUE(dialog) << c.params;
+    EXPECT_EQ(dialog->domain, wide) << c.params;
+    EXPECT_EQ(dialog->team, c.team) << c.params;
+    EXPECT_EQ(dialog->chat, c.chat) << c.params;
+    const auto sent = queued_commands();
+    ASSERT_EQ(sent.size(), 1u) << c.params;
+    const auto* members = std::get_if<cmd::LoadTeamMembers>(&sent[0]);
+    ASSERT_TRUE(members) << c.params;
+    EXPECT_EQ(members->team, c.team);
+  }
 }
 
 }  // namespace

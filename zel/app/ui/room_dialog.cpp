@@ -61,7 +61,7 @@ std::optional<RoomDialog> room_dialog_of(const Zel& zel) {
   if (!zel.sheet || zel.sheet->kind != state::SheetKind::NewRoom)
     return std::nullopt;
   RoomDialog dialog;
-  dialog.domain = zel.sheet->page;
+  dialog.domain = zel.sheet->domain;
   dialog.chat = zel.sheet->second;
   if (zel.sheet->id != 0) {
     dialog.team = zel.sheet->id;

@@ -70,8 +70,9 @@ struct SearchQuery {
 // logs its failure; a plain command's failure is a plain failure event.
 enum class CommandClass : std::uint8_t { List = 0, View = 1, Post = 2, Background = 3, Plain = 4 };
 
-// The handlers, by area: conversations, spaces, teams and the account (cmd.cpp); the files
-// libraries (drive_handler.cpp); people, calls, calendar, meetings, activity and search (late.cpp).
+// The handler groups, each in files by area: conversations (the account, messages, polls and games,
+// files, spaces, hooks, teams), the drive's libraries, and people (people, activity, calls, calendar,
+// meetings, search).
 enum class HandlerGroup : std::uint8_t { Conversations, Drive, People };
 
 namespace command {

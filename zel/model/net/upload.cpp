@@ -7,7 +7,7 @@
 #include "core/client/log.h"
 #include "core/i18n/i18n.h"
 #include "lib/json/json.h"
-#include "zel/model/net/late.h"
+#include "zel/model/net/people.h"
 
 namespace zel_model::net::transfer {
 namespace {

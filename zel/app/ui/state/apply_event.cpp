@@ -323,12 +323,7 @@ struct Apply {
     const std::int64_t call = e.call;
     cx.spawn([call](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {
         co_await app.timer(kRingExpiry);
-        (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
-          if (zel.pending_ring && zel.pending_ring->call == call) {
-            zel.pending_ring.reset();
-            cx.notify();
-          }
-        });
+        (void)weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.expire_ring(call, cx); });
       }).detach();
   }
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "lib/base/thread.h"
+#include "zel/app/sync/plikant.h"
 #include "zel/app/tasks/desktop.h"
 #include "zel/app/ui/state/zel.h"
 #include "zel/model/net/recorder.h"
@@ -55,6 +56,46 @@ bool expire_typing(Zel& zel, ::ui::Clock::time_point now) {
          0;
 }
 
+void start_call_tasks(std::shared_ptr<::ui::Channel<calls::CallSeamEvent>::Receiver> events,
+                      std::uint64_t session,
+                      ::ui::Context<Zel>& cx) {
+  // The session's reports, one update each, while they are the current session's.
+  cx.spawn([events = std::move(events), session](::ui::WeakEntity<Zel> weak,
+                                                 ::ui::AsyncApp app) -> ::ui::Task<void> {
+      while (auto event = co_await events->recv()) {
+        bool current = false;
+        auto alive = weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) {
+          current = zel.apply_call_event(std::move(*event), session, cx);
+        });
+        if (!alive || !current)
+          co_return;
+      }
+    }).detach();
+  cx.spawn([session](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {
+      for (;;) {
+        co_await app.timer(1s);
+        bool current = false;
+        auto alive =
+            weak.update(app, [&](Zel& zel, ::ui::Context<Zel>& cx) { current = zel.call_tick(session, cx); });
+        if (!alive || !current)
+          co_return;
+      }
+    }).detach();
+}
+
+void start_core_me_fetch(std::function<std::optional<std::string>()> fetch, ::ui::Context<Zel>& cx) {
+  cx.spawn([fetch = std::move(fetch)](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {
+      auto* ui_app = app.app();
+      if (!ui_app)
+        co_return;
+      auto answer = co_await ui_app->background().spawn(fetch);
+      if (!answer || !*answer)
+        co_return;
+      (void)weak.update(
+          app, [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.store_core_me(std::move(**answer), cx); });
+    }).detach();
+}
+
 void start_root_tasks(const zel_model::net::NetHandle& net, ::ui::Context<Zel>& cx) {
   auto [to_ui, from_engine] = ::ui::channel<zel_model::net::NetEvent>();
   engine_events(net, std::move(to_ui));
@@ -101,6 +142,23 @@ void start_root_tasks(const zel_model::net::NetHandle& net, ::ui::Context<Zel>& 
         if (!alive)
           co_return;
         co_await app.timer(5s);
+      }
+    }).detach();
+  // The sibling sync application: read at once, then 3 s after each reading, never twice at a time.
+  cx.spawn([](::ui::WeakEntity<Zel> weak, ::ui::AsyncApp app) -> ::ui::Task<void> {
+      for (;;) {
+        auto* ui_app = app.app();
+        if (!ui_app)
+          co_return;
+        auto read = co_await ui_app->background().spawn(
+            [] { return sync::read_sync_app(sync::plikant_config_dir()); });
+        if (!read)
+          co_return;
+        auto alive = weak.update(
+            app, [&](Zel& zel, ::ui::Context<Zel>& cx) { zel.store_sync_app_state(std::move(*read), cx); });
+        if (!alive)
+          co_return;
+        co_await app.timer(3s);
       }
     }).detach();
   // In-window notices fade after a few seconds.

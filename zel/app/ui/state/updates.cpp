@@ -130,4 +130,15 @@ void Zel::set_zoom(int percent, ::ui::Context<Zel>& cx) {
   cx.notify();
 }
 
+void Zel::finish_photo(std::expected<PhotoEdit, std::string> prepared, ::ui::Context<Zel>& cx) {
+  if (!prepared) {
+    apply_net_event(zel_model::net::event::Failed{std::move(prepared.error())}, cx);
+    cx.notify();
+    return;
+  }
+  photo_editor = std::move(*prepared);
+  sheet = Sheet{SheetKind::PhotoEditor};
+  cx.notify();
+}
+
 }  // namespace zel_app::ui::state

@@ -151,8 +151,11 @@ Zel Zel::make(Inputs inputs, ::ui::Context<Zel>& cx) {
   zel.report_field =
       input::Field::make(cx.app(), "Report", std::string(core_i18n::tr("What is this about?")));
 
-  if (inputs.start_tasks)
+  if (inputs.start_tasks) {
     start_root_tasks(inputs.net, cx);
+    if (inputs.fetch_core_me)
+      start_core_me_fetch(std::move(inputs.fetch_core_me), cx);
+  }
   return zel;
 }
 
@@ -298,6 +301,26 @@ void Zel::open_space(std::int64_t id) {
   }
   send(c::LoadSpaceThreads{id});
   open_space_page(id);
+}
+
+void Zel::open_new_room(std::int64_t domain,
+                        std::optional<std::int64_t> team,
+                        std::optional<std::int64_t> chat) {
+  if (!team && account) {
+    for (const auto& d : account->domains) {
+      if (d.id != domain)
+        continue;
+      for (const auto& t : d.teams) {
+        if (!t.archived) {
+          team = t.id;
+          break;
+        }
+      }
+    }
+  }
+  sheet = Sheet{.kind = SheetKind::NewRoom, .id = team.value_or(0), .second = chat, .domain = domain};
+  if (team)
+    send(c::LoadTeamMembers{*team});
 }
 
 void Zel::open_thread_by_id(std::int64_t id) {

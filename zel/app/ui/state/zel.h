@@ -22,10 +22,12 @@
 #include "lib/ui/executor.h"
 #include "lib/ui/image.h"
 #include "lib/ui/window.h"
+#include "zel/app/calls/session.h"
 #include "zel/app/input/field.h"
 #include "zel/app/nit/links.h"
 #include "zel/app/ui/compose.h"
 #include "zel/app/ui/state/frames.h"
+#include "zel/app/ui/state/photo_edit.h"
 #include "zel/app/ui/state/sync_app.h"
 #include "zel/model/net/engine.h"
 
@@ -141,6 +143,21 @@ struct CurrentCall {
   bool own = false;
 };
 
+// The last picture of a participant's tile, and when it came.
+struct TileFrame {
+  std::shared_ptr<::ui::Image> picture;
+  ::ui::Clock::time_point at;
+};
+
+// A short text on the call stage, until it expires.
+struct CallNotice {
+  std::string text;
+  ::ui::Clock::time_point until;
+};
+
+// The settings sheet's page of the call devices, whose level meter follows the user's voice.
+inline constexpr int kDeviceSettingsPage = 4;
+
 // The panel beside the call stage.
 enum class CallPanel : std::uint8_t { Chat = 0, Devices = 2, Effects = 3, None = 255 };
 
@@ -163,6 +180,7 @@ struct Sheet {
   std::int64_t id = 0;                 // the team, space, domain or tab it is about
   int page = 0;                        // the settings page
   std::optional<std::int64_t> second;  // a room's group chat, a tab's space
+  std::int64_t domain = 0;             // a new room's organisation; 0 for none
   bool operator==(const Sheet&) const = default;
 };
 
@@ -218,6 +236,16 @@ struct StartPrefs {
   std::optional<std::int64_t> time_scale;
 };
 
+// "2026-01-01T00:00:00Z"
+std::string rfc3339_utc_text(std::int64_t unix_seconds);
+// A loaded meeting's key in the calendar's agenda: negative, so it never meets an entry's id.
+std::int64_t agenda_key(const zel_model::Occurrence& meeting);
+// The update of a meeting moved to [start, end) in a domain: the meeting's record as read, moved.
+zel_model::net::command::UpdateMeeting meeting_update_command(const zel_model::Occurrence& meeting,
+                                                              std::int64_t domain,
+                                                              std::int64_t start,
+                                                              std::int64_t end);
+
 struct CalendarState {
   int view = 2;         // 0 month, 1 work week, 2 week, 3 day
   int time_scale = 30;  // minutes per row
@@ -243,6 +271,8 @@ class Zel {
     WallClock clock = WallClock::system();
     // Starts the root state's tasks; tests drive the state by hand without them.
     bool start_tasks = true;
+    // Asks the core service about the user, off the UI thread: its answer's text, none on failure.
+    std::function<std::optional<std::string>()> fetch_core_me;
   };
 
   // Queues the start commands and starts the tasks; runs inside the entity's creation.
@@ -394,6 +424,20 @@ class Zel {
   bool call_popped_out = false;
   std::optional<std::int64_t> meeting_call_thread;
   FrameImages frame_images;  // the call tiles' pictures
+  // The running call's session; each join makes a new session number, and the tasks of an
+  // older one stop at their next step.
+  std::shared_ptr<calls::CallHandle> call;
+  std::uint64_t call_session_id = 0;
+  std::optional<std::int64_t> call_server_id;
+  bool meeting_host = false;    // the user started the running meeting
+  std::size_t most_others = 0;  // the most other participants seen in this call
+  std::map<std::int64_t, TileFrame> call_frames;
+  std::optional<CallNotice> call_notice;
+  std::optional<::ui::Clock::time_point> mic_notice_at;
+  float own_level = 0;                        // the user's own microphone
+  std::vector<std::string> pending_messages;  // shown by the main window, then emptied
+  bool window_forward_requested = false;
+  calls::Services call_services = calls::Services::quiet();
 
   // ---- what the sheets and dialogs pick
   std::optional<std::vector<std::pair<std::string, std::int64_t>>>
@@ -430,8 +474,9 @@ class Zel {
   std::optional<std::int64_t> status_reset_at;
 
   // ---- what the app's tasks bring in
-  std::optional<std::string> core_me;  // the core service's answer about the user
-  bool recorder_on = false;            // the recording assistant wants steps
+  std::optional<PhotoEdit> photo_editor;  // while the photo editor sheet works on a picture
+  std::optional<std::string> core_me;     // the core service's answer about the user
+  bool recorder_on = false;               // the recording assistant wants steps
   std::optional<SyncAppState> sync_app;
   std::set<LibraryKey> files_libraries;     // the libraries the files page knows
   std::uint8_t files_section = 0;           // 0 recent, 1 my files, 2 a library, 3 from chats
@@ -516,6 +561,9 @@ class Zel {
   bool note_shown_place();
   // Asks the service for what a place shows.
   void load_place(const Place& target);
+  // The new-room sheet for a domain (0 for none): without a team, the domain's first team that is not
+  // archived; the members of the team it is for are asked for.
+  void open_new_room(std::int64_t domain, std::optional<std::int64_t> team, std::optional<std::int64_t> chat);
 
   // The chat views' steps (defined beside the views).
   void open_person_card(const zel_model::Who& who, ::ui::Context<Zel>& cx);
@@ -552,6 +600,8 @@ class Zel {
   // A file saved to Downloads is opened; a failure becomes the notice.
   void finish_download(const std::expected<std::filesystem::path, std::string>& saved,
                        ::ui::Context<Zel>& cx);
+  // A prepared picture opens the photo editor; a picture that cannot be used is shown as a failure.
+  void finish_photo(std::expected<PhotoEdit, std::string> prepared, ::ui::Context<Zel>& cx);
   void toggle_section(std::int64_t section, std::uint8_t kind, bool on, ::ui::Context<Zel>& cx);
   void store_stage_window(::ui::WindowHandle window, ::ui::Context<Zel>& cx);
   // 0 light, 1 dark, 2 follow the system; the high-contrast flag is read again each time.
@@ -586,6 +636,25 @@ class Zel {
     bool allowed = false;
   };
   static std::array<HoursStep, 4> hours_steps(std::int64_t start, std::int64_t end);
+
+  // Moves a calendar entry (id 0 or more) or one of the user's own meetings (its agenda key) to
+  // start at `start`, in unix seconds; a meeting keeps its length.
+  void move_event(std::int64_t entry, std::int64_t start, ::ui::Context<Zel>& cx);
+
+  // The call's session and ring (defined beside the call tasks).
+  void join_call(std::int64_t call, bool video, bool meeting_host, ::ui::Context<Zel>& cx);
+  void leave_call(::ui::Context<Zel>& cx);
+  // False, with nothing applied, for a report of an older session: its pump then ends.
+  bool apply_call_event(calls::CallSeamEvent event, std::uint64_t session, ::ui::Context<Zel>& cx);
+  // Reactions and notices age; false once the session is over.
+  bool call_tick(std::uint64_t session, ::ui::Context<Zel>& cx);
+  void stop_ringing();
+  // Ends the ring only while it is still this call's.
+  void expire_ring(std::int64_t call, ::ui::Context<Zel>& cx);
+  // A ring toast's answer: 0 accept with video, 1 without, 2 decline, else only come forward.
+  void answer_ring_toast(std::int64_t call, std::uint8_t answer, ::ui::Context<Zel>& cx);
+  void accept_ring_later(bool video, ::ui::Context<Zel>& cx);
+  void accept_ring(bool video, ::ui::Context<Zel>& cx);
 
   // Each applies one event (network replies and push events) in one update.
   void apply_net_event(zel_model::net::NetEvent event, ::ui::Context<Zel>& cx);

@@ -3,7 +3,7 @@
 #include "lib/json/json.h"
 #include "tests/service/service.h"
 #include "zel/model/net/drive_places.h"
-#include "zel/model/net/late.h"
+#include "zel/model/net/people.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using zel_model::net::Outcome;
 
 // A plain service that answers every request with the row's reply; the
 // engine goes without a session, so only the request itself is checked.
-class Late : public ::testing::Test {
+class PeopleGroup : public ::testing::Test {
  protected:
   void SetUp() override {
     for (std::string method : {"GET", "POST", "PUT"}) {
@@ -45,7 +45,7 @@ std::string name_of(const Outcome& outcome) {
   return std::string(zel_model::net::event_name(std::get<zel_model::net::NetEvent>(outcome)));
 }
 
-TEST_F(Late, EachKindSendsItsRequestAndAnswersWithItsEvent) {
+TEST_F(PeopleGroup, EachKindSendsItsRequestAndAnswersWithItsEvent) {
   struct Row {
     NetCommand command;
     std::string reply;
@@ -128,7 +128,7 @@ TEST_F(Late, EachKindSendsItsRequestAndAnswersWithItsEvent) {
   }
 }
 
-TEST_F(Late, ACallReplyFillsTheOpeningWithItsFallbacks) {
+TEST_F(PeopleGroup, ACallReplyFillsTheOpeningWithItsFallbacks) {
   reply = R"({"url":"https://call","call":3.5,"thread":-4,"kind":null})";
   auto outcome = run(c::CallSpace{3, "audio"});
   auto* join = std::get_if<ev::CallJoin>(&std::get<zel_model::net::NetEvent>(outcome));
@@ -139,7 +139,7 @@ TEST_F(Late, ACallReplyFillsTheOpeningWithItsFallbacks) {
   EXPECT_EQ(join->thread, -4);
 }
 
-TEST_F(Late, BookingKindsKeepTheListThatReads) {
+TEST_F(PeopleGroup, BookingKindsKeepTheListThatReads) {
   reply = R"({"kinds":[{"slug":"a","name":"A","minutes":30},["b","B",60]],"staff":5})";
   auto outcome = run(c::LoadBookingKinds{});
   auto* kinds = std::get_if<ev::BookingKinds>(&std::get<zel_model::net::NetEvent>(outcome));
@@ -164,7 +164,7 @@ TEST(JsonTexts, KeepsOnlyTheTexts) {
   EXPECT_EQ(zel_model::net::cmd::nonempty_texts("", ""), std::vector<std::string>{});
 }
 
-TEST_F(Late, LibrariesResolveOncePerScope) {
+TEST_F(PeopleGroup, LibrariesResolveOncePerScope) {
   service.route("GET", "/api/spaces/{}/library", Auth::None, [](test_service::Call&) {
     return Response::json(R"({"library":"lib 12","folder":"root"})");
   });

@@ -7,7 +7,7 @@
 #include "zel/model/net/download.h"
 #include "zel/model/net/drive_places.h"
 #include "zel/model/net/files_transport.h"
-#include "zel/model/net/late.h"
+#include "zel/model/net/people.h"
 
 namespace zel_model::net::drive {
 namespace {
