@@ -54,19 +54,27 @@ int main(int argc, char** argv) {
   }
 
   std::size_t sink = 0;
-  const double records = bench::best_mb_per_s(text.size(), runs, [&] {
+  const auto read_records = [&] {
     auto conversation = zel_model::read_conversation(text);
     sink += conversation->messages.size();
-  });
+  };
   if (records_only) {
+    const double records = bench::best_mb_per_s(text.size(), runs, read_records);
     std::printf("records (zel_model, typed)   %8.1f MB/s\n", records);
     return sink == 0 ? 1 : 0;
   }
-  const double simdjson_dom = bench::best_mb_per_s(text.size(), runs, [&] {
-    simdjson::dom::element root;
-    if (!parser.parse(padded).get(root))
-      sink += 1;
-  });
+  // The typed read and the DOM parse take turns, so that a change in the machine's load touches
+  // both alike.
+  double records = 0;
+  double simdjson_dom = 0;
+  for (int i = 0; i < runs; ++i) {
+    records = std::max(records, bench::best_mb_per_s(text.size(), 1, read_records));
+    simdjson_dom = std::max(simdjson_dom, bench::best_mb_per_s(text.size(), 1, [&] {
+      simdjson::dom::element root;
+      if (!parser.parse(padded).get(root))
+        sink += 1;
+    }));
+  }
   const double nlohmann_typed =
       bench::best_mb_per_s(text.size(), runs, [&] { sink += bench_records::nlohmann_typed_read(text); });
 
