@@ -62,23 +62,10 @@ inline std::size_t utf8_length(const unsigned char* p, const unsigned char* end)
 inline const char* skip_text(const char* p, const char* end) {
   for (;;) {
     p = skip_plain<true>(p, end);
-    if (p == end)
+    if (p == end || static_cast<unsigned char>(*p) < 0x80)
       return p;
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    if (u[0] < 0x80)
-      return p;
-    // Accented letters (two bytes) and most other scripts' characters (three bytes, neither a
-    // surrogate nor overlong) are taken here; the rest through the strict decoder.
-    const auto continues = [&](std::ptrdiff_t i) { return (u[i] & 0xC0) == 0x80; };
-    if (u[0] >= 0xC2 && u[0] < 0xE0 && end - p >= 2 && continues(1)) {
-      p += 2;
-      continue;
-    }
-    if (u[0] >= 0xE1 && u[0] < 0xF0 && u[0] != 0xED && end - p >= 3 && continues(1) && continues(2)) {
-      p += 3;
-      continue;
-    }
-    const std::size_t n = utf8_length(u, reinterpret_cast<const unsigned char*>(end));
+    const std::size_t n =
+        utf8_length(reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(end));
     if (n == 0)
       return p;
     p += n;
