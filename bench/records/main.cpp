@@ -54,28 +54,44 @@ int main(int argc, char** argv) {
   }
 
   std::size_t sink = 0;
-  const double records = bench::best_mb_per_s(text.size(), runs, [&] {
+  // The records are returned so that, like the parser's reused memory, their release is not timed;
+  // the release is timed on its own beside it.
+  const auto read_records = [&] {
     auto conversation = zel_model::read_conversation(text);
     sink += conversation->messages.size();
-  });
+    return conversation;
+  };
+  const auto read_and_release = [&] { sink += zel_model::read_conversation(text)->messages.size(); };
   if (records_only) {
+    const double records = bench::best_mb_per_s(text.size(), runs, read_records);
     std::printf("records (zel_model, typed)   %8.1f MB/s\n", records);
     return sink == 0 ? 1 : 0;
   }
-  const double simdjson_dom = bench::best_mb_per_s(text.size(), runs, [&] {
-    simdjson::dom::element root;
-    if (!parser.parse(padded).get(root))
-      sink += 1;
-  });
+  // The typed read and the DOM parse take turns, so that a change in the machine's load touches
+  // both alike.
+  double records = 0;
+  double released = 0;
+  double simdjson_dom = 0;
+  for (int i = 0; i < runs; ++i) {
+    records = std::max(records, bench::best_mb_per_s(text.size(), 1, read_records));
+    released = std::max(released, bench::best_mb_per_s(text.size(), 1, read_and_release));
+    simdjson_dom = std::max(simdjson_dom, bench::best_mb_per_s(text.size(), 1, [&] {
+                              simdjson::dom::element root;
+                              if (!parser.parse(padded).get(root))
+                                sink += 1;
+                            }));
+  }
   const double nlohmann_typed =
       bench::best_mb_per_s(text.size(), runs, [&] { sink += bench_records::nlohmann_typed_read(text); });
 
   std::printf("reply: %zu messages at the top, %zu with their tails, %.1f MB\n", messages, read_messages,
               static_cast<double>(text.size()) / 1e6);
   std::printf("records (zel_model, typed)   %8.1f MB/s\n", records);
+  std::printf("  with the records' release  %8.1f MB/s\n", released);
   std::printf("simdjson (DOM parse)         %8.1f MB/s\n", simdjson_dom);
   std::printf("nlohmann-json (typed read)   %8.1f MB/s\n", nlohmann_typed);
-  std::printf("records / nlohmann-json      %8.2fx  (goal: at least 3x)\n", records / nlohmann_typed);
-  std::printf("simdjson / records           %8.2fx  (goal: at most 1.5x)\n", simdjson_dom / records);
+  std::printf("records / nlohmann-json      %8.2fx  (goal: at least 3x)\n", released / nlohmann_typed);
+  std::printf("simdjson / records           %8.2fx  (goal: at most 1.5x; %.2fx with the release)\n",
+              simdjson_dom / records, simdjson_dom / released);
   return sink == 0 ? 1 : 0;
 }

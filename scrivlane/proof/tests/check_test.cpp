@@ -6,7 +6,6 @@
 #include "scrivlane/proof/grammar/grammar.h"
 #include "scrivlane/proof/hunspell/dict.h"
 #include "scrivlane/proof/modules.h"
-#include "scrivlane/proof/spelling.h"
 #include "scrivlane/proof/user_dictionary.h"
 
 namespace scrivlane_proof {
@@ -45,29 +44,150 @@ TEST(SplitWords, CutsWordsAsProofingSeesThem) {
   EXPECT_EQ(ranges[1].start, 6u);
 }
 
-TEST(SpellingFindings, AddressesAndVietnamese) {
-  EXPECT_TRUE(address_token_at("see www.exmple.com now", 8, 15).is_address);
-  EXPECT_TRUE(address_token_at("mail jan@exmple.cz", 9, 16).is_address);
-  EXPECT_TRUE(address_token_at("go https://exmple.org", 11, 18).is_address);
-  EXPECT_FALSE(address_token_at("see thewww.exmple", 4, 10).is_address);
-  auto token = address_token_at("ab cd-ef gh", 6, 8);
-  EXPECT_EQ(token.start, 3u);
-  EXPECT_EQ(token.end, 8u);
-  EXPECT_TRUE(looks_vietnamese_word("Vi\xE1\xBB\x87t"));
-  EXPECT_FALSE(looks_vietnamese_word("caf\xC3\xA9"));
-  EXPECT_TRUE(looks_vietnamese_text("xin ch\xC3\xA0o Vi\xE1\xBB\x87t"));
-  EXPECT_FALSE(looks_vietnamese_text("one two three four five six seven eight nine Vi\xE1\xBB\x87t"));
+// The spelling findings of a paragraph as (start, end, language), in order.
+struct Finding {
+  std::size_t start;
+  std::size_t end;
+  ProofLanguage language;
+  bool operator==(const Finding&) const = default;
+};
+std::vector<Finding> spelling_findings(std::string_view text,
+                                       const std::vector<LanguageSpan>& spans,
+                                       const ProofOptions& options) {
+  std::vector<Finding> out;
+  for (const auto& issue : check_paragraph(text, spans, options, {.grammar = false})) {
+    EXPECT_EQ(issue.kind, IssueKind::Spelling);
+    out.push_back(
+        {static_cast<std::size_t>(issue.start), static_cast<std::size_t>(issue.end), issue.language});
+  }
+  return out;
+}
 
-  ProofOptions ignore_internet{false, false, true};
-  std::string text = "visit www.exmple.com";
-  EXPECT_FALSE(spelling_issue_at(text, 10, 16, ProofLanguage::EnglishUs, ignore_internet, true));
-  EXPECT_TRUE(spelling_issue_at(text, 10, 16, ProofLanguage::EnglishUs, {}, true));
-  EXPECT_FALSE(spelling_issue_at("\xC3\xA9t\xC3\xA9", 0, 1, ProofLanguage::EnglishUs, {}, false));
-  auto issue = spelling_issue_at("zzxq", 0, 4, ProofLanguage::EnglishUs, {}, false);
-  ASSERT_TRUE(issue);
-  EXPECT_EQ(issue->message, "Possible spelling mistake");
-  EXPECT_TRUE(issue->suggestions.empty());
-  EXPECT_EQ(issue->end, 4u);
+TEST(ParagraphSpelling, LeavesAddressesAloneWhenAsked) {
+  // A word is in an address when the stretch between white space around it is a web or mail address,
+  // wherever in that stretch the word stands.
+  constexpr auto us = ProofLanguage::EnglishUs;
+  struct Case {
+    std::string_view text;
+    std::vector<Finding> flagged;           // without the internet exemption
+    std::vector<Finding> flagged_ignoring;  // with it
+  };
+  const Case cases[] = {
+      {"see www.exmple.com now", {{8, 14, us}}, {}},
+      {"mail jan@exmple.cz", {{9, 15, us}}, {}},
+      {"go https://exmple.org", {{11, 17, us}}, {}},
+      {"write to qqzx.zzqx@exmple.cz today", {{9, 13, us}, {14, 18, us}, {19, 25, us}}, {}},
+      {"ab cd-ef@gh", {{3, 8, us}, {9, 11, us}}, {}},
+      {"see thewww.exmple", {{4, 10, us}, {11, 17, us}}, {{4, 10, us}, {11, 17, us}}},
+      // The words after an address are checked again.
+      {"see https://zzqx.example/qqzx and zzqx", {{12, 16, us}, {25, 29, us}, {34, 38, us}}, {{34, 38, us}}},
+      {"", {}, {}},
+  };
+  const ProofOptions ignore_internet{false, false, true};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(spelling_findings(c.text, {}, {}), c.flagged);
+    EXPECT_EQ(spelling_findings(c.text, {}, ignore_internet), c.flagged_ignoring);
+  }
+}
+
+TEST(ParagraphSpelling, LeavesVietnameseAlone) {
+  constexpr auto us = ProofLanguage::EnglishUs;
+  struct Case {
+    std::string_view text;
+    std::vector<Finding> flagged;
+  };
+  const Case cases[] = {
+      // A Vietnamese-looking word in English text is not checked; another accented word is.
+      {"the word Vi\xE1\xBB\x87t zzqx", {{16, 20, us}}},
+      {"the word zzcaf\xC3\xA9", {{9, 16, us}}},
+      // Text that looks Vietnamese as a whole is not checked as English at all...
+      {"xin ch\xC3\xA0o Vi\xE1\xBB\x87t", {}},
+      // ...unless too few of its words look so.
+      {"xin ch\xC3\xA0o Vi\xE1\xBB\x87t zzqx", {{0, 3, us}, {4, 9, us}, {17, 21, us}}},
+      {"one two three four five six seven eight nine Vi\xE1\xBB\x87t zzqx", {{52, 56, us}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(spelling_findings(c.text, {}, {}), c.flagged);
+  }
+}
+
+TEST(ParagraphSpelling, FindingNamesTheWordAndTheLanguage) {
+  auto issues = check_paragraph("zzqx", {}, {}, {.grammar = false});
+  ASSERT_EQ(issues.size(), 1u);
+  EXPECT_EQ(issues[0].kind, IssueKind::Spelling);
+  EXPECT_EQ(issues[0].message, "Possible spelling mistake");
+  EXPECT_TRUE(issues[0].suggestions.empty());
+  EXPECT_EQ(issues[0].start, 0u);
+  EXPECT_EQ(issues[0].end, 4u);
+  EXPECT_EQ(issues[0].language, ProofLanguage::EnglishUs);
+
+  auto polish = check_paragraph("zzqx", {{0, 4, ProofLanguage::Polish, false}}, {}, {.grammar = false});
+  ASSERT_EQ(polish.size(), 1u);
+  EXPECT_EQ(polish[0].message,
+            "Mo\xC5\xBCliwy b\xC5\x82\xC4\x85"
+            "d pisowni");
+  EXPECT_EQ(polish[0].language, ProofLanguage::Polish);
+}
+
+TEST(ParagraphSpelling, EachWordIsCheckedInTheLanguageWhereItStarts) {
+  constexpr auto us = ProofLanguage::EnglishUs;
+  constexpr auto pl = ProofLanguage::Polish;
+  constexpr auto cs = ProofLanguage::Czech;
+  const std::string_view five = "zzqx zzqx zzqx zzqx zzqx";  // words at 0, 5, 10, 15 and 20
+  struct Case {
+    std::string_view name;
+    std::string_view text;
+    std::vector<LanguageSpan> spans;
+    std::vector<Finding> flagged;
+  };
+  const Case cases[] = {
+      // An empty span counts for nothing; past the last span the paragraph is American English.
+      {"touching spans",
+       five,
+       {{0, 10, pl, false}, {10, 20, cs, false}, {5, 5, ProofLanguage::Italian, false}},
+       {{0, 4, pl}, {5, 9, pl}, {10, 14, cs}, {15, 19, cs}, {20, 24, us}}},
+      // Spans in any order; a gap between them is American English too.
+      {"a gap",
+       five,
+       {{15, 20, cs, false}, {0, 10, pl, false}},
+       {{0, 4, pl}, {5, 9, pl}, {10, 14, us}, {15, 19, cs}, {20, 24, us}}},
+      {"an empty span first", "ok zzqx", {{3, 3, cs, false}, {0, 2, pl, false}}, {{3, 7, us}}},
+      // A span ending inside a character still gives the word starting there its language.
+      {"a span inside a character", "\xC3\xA9t\xC3\xA9 zzqx", {{0, 1, cs, false}}, {{0, 5, cs}, {6, 10, us}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(spelling_findings(c.text, c.spans, {}), c.flagged);
+  }
+}
+
+TEST(ParagraphGrammar, KeepsEachLanguagesFindingsInItsOwnStretches) {
+  // Two touching spans of one language are one stretch: its grammar sees the whole repeated word.
+  auto czech = check_paragraph(
+      "zzqx zzqx", {{0, 5, ProofLanguage::Czech, false}, {5, 9, ProofLanguage::Czech, false}}, {});
+  std::vector<IssueKind> kinds;
+  for (const auto& issue : czech)
+    kinds.push_back(issue.kind);
+  EXPECT_EQ(kinds, (std::vector<IssueKind>{IssueKind::Spelling, IssueKind::Grammar, IssueKind::Spelling}));
+  EXPECT_EQ(czech[1].start, 0u);
+  EXPECT_EQ(czech[1].end, 9u);
+  EXPECT_EQ(czech[1].language, ProofLanguage::Czech);
+
+  // The English rule's finding inside the Polish stretch is dropped; the one after it is kept.
+  auto mixed = check_paragraph("a apple and a apple", {{0, 8, ProofLanguage::Polish, false}}, {},
+                               {.first_word_exempt = true});
+  ASSERT_EQ(mixed.size(), 1u);
+  EXPECT_EQ(mixed[0].kind, IssueKind::Grammar);
+  EXPECT_EQ(mixed[0].start, 12u);
+  EXPECT_EQ(mixed[0].language, ProofLanguage::EnglishUs);
+
+  // The English module's findings take the variant of their stretch.
+  auto canadian =
+      check_paragraph("a apple", {{0, 7, ProofLanguage::EnglishCa, false}}, {}, {.first_word_exempt = true});
+  ASSERT_EQ(canadian.size(), 1u);
+  EXPECT_EQ(canadian[0].language, ProofLanguage::EnglishCa);
 }
 
 TEST(EnglishWordCheck, AcceptsAndFlags) {
@@ -319,57 +439,6 @@ TEST(EnglishGrammar, FiveRules) {
   }
   auto repeated = en::check_grammar("the the", {.check_first_word = false});
   EXPECT_EQ(repeated[0].message, "Repeated word: \"the\"");
-}
-
-}  // namespace
-}  // namespace scrivlane_proof
-
-namespace scrivlane_proof {
-namespace {
-
-TEST(SpellingPass, LanguageMapAndIssueHelpers) {
-  LanguageMap map = LanguageMap::from_spans({{0, 10, ProofLanguage::Polish, false},
-                                             {10, 20, ProofLanguage::Czech, false},
-                                             {5, 5, ProofLanguage::Italian, false}},
-                                            ProofLanguage::EnglishUs);
-  EXPECT_EQ(map.language_at(9), ProofLanguage::Polish);
-  EXPECT_EQ(map.language_at(10), ProofLanguage::Czech);
-  EXPECT_EQ(map.language_at(20), ProofLanguage::EnglishUs);
-  LanguageMap gap =
-      LanguageMap::from_spans({{15, 20, ProofLanguage::Czech, false}, {0, 10, ProofLanguage::Polish, false}},
-                              ProofLanguage::EnglishUs);
-  EXPECT_EQ(gap.language_at(12), ProofLanguage::EnglishUs);
-  EXPECT_EQ(gap.language_at(0), ProofLanguage::Polish);
-  LanguageMap touching = LanguageMap::from_spans(
-      {{0, 5, ProofLanguage::Czech, false}, {5, 9, ProofLanguage::Czech, false}}, ProofLanguage::EnglishUs);
-  EXPECT_EQ(touching.spans.size(), 1u);
-
-  std::vector<LanguageSpan> spans = {{3, 3, ProofLanguage::Czech, false},
-                                     {0, 2, ProofLanguage::Polish, false}};
-  auto kept = nonempty_spans(spans);
-  ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(kept[0]->language, ProofLanguage::Polish);
-
-  std::vector<ProofIssue> issues(2);
-  issues[0].start = 12;
-  issues[1].start = 3;
-  std::vector<ProofIssue> into;
-  keep_issues_of_language(into, issues, gap, ProofLanguage::EnglishUs);
-  ASSERT_EQ(into.size(), 1u);
-  EXPECT_EQ(into[0].start, 12u);
-  EXPECT_TRUE(stamp_issue_language({}, ProofLanguage::EnglishGb).empty());
-  EXPECT_EQ(stamp_issue_language(issues, ProofLanguage::EnglishCa)[1].language, ProofLanguage::EnglishCa);
-
-  std::string text = "see https://zzqx.example/qqzx and zzqx";
-  AddressToken chunk;
-  ProofOptions internet{true, true, true};
-  auto found = spelling_issues(split_words(text), text, ProofLanguage::EnglishUs, internet, chunk);
-  ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0].start, text.size() - 4);
-  AddressToken fresh;
-  EXPECT_GT(spelling_issues(split_words(text), text, ProofLanguage::EnglishUs, {}, fresh).size(), 1u);
-  AddressToken empty;
-  EXPECT_TRUE(spelling_issues({}, text, ProofLanguage::EnglishUs, {}, empty).empty());
 }
 
 }  // namespace
