@@ -8,6 +8,7 @@
 #include <functional>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -682,20 +683,38 @@ void raster(QImage& target,
     }
   }
   const QColor clear = QColor::fromRgba(clear_argb);
+  // An opaque square background drawn first covers what clearing would: the
+  // window's root usually paints one, and filling every pixel twice is most
+  // of a light frame's raster.
+  std::optional<Bounds> opaque_first;
+  if (!list.cmds.empty()) {
+    // Whole device pixels only: an anti-aliased edge would let the pixels before show through.
+    auto whole = [&](float v) { return v * scale == std::floor(v * scale); };
+    if (const auto* q = std::get_if<QuadCmd>(&list.cmds.front());
+        q && square(q->radii) && q->background.a >= 1 && whole(q->bounds.left()) && whole(q->bounds.top()) &&
+        whole(q->bounds.right()) && whole(q->bounds.bottom()))
+      opaque_first = q->bounds;
+  }
+  auto covered = [&](const Bounds& r) {
+    return opaque_first && r.left() >= opaque_first->left() && r.top() >= opaque_first->top() &&
+           r.right() <= opaque_first->right() && r.bottom() <= opaque_first->bottom();
+  };
   auto paint_band = [&](std::size_t i) {
     const QRect& dev = bands[i];
     // Each band is an image of its own over the target's memory: painters on
     // disjoint images may run at once.
     QImage band(bits + dev.top() * bpl + dev.left() * depth, dev.width(), dev.height(), bpl, format);
     QPainter p(&band);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(band.rect(), clear);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const Bounds cull{{static_cast<float>(dev.left()) / scale, static_cast<float>(dev.top()) / scale},
+                      {static_cast<float>(dev.width()) / scale, static_cast<float>(dev.height()) / scale}};
+    if (!covered(cull)) {
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.fillRect(band.rect(), clear);
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(-dev.left(), -dev.top());
     p.scale(scale, scale);
-    const Bounds cull{{static_cast<float>(dev.left()) / scale, static_cast<float>(dev.top()) / scale},
-                      {static_cast<float>(dev.width()) / scale, static_cast<float>(dev.height()) / scale}};
     paint_display_list(p, list, &cull);
   };
   if (bands.size() == 1) {

@@ -151,10 +151,18 @@ TEST_F(Pixels, ReorderedOverlappingBoxesAreDamaged) {
 // Frames rastered where damaged, in bands on several threads, give the pixels
 // of the whole frame painted at once.
 TEST_F(Pixels, DamagedBandedRasterGivesTheWholeFramesPixels) {
-  for (const float scale : {1.f, 2.f}) {
-    SCOPED_TRACE(scale);
+  // An opaque background covering the window stands for clearing it; one that
+  // covers less, or not to whole pixels, does not.
+  const std::vector<ui::RootBuilder> roots = {
+      [](ui::Window&, ui::App&) { return rows(10); },
+      [](ui::Window&, ui::App&) { return ui::AnyElement(ui::div().size_full().p(10).child(rows(10))); },
+      [](ui::Window&, ui::App&) { return ui::AnyElement(ui::div().size_full().p(0.25f).child(rows(10))); },
+  };
+  for (std::size_t k = 0; k < roots.size() * 2; ++k) {
+    const float scale = k % 2 ? 2.f : 1.f;
+    SCOPED_TRACE(testing::Message() << "root " << k / 2 << ", scale " << scale);
     int hovered_row = 0;
-    auto& w = open([&](ui::Window&, ui::App&) { return rows(10); }, scale);
+    auto& w = open(roots[k / 2], scale);
     QImage kept(static_cast<int>(300 * scale), static_cast<int>(200 * scale),
                 QImage::Format_ARGB32_Premultiplied);
     kept.fill(Qt::black);
