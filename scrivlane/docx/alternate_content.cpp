@@ -76,8 +76,8 @@ doc::InlineObject ink_object(InkRecord ink) {
 
 const XmlElement* alternate_content_choice(const XmlElement& e) {
   static constexpr std::string_view kUnderstood[] = {
-      "v",   "m",   "wps", "wpg",   "wpc",    "wpi",    "w14",    "w15", "a14", "w16", "wp14", "w16se",
-      "w16cid", "w16cex", "w16sdtdh", "w",  "r",   "wp",  "a",   "c",   "pic",  "mc",   "dgm", "dsp", "o", "w10"};
+      "v",      "m",        "wps", "wpg", "wpc", "wpi", "w14", "w15", "a14", "w16", "wp14", "w16se", "w16cid",
+      "w16cex", "w16sdtdh", "w",   "r",   "wp",  "a",   "c",   "pic", "mc",  "dgm", "dsp",  "o",     "w10"};
   const XmlElement* fallback = nullptr;
   const XmlElement* first_choice = nullptr;
   for (const auto& c : e.children) {
@@ -95,7 +95,8 @@ const XmlElement* alternate_content_choice(const XmlElement& e) {
         if (j == std::string_view::npos)
           j = req.size();
         const std::string_view tok = req.substr(i, j - i);
-        if (!tok.empty() && std::find(std::begin(kUnderstood), std::end(kUnderstood), tok) == std::end(kUnderstood))
+        if (!tok.empty() &&
+            std::find(std::begin(kUnderstood), std::end(kUnderstood), tok) == std::end(kUnderstood))
           ok = false;
         i = j + 1;
       }
@@ -112,7 +113,8 @@ bool is_ink_part(DocxReader& r, const XmlElement& part, const Relationships& rel
   const auto id = part.attr("r:id");
   const Relationship* rel = id ? rels.by_id(*id) : nullptr;
   if (!rel || rel->external ||
-      !rel_type_matches(rel->type, "http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml"))
+      !rel_type_matches(rel->type,
+                        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml"))
     return false;
   if (!r.content_types)
     r.content_types = ContentTypes::read(r.package);

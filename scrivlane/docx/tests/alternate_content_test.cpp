@@ -24,8 +24,8 @@ const std::map<std::string, std::string> kParts = {{"[Content_Types].xml", kType
                                                    {"word/ink/ink1.xml", "<ink/>"},
                                                    {"word/ink/plain.xml", "<ink/>"},
                                                    {"word/media/ink.png", "png"}};
-const std::string kRels = rel("rInk", "customXml", "ink/ink1.xml") + rel("rPlain", "customXml", "ink/plain.xml") +
-                          rel("rImg", "image", "media/ink.png");
+const std::string kRels = rel("rInk", "customXml", "ink/ink1.xml") +
+                          rel("rPlain", "customXml", "ink/plain.xml") + rel("rImg", "image", "media/ink.png");
 
 std::string ink_drawing(const std::string& id) {
   return "<w:drawing><wp:inline><wp:extent cx=\"254000\" cy=\"127000\"/><wp:docPr id=\"1\" name=\"Ink 1\"/>"
@@ -41,8 +41,9 @@ std::string picture_drawing() {
          "r:embed=\"rImg\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>";
 }
 
-const std::string kVmlPicture = "<w:pict><v:shape style=\"width:20pt;height:10pt\"><v:imagedata r:id=\"rImg\"/>"
-                                "</v:shape></w:pict>";
+const std::string kVmlPicture =
+    "<w:pict><v:shape style=\"width:20pt;height:10pt\"><v:imagedata r:id=\"rImg\"/>"
+    "</v:shape></w:pict>";
 
 std::vector<doc::InlineObject> run_objects(const std::string& run_content) {
   const doc::Document d = read_body("<w:p><w:r>" + run_content + "</w:r></w:p>", kParts, kRels);
@@ -81,7 +82,8 @@ TEST(AlternateContent, InkKeepsBothBranchesAndShowsItsFallback) {
 
 TEST(AlternateContent, ExtendedChartShownByItsFallbackPicture) {
   const std::string chartex =
-      "<w:drawing><wp:inline><wp:extent cx=\"254000\" cy=\"127000\"/><wp:docPr id=\"3\" name=\"C\"/><a:graphic>"
+      "<w:drawing><wp:inline><wp:extent cx=\"254000\" cy=\"127000\"/><wp:docPr id=\"3\" "
+      "name=\"C\"/><a:graphic>"
       "<a:graphicData uri=\"http://schemas.microsoft.com/office/drawing/2014/chartex\"><cx:chart "
       "xmlns:cx=\"http://schemas.microsoft.com/office/drawing/2014/chartex\" r:id=\"rImg\"/></a:graphicData>"
       "</a:graphic></wp:inline></w:drawing>";
@@ -96,7 +98,8 @@ TEST(AlternateContent, ExtendedChartShownByItsFallbackPicture) {
   EXPECT_TRUE(g->graphic->source->xml.starts_with("<mc:AlternateContent><mc:Choice Requires=\"cx1\">"));
 
   // A fallback that is no picture: the branch the reader chooses is read as usual.
-  const auto shape = run_objects(alternate("cx1", chartex, "<w:pict><v:rect style=\"width:5pt;height:5pt\"/></w:pict>"));
+  const auto shape =
+      run_objects(alternate("cx1", chartex, "<w:pict><v:rect style=\"width:5pt;height:5pt\"/></w:pict>"));
   ASSERT_EQ(shape.size(), 1u);
   EXPECT_TRUE(shape[0].is<doc::Shape>());
   // A namespace the reader does not know: no chart.
@@ -107,24 +110,28 @@ TEST(AlternateContent, ExtendedChartShownByItsFallbackPicture) {
 
 std::string group_drawing(const std::string& members) {
   return "<w:drawing><wp:inline><wp:extent cx=\"1270000\" cy=\"1270000\"/><wp:docPr id=\"4\" name=\"G\"/>"
-         "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\">"
+         "<a:graphic><a:graphicData "
+         "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\">"
          "<wpg:wgp><wpg:grpSpPr/>" +
          members + "</wpg:wgp></a:graphicData></a:graphic></wp:inline></w:drawing>";
 }
 
 std::string content_part(const std::string& id) {
   return "<w14:contentPart r:id=\"" + id +
-         "\"><w14:nvContentPartPr><w14:cNvPr id=\"5\" name=\"Ink 5\" descr=\"a stroke\"/></w14:nvContentPartPr>"
+         "\"><w14:nvContentPartPr><w14:cNvPr id=\"5\" name=\"Ink 5\" descr=\"a "
+         "stroke\"/></w14:nvContentPartPr>"
          "<w14:xfrm rot=\"5400000\" flipV=\"1\"><a:off x=\"127000\" y=\"254000\"/><a:ext cx=\"381000\" "
          "cy=\"508000\"/></w14:xfrm></w14:contentPart>";
 }
 
 TEST(AlternateContent, InkMembersOfGroups) {
   const std::string pic =
-      "<pic:pic><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"12700\" cy=\"12700\"/></a:xfrm></pic:spPr>"
+      "<pic:pic><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"12700\" "
+      "cy=\"12700\"/></a:xfrm></pic:spPr>"
       "<pic:blipFill><a:blip r:embed=\"rImg\"/></pic:blipFill></pic:pic>";
-  const auto objects = run_objects(group_drawing(content_part("rInk") + alternate("wpi", content_part("rInk"), pic) +
-                                                 alternate("wpi", content_part("rPlain"), pic)));
+  const auto objects =
+      run_objects(group_drawing(content_part("rInk") + alternate("wpi", content_part("rInk"), pic) +
+                                alternate("wpi", content_part("rPlain"), pic)));
   ASSERT_EQ(objects.size(), 1u);
   const auto* g = objects[0].get_if<doc::Group>();
   ASSERT_TRUE(g);
@@ -145,8 +152,10 @@ TEST(AlternateContent, InkMembersOfGroups) {
     EXPECT_EQ(shown.rect, (std::array<float, 4>{0, 0, 30, 40}));
     EXPECT_EQ(shown.media.empty(), i == 0);
   }
-  EXPECT_TRUE(g->children[0].obj->get_if<doc::GraphicObj>()->graphic->source->xml.starts_with("<w14:contentPart"));
-  EXPECT_TRUE(g->children[1].obj->get_if<doc::GraphicObj>()->graphic->source->xml.starts_with("<mc:AlternateContent>"));
+  EXPECT_TRUE(
+      g->children[0].obj->get_if<doc::GraphicObj>()->graphic->source->xml.starts_with("<w14:contentPart"));
+  EXPECT_TRUE(g->children[1].obj->get_if<doc::GraphicObj>()->graphic->source->xml.starts_with(
+      "<mc:AlternateContent>"));
   // Ink that cannot be read falls back to the picture.
   EXPECT_TRUE(g->children[2].obj->is<doc::Image>());
 }
@@ -156,7 +165,8 @@ TEST(AlternateContent, CanvasTurnReadFromItsExtensionAndSavedAgain) {
       "<w:drawing><wp:inline><wp:extent cx=\"1270000\" cy=\"1270000\"/><wp:docPr id=\"6\" name=\"Canvas\"/>"
       "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas\">"
       "<wpc:wpc><wpc:bg/><wpc:whole/><wps:wsp><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"127000\" "
-      "cy=\"127000\"/></a:xfrm><a:prstGeom prst=\"rect\"/><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>"
+      "cy=\"127000\"/></a:xfrm><a:prstGeom prst=\"rect\"/><a:solidFill><a:srgbClr "
+      "val=\"FF0000\"/></a:solidFill>"
       "</wps:spPr><wps:bodyPr/></wps:wsp><wpc:extLst><a:ext uri=\"urn:scrivlane:canvas-xfrm\"><a:xfrm "
       "rot=\"5400000\" flipH=\"1\"/></a:ext></wpc:extLst></wpc:wpc></a:graphicData></a:graphic></wp:inline>"
       "</w:drawing>";
@@ -170,7 +180,8 @@ TEST(AlternateContent, CanvasTurnReadFromItsExtensionAndSavedAgain) {
   ASSERT_TRUE(saved);
   auto again = read_docx_package(*saved);
   ASSERT_TRUE(again);
-  EXPECT_EQ(debug_string(again->body[0]->para()->objects.at(0)), debug_string(d.body[0]->para()->objects.at(0)));
+  EXPECT_EQ(debug_string(again->body[0]->para()->objects.at(0)),
+            debug_string(d.body[0]->para()->objects.at(0)));
 }
 
 }  // namespace
