@@ -59,26 +59,6 @@ bool needs_escape(char32_t c) {
   }
 }
 
-std::string utf8_of(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 #define DEBUG_ENUM(Type, ...)                                   \
   void put(Type e) {                                            \
     static constexpr std::string_view kNames[] = {__VA_ARGS__}; \
@@ -1071,7 +1051,9 @@ class Printer {
       out("}");
       return;
     }
-    out(utf8_of(c));
+    std::string text;
+    base::utf8::append(text, c);
+    out(text);
   }
 
   void quoted(std::string_view s, char quote) {
